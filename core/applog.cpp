@@ -1,0 +1,68 @@
+#include "core/applog.h"
+
+#include "core/apppaths.h"
+#include "core/textcodec.h"
+
+#include <QDateTime>
+#include <QDebug>
+#include <QFile>
+#include <QTextStream>
+#include <cstdarg>
+#include <cstdio>
+
+AppLog g_AppLog;
+
+AppLog::AppLog() = default;
+
+AppLog::~AppLog()
+{
+    if (m_file) {
+        m_file->close();
+        delete m_file;
+    }
+}
+
+void AppLog::log(const QString& text)
+{
+    QMutexLocker locker(&m_lock);
+    if (!m_file) {
+        // The folder is not created here: without "data" the lines only reach the console.
+        m_file = new QFile(appDir() + "/data/error.log");
+        m_file->open(QIODevice::Append | QIODevice::Text);
+    }
+    const QDateTime now = QDateTime::currentDateTime();
+    const QString stamp = now.toString("yyyy-MM-dd ") + now.toString("hh:mm:ss.zzz ");
+    if (m_file->isOpen()) {
+        QTextStream out(m_file);
+        if (gbkCodec())
+            out.setCodec(gbkCodec());
+        out << stamp << text << "\n";
+        out.flush();
+    }
+    qDebug().noquote() << text;
+}
+
+void AppLog::logf(const char* format, ...)
+{
+    char buffer[800];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(buffer, sizeof(buffer), format, args);
+    va_end(args);
+    // A cut may fall inside a multi-byte character; the decoder replaces the stray byte.
+    log(QString::fromUtf8(buffer));
+}
+
+void AppLog::debug(const char*, ...)
+{
+}
+
+void AppLog::reopen()
+{
+    QMutexLocker locker(&m_lock);
+    if (m_file) {
+        m_file->close();
+        delete m_file;
+        m_file = nullptr;
+    }
+}

@@ -1,0 +1,110 @@
+#include "core/startup.h"
+
+#include "core/applog.h"
+#include "core/apppaths.h"
+#include "core/crashhandler.h"
+#include "core/launcher.h"
+#include "core/xsysconfig.h"
+#include "mainwindow/mainwindow.h"
+#include "mainwindow/startdialog.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFont>
+#include <QMessageBox>
+#include <QTranslator>
+
+namespace {
+std::function<void()>& startupHook()
+{
+    static std::function<void()> hook;
+    return hook;
+}
+}
+
+void setStartupHook(std::function<void()> hook)
+{
+    startupHook() = std::move(hook);
+}
+
+int rovanaMain(int argc, char** argv)
+{
+    installCrashHandler();
+    QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling, true);
+    QApplication app(argc, argv);
+    if (startupHook())
+        startupHook()();
+    g_AppLog.logf("App Start");
+
+    if (!g_SysConfig.load()) {
+        QMessageBox::warning(nullptr, QObject::tr("Error"),
+                             QObject::tr("The software file is damaged, please reinstall the software"),
+                             QMessageBox::Ok);
+        return 0;
+    }
+
+    g_AppLog.logf("App languange");
+    QTranslator translator;
+    QString catalogue;
+    switch (g_SysConfig.getLanguage().toInt(nullptr, 10)) {
+    case 2:
+        catalogue = ":/res/translator/tool_zh_cn.qm";
+        break;
+    case 3:
+        catalogue = ":/res/translator/tool_ko.qm";
+        break;
+    case 4:
+        catalogue = ":/res/translator/tool_ja.qm";
+        break;
+    default:
+        break;
+    }
+    g_AppLog.logf("App languange file");
+    g_AppLog.log(catalogue);
+    if (!catalogue.isEmpty()) {
+        if (!translator.load(catalogue))
+            g_AppLog.log("load zh.qm error;");
+        else if (!QApplication::installTranslator(&translator))
+            g_AppLog.logf("installTranslator error");
+    }
+
+    g_AppLog.logf("App font");
+    QFont font = QApplication::font();
+    font.setFamily(g_SysConfig.getWindowFont());
+    QApplication::setFont(font);
+
+    QFile styleFile(":/res/qss/mainstyle.qss");
+    styleFile.open(QIODevice::ReadOnly);
+    app.setStyleSheet(QString::fromUtf8(styleFile.readAll()));
+    styleFile.close();
+
+    if (!g_SysConfig.getShowStart()) {
+        StartDialog* dialog = new StartDialog();
+        const int started = dialog->runModal();
+        delete dialog;
+        if (started == 0) {
+            g_SysConfig.save();
+            return 0;
+        }
+    }
+
+    g_AppLog.logf("App config");
+    g_AppLog.logf("App new window");
+    MainWindow* window = new MainWindow();
+    g_AppLog.logf("App show");
+    window->show();
+    window->ShowDebugPanel();
+    g_AppLog.logf("App Serial Initial");
+
+    const int exitCode = app.exec();
+
+    g_SysConfig.save();
+    delete window;
+    if (exitCode == RestartExitCode) {
+        g_AppLog.logf("App Shutdown");
+        startDetachedProcess(QCoreApplication::applicationFilePath(), QStringList());
+        return 0;
+    }
+    g_AppLog.logf("App close");
+    return exitCode;
+}

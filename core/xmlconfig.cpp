@@ -1,0 +1,61 @@
+#include "core/xmlconfig.h"
+
+#include "core/applog.h"
+
+#include <QFile>
+#include <QStringList>
+
+using namespace tinyxml2;
+
+XMLError loadXmlFile(XMLDocument& doc, const QString& path)
+{
+    return doc.LoadFile(QFile::encodeName(path).constData());
+}
+
+XMLElement* findElementPath(const XML_Iterator& start, const QString& path)
+{
+    const QStringList parts = path.split('.', Qt::KeepEmptyParts, Qt::CaseSensitive);
+    XMLElement* current = start.element();
+    for (const QString& part : parts) {
+        if (!current)
+            return nullptr;
+        if (part.isEmpty())
+            current = current->FirstChildElement();
+        else
+            current = current->FirstChildElement(part.toUtf8().constData());
+    }
+    return current;
+}
+
+XmlConfig::XmlConfig(const QString& path)
+    : m_path(path)
+    , m_doc(true, PRESERVE_WHITESPACE)
+{
+    m_loaded = load();
+}
+
+XmlConfig::~XmlConfig()
+{
+    m_doc.Clear();
+}
+
+bool XmlConfig::load()
+{
+    m_root = nullptr;
+    if (loadXmlFile(m_doc, m_path) != XML_SUCCESS) {
+        g_AppLog.log(QString::fromUtf8(m_doc.ErrorStr()));
+        return false;
+    }
+    XMLElement* root = m_doc.FirstChildElement();
+    if (!root) {
+        g_AppLog.log("config file parse error:" + m_path);
+        return false;
+    }
+    m_root = root;
+    return true;
+}
+
+XMLElement* XmlConfig::find(const QString& path) const
+{
+    return findElementPath(XML_Iterator(m_root), path);
+}

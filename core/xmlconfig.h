@@ -1,0 +1,88 @@
+#pragma once
+
+#include <QString>
+#include <tinyxml2.h>
+
+namespace tinyxml2 {
+
+// A position in a sequence of sibling elements; null is the end position.
+class XML_Iterator
+{
+public:
+    XML_Iterator(XMLElement* element = nullptr)
+        : m_element(element)
+    {
+    }
+    virtual ~XML_Iterator() = default;
+
+    virtual XML_Iterator& operator=(XMLElement* element)
+    {
+        m_element = element;
+        return *this;
+    }
+    // Next sibling element of any name. Not allowed at the end position.
+    virtual XML_Iterator& operator++()
+    {
+        m_element = m_element->NextSiblingElement();
+        return *this;
+    }
+    virtual bool operator==(const XML_Iterator& other) const { return m_element == other.m_element; }
+    virtual bool operator!=(const XML_Iterator& other) const { return !(*this == other); }
+
+    XMLElement* operator->() const { return m_element; }
+    XMLElement* element() const { return m_element; }
+
+    static XMLElement* nullNode() { return nullptr; }
+
+protected:
+    XMLElement* m_element;
+};
+
+// Walks the following siblings that carry the same name as the current element.
+class XML_Same_Iterator : public XML_Iterator
+{
+public:
+    XML_Same_Iterator(XMLElement* element = nullptr)
+        : XML_Iterator(element)
+    {
+    }
+    ~XML_Same_Iterator() override = default;
+
+    XML_Iterator& operator++() override
+    {
+        m_element = m_element->NextSiblingElement(m_element->Name());
+        return *this;
+    }
+};
+
+}
+
+// Walks a dotted path of element names below the iterator's element: each part is the first
+// child of that name; an empty part is the first child of any name.
+tinyxml2::XMLElement* findElementPath(const tinyxml2::XML_Iterator& start, const QString& path);
+
+// Read-only front to one of the program's XML files, parsed once at construction.
+class XmlConfig
+{
+public:
+    explicit XmlConfig(const QString& path);
+    ~XmlConfig();
+    XmlConfig(const XmlConfig&) = delete;
+    XmlConfig& operator=(const XmlConfig&) = delete;
+
+    bool load();
+    bool isLoaded() const { return m_loaded; }
+    tinyxml2::XMLElement* root() const { return m_root; }
+    tinyxml2::XMLElement* find(const QString& path) const;
+    tinyxml2::XMLElement* end() const { return tinyxml2::XML_Iterator::nullNode(); }
+
+private:
+    bool m_loaded = false;
+    QString m_path;
+    tinyxml2::XMLDocument m_doc;
+    tinyxml2::XMLElement* m_root = nullptr;
+};
+
+// Reads a whole XML file into a document. File names are handed over as UTF-8 (the system's
+// file-name encoding), so paths with non-ASCII characters open on Linux.
+tinyxml2::XMLError loadXmlFile(tinyxml2::XMLDocument& doc, const QString& path);

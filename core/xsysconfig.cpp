@@ -1,0 +1,200 @@
+#include "core/xsysconfig.h"
+
+#include "core/applog.h"
+#include "core/apppaths.h"
+#include "core/xmlconfig.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+using namespace tinyxml2;
+
+XSysConfig g_SysConfig;
+
+namespace {
+
+QString textOf(XMLElement* element)
+{
+    const char* text = element->GetText();
+    return text ? QString::fromUtf8(text) : QString();
+}
+
+// Reads a key's text into a field only when its element is present.
+bool readText(const XmlConfig& xml, const char* key, QString& field)
+{
+    XMLElement* element = xml.find(key);
+    if (!element)
+        return false;
+    field = textOf(element);
+    return true;
+}
+
+QString textOr(const XmlConfig& xml, const char* key, const QString& fallback)
+{
+    XMLElement* element = xml.find(key);
+    return element ? textOf(element) : fallback;
+}
+
+void readSwitch(const XmlConfig& xml, const char* key, bool& field)
+{
+    XMLElement* element = xml.find(key);
+    if (!element)
+        return;
+    const char* enable = element->Attribute("enable");
+    field = enable && QString::fromUtf8(enable).toInt(nullptr, 10) != 0;
+}
+
+// The first child of that name under the parent, appended when missing.
+XMLElement* childOf(XMLDocument& doc, XMLNode* parent, const char* name)
+{
+    XMLElement* element = parent->FirstChildElement(name);
+    if (element)
+        return element;
+    element = doc.NewElement(name);
+    if (!element)
+        return nullptr;
+    return parent->InsertEndChild(element) ? element : nullptr;
+}
+
+}
+
+XSysConfig::XSysConfig() = default;
+XSysConfig::~XSysConfig() = default;
+
+bool XSysConfig::load()
+{
+    m_path = getResPath("config.xml");
+    XmlConfig xml(m_path);
+    if (!xml.isLoaded())
+        return false;
+
+    readText(xml, "Serial.port", m_serialPort);
+    m_baudrate = textOr(xml, "Serial.baudrate", "0").toInt(nullptr, 10);
+    m_drawSpeed = textOr(xml, "drawsettings.speed", "0").toFloat();
+    readText(xml, "gcode.query", m_gcodeQuery);
+    readText(xml, "gcode.start", m_gcodeStart);
+    readText(xml, "gcode.stop", m_gcodeStop);
+    readText(xml, "gcode.reset", m_gcodeReset);
+    readText(xml, "gcode.angle", m_gcodeAngle);
+    readText(xml, "gcode.cartesian", m_gcodeCartesian);
+    readText(xml, "gcode.calibration_start", m_gcodeCalibrationStart);
+    readText(xml, "gcode.calibration_finish", m_gcodeCalibrationFinish);
+    readSwitch(xml, "blockly", m_blockly);
+    readSwitch(xml, "unity", m_unity);
+    readSwitch(xml, "leapmotion", m_leapmotion);
+    m_leapInterval = textOr(xml, "leapmotion.interval", "1000").toInt(nullptr, 10);
+    if (m_leapInterval < 1000)
+        m_leapInterval = 1000;
+    readText(xml, "leapmotion.grab", m_leapGrab);
+    readText(xml, "leapmotion.release", m_leapRelease);
+    m_language = textOr(xml, "language", "1");
+    m_windowFont = textOr(xml, "windowfont", QString());
+    if (m_windowFont.isEmpty())
+        m_windowFont = m_language == QLatin1String("1") ? "Arial" : "Microsoft YaHei";
+    m_saveModbus = true;
+    readSwitch(xml, "python", m_python);
+    readSwitch(xml, "gcodeitem", m_gcodeItem);
+    readSwitch(xml, "controlbox", m_controlBox);
+    readSwitch(xml, "scratchitem", m_scratchItem);
+    readText(xml, "modbus.ip", m_modbusIp);
+    readText(xml, "modbus.port", m_modbusPort);
+    readText(xml, "modbus.id", m_modbusId);
+    readText(xml, "modbus.speed", m_modbusSpeed);
+    readText(xml, "modbus.step", m_modbusStep);
+    QString use;
+    if (readText(xml, "modbus.use", use))
+        m_modbusUse = use.toInt(nullptr, 10);
+
+    m_is3Axis = m_is4Axis = m_is6Axis = false;
+    m_family = textOr(xml, "kelvraarc", "6").toInt(nullptr, 10);
+    if (m_family != Family3Axis && m_family != Family4Axis)
+        m_family = Family6Axis;
+    m_is3Axis = m_family == Family3Axis;
+    m_is4Axis = m_family == Family4Axis;
+    m_is6Axis = m_family == Family6Axis;
+
+    m_showStart = false;
+    QString flag;
+    if (readText(xml, "showStart", flag))
+        m_showStart = flag.toInt(nullptr, 10) != 0;
+    m_showHelp = false;
+    if (readText(xml, "showHelp", flag))
+        m_showHelp = flag.toInt(nullptr, 10) != 0;
+    m_debug = 0;
+    if (readText(xml, "debug", flag))
+        m_debug = flag.toInt(nullptr, 10);
+    return true;
+}
+
+bool XSysConfig::save()
+{
+    XMLDocument doc(true, PRESERVE_WHITESPACE);
+    if (loadXmlFile(doc, m_path) != XML_SUCCESS) {
+        g_AppLog.log(QString::fromUtf8(doc.ErrorStr()));
+        doc.Clear();
+    }
+
+    XMLElement* root = doc.FirstChildElement();
+    if (!root) {
+        root = doc.NewElement("config");
+        if (!root || !doc.InsertEndChild(root)) {
+            g_AppLog.log("config xml elmt create failed.");
+            return false;
+        }
+    }
+
+    struct Value {
+        const char* parent; // nullptr: directly under the root
+        const char* name;
+        QString text;
+    };
+    QList<Value> values;
+    if (m_saveModbus) {
+        values << Value { "modbus", "use", QString::number(m_modbusUse) }
+               << Value { "modbus", "ip", m_modbusIp } << Value { "modbus", "port", m_modbusPort }
+               << Value { "modbus", "id", m_modbusId } << Value { "modbus", "speed", m_modbusSpeed }
+               << Value { "modbus", "step", m_modbusStep };
+    }
+    values << Value { "Serial", "port", m_serialPort }
+           << Value { "Serial", "baudrate", QString::number(m_baudrate) }
+           << Value { "drawsettings", "speed", QString::number(m_drawSpeed, 'f', 4) }
+           << Value { nullptr, "language", m_language }
+           << Value { nullptr, "windowfont", m_windowFont }
+           << Value { nullptr, "kelvraarc", QString::number(m_family) }
+           << Value { nullptr, "showStart", m_showStart ? "1" : "0" }
+           << Value { nullptr, "showHelp", m_showHelp ? "1" : "0" }
+           << Value { nullptr, "debug", m_debug != 0 ? "1" : "0" };
+
+    for (const Value& value : values) {
+        XMLNode* parent = root;
+        if (value.parent) {
+            parent = childOf(doc, root, value.parent);
+            if (!parent) {
+                g_AppLog.log(QString::fromUtf8(value.parent) + " xml elmt create failed.");
+                return false;
+            }
+        }
+        XMLElement* element = childOf(doc, parent, value.name);
+        if (!element) {
+            g_AppLog.log(QString::fromUtf8(value.name) + " xml elmt create failed.");
+            return false;
+        }
+        const QByteArray utf8 = value.text.toUtf8();
+        element->SetText(utf8.constData());
+    }
+
+    XMLPrinter printer(nullptr, false);
+    doc.Print(&printer);
+    // Written to a temporary file and renamed, so a crash or a full disk keeps the old file.
+    QSaveFile file(m_path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        g_AppLog.log("config save failed: " + file.errorString());
+        return false;
+    }
+    file.write(printer.CStr(), printer.CStrSize() > 0 ? printer.CStrSize() - 1 : 0);
+    if (!file.commit()) {
+        g_AppLog.log("config save failed: " + file.errorString());
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,13 @@
+#include "mainwindow/startdialog.h"
+
+StartDialog::StartDialog(QWidget* parent)
+    : QDialog(parent)
+{
+}
+
+StartDialog::~StartDialog() = default;
+
+int StartDialog::runModal()
+{
+    return 1;
+}

@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Installs what is missing, then configures and builds into build/. Sourced by run.sh and
+# test.sh; safe to run again on a machine where it already ran.
+set -euo pipefail
+
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+BUILD="$ROOT/build"
+
+PACKAGES=(
+    build-essential cmake pkg-config ccache
+    qtbase5-dev qtbase5-dev-tools qttools5-dev qttools5-dev-tools
+    libqt5serialport5-dev libqt5serialbus5-dev libqt5svg5-dev
+    qtwebengine5-dev libqt5webchannel5-dev
+    libtinyxml2-dev libpotrace-dev python3-dev
+    xvfb xauth
+    libmodbus-dev mbpoll liborocos-kdl-dev libbenchmark-dev libeigen3-dev
+)
+
+missing=()
+for pkg in "${PACKAGES[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
+        missing+=("$pkg")
+    fi
+done
+if [ ${#missing[@]} -gt 0 ]; then
+    echo "Installing: ${missing[*]}"
+    SUDO=""
+    if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+    $SUDO apt-get update -q
+    DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$BUILD" -j"$(nproc)"

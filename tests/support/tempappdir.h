@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <QTemporaryDir>
+
+// A throw-away application folder with "res/" and "data/", which the program's paths and the
+// log are redirected to for the life of the object. Optionally filled with a copy of the
+// shipped on-disk resources.
+class TempAppDir
+{
+public:
+    enum Contents { Empty, ShippedResources };
+    explicit TempAppDir(Contents contents = Empty, const QString& nameSuffix = QString());
+    ~TempAppDir();
+
+    bool isValid() const;
+    QString path() const;
+    QString resPath(const QString& name) const;
+    QString dataPath(const QString& name) const;
+
+    // Writes a file below the folder, creating its parent folders.
+    bool writeFile(const QString& relativePath, const QByteArray& content) const;
+    QByteArray readFile(const QString& relativePath) const;
+
+    // The source tree's folder of shipped on-disk resources.
+    static QString shippedResDir();
+
+private:
+    QTemporaryDir m_dir;
+    QString m_root;
+};
+
+// Copies a folder tree; answers false on the first failure.
+bool copyTree(const QString& from, const QString& to);
