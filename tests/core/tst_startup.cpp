@@ -1,0 +1,246 @@
+// The start-up, shut-down and restart road, run in a child process of this test (the road
+// builds and destroys its own application object), against a temporary app folder.
+#include "core/crashhandler.h"
+#include "core/launcher.h"
+#include "core/startup.h"
+#include "tests/support/tempappdir.h"
+
+#include "core/apppaths.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QProcess>
+#include <QTimer>
+#include <QtTest>
+#include <stdexcept>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+void writeNote(const QString& dir, const QString& name, const QString& text)
+{
+    QFile file(dir + "/" + name);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Append))
+        file.write(text.toUtf8() + "\n");
+}
+
+// Runs one scenario inside the child process; its results go to files in the app folder.
+int runChild(const QString& scenario, const QString& dir)
+{
+    setAppDirOverride(dir);
+    setDetachedStarter([dir](const QString& program, const QStringList& args) {
+        writeNote(dir, "restart.txt", program + "|" + args.join(' '));
+        return true;
+    });
+
+    if (scenario == "crash" || scenario == "terminate") {
+        if (::chdir(dir.toLocal8Bit().constData()) != 0)
+            return 90;
+        installCrashHandler();
+        if (scenario == "crash") {
+            volatile int* nowhere = nullptr;
+            *nowhere = 1;
+        }
+        throw std::runtime_error("nobody catches this");
+    }
+
+    setStartupHook([scenario, dir] {
+        if (scenario.startsWith("exit")) {
+            const int code = scenario.mid(4).toInt();
+            // Repeats, in case a dialog's own loop ran before the main loop started.
+            auto* timer = new QTimer(qApp);
+            QObject::connect(timer, &QTimer::timeout, [code] { QApplication::exit(code); });
+            timer->start(300);
+        } else if (scenario == "damaged") {
+            auto* timer = new QTimer(qApp);
+            QObject::connect(timer, &QTimer::timeout, [dir] {
+                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                if (!box)
+                    return;
+                writeNote(dir, "dialog.txt", box->windowTitle() + "|" + box->text());
+                box->button(QMessageBox::Ok)->click();
+            });
+            timer->start(20);
+            QTimer::singleShot(10000, [] { ::_exit(91); });
+        }
+    });
+    char name[] = "rovana-studio";
+    char* args[] = { name, nullptr };
+    return rovanaMain(1, args);
+}
+
+}
+
+class TestStartup : public QObject
+{
+    Q_OBJECT
+
+private:
+    struct Run {
+        int exitCode = -1;
+        QProcess::ExitStatus status = QProcess::NormalExit;
+    };
+
+    static Run runScenario(const QString& scenario, const QString& dir)
+    {
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.setWorkingDirectory(dir);
+        child.start(QCoreApplication::applicationFilePath(), { "--child", scenario, dir });
+        Run run;
+        if (!child.waitForFinished(60000)) {
+            child.kill();
+            child.waitForFinished();
+            return run;
+        }
+        run.exitCode = child.exitCode();
+        run.status = child.exitStatus();
+        return run;
+    }
+
+    static QStringList logTexts(const TempAppDir& app)
+    {
+        QStringList texts;
+        const QStringList lines = QString::fromUtf8(app.readFile("data/error.log")).split('\n');
+        for (const QString& line : lines) {
+            if (line.size() >= 24 && line[4] == '-' && line[13] == ':')
+                texts << line.mid(24);
+        }
+        return texts;
+    }
+
+    static void writeQuietSettings(const TempAppDir& app, const QByteArray& language = "1")
+    {
+        QByteArray config = app.readFile("res/config.xml");
+        config.replace("<showStart>0</showStart>", "<showStart>1</showStart>");
+        config.replace("<showHelp>0</showHelp>", "<showHelp>1</showHelp>");
+        config.replace("<language>1</language>", "<language>" + language + "</language>");
+        QVERIFY(app.writeFile("res/config.xml", config));
+    }
+
+private slots:
+    void normalRunLogsEveryStepAndSaves()
+    {
+        TempAppDir app(TempAppDir::ShippedResources);
+        writeQuietSettings(app);
+        const Run run = runScenario("exit0", app.path());
+        QCOMPARE(run.status, QProcess::NormalExit);
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(logTexts(app), QStringList({ "App Start", "App languange", "App languange file", "",
+                                              "App font", "App config", "App new window", "App show",
+                                              "App Serial Initial", "App close" }));
+        QVERIFY(!QFile::exists(app.path() + "/restart.txt"));
+        // The save rewrote the file in its own form.
+        QVERIFY(app.readFile("res/config.xml").contains("<speed>1.0000</speed>"));
+    }
+
+    void otherExitCodeIsPassedOn()
+    {
+        TempAppDir app(TempAppDir::ShippedResources);
+        writeQuietSettings(app);
+        const Run run = runScenario("exit3", app.path());
+        QCOMPARE(run.exitCode, 3);
+        QCOMPARE(logTexts(app).last(), QString("App close"));
+    }
+
+    void restartStartsTheSameProgramWithoutArguments()
+    {
+        TempAppDir app(TempAppDir::ShippedResources);
+        writeQuietSettings(app);
+        const Run run = runScenario("exit2020", app.path());
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(logTexts(app).last(), QString("App Shutdown"));
+        const QString restart = QString::fromUtf8(app.readFile("restart.txt")).trimmed();
+        QCOMPARE(restart, QCoreApplication::applicationFilePath() + "|");
+    }
+
+    void koreanCatalogueIsInstalled()
+    {
+        TempAppDir app(TempAppDir::ShippedResources);
+        writeQuietSettings(app, "3");
+        QCOMPARE(runScenario("exit0", app.path()).exitCode, 0);
+        const QStringList texts = logTexts(app);
+        QCOMPARE(texts.value(3), QString(":/res/translator/tool_ko.qm"));
+        QVERIFY(!texts.contains("load zh.qm error;"));
+        QVERIFY(!texts.contains("installTranslator error"));
+    }
+
+    void damagedSettingsEndTheProgramUntouched_data()
+    {
+        QTest::addColumn<QByteArray>("content"); // null: no file
+        QTest::newRow("missing") << QByteArray();
+        QTest::newRow("empty") << QByteArray("");
+        QTest::newRow("truncated") << QByteArray("<config><Serial><port>/dev/ttyUSB0</po");
+        QTest::newRow("binary") << QByteArray("\x7f" "ELF\x02\x01\x00\x00\xff\xfe", 10);
+        QTest::newRow("not xml") << QByteArray("[Serial]\nport=COM3\n");
+        QTest::newRow("declaration only") << QByteArray("<?xml version=\"1.0\"?>\n");
+    }
+
+    void damagedSettingsEndTheProgramUntouched()
+    {
+        QFETCH(QByteArray, content);
+        TempAppDir app;
+        if (!content.isNull())
+            QVERIFY(app.writeFile("res/config.xml", content));
+        const Run run = runScenario("damaged", app.path());
+        QCOMPARE(run.status, QProcess::NormalExit);
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(QString::fromUtf8(app.readFile("dialog.txt")).trimmed(),
+                 QString("Error|The software file is damaged, please reinstall the software"));
+        if (content.isNull())
+            QVERIFY(!QFile::exists(app.resPath("config.xml")));
+        else
+            QCOMPARE(app.readFile("res/config.xml"), content);
+        const QStringList texts = logTexts(app);
+        QCOMPARE(texts.size(), 2);
+        QCOMPARE(texts[0], QString("App Start"));
+        QVERIFY2(texts[1].contains("config.xml"), qPrintable("last line: " + texts[1]));
+    }
+
+    void nonAsciiAppFolderRuns()
+    {
+        TempAppDir app(TempAppDir::ShippedResources, QString::fromUtf8("Arm \xE6\x9C\xBA\xE5\x99\xA8 \xC3\xBC"));
+        writeQuietSettings(app);
+        QCOMPARE(runScenario("exit0", app.path()).exitCode, 0);
+        QCOMPARE(logTexts(app).last(), QString("App close"));
+        QVERIFY(app.readFile("res/config.xml").contains("<speed>1.0000</speed>"));
+    }
+
+    void crashLeavesADumpInTheCurrentFolder_data()
+    {
+        QTest::addColumn<QString>("scenario");
+        QTest::addColumn<QString>("signal");
+        QTest::newRow("access violation") << "crash" << "signal 11";
+        QTest::newRow("unhandled exception") << "terminate" << "signal 6";
+    }
+
+    void crashLeavesADumpInTheCurrentFolder()
+    {
+        QFETCH(QString, scenario);
+        QFETCH(QString, signal);
+        TempAppDir app;
+        app.writeFile("app.dmp", "dump of an older crash");
+        const Run run = runScenario(scenario, app.path());
+        QCOMPARE(run.status, QProcess::CrashExit);
+        const QByteArray dump = app.readFile("app.dmp");
+        QVERIFY2(dump.startsWith(signal.toUtf8()), dump.constData());
+        QVERIFY(dump.contains("backtrace"));
+        QVERIFY(!dump.contains("older crash"));
+        struct stat info;
+        QCOMPARE(::stat(QFile::encodeName(app.path() + "/app.dmp").constData(), &info), 0);
+        QCOMPARE(info.st_mode & 0777, 0600u);
+    }
+};
+
+int main(int argc, char** argv)
+{
+    if (argc >= 4 && QByteArray(argv[1]) == "--child")
+        return runChild(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+    QCoreApplication app(argc, argv);
+    TestStartup test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_startup.moc"

@@ -1,0 +1,126 @@
+#include "core/applog.h"
+#include "core/xmlconfig.h"
+#include "tests/support/tempappdir.h"
+
+#include <QtTest>
+
+using namespace tinyxml2;
+
+class TestXmlConfig : public QObject
+{
+    Q_OBJECT
+
+private:
+    static QString write(const TempAppDir& app, const QByteArray& xml)
+    {
+        app.writeFile("res/test.xml", xml);
+        return app.resPath("test.xml");
+    }
+
+    static QStringList names(XML_Iterator it)
+    {
+        QStringList seen;
+        const XML_Iterator end(XML_Iterator::nullNode());
+        for (; it != end; ++it)
+            seen << QString::fromUtf8(it->Name()) + "=" + QString::fromUtf8(it->Attribute("id"));
+        return seen;
+    }
+
+private slots:
+    void dottedPaths_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("expectedText"); // empty: not found
+
+        QTest::newRow("two levels") << "Serial.port" << "COM3";
+        QTest::newRow("empty path is the first child") << "" << "first";
+        QTest::newRow("only the first Serial is searched") << "Serial.baudrate" << "";
+        QTest::newRow("names are case-sensitive") << "serial.port" << "";
+        QTest::newRow("empty part takes any first child") << "outer..leaf" << "deep";
+        QTest::newRow("missing child") << "Serial.none" << "";
+        QTest::newRow("root's own name is not part of a path") << "config.Serial" << "";
+    }
+
+    void dottedPaths()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, expectedText);
+        TempAppDir app;
+        XmlConfig xml(write(app, "<config>"
+                                 "<intro>first</intro>"
+                                 "<Serial><port>COM3</port></Serial>"
+                                 "<Serial><baudrate>9600</baudrate></Serial>"
+                                 "<outer><middle><leaf>deep</leaf></middle></outer>"
+                                 "</config>"));
+        QVERIFY(xml.isLoaded());
+        XMLElement* found = xml.find(path);
+        if (expectedText.isEmpty()) {
+            QVERIFY2(!found, qPrintable(path + " should not be found"));
+        } else {
+            QVERIFY2(found, qPrintable(path + " not found"));
+            QCOMPARE(QString::fromUtf8(found->GetText()), expectedText);
+        }
+    }
+
+    void sameIteratorVisitsOnlyItsName()
+    {
+        TempAppDir app;
+        XmlConfig xml(write(app, "<panel><reset/><group id='1'/><other/><group id='2'/>"
+                                 "<!-- note --><x/><group id='3'/><tail/></panel>"));
+        QCOMPARE(names(XML_Same_Iterator(xml.find("group"))),
+                 QStringList({ "group=1", "group=2", "group=3" }));
+    }
+
+    void iteratorVisitsEverySiblingElement()
+    {
+        TempAppDir app;
+        XmlConfig xml(write(app, "<r><a id='1'/>text<!-- c --><b id='2'/><c id='3'/></r>"));
+        XML_Iterator first(findElementPath(XML_Iterator(xml.root()), ""));
+        QCOMPARE(names(first), QStringList({ "a=1", "b=2", "c=3" }));
+        QVERIFY(XML_Iterator(xml.end()) == XML_Iterator(nullptr));
+    }
+
+    void unreadableFilesAreReportedOnce_data()
+    {
+        QTest::addColumn<QByteArray>("content"); // null: no file at all
+        QTest::addColumn<QString>("logged");
+
+        QTest::newRow("missing") << QByteArray() << "XML_ERROR_FILE_NOT_FOUND";
+        QTest::newRow("empty") << QByteArray("") << "XML_ERROR_EMPTY_DOCUMENT";
+        QTest::newRow("truncated") << QByteArray("<config><Serial><port>CO") << "XML_ERROR";
+        QTest::newRow("not xml") << QByteArray("port=COM3\nbaud=9600\n") << "XML_ERROR";
+        QTest::newRow("binary") << QByteArray("\x00\x01\xff\xfe<\x00", 6) << "XML_ERROR";
+        QTest::newRow("declaration only") << QByteArray("<?xml version=\"1.0\"?>\n")
+                                          << "config file parse error:";
+    }
+
+    void unreadableFilesAreReportedOnce()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, logged);
+        TempAppDir app;
+        const QString path = app.resPath("test.xml");
+        if (!content.isNull())
+            write(app, content);
+        XmlConfig xml(path);
+        QVERIFY(!xml.isLoaded());
+        QVERIFY(!xml.root());
+        QVERIFY(!xml.find("Serial.port"));
+        const QStringList lines = QString::fromUtf8(app.readFile("data/error.log"))
+                                      .split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 1);
+        QVERIFY2(lines[0].contains(logged), qPrintable(lines[0]));
+        QVERIFY2(lines[0].contains("test.xml"), qPrintable("the line names no file: " + lines[0]));
+    }
+
+    void nonAsciiPathOpens()
+    {
+        TempAppDir app(TempAppDir::Empty, QString::fromUtf8("Roboter-\xE6\x9C\xBA\xE5\x99\xA8-\xC3\xBC"));
+        XmlConfig xml(write(app, "<config><language>3</language></config>"));
+        QVERIFY(xml.isLoaded());
+        QCOMPARE(QString::fromUtf8(xml.find("language")->GetText()), QString("3"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestXmlConfig)
+#include "tst_xmlconfig.moc"
