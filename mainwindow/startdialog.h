@@ -1,8 +1,71 @@
 #pragma once
 
 #include <QDialog>
+#include <QPoint>
+#include <QUrl>
 
-// The welcome dialog shown before the main window.
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QMenu;
+class QMovie;
+class QTextBrowser;
+class QToolButton;
+
+// The product's web addresses. Each is a setting: the element "web.<key>" of config.xml
+// overrides the built-in default. Pages open in the desktop browser, so only http and https
+// addresses are accepted; the update server must be https. An address that fails the check
+// falls back to the default.
+enum class WebPage {
+    Download, // software download page (start dialog)
+    Site,     // product web site
+    Manual,   // online user manual
+    UpdateServer, // folder of "version.txt" and "app.zip"; ends with "/"
+};
+QUrl webAddress(WebPage page, bool chinese);
+
+// The welcome dialog's form.
+class Ui_StartDialog
+{
+public:
+    QToolButton* btnStart;
+    QToolButton* btnUpdate;
+    QCheckBox* checkBox;
+    QLabel* labelImage;
+    QWidget* widgetTitel;
+    QToolButton* btnClose;
+    QLabel* labelSoftwareName;
+    QToolButton* btnTitleLanguage;
+    QLabel* label;
+    QLabel* label_2;
+    QLabel* label_3;
+    QLabel* label_4;
+    QTextBrowser* textBrowser;
+    QLabel* label_5;
+    QTextBrowser* textBrowser_2;
+    QTextBrowser* textBrowser_3;
+    QLabel* label_6;
+    QLabel* label_7;
+    QFrame* line_horizontal_1;
+    QFrame* line_horizontal_2;
+    QLabel* label_8;
+    QLabel* label_9;
+    QLabel* label_10;
+    QLabel* label_11;
+    QFrame* line_horizontal_3;
+    QLabel* label_12;
+    QLabel* label_13;
+    QLabel* label_14;
+    QLabel* label_15;
+    QLabel* label_16;
+    QToolButton* btnDownloadDrive;
+
+    void setupUi(QDialog* StartDialog);
+    void retranslateUi(QDialog* StartDialog);
+};
+
+// The welcome dialog shown before the main window: quick start steps, the download page,
+// "No reminder" and the interface language, whose change can restart the program.
 class StartDialog : public QDialog
 {
     Q_OBJECT
@@ -10,6 +73,33 @@ public:
     explicit StartDialog(QWidget* parent = nullptr);
     ~StartDialog() override;
 
-    // Runs the dialog; 0 when it ended without "Now start using".
+    // Runs the dialog; 1 after "Now start using", 0 when it ended any other way.
     int runModal();
+
+    const Ui_StartDialog& form() const { return ui; }
+    QMenu* languageMenu() const { return m_languageMenu; }
+    QMovie* animation() const { return m_movie; }
+
+public slots:
+    void onBtnStartClicked();
+    void onBtnUpdateClicked();
+    void onCheckBoxClicked();
+    // Restarts the program from here: the main window and its restart code do not exist yet.
+    void ResetWindow();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void showLanguageMenu();
+    QString currentLanguageName() const;
+
+    Ui_StartDialog ui;
+    int m_startFlag = 0;
+    QMovie* m_movie = nullptr;
+    bool m_dragging = false;
+    QPoint m_dragOffset;
+    QMenu* m_languageMenu = nullptr;
 };
