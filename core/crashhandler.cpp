@@ -7,6 +7,7 @@
 #include <exception>
 #include <execinfo.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <pthread.h>
 #include <unistd.h>
 
@@ -58,6 +59,8 @@ void unhandledExceptionFilter(int signal)
     // Replace an older dump, never follow a link planted in its place.
     int fd = ::open("app.dmp", O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd >= 0) {
+        // An older dump keeps its mode through the truncation; the new one is private.
+        ::fchmod(fd, 0600);
         writeText(fd, "signal ");
         writeNumber(fd, signal);
         writeText(fd, "\ntime ");

@@ -12,6 +12,15 @@ XMLError loadXmlFile(XMLDocument& doc, const QString& path)
     return doc.LoadFile(QFile::encodeName(path).constData());
 }
 
+QString xmlErrorText(const XMLDocument& doc, const QString& path)
+{
+    // The library names the file only when it cannot open it; a parse error should too.
+    QString text = QString::fromUtf8(doc.ErrorStr());
+    if (!text.contains(path))
+        text += " file=" + path;
+    return text;
+}
+
 XMLElement* findElementPath(const XML_Iterator& start, const QString& path)
 {
     const QStringList parts = path.split('.', Qt::KeepEmptyParts, Qt::CaseSensitive);
@@ -43,7 +52,7 @@ bool XmlConfig::load()
 {
     m_root = nullptr;
     if (loadXmlFile(m_doc, m_path) != XML_SUCCESS) {
-        g_AppLog.log(QString::fromUtf8(m_doc.ErrorStr()));
+        g_AppLog.log(xmlErrorText(m_doc, m_path));
         return false;
     }
     XMLElement* root = m_doc.FirstChildElement();

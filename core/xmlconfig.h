@@ -86,3 +86,6 @@ private:
 // Reads a whole XML file into a document. File names are handed over as UTF-8 (the system's
 // file-name encoding), so paths with non-ASCII characters open on Linux.
 tinyxml2::XMLError loadXmlFile(tinyxml2::XMLDocument& doc, const QString& path);
+
+// The library's error text for a failed load, always naming the file.
+QString xmlErrorText(const tinyxml2::XMLDocument& doc, const QString& path);

@@ -130,7 +130,7 @@ bool XSysConfig::save()
 {
     XMLDocument doc(true, PRESERVE_WHITESPACE);
     if (loadXmlFile(doc, m_path) != XML_SUCCESS) {
-        g_AppLog.log(QString::fromUtf8(doc.ErrorStr()));
+        g_AppLog.log(xmlErrorText(doc, m_path));
         doc.Clear();
     }
 

@@ -17,7 +17,9 @@ private:
         return app.resPath("test.xml");
     }
 
-    static QStringList names(XML_Iterator it)
+    // A template, so a same-name iterator keeps its own increment.
+    template<typename Iterator>
+    static QStringList names(Iterator it)
     {
         QStringList seen;
         const XML_Iterator end(XML_Iterator::nullNode());

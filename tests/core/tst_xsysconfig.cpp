@@ -187,7 +187,12 @@ private slots:
         QVERIFY(config.load());
         QVERIFY(config.save());
         const QByteArray saved = app.readFile("res/config.xml");
-        QVERIFY2(saved.contains(gcode), saved.constData());
+        // The library re-indents on writing; what counts is every child, text and comment.
+        QByteArray flat = saved;
+        flat.replace(" ", "").replace("\n", "");
+        QVERIFY2(flat.contains("<gcode><query>?</query><angle>M21</angle><!--keepme-->"
+                               "<cartesian>M20</cartesian></gcode>"),
+                 saved.constData());
         QVERIFY(saved.contains("<unknown a=\"1\">x &amp; y</unknown>"));
         QVERIFY(saved.contains("<blockly enable=\"1\"/>"));
         QVERIFY(saved.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
