@@ -1,0 +1,137 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ja_JP">
+<context>
+    <name>StartDialog</name>
+    <message>
+        <source>Now start using</source>
+        <translation>今すぐ使用を開始</translation>
+    </message>
+    <message>
+        <source>Check for updates</source>
+        <translation>アップデートをチェック</translation>
+    </message>
+    <message>
+        <source>No reminder</source>
+        <translation>ノーリマインダー</translation>
+    </message>
+    <message>
+        <source>Quick start steps</source>
+        <translation>クイックスタート手順</translation>
+    </message>
+    <message>
+        <source>Connect data cables and modules</source>
+        <translation>データケーブルとモジュールを接続します</translation>
+    </message>
+    <message>
+        <source>Connect the power supply</source>
+        <translation>電源を接続します</translation>
+    </message>
+    <message>
+        <source>Install driver</source>
+        <translation>ドライバーをインストールする</translation>
+    </message>
+    <message>
+        <source>IDC cable</source>
+        <translation>IDCケーブル</translation>
+    </message>
+    <message>
+        <source>USB cable</source>
+        <translation>USBケーブル</translation>
+    </message>
+    <message>
+        <source>Connect to the corresponding interface of the multi-function controller</source>
+        <translation>多機能コントローラーの対応するインターフェースに接続します</translation>
+    </message>
+    <message>
+        <source>End tool</source>
+        <translation>終了ツール</translation>
+    </message>
+    <message>
+        <source>Connect to the robot C</source>
+        <translation>ロボットCに接続する</translation>
+    </message>
+    <message>
+        <source>Power supply</source>
+        <translation>電源</translation>
+    </message>
+    <message>
+        <source>Press the robot power D</source>
+        <translation>ロボットの電源Dを押す</translation>
+    </message>
+    <message>
+        <source>Download and install</source>
+        <translation>ダウンロードとインストール</translation>
+    </message>
+    <message>
+        <source>ROVANA studio and CH340 drive</source>
+        <translation>ROVANA studio と CH340ドライブ</translation>
+    </message>
+    <message>
+        <source>Download link</source>
+        <translation>ダウンロードリンク</translation>
+    </message>
+    <message>
+        <source>Restart</source>
+        <translation>再起動</translation>
+    </message>
+    <message>
+        <source>You need to restart the program after modifying the language. Do you want to restart now?</source>
+        <translation>あなたは、言語を変更した後にプログラムを再起動する必要があります。今すぐ再起動しますか？</translation>
+    </message>
+    <message>
+        <source>Connect the robot arm and the multi-function controller AA`</source>
+        <translation>ロボットアームと多機能コントローラAA`を接続します</translation>
+    </message>
+    <message>
+        <source>Connect multi-function controller and computer BB`</source>
+        <translation>多機能コントローラーとコンピューターBB`を接続する</translation>
+    </message>
+</context>
+<context>
+    <name>AboutDialog</name>
+    <message>
+        <source>About</source>
+        <translation>アバウト</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>クローズ</translation>
+    </message>
+    <message>
+        <source>Version</source>
+        <translation>バージョン</translation>
+    </message>
+    <message>
+        <source>Website</source>
+        <translation>ウェブサイト</translation>
+    </message>
+</context>
+<context>
+    <name>AppVersionDialog</name>
+    <message>
+        <source>Update</source>
+        <translation>更新</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>クローズ</translation>
+    </message>
+    <message>
+        <source>Current program version:</source>
+        <translation>現在のプログラム版:</translation>
+    </message>
+    <message>
+        <source>Latest program version:</source>
+        <translation>最新のプログラムのバージョン</translation>
+    </message>
+    <message>
+        <source>Version check failed!</source>
+        <translation>バージョンチェックが失敗しました。</translation>
+    </message>
+    <message>
+        <source>The upgrade program failed to start!</source>
+        <translation>アップグレードプログラムが起動できませんでした！</translation>
+    </message>
+</context>
+</TS>
