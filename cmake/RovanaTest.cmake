@@ -4,7 +4,8 @@
 function(rovana_add_test name)
     cmake_parse_arguments(T "XVFB" "TIMEOUT" "SOURCES;LIBS;ARGS" ${ARGN})
     add_executable(${name} ${T_SOURCES})
-    target_link_libraries(${name} PRIVATE rovana_testsupport Qt5::Test ${T_LIBS})
+    # Every test carries the compiled-in resources (style sheet, images, catalogues).
+    target_link_libraries(${name} PRIVATE rovana_testsupport Qt5::Test rovana_resources ${T_LIBS})
     if(NOT T_TIMEOUT)
         set(T_TIMEOUT 300)
     endif()
