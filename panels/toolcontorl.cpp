@@ -1,0 +1,514 @@
+#include "panels/toolcontorl.h"
+
+#include "core/qserial.h"
+#include "core/xsysconfig.h"
+#include "panels/panelformat.h"
+#include "panels/toolglobals.h"
+#include "panels/xmlcontroler.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleValidator>
+#include <QHBoxLayout>
+#include <QIntValidator>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QSlider>
+#include <QSpacerItem>
+#include <QThread>
+#include <QToolButton>
+
+using PanelFormat::general;
+
+namespace {
+
+const char* const ToolHeaderPicture = ":/res/images/8x/toolimage.png";
+
+QLabel* makeLabel(QWidget* parent, const char* name, const QRect& geometry)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(QLatin1String(name));
+    label->setGeometry(geometry);
+    label->setAlignment(Qt::AlignCenter);
+    return label;
+}
+
+QToolButton* makeButton(QWidget* parent, const char* name, const QRect& geometry)
+{
+    auto* button = new QToolButton(parent);
+    button->setObjectName(QLatin1String(name));
+    button->setGeometry(geometry);
+    return button;
+}
+
+QLineEdit* makeEdit(QWidget* parent, const char* name, const QRect& geometry)
+{
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(QLatin1String(name));
+    edit->setGeometry(geometry);
+    return edit;
+}
+
+QHBoxLayout* makeRow(QWidget* container, const char* name)
+{
+    auto* row = new QHBoxLayout(container);
+    row->setObjectName(QLatin1String(name));
+    row->setSpacing(6);
+    row->setContentsMargins(0, 0, 0, 0);
+    return row;
+}
+
+int toInt(const QString& text)
+{
+    return text.trimmed().toInt(nullptr, 10);
+}
+
+float toFloat(const QString& text)
+{
+    bool ok = false;
+    const float value = text.trimmed().toFloat(&ok);
+    return ok ? value : 0.0f;
+}
+
+void showScaled(QLabel* label, const QString& picture, QSize size)
+{
+    label->setPixmap(QPixmap(picture).scaled(size, Qt::IgnoreAspectRatio));
+}
+
+}
+
+void Ui_ToolContorl::setupUi(QWidget* form)
+{
+    form->setObjectName(QStringLiteral("ToolContorl"));
+    form->resize(278, 354);
+    form->setStyleSheet(QString());
+
+    labelJ7 = makeLabel(form, "labelJ7", QRect(0, 0, 50, 25));
+    btnTypeReduce = makeButton(form, "btnTypeReduce", QRect(60, 0, 60, 25));
+    btnTypeAdd = makeButton(form, "btnTypeAdd", QRect(130, 0, 60, 25));
+    lineEditNumber = makeEdit(form, "lineEditNumber", QRect(200, 0, 60, 25));
+    lineEditNumber->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+    label_7 = makeLabel(form, "label_7", QRect(0, 30, 50, 25));
+    comboBoxType = new QComboBox(form);
+    comboBoxType->setObjectName(QStringLiteral("comboBoxType"));
+    comboBoxType->setGeometry(QRect(60, 30, 131, 25));
+    comboBoxType->addItems({ QString(), QString(), QString() });
+    labelTypeIcon = makeLabel(form, "labelTypeIcon", QRect(200, 30, 60, 25));
+
+    label_11 = makeLabel(form, "label_11", QRect(0, 60, 50, 25));
+    btnSpeedDeduct = makeButton(form, "btnSpeedDeduct", QRect(60, 60, 60, 25));
+    btnSpeedAdd = makeButton(form, "btnSpeedAdd", QRect(130, 60, 60, 25));
+    lineSpeed = makeEdit(form, "lineSpeed", QRect(200, 60, 60, 25));
+    lineSpeed->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+    label_12 = makeLabel(form, "label_12", QRect(0, 90, 50, 25));
+    btn_step_1 = makeButton(form, "btn_step_1", QRect(60, 90, 25, 25));
+    btn_step_5 = makeButton(form, "btn_step_5", QRect(95, 90, 25, 25));
+    btn_step_10 = makeButton(form, "btn_step_10", QRect(130, 90, 25, 25));
+    btn_step_15 = makeButton(form, "btn_step_15", QRect(165, 90, 25, 25));
+    lineStep = makeEdit(form, "lineStep", QRect(200, 90, 60, 25));
+    lineStep->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+    layoutWidget = new QWidget(form);
+    layoutWidget->setObjectName(QStringLiteral("layoutWidget"));
+    layoutWidget->setGeometry(QRect(50, 120, 211, 34));
+    horizontalLayout_3 = makeRow(layoutWidget, "horizontalLayout_3");
+    labelContorlImage_2 = new QLabel(layoutWidget);
+    labelContorlImage_2->setObjectName(QStringLiteral("labelContorlImage_2"));
+    labelContorlImage_2->setMaximumSize(32, 32);
+    label_9 = new QLabel(layoutWidget);
+    label_9->setObjectName(QStringLiteral("label_9"));
+    horizontalLayout_3->addWidget(labelContorlImage_2);
+    horizontalLayout_3->addWidget(label_9);
+
+    label_4 = makeLabel(form, "label_4", QRect(0, 160, 50, 25));
+    comboBoxTools = new QComboBox(form);
+    comboBoxTools->setObjectName(QStringLiteral("comboBoxTools"));
+    comboBoxTools->setGeometry(QRect(60, 160, 131, 25));
+    comboBoxTools->addItems({ QString(), QString(), QString() });
+    labelToolIcon = makeLabel(form, "labelToolIcon", QRect(191, 160, 69, 25));
+
+    label_6 = makeLabel(form, "label_6", QRect(0, 190, 50, 25));
+    widget = new QWidget(form);
+    widget->setObjectName(QStringLiteral("widget"));
+    widget->setGeometry(QRect(60, 190, 211, 25));
+    horizontalLayout = makeRow(widget, "horizontalLayout");
+    btnToolsOn = new QToolButton(widget);
+    btnToolsOn->setObjectName(QStringLiteral("btnToolsOn"));
+    btnToolsOn->setFixedWidth(51);
+    btnToolsOff = new QToolButton(widget);
+    btnToolsOff->setObjectName(QStringLiteral("btnToolsOff"));
+    btnToolsOff->setFixedWidth(51);
+    btnPowerOff = new QToolButton(widget);
+    btnPowerOff->setObjectName(QStringLiteral("btnPowerOff"));
+    btnPowerOff->setFixedWidth(91);
+    horizontalSlider = new QSlider(Qt::Horizontal, widget);
+    horizontalSlider->setObjectName(QStringLiteral("horizontalSlider"));
+    horizontalSlider->setMinimumWidth(130);
+    horizontalSlider->setRange(0, 10);
+    horizontalSlider->setPageStep(1);
+    horizontalSlider->setTickPosition(QSlider::TicksAbove);
+    horizontalLayout->addWidget(btnToolsOn);
+    horizontalLayout->addWidget(btnToolsOff);
+    horizontalLayout->addWidget(btnPowerOff);
+    horizontalLayout->addWidget(horizontalSlider);
+    horizontalLayout->addItem(new QSpacerItem(86, 25, QSizePolicy::Expanding, QSizePolicy::Minimum));
+
+    layoutWidget_2 = new QWidget(form);
+    layoutWidget_2->setObjectName(QStringLiteral("layoutWidget_2"));
+    layoutWidget_2->setGeometry(QRect(50, 220, 211, 34));
+    horizontalLayout_4 = makeRow(layoutWidget_2, "horizontalLayout_4");
+    labelContorlImage_3 = new QLabel(layoutWidget_2);
+    labelContorlImage_3->setObjectName(QStringLiteral("labelContorlImage_3"));
+    labelContorlImage_3->setMaximumSize(32, 32);
+    label_13 = new QLabel(layoutWidget_2);
+    label_13->setObjectName(QStringLiteral("label_13"));
+    horizontalLayout_4->addWidget(labelContorlImage_3);
+    horizontalLayout_4->addWidget(label_13);
+
+    labelToolCoordinate = makeLabel(form, "labelToolCoordinate", QRect(55, 250, 211, 25));
+
+    widget_2 = new QWidget(form);
+    widget_2->setObjectName(QStringLiteral("widget_2"));
+    widget_2->setGeometry(QRect(0, 320, 251, 31));
+    checkBoxCustom = new QCheckBox(widget_2);
+    checkBoxCustom->setObjectName(QStringLiteral("checkBoxCustom"));
+    checkBoxCustom->setGeometry(QRect(10, 0, 81, 25));
+    lineEditCustomX = makeEdit(widget_2, "lineEditCustomX", QRect(90, 2, 41, 25));
+    lineEditCustomY = makeEdit(widget_2, "lineEditCustomY", QRect(140, 2, 41, 25));
+    lineEditCustomZ = makeEdit(widget_2, "lineEditCustomZ", QRect(190, 2, 41, 25));
+
+    retranslateUi(form);
+}
+
+void Ui_ToolContorl::retranslateUi(QWidget* form)
+{
+    form->setWindowTitle(ToolContorl::tr("ToolContorl"));
+    labelJ7->setText(ToolContorl::tr("J7"));
+    btnTypeReduce->setText(ToolContorl::tr("J7-"));
+    btnTypeAdd->setText(ToolContorl::tr("J7+"));
+    lineEditNumber->setText(QStringLiteral("0"));
+    label_7->setText(ToolContorl::tr("Type"));
+    comboBoxType->setItemText(0, ToolContorl::tr("Slider"));
+    comboBoxType->setItemText(1, ToolContorl::tr("Conveyor"));
+    comboBoxType->setItemText(2, ToolContorl::tr("Custom"));
+    label_11->setText(ToolContorl::tr("Speed"));
+    btnSpeedDeduct->setText(QStringLiteral("500"));
+    btnSpeedAdd->setText(QStringLiteral("2000"));
+    lineSpeed->setText(QStringLiteral("2000"));
+    label_12->setText(ToolContorl::tr("Step"));
+    btn_step_1->setText(QStringLiteral("1"));
+    btn_step_5->setText(QStringLiteral("5"));
+    btn_step_10->setText(QStringLiteral("10"));
+    btn_step_15->setText(QStringLiteral("15"));
+    lineStep->setText(QStringLiteral("5"));
+    label_9->setText(ToolContorl::tr("END-EFFECTOR CTRL"));
+    label_4->setText(ToolContorl::tr("Tool"));
+    comboBoxTools->setItemText(0, ToolContorl::tr("Pneumatic Tool"));
+    comboBoxTools->setItemText(1, ToolContorl::tr("Servo Gripper"));
+    comboBoxTools->setItemText(2, ToolContorl::tr("Custom"));
+    label_6->setText(ToolContorl::tr("CTRL"));
+    btnToolsOn->setText(ToolContorl::tr("Inhale"));
+    btnToolsOff->setText(ToolContorl::tr("Blow"));
+    btnPowerOff->setText(ToolContorl::tr("Power Off"));
+    label_13->setText(ToolContorl::tr("Tool coordinates"));
+    checkBoxCustom->setText(ToolContorl::tr("Custom"));
+    lineEditCustomX->setPlaceholderText(ToolContorl::tr("X"));
+    lineEditCustomY->setPlaceholderText(ToolContorl::tr("Y"));
+    lineEditCustomZ->setPlaceholderText(ToolContorl::tr("Z"));
+}
+
+ToolContorl::ToolContorl(QWidget* parent)
+    : QWidget(parent)
+    , ui(new Ui_ToolContorl)
+{
+    ui->setupUi(this);
+
+    connect(ui->btnPowerOff, SIGNAL(clicked()), this, SLOT(onBtnPowerOffClicked()));
+    connect(ui->btnToolsOn, SIGNAL(clicked()), this, SLOT(onbtnToolsOnClicked()));
+    connect(ui->btnToolsOff, SIGNAL(clicked()), this, SLOT(onbtnToolsOffClicked()));
+    connect(ui->btnTypeReduce, SIGNAL(clicked()), this, SLOT(onbtnTypeReduceClicked()));
+    connect(ui->btnTypeAdd, SIGNAL(clicked()), this, SLOT(onbtnTypeAddClicked()));
+    connect(ui->comboBoxTools, SIGNAL(activated(int)), this, SLOT(onComboxToolsActivated(int)));
+    connect(ui->comboBoxType, SIGNAL(activated(int)), this, SLOT(onComboxTypeActivated(int)));
+    connect(ui->lineEditNumber, SIGNAL(returnPressed()), this, SLOT(onNumberEditingFinished()));
+    connect(ui->btnSpeedDeduct, SIGNAL(clicked()), this, SLOT(onBtnSpeedDeductClicked()));
+    connect(ui->btnSpeedAdd, SIGNAL(clicked()), this, SLOT(onBtnSpeedAddClicked()));
+    connect(ui->lineEditCustomX, SIGNAL(returnPressed()), this, SLOT(onLineEditReturnPressed()));
+    connect(ui->lineEditCustomY, SIGNAL(returnPressed()), this, SLOT(onLineEditReturnPressed()));
+    connect(ui->lineEditCustomZ, SIGNAL(returnPressed()), this, SLOT(onLineEditReturnPressed()));
+    QLineEdit* step = ui->lineStep;
+    connect(ui->btn_step_1, &QToolButton::clicked, step, [step] { step->setText(QStringLiteral("1")); });
+    connect(ui->btn_step_5, &QToolButton::clicked, step, [step] { step->setText(QStringLiteral("5")); });
+    connect(ui->btn_step_10, &QToolButton::clicked, step, [step] { step->setText(QStringLiteral("10")); });
+    connect(ui->btn_step_15, &QToolButton::clicked, step, [step] { step->setText(QStringLiteral("15")); });
+
+    ui->lineStep->setText(g_ToolStep);
+    ui->lineSpeed->setText(g_ToolSpeed);
+    connect(ui->lineStep, &QLineEdit::textChanged, this, [](const QString& text) { g_ToolStep = text; });
+    connect(ui->lineSpeed, &QLineEdit::textChanged, this, [](const QString& text) { g_ToolSpeed = text; });
+
+    ui->lineEditNumber->setText(QStringLiteral("0"));
+    ui->horizontalSlider->hide();
+    showScaled(ui->labelContorlImage_2, QLatin1String(ToolHeaderPicture), ui->labelContorlImage_2->size());
+    showScaled(ui->labelContorlImage_3, QLatin1String(ToolHeaderPicture), ui->labelContorlImage_3->size());
+
+    // Before the loader relays updateToolName, so this first emission reaches nobody.
+    onComboxToolsActivated(0);
+    onComboxTypeActivated(0);
+
+    ui->lineEditNumber->setValidator(new QIntValidator(-10000, 10000, ui->lineEditNumber));
+    ui->lineSpeed->setValidator(new QIntValidator(1, 20000, ui->lineSpeed));
+    ui->lineStep->setValidator(new QIntValidator(1, 20000, ui->lineStep));
+    for (QLineEdit* edit : { ui->lineEditCustomX, ui->lineEditCustomY, ui->lineEditCustomZ }) {
+        auto* validator = new QDoubleValidator(-100, 100, 3, edit);
+        validator->setNotation(QDoubleValidator::StandardNotation);
+        edit->setValidator(validator);
+    }
+
+    setToolCoordinate(QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"));
+    // Made after every receiver built before this panel, so it runs after them.
+    connect(&g_QSerial, SIGNAL(sigMessage(int, QString)), this, SLOT(OnSerialMessage(int, QString)));
+
+    QString axis = QStringLiteral("J7");
+    if (g_SysConfig.is3Axis())
+        axis = QStringLiteral("J4");
+    else if (g_SysConfig.is4Axis())
+        axis = QStringLiteral("J5");
+    ui->labelJ7->setText(axis);
+    ui->btnTypeReduce->setText(axis + QLatin1Char('-'));
+    ui->btnTypeAdd->setText(axis + QLatin1Char('+'));
+
+    sliderDragging = false;
+    connect(ui->horizontalSlider, SIGNAL(valueChanged(int)), this, SLOT(onSliderValueChanged(int)));
+    connect(ui->horizontalSlider, SIGNAL(sliderPressed()), this, SLOT(onSliderPressed()));
+    connect(ui->horizontalSlider, SIGNAL(sliderReleased()), this, SLOT(onSliderReleased()));
+}
+
+ToolContorl::~ToolContorl()
+{
+    delete ui;
+}
+
+float ToolContorl::speed() const
+{
+    return toFloat(ui->lineSpeed->text());
+}
+
+float ToolContorl::step() const
+{
+    return toFloat(ui->lineStep->text());
+}
+
+void ToolContorl::setPosition(const QString& text)
+{
+    ui->lineEditNumber->setText(text);
+}
+
+void ToolContorl::setToolCoordinate(const QString& x, const QString& y, const QString& z)
+{
+    ui->labelToolCoordinate->setText(QStringLiteral("X:%1 Y:%2 Z:%3").arg(x, y, z));
+}
+
+void ToolContorl::keyPressEvent(QKeyEvent* event)
+{
+    const int step = toInt(ui->lineStep->text());
+    if (event->key() == Qt::Key_Up)
+        ui->lineStep->setText(QString::number(step + 1));
+    else if (event->key() == Qt::Key_Down && step - 1 > 0)
+        ui->lineStep->setText(QString::number(step - 1));
+    // Every key stops here, so it never reaches the enclosing list.
+    event->accept();
+}
+
+void ToolContorl::onbtnToolsOnClicked()
+{
+    XmlControler::Busy guard(XmlControler::rowOf(this));
+    const int type = ui->comboBoxTools->currentIndex();
+    if (type == 0)
+        g_QSerial.send(QStringLiteral("M3S1000"));
+    else if (type == 1)
+        g_QSerial.send(QStringLiteral("M3S40"));
+}
+
+void ToolContorl::onbtnToolsOffClicked()
+{
+    XmlControler::Busy guard(XmlControler::rowOf(this));
+    const int type = ui->comboBoxTools->currentIndex();
+    if (type == 0)
+        g_QSerial.send(QStringLiteral("M3S500"));
+    else if (type == 1)
+        g_QSerial.send(QStringLiteral("M3S60"));
+}
+
+void ToolContorl::onBtnPowerOffClicked()
+{
+    XmlControler::Busy guard(XmlControler::rowOf(this));
+    g_QSerial.send(QStringLiteral("M3S0"));
+}
+
+void ToolContorl::moveRelative(int sign)
+{
+    XmlControler::Busy guard(XmlControler::rowOf(this));
+    const int position = toInt(ui->lineEditNumber->text());
+    const int step = toInt(ui->lineStep->text());
+    // The field only shows where the axis should be; the move itself is relative.
+    ui->lineEditNumber->setText(QString::number(position + sign * step));
+    const int speed = toInt(ui->lineSpeed->text());
+    g_QSerial.send(QStringLiteral("G91 G01 D%1 F%2").arg(sign * step).arg(speed));
+}
+
+void ToolContorl::onbtnTypeReduceClicked()
+{
+    moveRelative(-1);
+}
+
+void ToolContorl::onbtnTypeAddClicked()
+{
+    moveRelative(1);
+}
+
+void ToolContorl::onNumberEditingFinished()
+{
+    XmlControler::Busy guard(XmlControler::rowOf(this));
+    const int speed = toInt(ui->lineSpeed->text());
+    const int position = toInt(ui->lineEditNumber->text());
+    g_QSerial.send(QStringLiteral("G90 G00 D%1 F%2").arg(position).arg(speed));
+}
+
+void ToolContorl::onComboxToolsActivated(int index)
+{
+    ui->btnToolsOn->hide();
+    ui->btnToolsOff->hide();
+    ui->btnPowerOff->hide();
+    ui->horizontalSlider->hide();
+    QString picture;
+    switch (index) {
+    case 0:
+        ui->btnToolsOn->show();
+        ui->btnToolsOff->show();
+        ui->btnPowerOff->show();
+        ui->btnToolsOn->setText(tr("Inhale"));
+        ui->btnToolsOff->setText(tr("Blow"));
+        picture = QStringLiteral(":/res/images/tool/toolSuctionCup.png");
+        break;
+    case 1:
+        ui->btnToolsOn->show();
+        ui->btnToolsOff->show();
+        ui->btnPowerOff->show();
+        ui->btnToolsOn->setText(tr("Open"));
+        ui->btnToolsOff->setText(tr("Close"));
+        picture = QStringLiteral(":/res/images/tool/toolGripper.png");
+        break;
+    case 2:
+        ui->horizontalSlider->show();
+        picture = QStringLiteral(":/res/images/tool/toolCustom.png");
+        break;
+    default:
+        break;
+    }
+    showScaled(ui->labelToolIcon, picture, ui->labelToolIcon->size());
+}
+
+void ToolContorl::onComboxTypeActivated(int index)
+{
+    QSize size = ui->labelTypeIcon->size();
+    QString picture;
+    switch (index) {
+    case 0:
+        picture = QStringLiteral(":/res/images/tool/toolSlider.png");
+        break;
+    case 1:
+        picture = QStringLiteral(":/res/images/tool/toolConveryor.png");
+        break;
+    case 2:
+        picture = QStringLiteral(":/res/images/tool/toolRovana.png");
+        size.setHeight(size.height() - 10);
+        break;
+    default:
+        break;
+    }
+    emit updateToolName(ui->comboBoxType->currentIndex());
+    showScaled(ui->labelTypeIcon, picture, size);
+}
+
+void ToolContorl::onBtnSpeedDeductClicked()
+{
+    ui->lineSpeed->setText(QStringLiteral("500"));
+}
+
+void ToolContorl::onBtnSpeedAddClicked()
+{
+    ui->lineSpeed->setText(QStringLiteral("2000"));
+}
+
+void ToolContorl::onLineEditReturnPressed()
+{
+    if (!ui->checkBoxCustom->isChecked())
+        return;
+    XmlControler::Busy guard(XmlControler::rowOf(this));
+    auto value = [](QLineEdit* edit) {
+        bool ok = false;
+        const double v = edit->text().trimmed().toDouble(&ok);
+        return general(ok ? v : 0.0);
+    };
+    const QString x = value(ui->lineEditCustomX);
+    const QString y = value(ui->lineEditCustomY);
+    const QString z = value(ui->lineEditCustomZ);
+    // The controller stores each setting before it takes the next one.
+    g_QSerial.send(QStringLiteral("$46=%1").arg(x));
+    QThread::msleep(100);
+    g_QSerial.send(QStringLiteral("$47=%1").arg(y));
+    QThread::msleep(100);
+    g_QSerial.send(QStringLiteral("$48=%1").arg(z));
+}
+
+void ToolContorl::OnSerialMessage(int, QString message)
+{
+    if (!message.contains(QLatin1String("$46=")) && !message.contains(QLatin1String("$47="))
+        && !message.contains(QLatin1String("$48=")))
+        return;
+    QString values[3];
+    const QStringList shown = ui->labelToolCoordinate->text().trimmed().split(QLatin1Char(' '));
+    for (int i = 0; i < 3 && i < shown.size(); ++i)
+        values[i] = shown.at(i).mid(shown.at(i).lastIndexOf(QLatin1Char(':')) + 1);
+
+    const QStringList pieces = message.split(QLatin1Char('\n'), Qt::KeepEmptyParts);
+    for (const QString& piece : pieces) {
+        // A trailing "(comment)" is not part of the value.
+        const QString head = piece.left(piece.indexOf(QLatin1Char('('))).trimmed();
+        const QString value = head.mid(head.lastIndexOf(QLatin1Char('=')) + 1);
+        if (piece.contains(QLatin1String("$46")))
+            values[0] = value;
+        else if (piece.contains(QLatin1String("$47")))
+            values[1] = value;
+        else if (piece.contains(QLatin1String("$48")))
+            values[2] = value;
+        else
+            continue;
+        setToolCoordinate(values[0], values[1], values[2]);
+    }
+}
+
+void ToolContorl::onSliderPressed()
+{
+    sliderDragging = true;
+}
+
+void ToolContorl::onSliderValueChanged(int value)
+{
+    if (sliderDragging)
+        return;
+    XmlControler::Busy guard(XmlControler::rowOf(this));
+    g_QSerial.send(QStringLiteral("M3S%1").arg(value * 100));
+}
+
+void ToolContorl::onSliderReleased()
+{
+    sliderDragging = false;
+    XmlControler::Busy guard(XmlControler::rowOf(this));
+    g_QSerial.send(QStringLiteral("M3S%1").arg(ui->horizontalSlider->value() * 100));
+}

@@ -1,0 +1,450 @@
+#include "panels/xmlcontroler.h"
+
+#include "core/applog.h"
+#include "core/machineregistry.h"
+#include "core/qarm6.h"
+#include "core/qserial.h"
+#include "core/xmessagebox.h"
+#include "panels/panelformat.h"
+#include "panels/xmlpanel.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleValidator>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QSlider>
+#include <QToolButton>
+#include <QWheelEvent>
+
+#include <exception>
+
+using PanelFormat::fillLowest;
+using PanelFormat::general;
+using PanelFormat::toNumber;
+
+namespace {
+
+QLineEdit* asLineEdit(QWidget* w)
+{
+    return qobject_cast<QLineEdit*>(w);
+}
+
+QArm6* currentArm()
+{
+    return dynamic_cast<QArm6*>(g_MachineRegistry.currentMachine());
+}
+
+const char* const PoseKeys[6] = { "px", "py", "pz", "pa", "pb", "pc" };
+
+}
+
+XmlControler::XmlControler(QWidget* parent)
+    : QWidget(parent)
+    , layout(new QHBoxLayout(this))
+{
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->setSpacing(10);
+}
+
+XmlControler::~XmlControler()
+{
+    // The row owns its controls, the end-tool panel among them.
+    const QList<QWidget*> widgets = fileOrder;
+    fileOrder.clear();
+    controls.clear();
+    qDeleteAll(widgets);
+}
+
+QWidget* XmlControler::findEdit(const QString& pname) const
+{
+    for (QWidget* w : fileOrder) {
+        if (controls.value(w).pname == pname)
+            return w;
+    }
+    return nullptr;
+}
+
+void XmlControler::dispose()
+{
+    retired = true;
+    hide();
+    for (QWidget* w : qAsConst(fileOrder)) {
+        w->disconnect();
+        // The end-tool panel listens to the link itself.
+        QObject::disconnect(&g_QSerial, nullptr, w, nullptr);
+    }
+    if (busy > 0)
+        disposePending = true;
+    else
+        deleteLater();
+}
+
+XmlControler* XmlControler::rowOf(QObject* object)
+{
+    for (QObject* o = object; o; o = o->parent()) {
+        if (auto* row = qobject_cast<XmlControler*>(o))
+            return row;
+    }
+    return nullptr;
+}
+
+XmlControler::Busy::Busy(XmlControler* row)
+    : m_row(row)
+{
+    if (m_row)
+        ++m_row->busy;
+}
+
+XmlControler::Busy::~Busy()
+{
+    if (m_row && --m_row->busy == 0 && m_row->disposePending) {
+        m_row->disposePending = false;
+        m_row->deleteLater();
+    }
+}
+
+QWidget* XmlControler::addControl(XmlControlItem item, int width, int height)
+{
+    QWidget* w = item.widget;
+    w->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    w->resize(width, height);
+    w->setFixedSize(width, height);
+    layout->addWidget(w, 0);
+    controls.insert(w, item);
+    fileOrder.append(w);
+    return w;
+}
+
+QWidget* XmlControler::addLabel(XmlControlItem item, int width, int height)
+{
+    auto* label = new QLabel(item.text);
+    label->setAlignment(Qt::AlignCenter);
+    item.widget = label;
+    return addControl(item, width, height);
+}
+
+QWidget* XmlControler::addButton(XmlControlItem item, const QString& name, const QString& gcode,
+    int width, int height)
+{
+    auto* button = new QToolButton;
+    button->setText(item.text);
+    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    button->setIconSize(QSize(32, 32));
+    button->setToolTip(item.tip);
+    button->setAutoRepeat(true);
+    button->setAutoRepeatDelay(1000);
+    button->setAutoRepeatInterval(500);
+    if (name == QLatin1String("btn_gripper_on"))
+        button->setIcon(QIcon(QStringLiteral(":/res/images/8x/gripper_on.png")));
+    else if (name == QLatin1String("btn_gripper_off"))
+        button->setIcon(QIcon(QStringLiteral(":/res/images/8x/gripper_off.png")));
+    else if (name == QLatin1String("btn_setPenHeight"))
+        button->setIcon(QIcon(QStringLiteral(":/res/images/8x/setpen.png")));
+    item.commands = QStringList { gcode };
+    item.widget = button;
+    connect(button, SIGNAL(clicked()), this, SLOT(OnButtonClicked()));
+    return addControl(item, width, height);
+}
+
+QWidget* XmlControler::addCheckBox(XmlControlItem item, const QString& checked,
+    const QString& uncheck, int width, int height)
+{
+    auto* box = new QCheckBox(item.text);
+    item.commands = QStringList { checked, uncheck };
+    item.widget = box;
+    connect(box, SIGNAL(clicked()), this, SLOT(OnClickCheckBox()));
+    return addControl(item, width, height);
+}
+
+QWidget* XmlControler::addComboBox(XmlControlItem item,
+    const QList<QPair<QString, QString>>& items, int width, int height)
+{
+    auto* box = new QComboBox;
+    for (const auto& entry : items)
+        box->addItem(entry.first, entry.second);
+    item.widget = box;
+    // Connected only now, so filling the box sends nothing.
+    connect(box, SIGNAL(currentIndexChanged(QString)), this, SLOT(onCurrentIndexChanged(QString)));
+    return addControl(item, width, height);
+}
+
+QWidget* XmlControler::addEdit(XmlControlItem item, const QString& gcode, int width, int height)
+{
+    auto* edit = new QLineEdit(item.text);
+    edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    auto* validator = new QDoubleValidator(-1800, 1800, 1, edit);
+    validator->setNotation(QDoubleValidator::StandardNotation);
+    edit->setValidator(validator);
+    item.commands = QStringList { gcode };
+    item.widget = edit;
+    if (item.maxnum != 0 || item.minnum != 0) {
+        edit->setToolTip(QStringLiteral("%1 ~ %2").arg(general(item.minnum), general(item.maxnum)));
+        edit->setProperty("maxnum", item.maxnum);
+        edit->setProperty("minnum", item.minnum);
+        connect(edit, SIGNAL(textChanged(QString)), this, SLOT(onEditTextChanged(QString)));
+    }
+    if (item.event.contains(QLatin1String("wheel")) || item.event.contains(QLatin1String("enter"))) {
+        edit->setProperty("myevent", item.event);
+        edit->installEventFilter(this);
+    }
+    return addControl(item, width, height);
+}
+
+QWidget* XmlControler::addSlider(XmlControlItem item, int width, int height)
+{
+    auto* slider = new QSlider(Qt::Horizontal);
+    slider->setPageStep(1);
+    slider->setMaximum(int(item.maxnum));
+    slider->setMinimum(int(item.minnum));
+    slider->setTickPosition(QSlider::TicksAbove);
+    item.widget = slider;
+    connect(slider, SIGNAL(valueChanged(int)), this, SLOT(onSliderChanged(int)));
+    return addControl(item, width, height);
+}
+
+void XmlControler::sendCommands(const QString& text)
+{
+    // Parts go out as they stand; an empty part is refused by the link.
+    const QStringList parts = text.split(QLatin1Char(';'), Qt::KeepEmptyParts);
+    for (const QString& part : parts)
+        g_QSerial.send(part);
+}
+
+void XmlControler::OnButtonClicked()
+{
+    Busy guard(this);
+    if (retired)
+        return;
+    QWidget* button = qobject_cast<QWidget*>(sender());
+    auto it = controls.constFind(button);
+    if (it == controls.constEnd())
+        return;
+    const XmlControlItem item = it.value();
+    const QString command = item.commands.value(0);
+    const QString trimmed = command.trimmed();
+
+    if (item.type == QLatin1String("itembutton"))
+        runItemButton(item);
+    else if (trimmed.startsWith(QLatin1Char('#')))
+        runTemplate(trimmed);
+    else if (trimmed.startsWith(QLatin1Char('@')))
+        runCopy(trimmed, button);
+    else if (item.pname == QLatin1String("SetPenHeight"))
+        runSetPenHeight();
+    else if (item.pname == QLatin1String("ZeroPosition"))
+        runZeroPosition(command);
+    else if (item.pname == QLatin1String("slide"))
+        runSlide(command, button);
+    else
+        sendCommands(command);
+}
+
+void XmlControler::runItemButton(const XmlControlItem& item)
+{
+    for (QWidget* w : qAsConst(fileOrder)) {
+        const XmlControlItem& control = controls[w];
+        auto* box = qobject_cast<QComboBox*>(w);
+        if (!box || control.comboxid != item.buttonid)
+            continue;
+        const QStringList entries
+            = box->currentData(Qt::UserRole).toString().split(QLatin1Char('|'), Qt::KeepEmptyParts);
+        for (const QString& entry : entries) {
+            if (!entry.contains(item.itemcode) || !entry.contains(QLatin1Char(':')))
+                continue;
+            sendCommands(entry.mid(entry.lastIndexOf(QLatin1Char(':')) + 1));
+            return;
+        }
+    }
+}
+
+void XmlControler::runTemplate(const QString& trimmed)
+{
+    static const QRegularExpression form(
+        QStringLiteral("^#(.*)\\s+'\\{(.*)\\}'\\s+'\\((.*)\\)'$"));
+    const QRegularExpressionMatch match = form.match(trimmed);
+    if (!match.hasMatch())
+        return;
+    try {
+        QStringList values;
+        const QStringList params = match.captured(3).split(QLatin1Char(','), Qt::KeepEmptyParts);
+        for (const QString& param : params) {
+            if (param.isEmpty() || param.at(0) != QLatin1Char('$') || !owner)
+                continue;
+            if (QLineEdit* edit = asLineEdit(owner->findEdit(param.mid(1))))
+                values.append(edit->text());
+        }
+        QString line = match.captured(2);
+        for (const QString& value : qAsConst(values))
+            line = fillLowest(line, value);
+        g_QSerial.send(line);
+    } catch (const std::exception&) {
+        g_AppLog.log(QStringLiteral("xml param define error:") + trimmed);
+    }
+}
+
+void XmlControler::runCopy(const QString& trimmed, QWidget* button)
+{
+    QLineEdit* edit = asLineEdit(findEdit(trimmed.mid(1)));
+    auto* source = qobject_cast<QAbstractButton*>(button);
+    if (!edit || !source)
+        return;
+    edit->setText(general(toNumber(source->text())));
+}
+
+void XmlControler::runSetPenHeight()
+{
+    QArm6* arm = currentArm();
+    if (!arm || !owner)
+        return;
+    QLineEdit* pz = asLineEdit(owner->findEdit(QStringLiteral("pz")));
+    if (!pz)
+        return;
+    arm->setDrawOffsetZ(float(toNumber(pz->text())));
+    emit owner->penHeightChanged();
+}
+
+void XmlControler::runZeroPosition(const QString& command)
+{
+    const QStringList parts = command.split(QLatin1Char(';'), Qt::KeepEmptyParts);
+    for (const QString& part : parts)
+        sendCommands(part);
+    QArm6* arm = currentArm();
+    if (!arm || !owner)
+        return;
+    QString values[6] = { "0", "0", "0", "0", "0", "0" };
+    if (arm->getRunMode() == 1) {
+        values[0] = general(arm->getHomeX());
+        values[2] = general(arm->getHomeZ());
+    }
+    for (int i = 0; i < 6; ++i) {
+        if (QLineEdit* edit = asLineEdit(owner->findEdit(QLatin1String(PoseKeys[i]))))
+            edit->setText(values[i]);
+    }
+}
+
+void XmlControler::runSlide(const QString& command, QWidget* button)
+{
+    QString text = command;
+    if (!owner)
+        return;
+    if (auto* mode = qobject_cast<QComboBox*>(owner->findEdit(QStringLiteral("slideMode"))))
+        text.prepend(mode->currentData(Qt::UserRole).toString());
+
+    int speed = 0;
+    if (QLineEdit* speedEdit = asLineEdit(owner->findEdit(QStringLiteral("speed")))) {
+        bool ok = false;
+        speed = speedEdit->text().trimmed().toInt(&ok, 10);
+        if (!ok)
+            speed = 0;
+    }
+    if (speed == 0)
+        speed = 2000;
+
+    QLineEdit* slideEdit = asLineEdit(owner->findEdit(QStringLiteral("slideEdit")));
+    if (!slideEdit)
+        return;
+    auto* source = qobject_cast<QAbstractButton*>(button);
+    const int delta = source ? source->text().trimmed().toInt(nullptr, 10) : 0;
+    const int position = slideEdit->text().trimmed().toInt(nullptr, 10) + delta;
+    text = fillLowest(text, QString::number(position));
+    text = fillLowest(text, QString::number(speed));
+    slideEdit->setText(QString::number(position));
+    sendCommands(text);
+}
+
+void XmlControler::OnClickCheckBox()
+{
+    Busy guard(this);
+    if (retired)
+        return;
+    auto it = controls.constFind(qobject_cast<QWidget*>(sender()));
+    if (it == controls.constEnd())
+        return;
+    auto* box = qobject_cast<QCheckBox*>(it.key());
+    if (!box)
+        return;
+    sendCommands(it.value().commands.value(box->isChecked() ? 0 : 1));
+}
+
+void XmlControler::onCurrentIndexChanged(const QString&)
+{
+    Busy guard(this);
+    if (retired)
+        return;
+    QObject* from = sender();
+    if (!from || from->metaObject() != &QComboBox::staticMetaObject)
+        return;
+    const QString data = static_cast<QComboBox*>(from)->currentData(Qt::UserRole).toString();
+    if (!data.isEmpty())
+        g_QSerial.send(data);
+}
+
+void XmlControler::onSliderChanged(int value)
+{
+    Busy guard(this);
+    if (retired)
+        return;
+    g_QSerial.send(QStringLiteral("M3 S%1").arg(65 - 5 * value));
+}
+
+void XmlControler::onEditTextChanged(const QString&)
+{
+    Busy guard(this);
+    if (retired)
+        return;
+    auto* edit = qobject_cast<QLineEdit*>(sender());
+    if (!edit)
+        return;
+    // Compared as float, the type the limits are kept in, so that a limit typed back in
+    // exactly (-0.1) is not refused once more by the rounding of the double reading.
+    const float value = float(toNumber(edit->text()));
+    const float maximum = edit->property("maxnum").toFloat();
+    const float minimum = edit->property("minnum").toFloat();
+    if (value > maximum) {
+        edit->setText(general(maximum));
+        XMessageBox::warning(this, tr("Warning"), tr("Input value exceeds the limit"));
+    }
+    if (minimum > value) {
+        edit->setText(general(minimum));
+        XMessageBox::warning(this, tr("Warning"), tr("Input value exceeds the limit"));
+    }
+}
+
+bool XmlControler::eventFilter(QObject* watched, QEvent* event)
+{
+    Busy guard(this);
+    if (retired || watched->metaObject() != &QLineEdit::staticMetaObject)
+        return false;
+    auto* edit = static_cast<QLineEdit*>(watched);
+    const QString myevent = edit->property("myevent").toString();
+    const bool returnKey = event->type() == QEvent::KeyRelease
+        && (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Return
+            || static_cast<QKeyEvent*>(event)->key() == Qt::Key_Enter);
+
+    if (myevent.contains(QLatin1String("wheel"))) {
+        if (event->type() == QEvent::Wheel) {
+            const int delta = static_cast<QWheelEvent*>(event)->angleDelta().y();
+            if (delta != 0) {
+                edit->setText(general(toNumber(edit->text()) + (delta > 0 ? 1 : -1)));
+                if (owner)
+                    owner->jogMove();
+            }
+        } else if (returnKey && owner) {
+            owner->jogMove();
+        }
+    } else if (myevent.contains(QLatin1String("enter")) && returnKey) {
+        auto it = controls.constFind(edit);
+        if (it != controls.constEnd() && !it.value().commands.isEmpty()) {
+            const QString command = it.value().commands.first().trimmed();
+            g_QSerial.send(fillLowest(command, edit->text().trimmed()));
+        }
+    }
+    return false;
+}

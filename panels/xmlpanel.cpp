@@ -1,0 +1,447 @@
+#include "panels/xmlpanel.h"
+
+#include "core/machineregistry.h"
+#include "core/qarm6.h"
+#include "core/qserial.h"
+#include "core/xmlconfig.h"
+#include "core/xsysconfig.h"
+#include "panels/panelformat.h"
+#include "panels/toolcontorl.h"
+#include "panels/xmlcontroler.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QStyledItemDelegate>
+#include <QToolButton>
+
+using namespace tinyxml2;
+using PanelFormat::general;
+using PanelFormat::toNumber;
+
+
+namespace {
+
+struct AxisInfo {
+    const char* poseKey;
+    const char* word;
+    const char* maxKey;
+    const char* minKey;
+};
+
+const AxisInfo Axes[6] = {
+    { "px", "X", "$134=", "$144=" },
+    { "py", "Y", "$135=", "$145=" },
+    { "pz", "Z", "$136=", "$146=" },
+    { "pa", "A", "$130=", "$140=" },
+    { "pb", "B", "$131=", "$141=" },
+    { "pc", "C", "$132=", "$142=" },
+};
+
+// The view would delete a row widget on its own (later) when its item goes; the panel decides
+// when a row goes instead, so that no row is deleted while one of its slots runs.
+class RowKeepingDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void destroyEditor(QWidget*, const QModelIndex&) const override { }
+};
+
+QString attributeText(const XMLElement* element, const char* name)
+{
+    const char* value = element->Attribute(name);
+    return value ? QString::fromUtf8(value) : QString();
+}
+
+float attributeFloat(const XMLElement* element, const char* name)
+{
+    return float(toNumber(attributeText(element, name)));
+}
+
+bool isPlainLineEdit(const QWidget* w)
+{
+    return w && w->metaObject() == &QLineEdit::staticMetaObject;
+}
+
+}
+
+XmlPanel::XmlPanel(QWidget* parent)
+    : QListWidget(parent)
+{
+    setItemDelegate(new RowKeepingDelegate(this));
+    setMaximumWidth(265);
+    connect(&g_QSerial, SIGNAL(sigMessage(int, QString)), this, SLOT(onSerialMessage(int, QString)));
+}
+
+XmlPanel::~XmlPanel()
+{
+    clearPanel();
+}
+
+void XmlPanel::clearPanel()
+{
+    while (count() > 0) {
+        QListWidgetItem* item = this->item(0);
+        auto* row = qobject_cast<XmlControler*>(itemWidget(item));
+        delete takeItem(0);
+        if (row)
+            row->dispose();
+    }
+    rows.clear();
+    toolPanel = nullptr;
+}
+
+QString XmlPanel::translateText(const char* text)
+{
+    return tr(text);
+}
+
+void XmlPanel::loadPanelFile(const QString& path)
+{
+    clearPanel();
+    XmlConfig config(path);
+    if (!config.isLoaded())
+        return;
+    panelPath = path;
+    XMLElement* root = config.root();
+
+    if (XMLElement* reset = config.find(QStringLiteral("reset"))) {
+        const char* names[6] = { "x", "y", "z", "a", "b", "c" };
+        for (int i = 0; i < 6; ++i)
+            axisOffsets[i] = attributeFloat(reset, names[i]);
+    }
+
+    // Both run over the whole file, not per row: a row's size hint uses the width of the
+    // last control read and the tallest height read so far.
+    int rowWidth = 0;
+    int tallest = 0;
+    for (XMLElement* group = root->FirstChildElement("group"); group;
+         group = group->NextSiblingElement("group")) {
+        auto* row = new XmlControler;
+        bool explicitHeight = false;
+        bool penHeightRow = false;
+
+        for (XMLElement* element = group->FirstChildElement(); element;
+             element = element->NextSiblingElement()) {
+            int width = 60;
+            int height = 25;
+            XmlControlItem item;
+            const QString name = attributeText(element, "name");
+            item.pname = attributeText(element, "pname");
+            item.event = attributeText(element, "event");
+            item.tip = attributeText(element, "tip");
+            item.buttonid = attributeText(element, "buttonid");
+            item.comboxid = attributeText(element, "comboxid");
+            item.type = attributeText(element, "type");
+            item.itemcode = attributeText(element, "itemcode");
+            item.minnum = attributeFloat(element, "minnum");
+            item.maxnum = attributeFloat(element, "maxnum");
+            item.kind = QString::fromUtf8(element->Name()).toLower();
+            const char* rawText = element->GetText();
+            item.text = rawText ? translateText(rawText) : QString();
+
+            if (name.contains(QLatin1String("setPenHeight")))
+                penHeightRow = true;
+            const QString widthText = attributeText(element, "width");
+            if (!widthText.isEmpty())
+                width = widthText.toInt();
+            const int heightValue = attributeText(element, "height").toInt();
+            if (heightValue > 0) {
+                height = heightValue;
+                explicitHeight = true;
+            }
+            rowWidth = width;
+            tallest = qMax(tallest, height);
+
+            QWidget* control = nullptr;
+            const QString& kind = item.kind;
+            if (kind == QLatin1String("label")) {
+                control = row->addLabel(item, width, height);
+            } else if (kind == QLatin1String("title")) {
+                auto* box = new QWidget;
+                box->setFixedSize(width, height);
+                auto* boxLayout = new QHBoxLayout(box);
+                boxLayout->setSpacing(6);
+                boxLayout->setContentsMargins(0, 0, 0, 0);
+                auto* image = new QLabel(box);
+                image->setFixedSize(32, 32);
+                image->setPixmap(QPixmap(QStringLiteral(":/res/images/8x/toolimage.png"))
+                                     .scaled(32, 32, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+                auto* caption = new QLabel(item.text, box);
+                caption->setFixedSize(170, 32);
+                boxLayout->addWidget(image);
+                boxLayout->addWidget(caption);
+                item.widget = box;
+                control = row->addControl(item, width, height);
+            } else if (kind == QLatin1String("button")) {
+                control = row->addButton(
+                    item, name, attributeText(element, "gcode"), width, height);
+            } else if (kind == QLatin1String("checkbox")) {
+                control = row->addCheckBox(item, attributeText(element, "checked"),
+                    attributeText(element, "uncheck"), width, height);
+            } else if (kind == QLatin1String("combox") || kind == QLatin1String("combox2")) {
+                const bool second = kind == QLatin1String("combox2");
+                QList<QPair<QString, QString>> entries;
+                // From the first item element on, every following sibling counts as an item.
+                for (XMLElement* entry = element->FirstChildElement(second ? "item2" : "item");
+                     entry; entry = entry->NextSiblingElement()) {
+                    const char* entryText = entry->GetText();
+                    entries.append({ entryText ? translateText(entryText) : QString(),
+                        attributeText(entry, second ? "gcode" : "itemcode") });
+                }
+                control = row->addComboBox(item, entries, width, height);
+            } else if (kind == QLatin1String("edit")) {
+                control = row->addEdit(item, attributeText(element, "gcode"), width, height);
+            } else if (kind == QLatin1String("slider")) {
+                control = row->addSlider(item, width, height);
+            } else if (kind == QLatin1String("comboxwidget")) {
+                auto* tool = new ToolContorl(nullptr);
+                toolPanel = tool;
+                connect(tool, SIGNAL(updateToolName(int)), this, SIGNAL(updateToolName(int)));
+                item.widget = tool;
+                control = row->addControl(item, width, height);
+            }
+            if (control)
+                control->setObjectName(name);
+        }
+
+        auto* item = new QListWidgetItem;
+        if (explicitHeight)
+            item->setSizeHint(QSize(rowWidth, tallest + 2));
+        if (penHeightRow)
+            item->setSizeHint(QSize(rowWidth, tallest + 20));
+        addItem(item);
+        setItemWidget(item, row);
+        row->setOwner(this);
+        rows.append(row);
+    }
+    bindJogButtons();
+}
+
+QWidget* XmlPanel::findEdit(const QString& key) const
+{
+    for (XmlControler* row : rows) {
+        if (QWidget* w = row->findEdit(key))
+            return w;
+    }
+    return nullptr;
+}
+
+QString XmlPanel::getValue(const QString& key) const
+{
+    if (key == QLatin1String("precision"))
+        return general(jogStep());
+    QWidget* w = findEdit(key);
+    if (!isPlainLineEdit(w))
+        return QString();
+    return static_cast<QLineEdit*>(w)->text();
+}
+
+void XmlPanel::setValue(const QString& key, const QString& text)
+{
+    if (key == QLatin1String("slideEdit") && toolPanel)
+        toolPanel->setPosition(text);
+    QWidget* w = findEdit(key);
+    if (!isPlainLineEdit(w))
+        return;
+    // Cut, not rounded, to the one decimal the fields accept.
+    QString shown = text;
+    const int point = shown.indexOf(QLatin1Char('.'));
+    if (point >= 0)
+        shown = shown.left(point + 1) + shown.mid(point + 1, 1);
+    XmlControler::Busy guard(XmlControler::rowOf(w));
+    static_cast<QLineEdit*>(w)->setText(shown);
+    if (key == QLatin1String("pz"))
+        emit updateZNumber(shown);
+}
+
+float XmlPanel::getAxisOffset(int index) const
+{
+    if (index < 0 || index > 5)
+        return 0;
+    return axisOffsets[index];
+}
+
+float XmlPanel::jogStep() const
+{
+    return toolPanel ? toolPanel->step() : 5.0f;
+}
+
+void XmlPanel::jogMove()
+{
+    double values[6];
+    for (int i = 0; i < 6; ++i)
+        values[i] = toNumber(getValue(QLatin1String(Axes[i].poseKey))) + getAxisOffset(i);
+    const double feed = toolPanel ? toolPanel->speed() : 2000.0;
+
+    QString line;
+    if (g_SysConfig.is3Axis()) {
+        line = QString::asprintf(
+            "G90 G00 X%0.2f Y%0.2f Z%0.2f F%0.2f", values[0], values[1], values[2], feed);
+    } else if (g_SysConfig.is4Axis()) {
+        line = QString::asprintf("G90 G00 X%0.2f Y%0.2f Z%0.2f A%0.2f F%0.2f", values[0],
+            values[1], values[2], values[3], feed);
+    } else {
+        line = QString::asprintf("G90 G00 X%0.2f Y%0.2f Z%0.2f A%0.2f B%0.2f C%0.2f F%0.2f",
+            values[0], values[1], values[2], values[3], values[4], values[5], feed);
+    }
+    if (runMode == 0)
+        line = g_SysConfig.getGcodeAngle() + QLatin1Char(' ') + line;
+    else if (runMode == 1)
+        line = g_SysConfig.getGcodeCartesian() + QLatin1Char(' ') + line;
+    g_QSerial.send(line);
+}
+
+void XmlPanel::bindJogButtons()
+{
+    static const char* const names[12] = { "x_dec", "x_inc", "y_dec", "y_inc", "z_dec", "z_inc",
+        "a_dec", "a_inc", "b_dec", "b_inc", "c_dec", "c_inc" };
+    static const char* const jogSlots[12] = { SLOT(Onx_decClicked()), SLOT(Onx_incClicked()),
+        SLOT(Ony_decClicked()), SLOT(Ony_incClicked()), SLOT(Onz_decClicked()),
+        SLOT(Onz_incClicked()), SLOT(Ona_decClicked()), SLOT(Ona_incClicked()),
+        SLOT(Onb_decClicked()), SLOT(Onb_incClicked()), SLOT(Onc_decClicked()),
+        SLOT(Onc_incClicked()) };
+    for (int i = 0; i < 12; ++i) {
+        QWidget* w = findEdit(QLatin1String(names[i]));
+        if (!w || w->metaObject()->indexOfSignal("clicked()") < 0)
+            continue;
+        connect(w, SIGNAL(clicked()), this, jogSlots[i]);
+    }
+}
+
+void XmlPanel::jogAxis(int axis, double sign)
+{
+    auto* field = qobject_cast<QLineEdit*>(findEdit(QLatin1String(Axes[axis].poseKey)));
+    if (!field)
+        return;
+    // The button that called belongs to a row that a reload inside this slot may retire.
+    XmlControler::Busy callerGuard(XmlControler::rowOf(sender()));
+    XmlControler::Busy fieldGuard(XmlControler::rowOf(field));
+    field->setText(general(toNumber(field->text()) + sign * jogStep()));
+    jogMove();
+}
+
+void XmlPanel::Onx_decClicked() { jogAxis(0, -1); }
+void XmlPanel::Onx_incClicked() { jogAxis(0, 1); }
+void XmlPanel::Ony_decClicked() { jogAxis(1, -1); }
+void XmlPanel::Ony_incClicked() { jogAxis(1, 1); }
+void XmlPanel::Onz_decClicked() { jogAxis(2, -1); }
+void XmlPanel::Onz_incClicked() { jogAxis(2, 1); }
+void XmlPanel::Ona_decClicked() { jogAxis(3, -1); }
+void XmlPanel::Ona_incClicked() { jogAxis(3, 1); }
+void XmlPanel::Onb_decClicked() { jogAxis(4, -1); }
+void XmlPanel::Onb_incClicked() { jogAxis(4, 1); }
+void XmlPanel::Onc_decClicked() { jogAxis(5, -1); }
+void XmlPanel::Onc_incClicked() { jogAxis(5, 1); }
+
+void XmlPanel::keyJog(int axis, double sign)
+{
+    const double step = toNumber(getValue(QStringLiteral("precision")));
+    const QString key = QLatin1String(Axes[axis].poseKey);
+    setValue(key, general(toNumber(getValue(key)) + sign * step));
+    jogMove();
+}
+
+void XmlPanel::keyPressEvent(QKeyEvent* event)
+{
+    const Qt::KeyboardModifiers mods = event->modifiers();
+    const bool alt = mods == Qt::AltModifier || mods == (Qt::AltModifier | Qt::KeypadModifier);
+    const int key = event->key();
+    const bool axisKey = key >= Qt::Key_1 && key <= Qt::Key_6;
+    // The list's own navigation keys are deliberately not passed on.
+    if (axisKey) {
+        keyJog(key - Qt::Key_1, alt ? -1.0 : 1.0);
+    } else if (alt) {
+        if (key == Qt::Key_O)
+            clickGripperButtons(true);
+        else if (key == Qt::Key_F)
+            clickGripperButtons(false);
+    } else if ((key == Qt::Key_Up || key == Qt::Key_Down) && toolPanel) {
+        toolPanel->keyPressEvent(event);
+    }
+}
+
+void XmlPanel::clickGripperButtons(bool on)
+{
+    const QString key = on ? QStringLiteral("btn_gripper_on") : QStringLiteral("btn_gripper_off");
+    // A click may reload the panel; walk the rows as they were.
+    const QList<XmlControler*> current = rows;
+    for (XmlControler* row : current) {
+        if (row->isRetired())
+            continue;
+        if (auto* button = qobject_cast<QToolButton*>(row->findEdit(key)))
+            button->click();
+    }
+}
+
+void XmlPanel::resetPositionEdits()
+{
+    auto* arm = dynamic_cast<QArm6*>(g_MachineRegistry.currentMachine());
+    if (!arm)
+        return;
+    QString values[6] = { "0", "0", "0", "0", "0", "0" };
+    if (arm->getRunMode() == 1) {
+        values[0] = QString::number(arm->getHomeX(), 'f', 2);
+        values[1] = QString::number(0.0, 'f', 2);
+        values[2] = QString::number(arm->getHomeZ(), 'f', 2);
+    }
+    for (int i = 0; i < 6; ++i) {
+        if (auto* edit = qobject_cast<QLineEdit*>(findEdit(QLatin1String(Axes[i].poseKey))))
+            edit->setText(values[i]);
+    }
+}
+
+QString XmlPanel::extractSettingValue(const QString& line, const QString& key)
+{
+    const int start = line.indexOf(key) + key.length();
+    QString number;
+    for (int i = start; i < line.length(); ++i) {
+        const QChar c = line.at(i);
+        if (c == QLatin1Char(' '))
+            continue;
+        if ((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('.'))
+            number.append(c);
+        else
+            break;
+    }
+    return number.isEmpty() ? line.mid(start) : number;
+}
+
+void XmlPanel::onSerialMessage(int type, QString message)
+{
+    if (runMode != 0 || (type != SerialSent && type != SerialReceived))
+        return;
+    // Maximum keys first, then minimum keys; only the first one found counts.
+    int axis = -1;
+    bool isMinimum = false;
+    for (int pass = 0; pass < 2 && axis < 0; ++pass) {
+        for (int i = 0; i < 6; ++i) {
+            if (message.contains(QLatin1String(pass == 0 ? Axes[i].maxKey : Axes[i].minKey))) {
+                axis = i;
+                isMinimum = pass == 1;
+                break;
+            }
+        }
+    }
+    if (axis < 0)
+        return;
+    QWidget* field = findEdit(QLatin1String(Axes[axis].poseKey));
+    if (!field)
+        return;
+    const QString key = QLatin1String(isMinimum ? Axes[axis].minKey : Axes[axis].maxKey);
+    double value = toNumber(extractSettingValue(message, key));
+    if (isMinimum)
+        value = -value;
+    if (value == 0)
+        return;
+    field->setProperty(isMinimum ? "minnum" : "maxnum", float(value));
+    const QStringList pieces = field->toolTip().split(QLatin1Char('~'));
+    if (pieces.size() < 2)
+        return;
+    if (isMinimum)
+        field->setToolTip(QStringLiteral("%1 ~ %2").arg(general(value), pieces.at(1).trimmed()));
+    else
+        field->setToolTip(QStringLiteral("%1 ~ %2").arg(pieces.at(0).trimmed(), general(value)));
+}
