@@ -1,0 +1,8 @@
+#include "core/qmachine.h"
+
+QMachine::QMachine(QObject* parent)
+    : QObject(parent)
+{
+}
+
+QMachine::~QMachine() = default;
