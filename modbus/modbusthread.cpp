@@ -257,8 +257,11 @@ void ModbusThread::perform(const ModbusCommand& cmd)
     case ModbusReadCoil: {
         auto word = std::make_shared<quint16>(quint16(cmd.value));
         const quint16 address = quint16(DigitalInputBase + cmd.index);
+        // A client's single-coil write stores 0xFF00; the script reads a coil as 0 or 1.
         if (onServerThread([word, address](QModbusServer& s) {
-                s.data(QModbusDataUnit::Coils, address, word.get());
+                quint16 raw = 0;
+                if (s.data(QModbusDataUnit::Coils, address, &raw))
+                    *word = raw != 0 ? 1 : 0;
                 return true;
             }))
             deliverAnswer(false, cmd.ticket, *word, 0);
