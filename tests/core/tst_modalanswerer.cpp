@@ -1,6 +1,8 @@
 #include "tests/support/modalanswerer.h"
 
 #include <QAction>
+#include <QFileDialog>
+#include <QInputDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -23,6 +25,8 @@ private slots:
     void answersDialogOpenedLater();
     void timesOutWhenNoDialogAppears();
     void choosesPopupMenuEntry();
+    void answersFileAndInputDialogs();
+    void leavesOtherDialogsAloneWhenAsked();
 };
 
 void TestModalAnswerer::answersMessageBoxByStandardButtonAndRecordsIt()
@@ -137,6 +141,39 @@ void TestModalAnswerer::choosesPopupMenuEntry()
     answerer.dismissMenu();
     QCOMPARE(menu.exec(QPoint(10, 10)), static_cast<QAction*>(nullptr));
     QVERIFY(answerer.errors().isEmpty());
+}
+
+void TestModalAnswerer::answersFileAndInputDialogs()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("points.pmt");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+
+    ModalAnswerer answerer;
+    answerer.chooseFile(path).enterText("Program 1");
+    const QString chosen = QFileDialog::getOpenFileName(nullptr, "Open", dir.path(), "Points (*.pmt)",
+        nullptr, QFileDialog::DontUseNativeDialog);
+    bool ok = false;
+    const QString name = QInputDialog::getText(nullptr, "Name", "Program name:", QLineEdit::Normal,
+        QString(), &ok);
+    QCOMPARE(chosen, path);
+    QVERIFY(ok);
+    QCOMPARE(name, QString("Program 1"));
+    QVERIFY(answerer.errors().isEmpty());
+}
+
+void TestModalAnswerer::leavesOtherDialogsAloneWhenAsked()
+{
+    QDialog shownByTest;
+    shownByTest.setWindowModality(Qt::WindowModal);
+    ModalAnswerer answerer;
+    answerer.setRejectUnexpected(false);
+    shownByTest.show();
+    QTest::qWait(50);
+    QVERIFY(shownByTest.isVisible());
+    QVERIFY(answerer.unexpected().isEmpty());
 }
 
 QTEST_MAIN(TestModalAnswerer)

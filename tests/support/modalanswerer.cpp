@@ -7,7 +7,10 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QElapsedTimer>
+#include <QFileDialog>
+#include <QInputDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
@@ -136,6 +139,44 @@ ModalAnswerer& ModalAnswerer::closeWindow()
 ModalAnswerer& ModalAnswerer::call(const Action& action)
 {
     enqueue(Target::Dialog, QStringLiteral("custom action"), action);
+    return *this;
+}
+
+ModalAnswerer& ModalAnswerer::chooseFile(const QString& path)
+{
+    enqueue(Target::Dialog, QStringLiteral("choose file \"%1\"").arg(path), [this, path](QWidget* w) {
+        if (auto* dialog = qobject_cast<QFileDialog*>(w)) {
+            // selectFile() leaves a focused name field alone, so type the path as a user would.
+            if (auto* nameEdit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                nameEdit->setText(path);
+            else
+                dialog->selectFile(path);
+            static_cast<QDialog*>(dialog)->accept(); // QFileDialog's own checks still run
+            if (dialog->isVisible()) {
+                m_errors << QStringLiteral("file dialog refused \"%1\"; rejected").arg(path);
+                dialog->reject();
+            }
+            return;
+        }
+        m_errors << QStringLiteral("%1 is no file dialog; rejected")
+                        .arg(QString::fromLatin1(w->metaObject()->className()));
+        endDialog(w, QDialog::Rejected);
+    });
+    return *this;
+}
+
+ModalAnswerer& ModalAnswerer::enterText(const QString& text)
+{
+    enqueue(Target::Dialog, QStringLiteral("enter \"%1\"").arg(text), [this, text](QWidget* w) {
+        if (auto* dialog = qobject_cast<QInputDialog*>(w)) {
+            dialog->setTextValue(text);
+            dialog->accept();
+            return;
+        }
+        m_errors << QStringLiteral("%1 is no input dialog; rejected")
+                        .arg(QString::fromLatin1(w->metaObject()->className()));
+        endDialog(w, QDialog::Rejected);
+    });
     return *this;
 }
 
@@ -303,7 +344,7 @@ void ModalAnswerer::poll()
     // Nothing queued: end whatever blocks, so a missing answer fails the test instead of
     // hanging it.
     QWidget* stray = popup ? popup : dialog;
-    if (!stray)
+    if (!stray || !m_rejectUnexpected)
         return;
     Seen seen = describe(stray);
     seen.answer = popup ? QStringLiteral("closed (unexpected)") : QStringLiteral("rejected (unexpected)");

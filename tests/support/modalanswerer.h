@@ -54,9 +54,18 @@ public:
     ModalAnswerer& pressEscape();     // an Escape key press on the dialog's focus widget
     ModalAnswerer& closeWindow();     // QWidget::close(), as the window's close button does
     ModalAnswerer& call(const Action& action); // anything else; the action must end the dialog
+    // QFileDialog (also the static getOpenFileName/getSaveFileName on platforms without a
+    // native dialog): type this path and accept; a save dialog's overwrite question is the next
+    // dialog and takes the next answer. QInputDialog: enter this text and accept.
+    ModalAnswerer& chooseFile(const QString& path);
+    ModalAnswerer& enterText(const QString& text);
     // Answers for a popup menu (QMenu::exec): trigger the entry with this text, or dismiss it.
     ModalAnswerer& chooseMenuItem(const QString& text);
     ModalAnswerer& dismissMenu();
+
+    // On by default. Off: dialogs and popups beyond the queued answers are left alone (for a
+    // test that shows a modal dialog itself while an answerer lives).
+    void setRejectUnexpected(bool reject) { m_rejectUnexpected = reject; }
 
     // Runs on every dialog and popup just before it is answered (also on unexpected ones), for
     // checks that need the dialog open: its overlay, geometry, parent.
@@ -101,6 +110,7 @@ private:
     qint64 m_answerSince = 0;
     int m_timeoutMs = 5000;
     Action m_inspector;
+    bool m_rejectUnexpected = true;
     QPointer<QWidget> m_acting; // its answer is scheduled but has not run yet
     QList<Seen> m_seen;
     QList<Seen> m_unexpected;
