@@ -1,9 +1,11 @@
+#include "core/machineregistry.h"
 #include "core/qarm6.h"
 #include "core/qserial.h"
 #include "core/xsysconfig.h"
 #include "core/textcodec.h"
 #include "tests/support/tempappdir.h"
 
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -515,6 +517,37 @@ private slots:
         QFETCH(QString, filled);
         QCOMPARE(isValidMoveTemplate(pattern), valid);
         QCOMPARE(formatMoveTemplate(pattern, 1.5, -2, 3), filled);
+    }
+
+    // The shipped machine files must give lines the firmware takes: pen-up moves as rapid
+    // moves without a feed, pen-down moves as linear moves with one.
+    void shippedMachinesBuildFirmwareLines()
+    {
+        TempAppDir app(TempAppDir::ShippedResources);
+        MachineRegistry registry;
+        registry.load();
+        const QRegularExpression upLine("^M20 G90 G00 X-?\\d+\\.\\d\\d Y-?\\d+\\.\\d\\d Z-?\\d+\\.\\d\\d$");
+        const QRegularExpression downLine(
+            "^M20 G90 G01 X-?\\d+\\.\\d\\d Y-?\\d+\\.\\d\\d Z-?\\d+\\.\\d\\d F500$");
+        for (const QString& name : { "Kelvary", "Q6", "Brix3" }) {
+            QArm6* arm = dynamic_cast<QArm6*>(registry.findMachine(name));
+            QVERIFY2(arm, qPrintable(name));
+            arm->SwitchRunMode(ArmCartesianMode);
+            LinkWatch link(arm);
+            QVERIFY(arm->moveTo(200, 10, 5, PenUpTravel));
+            QVERIFY(arm->moveTo(200, 10, 0, PenDown));
+            QVERIFY(arm->moveTo(210, -10, 0, PenDownDraw));
+            QVERIFY(arm->moveTo(210, -10, 5, PenLift));
+            QCOMPARE(link.sent.size(), 4);
+            for (int i : { 0, 3 })
+                QVERIFY2(upLine.match(link.sent.at(i)).hasMatch(), qPrintable(link.sent.at(i)));
+            for (int i : { 1, 2 })
+                QVERIFY2(downLine.match(link.sent.at(i)).hasMatch(), qPrintable(link.sent.at(i)));
+            // The drawing page hands over arm coordinates: X and Y pass unchanged, the pen
+            // lifts above the paper.
+            QVERIFY2(link.sent.at(1).startsWith("M20 G90 G01 X200.00 Y10.00 Z"), qPrintable(link.sent.at(1)));
+            QVERIFY(arm->penUpHeight() > 0);
+        }
     }
 
     void unsafeTemplateIsRefusedWithALogLine()
