@@ -74,7 +74,8 @@ float toFloat(const QString& text)
 
 void showScaled(QLabel* label, const QString& picture, QSize size)
 {
-    label->setPixmap(QPixmap(picture).scaled(size, Qt::IgnoreAspectRatio));
+    const QPixmap pixmap(picture);
+    label->setPixmap(pixmap.isNull() ? pixmap : pixmap.scaled(size, Qt::IgnoreAspectRatio));
 }
 
 }

@@ -167,8 +167,10 @@ void XmlPanel::loadPanelFile(const QString& path)
                 boxLayout->setContentsMargins(0, 0, 0, 0);
                 auto* image = new QLabel(box);
                 image->setFixedSize(32, 32);
-                image->setPixmap(QPixmap(QStringLiteral(":/res/images/8x/toolimage.png"))
-                                     .scaled(32, 32, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+                const QPixmap picture(QStringLiteral(":/res/images/8x/toolimage.png"));
+                if (!picture.isNull())
+                    image->setPixmap(
+                        picture.scaled(32, 32, Qt::IgnoreAspectRatio, Qt::FastTransformation));
                 auto* caption = new QLabel(item.text, box);
                 caption->setFixedSize(170, 32);
                 boxLayout->addWidget(image);

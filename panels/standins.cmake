@@ -1,0 +1,7 @@
+# The command page and the controller-box page, kept small until their own work lands.
+target_sources(rovana_panels PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/engineermode.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/engineermode.h
+    ${CMAKE_CURRENT_LIST_DIR}/controlboxwidget.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/controlboxwidget.h
+)

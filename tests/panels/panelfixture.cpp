@@ -1,0 +1,95 @@
+#include "tests/panels/panelfixture.h"
+
+#include "core/machineregistry.h"
+#include "core/qarm6.h"
+#include "core/qserial.h"
+#include "core/xsysconfig.h"
+#include "panels/xmlpanel.h"
+
+#include <QRegularExpression>
+
+PanelBench::PanelBench()
+    : m_app(TempAppDir::ShippedResources)
+{
+    connect(&g_QSerial, &QSerial::sigMessage, this, [this](int type, const QString& text) {
+        if (type == SerialSent)
+            sent.append(text);
+    });
+}
+
+PanelBench::~PanelBench()
+{
+    g_QSerial.close();
+    m_device.hangUp();
+}
+
+bool PanelBench::start()
+{
+    if (!g_SysConfig.load()) {
+        m_error = QStringLiteral("the shipped config.xml did not load");
+        return false;
+    }
+    if (!m_device.start()) {
+        m_error = m_device.errorString();
+        return false;
+    }
+    qputenv("ROVANA_EXTRA_PORTS", m_device.portPath().toUtf8());
+    g_QSerial.init();
+    if (!g_QSerial.open(m_device.portPath(), 115200)) {
+        m_error = QStringLiteral("the link did not open the simulated device");
+        return false;
+    }
+    return true;
+}
+
+QString PanelBench::writePanel(const QString& name, const QString& xml)
+{
+    const QString relative = QStringLiteral("res/panels/") + name;
+    m_app.writeFile(relative, xml.toUtf8());
+    return m_app.path() + QLatin1Char('/') + relative;
+}
+
+QString PanelBench::writeGroups(const QString& name, const QString& body)
+{
+    return writePanel(name,
+        QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<panel>\n") + body
+            + QStringLiteral("\n</panel>\n"));
+}
+
+bool PanelBench::loadSettings(int family, const QString& angle, const QString& cartesian)
+{
+    QString xml = QString::fromUtf8(m_app.readFile(QStringLiteral("res/config.xml")));
+    xml.replace(QRegularExpression(QStringLiteral("<kelvraarc>[^<]*</kelvraarc>")),
+        QStringLiteral("<kelvraarc>%1</kelvraarc>").arg(family));
+    xml.replace(QRegularExpression(QStringLiteral("<angle>[^<]*</angle>")),
+        QStringLiteral("<angle>%1</angle>").arg(angle));
+    xml.replace(QRegularExpression(QStringLiteral("<cartesian>[^<]*</cartesian>")),
+        QStringLiteral("<cartesian>%1</cartesian>").arg(cartesian));
+    m_app.writeFile(QStringLiteral("res/config.xml"), xml.toUtf8());
+    return g_SysConfig.load();
+}
+
+bool PanelBench::makeCurrentArm(const QString& name, float homeX, float homeZ, int runMode)
+{
+    // A fresh registry: the home pose is taken only while it is still 0.
+    g_MachineRegistry.load();
+    g_MachineRegistry.setCurrentName(name);
+    auto* arm = dynamic_cast<QArm6*>(g_MachineRegistry.currentMachine());
+    if (!arm)
+        return false;
+    QArm6::setFirstStatusPending(true);
+    arm->onReply(QStringLiteral("<Idle,J:0,0,0,0,0,0,0,P:%1,0,%2,0,0,0,I:0,O:0,M:%3>")
+                     .arg(homeX)
+                     .arg(homeZ)
+                     .arg(runMode));
+    arm->SwitchRunMode(runMode);
+    return arm->getHomeX() == homeX && arm->getHomeZ() == homeZ && arm->getRunMode() == runMode;
+}
+
+XmlPanel* makePanel(const QString& path)
+{
+    auto* panel = new XmlPanel;
+    panel->loadPanelFile(path);
+    panel->show();
+    return panel;
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include "tests/support/simdevice.h"
+#include "tests/support/tempappdir.h"
+
+class XmlPanel;
+
+// The set-up every panel test shares: a temporary app folder holding the shipped resources,
+// the settings loaded from it, and the one serial link opened on a simulated device, so that
+// every line a control sends reaches a real port and comes back as its type-3 echo.
+class PanelBench : public QObject
+{
+    Q_OBJECT
+public:
+    PanelBench();
+    ~PanelBench() override;
+
+    // Opens the link; false with a reason in error().
+    bool start();
+    QString error() const { return m_error; }
+
+    // Lines echoed by the link since the last clear(), in order.
+    QStringList sent;
+    void clear() { sent.clear(); }
+
+    // Writes a panel file below the app folder and answers its path.
+    QString writePanel(const QString& name, const QString& xml);
+    // A panel file whose root holds the given groups (and whatever else is passed).
+    QString writeGroups(const QString& name, const QString& body);
+
+    // Rewrites config.xml with this family and these mode prefixes and loads it.
+    bool loadSettings(int family, const QString& angle = "M21", const QString& cartesian = "M20");
+
+    // Registers the shipped machines and makes this one current, with a home pose taken
+    // from a first idle status report and the given run mode.
+    bool makeCurrentArm(const QString& name, float homeX, float homeZ, int runMode);
+
+    TempAppDir& app() { return m_app; }
+    SimDevice& device() { return m_device; }
+
+private:
+    TempAppDir m_app;
+    SimDevice m_device;
+    QString m_error;
+};
+
+// A fresh jog panel (top level, shown offscreen) built from a file.
+XmlPanel* makePanel(const QString& path);
