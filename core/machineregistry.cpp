@@ -11,10 +11,7 @@ MachineRegistry g_MachineRegistry;
 
 MachineRegistry::MachineRegistry() = default;
 
-MachineRegistry::~MachineRegistry()
-{
-    clear();
-}
+MachineRegistry::~MachineRegistry() { clear(); }
 
 void MachineRegistry::clear()
 {
@@ -58,7 +55,4 @@ QMachine* MachineRegistry::findMachine(const QString& name) const
     return m_machines.value(name, nullptr);
 }
 
-QMachine* MachineRegistry::currentMachine() const
-{
-    return findMachine(m_currentName);
-}
+QMachine* MachineRegistry::currentMachine() const { return findMachine(m_currentName); }

@@ -6,8 +6,7 @@
 class QMachine;
 
 // The machines of config_m.xml by name, and the name of the current one. Owns its machines.
-class MachineRegistry
-{
+class MachineRegistry {
 public:
     MachineRegistry();
     ~MachineRegistry();

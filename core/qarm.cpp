@@ -29,7 +29,8 @@ float attributeFloat(const XMLElement* element, const char* name)
 
 bool isNamed(const XMLElement* element, const char* name)
 {
-    return QString::fromUtf8(element->Name()).compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
+    return QString::fromUtf8(element->Name()).compare(QLatin1String(name), Qt::CaseInsensitive)
+        == 0;
 }
 
 }
@@ -61,7 +62,7 @@ bool QArm::load()
             if (!isNamed(row, "p"))
                 continue;
             addDhParam(attributeFloat(row, "alpha"), attributeFloat(row, "a"),
-                       attributeFloat(row, "d"), attributeFloat(row, "theta"));
+                attributeFloat(row, "d"), attributeFloat(row, "theta"));
         }
     }
 
@@ -88,15 +89,9 @@ bool QArm::load()
     return true;
 }
 
-bool QArm::moveTo(float, float, float, int)
-{
-    return false;
-}
+bool QArm::moveTo(float, float, float, int) { return false; }
 
-int QArm::onReply(const QString&)
-{
-    return 0;
-}
+int QArm::onReply(const QString&) { return 0; }
 
 void QArm::SwitchState(int state)
 {
@@ -159,25 +154,13 @@ QString QArm::triggerKeyType(const QString& triggerName) const
     return trigger ? trigger->keytype : QString();
 }
 
-QString QArm::baseXmlPath() const
-{
-    return getResPath(getConfig() + "/Base.xml");
-}
+QString QArm::baseXmlPath() const { return getResPath(getConfig() + "/Base.xml"); }
 
-QString QArm::angleXmlPath() const
-{
-    return getResPath(getConfig() + "/Angle.xml");
-}
+QString QArm::angleXmlPath() const { return getResPath(getConfig() + "/Angle.xml"); }
 
-QString QArm::cartesianXmlPath() const
-{
-    return getResPath(getConfig() + "/Cartesian.xml");
-}
+QString QArm::cartesianXmlPath() const { return getResPath(getConfig() + "/Cartesian.xml"); }
 
-QString QArm::resetXmlPath() const
-{
-    return getResPath(getConfig() + "/reset.xml");
-}
+QString QArm::resetXmlPath() const { return getResPath(getConfig() + "/reset.xml"); }
 
 QString QArm::panelXmlPath() const
 {

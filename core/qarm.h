@@ -27,8 +27,7 @@ struct ArmTrigger {
 
 // What every arm has: state and run mode with their change signals, the link table and the
 // triggers of Base.xml, and the paths of the machine's panel files.
-class QArm : public QMachine
-{
+class QArm : public QMachine {
     Q_OBJECT
 public:
     explicit QArm(QObject* parent = nullptr);

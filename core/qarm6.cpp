@@ -143,8 +143,8 @@ QString formatMoveTemplate(const QString& pattern, double v0, double v1, double 
 CVec3 applyDrawingTransform(const CMat34& m, const CVec3& p)
 {
     return CVec3(m.R.c0.x * p.x + m.R.c1.x * p.y + m.R.c2.x * p.z + m.t.x,
-                 m.R.c0.y * p.x + m.R.c1.y * p.y + m.R.c2.y * p.z + m.t.y,
-                 m.R.c0.z * p.x + m.R.c1.z * p.y + m.R.c2.z * p.z + m.t.z);
+        m.R.c0.y * p.x + m.R.c1.y * p.y + m.R.c2.y * p.z + m.t.y,
+        m.R.c0.z * p.x + m.R.c1.z * p.y + m.R.c2.z * p.z + m.t.z);
 }
 
 QArm6::QArm6(QObject* parent)
@@ -155,15 +155,9 @@ QArm6::QArm6(QObject* parent)
 
 QArm6::~QArm6() = default;
 
-bool QArm6::isFirstStatusPending()
-{
-    return g_firstStatusPending;
-}
+bool QArm6::isFirstStatusPending() { return g_firstStatusPending; }
 
-void QArm6::setFirstStatusPending(bool pending)
-{
-    g_firstStatusPending = pending;
-}
+void QArm6::setFirstStatusPending(bool pending) { g_firstStatusPending = pending; }
 
 bool QArm6::load()
 {
@@ -184,13 +178,13 @@ void QArm6::loadDrawing()
 
     m_drawTransform.setIdentity();
     m_drawTransform.R.c0 = CVec3(attributeFloat(drawing, "a11"), attributeFloat(drawing, "a12"),
-                                   attributeFloat(drawing, "a13"));
+        attributeFloat(drawing, "a13"));
     m_drawTransform.R.c1 = CVec3(attributeFloat(drawing, "a21"), attributeFloat(drawing, "a22"),
-                                   attributeFloat(drawing, "a23"));
+        attributeFloat(drawing, "a23"));
     m_drawTransform.R.c2 = CVec3(attributeFloat(drawing, "a31"), attributeFloat(drawing, "a32"),
-                                   attributeFloat(drawing, "a33"));
+        attributeFloat(drawing, "a33"));
     m_drawTransform.t = CVec3(attributeFloat(drawing, "a14"), attributeFloat(drawing, "a24"),
-                              attributeFloat(drawing, "a34"));
+        attributeFloat(drawing, "a34"));
 
     auto childText = [drawing](const char* name, QString* member) {
         XMLElement* child = drawing->FirstChildElement(name);
@@ -339,22 +333,10 @@ void QArm6::takeStatusReport(const QStringList& fields)
         m_io[1] = truncateToInt(readNumber(text));
 }
 
-float QArm6::joint(int i) const
-{
-    return i >= 0 && i < 7 ? m_joints[i] : 0.0f;
-}
+float QArm6::joint(int i) const { return i >= 0 && i < 7 ? m_joints[i] : 0.0f; }
 
-float QArm6::cartesian(int i) const
-{
-    return i >= 0 && i < 6 ? m_cartesian[i] : 0.0f;
-}
+float QArm6::cartesian(int i) const { return i >= 0 && i < 6 ? m_cartesian[i] : 0.0f; }
 
-int QArm6::ioValue(int i) const
-{
-    return i >= 0 && i < 2 ? m_io[i] : 0;
-}
+int QArm6::ioValue(int i) const { return i >= 0 && i < 2 ? m_io[i] : 0; }
 
-void QArm6::setDrawOffsetZ(float z)
-{
-    m_drawTransform.t.z = z;
-}
+void QArm6::setDrawOffsetZ(float z) { m_drawTransform.t.z = z; }

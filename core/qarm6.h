@@ -10,8 +10,7 @@
 // The arm model behind every machine: turns drawing points into move lines through the
 // "drawing" element of Cartesian.xml and reads the device's replies into state, run mode and
 // joint, Cartesian and I/O values.
-class QArm6 : public QArm
-{
+class QArm6 : public QArm {
     Q_OBJECT
 public:
     explicit QArm6(QObject* parent = nullptr);

@@ -4,8 +4,7 @@
 #include <QString>
 
 // A machine of the registry: a display name and a configuration folder below the resource folder.
-class QMachine : public QObject
-{
+class QMachine : public QObject {
     Q_OBJECT
 public:
     explicit QMachine(QObject* parent = nullptr);

@@ -5,8 +5,7 @@
 #include <QSignalSpy>
 #include <QtTest>
 
-class TestArm : public QObject
-{
+class TestArm : public QObject {
     Q_OBJECT
 
 private:
@@ -19,23 +18,25 @@ private slots:
     void linkTableRowsInFileOrder()
     {
         TempAppDir app;
-        writeBase(app, "<robot>"
-                       "<param>"
-                       "<p alpha='-90' a='29.69' d='127' theta='-90'/>"
-                       "<other alpha='5'/>"
-                       "<P alpha='1' a='2' d='3' theta='4'/>"
-                       "<p Alpha='7' a='' d='abc' theta='1e999'/>"
-                       "<p/>"
-                       "</param>"
-                       "<param><p alpha='99'/></param>"
-                       "</robot>");
+        writeBase(app,
+            "<robot>"
+            "<param>"
+            "<p alpha='-90' a='29.69' d='127' theta='-90'/>"
+            "<other alpha='5'/>"
+            "<P alpha='1' a='2' d='3' theta='4'/>"
+            "<p Alpha='7' a='' d='abc' theta='1e999'/>"
+            "<p/>"
+            "</param>"
+            "<param><p alpha='99'/></param>"
+            "</robot>");
         QArm arm;
         arm.setConfig("arm");
         QVERIFY(arm.load());
 
         const struct {
             float alpha, a, d, theta;
-        } expected[] = { { -90, 29.69f, 127, -90 }, { 1, 2, 3, 4 }, { 0, 0, 0, 0 }, { 0, 0, 0, 0 } };
+        } expected[]
+            = { { -90, 29.69f, 127, -90 }, { 1, 2, 3, 4 }, { 0, 0, 0, 0 }, { 0, 0, 0, 0 } };
         QCOMPARE(arm.dhParams().size(), 4);
         for (int i = 0; i < 4; ++i) {
             const DhParam* row = arm.dhParam(i);
@@ -56,16 +57,17 @@ private slots:
     void triggersAndKeyCommands()
     {
         TempAppDir app;
-        writeBase(app, "<robot><trigger>"
-                       "<t name='Pump' keytype='list'>"
-                       "<key name='ON' value='1' gcode='M3S1000'/>"
-                       "<KEY name='OFF' gcode='M3S0'/>"
-                       "<key name='ON' value='9' gcode='second'/>"
-                       "</t>"
-                       "<T name='Laser' keytype='List'><key name='ON' gcode='M3S500'/></T>"
-                       "<t name='Power' keytype='value'/>"
-                       "<t name='Pump' keytype='list'><key name='ON' gcode='later'/></t>"
-                       "</trigger></robot>");
+        writeBase(app,
+            "<robot><trigger>"
+            "<t name='Pump' keytype='list'>"
+            "<key name='ON' value='1' gcode='M3S1000'/>"
+            "<KEY name='OFF' gcode='M3S0'/>"
+            "<key name='ON' value='9' gcode='second'/>"
+            "</t>"
+            "<T name='Laser' keytype='List'><key name='ON' gcode='M3S500'/></T>"
+            "<t name='Power' keytype='value'/>"
+            "<t name='Pump' keytype='list'><key name='ON' gcode='later'/></t>"
+            "</trigger></robot>");
         QArm arm;
         arm.setConfig("arm");
         QVERIFY(arm.load());
@@ -96,7 +98,8 @@ private slots:
 
         QTest::newRow("missing") << false << QByteArray() << "XML_ERROR_FILE_NOT_FOUND";
         QTest::newRow("empty") << true << QByteArray() << "XML_ERROR_EMPTY_DOCUMENT";
-        QTest::newRow("broken") << true << QByteArray("<robot><param><p a='1'></robot>") << "Error=";
+        QTest::newRow("broken") << true << QByteArray("<robot><param><p a='1'></robot>")
+                                << "Error=";
         QTest::newRow("no root element")
             << true << QByteArray("<!-- nothing -->")
             << QString::fromUtf8("config file parse error\xEF\xBC\x9A");

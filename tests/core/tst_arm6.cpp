@@ -1,8 +1,8 @@
 #include "core/machineregistry.h"
 #include "core/qarm6.h"
 #include "core/qserial.h"
-#include "core/xsysconfig.h"
 #include "core/textcodec.h"
+#include "core/xsysconfig.h"
 #include "tests/support/tempappdir.h"
 
 #include <QRegularExpression>
@@ -33,11 +33,10 @@ const QByteArray kSwappedDrawing
       "<pen-up>12</pen-up><before-up>M3S0</before-up><after-down/>"
       "</drawing></panel>";
 
-const QByteArray kJointDrawing
-    = "<panel><drawing a11='1' a22='1' a33='1' a34='150'>"
-      "<up-code>M21 G90 G00 X%0.2f Y%0.2f Z%0.2f</up-code>"
-      "<down-code>M21 G90 G01 X%0.2f Y%0.2f Z%0.2f</down-code>"
-      "<pen-up>10</pen-up></drawing></panel>";
+const QByteArray kJointDrawing = "<panel><drawing a11='1' a22='1' a33='1' a34='150'>"
+                                 "<up-code>M21 G90 G00 X%0.2f Y%0.2f Z%0.2f</up-code>"
+                                 "<down-code>M21 G90 G01 X%0.2f Y%0.2f Z%0.2f</down-code>"
+                                 "<pen-up>10</pen-up></drawing></panel>";
 
 // The values every status test starts from.
 const QString kBaseline = "<Idle,J:1,2,3,4,5,6,7,P:11,12,13,14,15,16,I:1,O:2,M:0>";
@@ -47,8 +46,8 @@ QString reportWith(const QString& stateWord, const QString& modeField = "M:0")
     return "<" + stateWord + ",J:1,2,3,4,5,6,7,P:11,12,13,14,15,16,I:1,O:2," + modeField + ">";
 }
 
-std::unique_ptr<QArm6> loadArm(const TempAppDir& app, const QString& folder,
-                               const QByteArray& base, const QByteArray& cartesian)
+std::unique_ptr<QArm6> loadArm(const TempAppDir& app, const QString& folder, const QByteArray& base,
+    const QByteArray& cartesian)
 {
     if (!base.isNull())
         app.writeFile("res/" + folder + "/Base.xml", base);
@@ -62,8 +61,7 @@ std::unique_ptr<QArm6> loadArm(const TempAppDir& app, const QString& folder,
 
 // Watches the link the way the command page does: records every sent line and hands every
 // received line, trimmed, to the arm.
-class LinkWatch : public QObject
-{
+class LinkWatch : public QObject {
 public:
     explicit LinkWatch(QArm6* arm = nullptr)
     {
@@ -93,22 +91,18 @@ QVector<float> cartesians(const QArm6& arm)
     return v;
 }
 
-QVector<int> ios(const QArm6& arm)
-{
-    return { arm.ioValue(0), arm.ioValue(1) };
-}
+QVector<int> ios(const QArm6& arm) { return { arm.ioValue(0), arm.ioValue(1) }; }
 
 void useFamily(const TempAppDir& app, int family)
 {
-    app.writeFile("res/config.xml", "<config><kelvraarc>" + QByteArray::number(family)
-                                        + "</kelvraarc></config>");
+    app.writeFile("res/config.xml",
+        "<config><kelvraarc>" + QByteArray::number(family) + "</kelvraarc></config>");
     QVERIFY(g_SysConfig.load());
 }
 
 }
 
-class TestArm6 : public QObject
-{
+class TestArm6 : public QObject {
     Q_OBJECT
 
 private slots:
@@ -119,10 +113,7 @@ private slots:
         QCOMPARE(g_QSerial.linkMode(), 1);
     }
 
-    void cleanupTestCase()
-    {
-        g_QSerial.shutdown();
-    }
+    void cleanupTestCase() { g_QSerial.shutdown(); }
 
     void statusReportValues_data()
     {
@@ -137,11 +128,12 @@ private slots:
         const QVector<int> baseIo { 1, 2 };
 
         QTest::newRow("17 fields are taken")
-            << "<Idle,Angle:10.5,-20,30,40,50,60,70,Cart:198.67,0.5,230.72,-1,2,-3,IN:1,OUT:0,Mode:0>"
+            << "<Idle,Angle:10.5,-20,30,40,50,60,70,Cart:198.67,0.5,230.72,-1,2,-3,IN:1,OUT:0,Mode:"
+               "0>"
             << 2 << QVector<float> { 10.5f, -20, 30, 40, 50, 60, 70 }
             << QVector<float> { 198.67f, 0.5f, 230.72f, -1, 2, -3 } << QVector<int> { 1, 0 };
-        QTest::newRow("16 fields change nothing")
-            << "<Idle,J:9,9,9,9,9,9,9,P:9,9,9,9,9,9,I:9,O:9>" << 1 << baseJoints << baseCart << baseIo;
+        QTest::newRow("16 fields change nothing") << "<Idle,J:9,9,9,9,9,9,9,P:9,9,9,9,9,9,I:9,O:9>"
+                                                  << 1 << baseJoints << baseCart << baseIo;
         QTest::newRow("18 fields change nothing")
             << "<Idle,J:9,9,9,9,9,9,9,P:9,9,9,9,9,9,I:9,O:9,M:0,9>" << 1 << baseJoints << baseCart
             << baseIo;
@@ -161,8 +153,8 @@ private slots:
             << QVector<float> { 5, 2, 3, 4, 5, 6, 7 } << QVector<float> { 6, 12, 13, 14, 15, 16 }
             << QVector<int> { 3, 1 };
         QTest::newRow("second I/O field alone")
-            << "<Idle,J:1,2,3,4,5,6,7,P:11,12,13,14,15,16,I,O:7,M:0>" << 2 << baseJoints
-            << baseCart << QVector<int> { 1, 7 };
+            << "<Idle,J:1,2,3,4,5,6,7,P:11,12,13,14,15,16,I,O:7,M:0>" << 2 << baseJoints << baseCart
+            << QVector<int> { 1, 7 };
         QTest::newRow("unreadable, huge and not-a-number values read 0")
             << "<Idle,J:abc,x,,1e50,nan,inf,-1e39,P:--1,12,13,1.5.5,15,16,I:1e20,O:-7.9,M:0>" << 2
             << QVector<float> { 0, 0, 0, 0, 0, 0, 0 } << QVector<float> { 0, 12, 13, 0, 15, 16 }
@@ -359,7 +351,8 @@ private slots:
         QFETCH(float, z);
         QFETCH(QString, expected);
         TempAppDir app;
-        auto arm = loadArm(app, folder, kSixAxisBase, folder == "cart" ? kSwappedDrawing : kJointDrawing);
+        auto arm = loadArm(
+            app, folder, kSixAxisBase, folder == "cart" ? kSwappedDrawing : kJointDrawing);
         arm->SwitchRunMode(mode);
         LinkWatch link(arm.get());
 
@@ -434,8 +427,9 @@ private slots:
         arm->setFeed(1200);
         QVERIFY(arm->moveTo(10, 30, 0, PenDownDraw));
         QVERIFY(arm->moveTo(10, 30, 5, PenLift));
-        QCOMPARE(link.sent, QStringList({ "M20 G90 G01 X130.00 Y5.00 Z-7.50 F1200",
-                                          "M20 G90 G00 X130.00 Y5.00 Z4.50" }));
+        QCOMPARE(link.sent,
+            QStringList(
+                { "M20 G90 G01 X130.00 Y5.00 Z-7.50 F1200", "M20 G90 G00 X130.00 Y5.00 Z4.50" }));
     }
 
     void drawingElementIsRead()
@@ -452,8 +446,8 @@ private slots:
     {
         TempAppDir app;
         auto arm = loadArm(app, "bare", kSixAxisBase,
-                           "<panel><drawing><down-code>G01 X%0.2f Y%0.2f Z%0.2f</down-code>"
-                           "</drawing></panel>");
+            "<panel><drawing><down-code>G01 X%0.2f Y%0.2f Z%0.2f</down-code>"
+            "</drawing></panel>");
         arm->SwitchRunMode(ArmCartesianMode);
         LinkWatch link(arm.get());
         QVERIFY(arm->moveTo(25, -40, 0, PenDownDraw));
@@ -526,7 +520,8 @@ private slots:
         TempAppDir app(TempAppDir::ShippedResources);
         MachineRegistry registry;
         registry.load();
-        const QRegularExpression upLine("^M20 G90 G00 X-?\\d+\\.\\d\\d Y-?\\d+\\.\\d\\d Z-?\\d+\\.\\d\\d$");
+        const QRegularExpression upLine(
+            "^M20 G90 G00 X-?\\d+\\.\\d\\d Y-?\\d+\\.\\d\\d Z-?\\d+\\.\\d\\d$");
         const QRegularExpression downLine(
             "^M20 G90 G01 X-?\\d+\\.\\d\\d Y-?\\d+\\.\\d\\d Z-?\\d+\\.\\d\\d F500$");
         for (const QString& name : { "Kelvary", "Q6", "Brix3" }) {
@@ -545,7 +540,8 @@ private slots:
                 QVERIFY2(downLine.match(link.sent.at(i)).hasMatch(), qPrintable(link.sent.at(i)));
             // The drawing page hands over arm coordinates: X and Y pass unchanged, the pen
             // lifts above the paper.
-            QVERIFY2(link.sent.at(1).startsWith("M20 G90 G01 X200.00 Y10.00 Z"), qPrintable(link.sent.at(1)));
+            QVERIFY2(link.sent.at(1).startsWith("M20 G90 G01 X200.00 Y10.00 Z"),
+                qPrintable(link.sent.at(1)));
             QVERIFY(arm->penUpHeight() > 0);
         }
     }
@@ -554,15 +550,15 @@ private slots:
     {
         TempAppDir app;
         auto arm = loadArm(app, "bad", kSixAxisBase,
-                           "<panel><drawing a11='1' a22='1' a33='1'>"
-                           "<up-code>G00 X%s%n</up-code>"
-                           "<down-code>G01 X%0.2f Y%0.2f Z%0.2f</down-code>"
-                           "</drawing></panel>");
+            "<panel><drawing a11='1' a22='1' a33='1'>"
+            "<up-code>G00 X%s%n</up-code>"
+            "<down-code>G01 X%0.2f Y%0.2f Z%0.2f</down-code>"
+            "</drawing></panel>");
         QVERIFY(arm->upCode().isEmpty());
         QCOMPARE(arm->downCode(), QString("G01 X%0.2f Y%0.2f Z%0.2f"));
         const QString log = fromGbk(app.readFile("data/error.log"));
-        QVERIFY2(log.contains("drawing template refused") && log.contains("G00 X%s%n"),
-                 qPrintable(log));
+        QVERIFY2(
+            log.contains("drawing template refused") && log.contains("G00 X%s%n"), qPrintable(log));
     }
 };
 

@@ -19,8 +19,7 @@ QArm6* armOf(const MachineRegistry& registry, const QString& name)
 
 }
 
-class TestMachineRegistry : public QObject
-{
+class TestMachineRegistry : public QObject {
     Q_OBJECT
 
 private slots:
@@ -28,12 +27,12 @@ private slots:
     {
         TempAppDir app;
         app.writeFile("res/config_m.xml",
-                      "<list>"
-                      "<machine name='Kelvary' config='six'/>"
-                      "<other name='Ignored' config='six'/>"
-                      "<Machine name='WrongCase' config='six'/>"
-                      "<machine name='Brix3' config='three'/>"
-                      "</list>");
+            "<list>"
+            "<machine name='Kelvary' config='six'/>"
+            "<other name='Ignored' config='six'/>"
+            "<Machine name='WrongCase' config='six'/>"
+            "<machine name='Brix3' config='three'/>"
+            "</list>");
         app.writeFile("res/six/Base.xml", kBase);
         app.writeFile("res/three/Base.xml", "<robot/>");
 
@@ -62,10 +61,11 @@ private slots:
     void firstOfTwoEqualNamesStays()
     {
         TempAppDir app;
-        app.writeFile("res/config_m.xml", "<m>"
-                                          "<machine name='Kelvary' config='first'/>"
-                                          "<machine name='Kelvary' config='second'/>"
-                                          "</m>");
+        app.writeFile("res/config_m.xml",
+            "<m>"
+            "<machine name='Kelvary' config='first'/>"
+            "<machine name='Kelvary' config='second'/>"
+            "</m>");
         MachineRegistry registry;
         registry.load(app.resPath("config_m.xml"));
         QCOMPARE(registry.machines().size(), 1);
@@ -75,7 +75,8 @@ private slots:
     void missingAttributesAndUtf8Names()
     {
         TempAppDir app;
-        app.writeFile("res/config_m.xml", "<m><machine/><machine name='Arm \xC3\xA9t\xC3\xA9'/></m>");
+        app.writeFile(
+            "res/config_m.xml", "<m><machine/><machine name='Arm \xC3\xA9t\xC3\xA9'/></m>");
         MachineRegistry registry;
         registry.load(app.resPath("config_m.xml"));
         QVERIFY(registry.findMachine(QString()));
@@ -95,7 +96,7 @@ private slots:
         QVERIFY(ghost->triggers().isEmpty());
         const QString log = fromGbk(app.readFile("data/error.log"));
         QVERIFY2(log.contains("no-such-folder/Base.xml"),
-                 qPrintable("the log should name the missing Base.xml:\n" + log));
+            qPrintable("the log should name the missing Base.xml:\n" + log));
     }
 
     void brokenListsLeaveTheRegistryEmptyWithALogLine_data()
@@ -107,8 +108,9 @@ private slots:
         QTest::newRow("missing") << false << QByteArray() << "XML_ERROR_FILE_NOT_FOUND";
         QTest::newRow("empty") << true << QByteArray() << "XML_ERROR_EMPTY_DOCUMENT";
         QTest::newRow("broken") << true << QByteArray("<m><machine name='Kelvary'") << "Error=";
-        QTest::newRow("no root element") << true << QByteArray("<?xml version='1.0'?><!-- x -->")
-                                         << QString::fromUtf8("config file parse error\xEF\xBC\x9A");
+        QTest::newRow("no root element")
+            << true << QByteArray("<?xml version='1.0'?><!-- x -->")
+            << QString::fromUtf8("config file parse error\xEF\xBC\x9A");
     }
 
     void brokenListsLeaveTheRegistryEmptyWithALogLine()
@@ -161,8 +163,8 @@ private slots:
         MachineRegistry registry;
         registry.load();
         QCOMPARE(registry.machines().keys(), QStringList({ "Brix3", "Kelvary", "Q6" }));
-        QVERIFY2(app.readFile("data/error.log").isEmpty(),
-                 app.readFile("data/error.log").constData());
+        QVERIFY2(
+            app.readFile("data/error.log").isEmpty(), app.readFile("data/error.log").constData());
 
         const struct {
             const char* name;
