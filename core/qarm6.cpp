@@ -53,7 +53,7 @@ bool valueAfterColon(const QString& field, QString* value)
     return true;
 }
 
-struct TemplatePiece {
+struct TemplateChunk {
     QString text;
     bool conversion = false;
 };
@@ -61,7 +61,7 @@ struct TemplatePiece {
 // Splits a template into literal text and single floating-point conversions. Answers false on
 // any other conversion, a '*' width, an over-long width or precision, or more than three
 // conversions.
-bool splitTemplate(const QString& pattern, QList<TemplatePiece>* pieces)
+bool splitTemplate(const QString& pattern, QList<TemplateChunk>* chunks)
 {
     QString literal;
     int conversions = 0;
@@ -104,14 +104,14 @@ bool splitTemplate(const QString& pattern, QList<TemplatePiece>* pieces)
         if (++conversions > 3)
             return false;
         if (!literal.isEmpty()) {
-            pieces->append({ literal, false });
+            chunks->append({ literal, false });
             literal.clear();
         }
-        pieces->append({ pattern.mid(i, j - i + 1), true });
+        chunks->append({ pattern.mid(i, j - i + 1), true });
         i = j;
     }
     if (!literal.isEmpty())
-        pieces->append({ literal, false });
+        chunks->append({ literal, false });
     return true;
 }
 
@@ -119,23 +119,23 @@ bool splitTemplate(const QString& pattern, QList<TemplatePiece>* pieces)
 
 bool isValidMoveTemplate(const QString& pattern)
 {
-    QList<TemplatePiece> pieces;
-    return splitTemplate(pattern, &pieces);
+    QList<TemplateChunk> chunks;
+    return splitTemplate(pattern, &chunks);
 }
 
 QString formatMoveTemplate(const QString& pattern, double v0, double v1, double v2)
 {
-    QList<TemplatePiece> pieces;
-    if (!splitTemplate(pattern, &pieces))
+    QList<TemplateChunk> chunks;
+    if (!splitTemplate(pattern, &chunks))
         return QString();
     const double values[3] = { v0, v1, v2 };
     int next = 0;
     QString line;
-    for (const TemplatePiece& piece : pieces) {
-        if (piece.conversion)
-            line += QString::asprintf(piece.text.toLatin1().constData(), values[next++]);
+    for (const TemplateChunk& chunk : chunks) {
+        if (chunk.conversion)
+            line += QString::asprintf(chunk.text.toLatin1().constData(), values[next++]);
         else
-            line += piece.text;
+            line += chunk.text;
     }
     return line;
 }
