@@ -3,8 +3,7 @@
 #include <QCommonStyle>
 
 // A style whose small icons (menu entries) are 32 pixels, so picture entries stay readable.
-class CustomIconStyle : public QCommonStyle
-{
+class CustomIconStyle : public QCommonStyle {
     Q_OBJECT
 public:
     CustomIconStyle();

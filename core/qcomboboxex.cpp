@@ -8,7 +8,4 @@ QComboBoxEx::QComboBoxEx(QWidget* parent)
         SLOT(OnIndexChanged(const QString&)));
 }
 
-void QComboBoxEx::OnIndexChanged(const QString& text)
-{
-    emit sigIndexChanged(this, text);
-}
+void QComboBoxEx::OnIndexChanged(const QString& text) { emit sigIndexChanged(this, text); }

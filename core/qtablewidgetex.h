@@ -6,8 +6,7 @@ class QContextMenuEvent;
 class QMenu;
 
 // A table that pops its menu at the cursor when the context-menu gesture lands on an item.
-class QTableWidgetEx : public QTableWidget
-{
+class QTableWidgetEx : public QTableWidget {
     Q_OBJECT
 public:
     explicit QTableWidgetEx(QWidget* parent = nullptr);

@@ -49,7 +49,4 @@ QWaitDialog::QWaitDialog(QWidget* parent)
     movie->start();
 }
 
-void QWaitDialog::onBtnTempClicked()
-{
-    close();
-}
+void QWaitDialog::onBtnTempClicked() { close(); }

@@ -7,8 +7,7 @@
 
 class QWidget;
 
-class Ui_QWaitDialog
-{
+class Ui_QWaitDialog {
 public:
     QGridLayout* gridLayout;
     QSpacerItem* verticalSpacer;
@@ -24,8 +23,7 @@ public:
 // A translucent, frameless wait screen around one animated picture. Its flags name no window
 // type, so with a parent it is a child widget that the parent places and sizes; only without
 // a parent is it a window of its own (and then window-modal).
-class QWaitDialog : public QDialog
-{
+class QWaitDialog : public QDialog {
     Q_OBJECT
 public:
     explicit QWaitDialog(QWidget* parent = nullptr);

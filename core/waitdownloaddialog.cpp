@@ -10,8 +10,7 @@
 #include <QSpacerItem>
 #include <QTimer>
 
-class Ui_WaitDownloadDialog
-{
+class Ui_WaitDownloadDialog {
 public:
     QGridLayout* gridLayout;
     QSpacerItem* horizontalSpacer;
@@ -75,20 +74,11 @@ WaitDownloadDialog::WaitDownloadDialog(QWidget* parent)
     connect(ui->btnClose, SIGNAL(clicked()), this, SLOT(onBtnCloseClicked()));
 }
 
-WaitDownloadDialog::~WaitDownloadDialog()
-{
-    delete ui;
-}
+WaitDownloadDialog::~WaitDownloadDialog() { delete ui; }
 
-void WaitDownloadDialog::setText(QString text)
-{
-    ui->label->setText(text);
-}
+void WaitDownloadDialog::setText(QString text) { ui->label->setText(text); }
 
-void WaitDownloadDialog::setValue(int value)
-{
-    ui->progressBar->setValue(value);
-}
+void WaitDownloadDialog::setValue(int value) { ui->progressBar->setValue(value); }
 
 void WaitDownloadDialog::finished()
 {
@@ -114,7 +104,4 @@ void WaitDownloadDialog::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
 }
 
-void WaitDownloadDialog::onBtnCloseClicked()
-{
-    close();
-}
+void WaitDownloadDialog::onBtnCloseClicked() { close(); }

@@ -9,8 +9,7 @@ class QShowEvent;
 // The shared frameless progress dialog of a download: bar, status label and Close button.
 // Every show restarts it at 0 with "Downloading..."; finished() completes it and closes it
 // 3 s later unless failed() came first, in which case the failure stays until Close.
-class WaitDownloadDialog : public QDialog
-{
+class WaitDownloadDialog : public QDialog {
     Q_OBJECT
 public:
     // The first call creates the shared dialog with this parent; later calls return it and

@@ -6,8 +6,7 @@
 #include <QMovie>
 #include <QPixmap>
 
-class Ui_WaitingWidget
-{
+class Ui_WaitingWidget {
 public:
     QGridLayout* gridLayout;
     QLabel* labelGif;
@@ -65,7 +64,4 @@ WaitingWidget::WaitingWidget(QWidget* parent, QString text, QString colour)
     movie->start();
 }
 
-WaitingWidget::~WaitingWidget()
-{
-    delete ui;
-}
+WaitingWidget::~WaitingWidget() { delete ui; }

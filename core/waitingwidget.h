@@ -7,8 +7,7 @@ class Ui_WaitingWidget;
 
 // A half-transparent white busy overlay: an animated picture with a large message below it.
 // The creator sizes, shows and destroys it.
-class WaitingWidget : public QWidget
-{
+class WaitingWidget : public QWidget {
     Q_OBJECT
 public:
     // An empty colour keeps the message colour of the style sheets in force.

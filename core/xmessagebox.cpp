@@ -17,8 +17,7 @@
 #include <QVariant>
 
 // The box's form. Its children stand at fixed places: the box never grows with its text.
-class Ui_XMessageBox
-{
+class Ui_XMessageBox {
 public:
     QLabel* labelIcon;
     QLabel* labelText;
@@ -115,8 +114,8 @@ int runBox(QWidget* parent, const QString& title, const QString& text, QMessageB
 {
     // On the heap behind a guard: should the parent die while the box runs, it takes the box
     // with it, and a box on this stack frame would then be destroyed twice.
-    QPointer<XMessageBox> box = new XMessageBox(parent, title, text,
-        QMessageBox::standardIcon(icon), showYes);
+    QPointer<XMessageBox> box
+        = new XMessageBox(parent, title, text, QMessageBox::standardIcon(icon), showYes);
     if (!linkText.isNull() || !url.isNull())
         box->setLink(linkText, url);
     const int result = box->exec();
@@ -126,8 +125,8 @@ int runBox(QWidget* parent, const QString& title, const QString& text, QMessageB
 
 } // namespace
 
-XMessageBox::XMessageBox(QWidget* parent, const QString& title, const QString& text,
-    const QPixmap& icon, bool showYes)
+XMessageBox::XMessageBox(
+    QWidget* parent, const QString& title, const QString& text, const QPixmap& icon, bool showYes)
     : QDialog(parent)
     , ui(new Ui_XMessageBox)
 {
@@ -170,8 +169,8 @@ int XMessageBox::warning(QWidget* parent, const QString& title, const QString& t
     return runBox(parent, title, text, QMessageBox::Warning, false);
 }
 
-int XMessageBox::questionWithLink(QWidget* parent, const QString& title, const QString& text,
-    QString linkText, QString url)
+int XMessageBox::questionWithLink(
+    QWidget* parent, const QString& title, const QString& text, QString linkText, QString url)
 {
     return runBox(parent, title, text, QMessageBox::Question, true, linkText, url);
 }

@@ -12,8 +12,7 @@ class QShowEvent;
 // Close button, an optional Yes button and an optional link button. Callers use the four
 // static helpers, which answer 0x4000 (Yes) when the box was accepted and 0x10000 otherwise.
 // While a box with a parent is open, a translucent black overlay dims that parent.
-class XMessageBox : public QDialog
-{
+class XMessageBox : public QDialog {
     Q_OBJECT
 public:
     XMessageBox(QWidget* parent, const QString& title, const QString& text, const QPixmap& icon,
@@ -23,8 +22,8 @@ public:
     static int information(QWidget* parent, const QString& title, const QString& text);
     static int question(QWidget* parent, const QString& title, const QString& text);
     static int warning(QWidget* parent, const QString& title, const QString& text);
-    static int questionWithLink(QWidget* parent, const QString& title, const QString& text,
-        QString linkText, QString url);
+    static int questionWithLink(
+        QWidget* parent, const QString& title, const QString& text, QString linkText, QString url);
 
     // Shows the link button with this text; it opens the URL. Either empty: nothing changes.
     void setLink(QString linkText, QString url);

@@ -12,8 +12,7 @@
 
 // The answerer is what keeps every widget test from hanging, so its own paths are checked here
 // against the plain Qt dialogs.
-class TestModalAnswerer : public QObject
-{
+class TestModalAnswerer : public QObject {
     Q_OBJECT
 private slots:
     void answersMessageBoxByStandardButtonAndRecordsIt();
@@ -33,8 +32,8 @@ void TestModalAnswerer::answersMessageBoxByStandardButtonAndRecordsIt()
 {
     ModalAnswerer answerer;
     answerer.clickStandardButton(QMessageBox::No);
-    const int result = QMessageBox::question(nullptr, "Port", "Open COM3?",
-        QMessageBox::Yes | QMessageBox::No);
+    const int result
+        = QMessageBox::question(nullptr, "Port", "Open COM3?", QMessageBox::Yes | QMessageBox::No);
     QCOMPARE(result, int(QMessageBox::No));
     QCOMPARE(answerer.seen().size(), 1);
     QCOMPARE(answerer.last().className, QString("QMessageBox"));
@@ -84,7 +83,8 @@ void TestModalAnswerer::refusesHiddenButtonAndRejects()
     answerer.clickButton("Yes");
     QCOMPARE(dialog.exec(), int(QDialog::Rejected));
     QCOMPARE(answerer.errors().size(), 1);
-    QVERIFY2(answerer.errors().first().contains("not visible"), qPrintable(answerer.errors().first()));
+    QVERIFY2(
+        answerer.errors().first().contains("not visible"), qPrintable(answerer.errors().first()));
 }
 
 void TestModalAnswerer::answersDialogOpenedFromAnAnswer()
@@ -153,11 +153,11 @@ void TestModalAnswerer::answersFileAndInputDialogs()
 
     ModalAnswerer answerer;
     answerer.chooseFile(path).enterText("Program 1");
-    const QString chosen = QFileDialog::getOpenFileName(nullptr, "Open", dir.path(), "Points (*.pmt)",
-        nullptr, QFileDialog::DontUseNativeDialog);
+    const QString chosen = QFileDialog::getOpenFileName(
+        nullptr, "Open", dir.path(), "Points (*.pmt)", nullptr, QFileDialog::DontUseNativeDialog);
     bool ok = false;
-    const QString name = QInputDialog::getText(nullptr, "Name", "Program name:", QLineEdit::Normal,
-        QString(), &ok);
+    const QString name = QInputDialog::getText(
+        nullptr, "Name", "Program name:", QLineEdit::Normal, QString(), &ok);
     QCOMPARE(chosen, path);
     QVERIFY(ok);
     QCOMPARE(name, QString("Program 1"));

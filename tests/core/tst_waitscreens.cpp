@@ -23,8 +23,7 @@ int barValue(WaitDownloadDialog* dialog)
 
 } // namespace
 
-class TestWaitScreens : public QObject
-{
+class TestWaitScreens : public QObject {
     Q_OBJECT
 private slots:
     void downloadDialogIsSharedAndOwnedByFirstParent();
@@ -134,10 +133,14 @@ void TestWaitScreens::waitingWidgetShowsMessageInGivenColour_data()
 {
     QTest::addColumn<QString>("colour");
     QTest::addColumn<QString>("styleSheet");
-    QTest::newRow("empty keeps inherited colour") << "" << "";
-    QTest::newRow("name") << "red" << "color:red";
-    QTest::newRow("hex") << "#12ab34" << "color:#12ab34";
-    QTest::newRow("passed unaltered") << "rgb(1,2,3); font-size:40px" << "color:rgb(1,2,3); font-size:40px";
+    QTest::newRow("empty keeps inherited colour") << ""
+                                                  << "";
+    QTest::newRow("name") << "red"
+                          << "color:red";
+    QTest::newRow("hex") << "#12ab34"
+                         << "color:#12ab34";
+    QTest::newRow("passed unaltered") << "rgb(1,2,3); font-size:40px"
+                                      << "color:rgb(1,2,3); font-size:40px";
 }
 
 void TestWaitScreens::waitingWidgetShowsMessageInGivenColour()

@@ -9,8 +9,7 @@
 #include <QtTest>
 
 // The compiled-in catalogues carry the common widgets' entries under their class contexts.
-class TestWidgetCatalogue : public QObject
-{
+class TestWidgetCatalogue : public QObject {
     Q_OBJECT
 private slots:
     void catalogueHoldsEntryByContext_data();
@@ -25,7 +24,13 @@ void TestWidgetCatalogue::catalogueHoldsEntryByContext_data()
     QTest::addColumn<QString>("source");
     QTest::addColumn<QString>("translation"); // empty: no entry, the source text shows
 
-    struct Entry { const char* context; const char* source; const char* ja; const char* ko; const char* zh; };
+    struct Entry {
+        const char* context;
+        const char* source;
+        const char* ja;
+        const char* ko;
+        const char* zh;
+    };
     const Entry entries[] = {
         { "XMessageBox", "Close", "クローズ", "닫기", "关闭" },
         { "XMessageBox", "Yes", "はい", "예", "确定" },
@@ -38,7 +43,8 @@ void TestWidgetCatalogue::catalogueHoldsEntryByContext_data()
         { "WaitDownloadDialog", "Yes", "", "", "" },
     };
     for (const Entry& e : entries) {
-        const QPair<const char*, const char*> langs[] = { { "ja", e.ja }, { "ko", e.ko }, { "zh_cn", e.zh } };
+        const QPair<const char*, const char*> langs[]
+            = { { "ja", e.ja }, { "ko", e.ko }, { "zh_cn", e.zh } };
         for (const auto& lang : langs) {
             QTest::addRow("%s/%s/%s", lang.first, e.context, e.source)
                 << QString(lang.first) << QString(e.context) << QString::fromUtf8(e.source)

@@ -11,8 +11,7 @@
 #include <QtTest>
 
 // One slot serving many boxes, as the teaching table's rows do.
-class ComboReceiver : public QObject
-{
+class ComboReceiver : public QObject {
     Q_OBJECT
 public:
     QList<QPair<QComboBoxEx*, QString>> changes;
@@ -20,8 +19,7 @@ public slots:
     void onChanged(QComboBoxEx* box, const QString& text) { changes.append({ box, text }); }
 };
 
-class TestWidgetExtensions : public QObject
-{
+class TestWidgetExtensions : public QObject {
     Q_OBJECT
 private slots:
     void comboBoxNamesItselfInEveryChange();
@@ -40,10 +38,10 @@ void TestWidgetExtensions::comboBoxNamesItselfInEveryChange()
     QComboBoxEx trigger;
     QComboBoxEx accessory;
     ComboReceiver receiver;
-    QVERIFY(connect(&trigger, SIGNAL(sigIndexChanged(QComboBoxEx*, const QString &)), &receiver,
-        SLOT(onChanged(QComboBoxEx*, const QString &))));
-    QVERIFY(connect(&accessory, SIGNAL(sigIndexChanged(QComboBoxEx*, const QString &)), &receiver,
-        SLOT(onChanged(QComboBoxEx*, const QString &))));
+    QVERIFY(connect(&trigger, SIGNAL(sigIndexChanged(QComboBoxEx*, const QString&)), &receiver,
+        SLOT(onChanged(QComboBoxEx*, const QString&))));
+    QVERIFY(connect(&accessory, SIGNAL(sigIndexChanged(QComboBoxEx*, const QString&)), &receiver,
+        SLOT(onChanged(QComboBoxEx*, const QString&))));
 
     trigger.addItems({ "None", "Input 1", "Input 2" }); // the first item becomes current
     accessory.addItems({ "Off", "Slide" });
@@ -54,9 +52,9 @@ void TestWidgetExtensions::comboBoxNamesItselfInEveryChange()
     trigger.clear();
 
     using Change = QPair<QComboBoxEx*, QString>;
-    const QList<Change> expected = { { &trigger, "None" }, { &accessory, "Off" },
-        { &trigger, "Input 2" }, { &accessory, "Slide" }, { &trigger, "Input 1" },
-        { &trigger, "" } };
+    const QList<Change> expected
+        = { { &trigger, "None" }, { &accessory, "Off" }, { &trigger, "Input 2" },
+              { &accessory, "Slide" }, { &trigger, "Input 1" }, { &trigger, "" } };
     QCOMPARE(receiver.changes, expected);
 }
 
@@ -135,12 +133,14 @@ void TestWidgetExtensions::validatorClampsAndRefuses_data()
     QTest::newRow("comma separator") << 0.0 << 20000.0 << 1 << "12,5" << bad << "12,5";
     QTest::newRow("in range") << 0.0 << 20000.0 << 1 << "12.3" << ok << "12.3";
     QTest::newRow("top itself") << 0.0 << 20000.0 << 1 << "20000" << ok << "20000";
-    QTest::newRow("too many decimals, base refuses") << 0.0 << 20000.0 << 1 << "12.34" << bad << "12.34";
+    QTest::newRow("too many decimals, base refuses")
+        << 0.0 << 20000.0 << 1 << "12.34" << bad << "12.34";
     // A range that excludes 0: clearing gives the bottom, not 0.
     QTest::newRow("emptied field reads bottom") << 5.0 << 100.0 << 1 << "" << ok << "5";
     QTest::newRow("below bottom") << 5.0 << 100.0 << 1 << "2" << ok << "5";
     // Bounds are written with six significant digits.
-    QTest::newRow("long bound in g format") << 0.0 << 1234567.0 << 0 << "2000000" << ok << "1.23457e+06";
+    QTest::newRow("long bound in g format")
+        << 0.0 << 1234567.0 << 0 << "2000000" << ok << "1.23457e+06";
 }
 
 void TestWidgetExtensions::validatorClampsAndRefuses()
@@ -164,10 +164,14 @@ void TestWidgetExtensions::validatorFixupWritesNearerBound_data()
 {
     QTest::addColumn<QString>("input");
     QTest::addColumn<QString>("output");
-    QTest::newRow("below") << "1" << "5";
-    QTest::newRow("above") << "250.5" << "100";
-    QTest::newRow("inside unchanged") << "42.5" << "42.5";
-    QTest::newRow("unreadable reads as 0") << "abc" << "5";
+    QTest::newRow("below") << "1"
+                           << "5";
+    QTest::newRow("above") << "250.5"
+                           << "100";
+    QTest::newRow("inside unchanged") << "42.5"
+                                      << "42.5";
+    QTest::newRow("unreadable reads as 0") << "abc"
+                                           << "5";
 }
 
 void TestWidgetExtensions::validatorFixupWritesNearerBound()

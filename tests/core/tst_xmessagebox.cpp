@@ -47,8 +47,7 @@ void sendMouse(QWidget* target, QEvent::Type type, const QPoint& globalPos)
 
 } // namespace
 
-class TestXMessageBox : public QObject
-{
+class TestXMessageBox : public QObject {
     Q_OBJECT
 private slots:
     void helperAnswersByButton_data();
@@ -69,7 +68,10 @@ void TestXMessageBox::helperAnswersByButton_data()
     QTest::addColumn<int>("expected");
 
     const QStringList answers = { "Yes", "Close", "Escape", "window" };
-    struct Row { const char* helper; bool yes; };
+    struct Row {
+        const char* helper;
+        bool yes;
+    };
     const Row rows[] = { { "information", false }, { "warning", false }, { "question", true },
         { "questionWithLink", true } };
     for (const Row& row : rows) {
@@ -169,9 +171,12 @@ void TestXMessageBox::linkButtonShownOnlyWithTextAndAddress_data()
     QTest::addColumn<QString>("linkText");
     QTest::addColumn<QString>("url");
     QTest::addColumn<bool>("shown");
-    QTest::newRow("text and address") << "Download page" << "https://example.com/dl" << true;
-    QTest::newRow("empty address") << "Download page" << "" << false;
-    QTest::newRow("empty text") << "" << "https://example.com/dl" << false;
+    QTest::newRow("text and address") << "Download page"
+                                      << "https://example.com/dl" << true;
+    QTest::newRow("empty address") << "Download page"
+                                   << "" << false;
+    QTest::newRow("empty text") << ""
+                                << "https://example.com/dl" << false;
 }
 
 void TestXMessageBox::linkButtonShownOnlyWithTextAndAddress()
@@ -189,7 +194,8 @@ void TestXMessageBox::linkButtonShownOnlyWithTextAndAddress()
         linkLabel = link ? link->text() : QString();
     });
     answerer.clickButton("Yes");
-    QCOMPARE(XMessageBox::questionWithLink(nullptr, "Update", "A new version exists", linkText, url),
+    QCOMPARE(
+        XMessageBox::questionWithLink(nullptr, "Update", "A new version exists", linkText, url),
         Yes);
     QCOMPARE(linkVisible, shown);
     if (shown)
@@ -210,8 +216,8 @@ void TestXMessageBox::linkClickOpensAddressAndKeepsBoxOpen()
         openAfterLink = box->isVisible();
         ModalAnswerer::press(box, "btnClose");
     });
-    const int result = XMessageBox::questionWithLink(nullptr, "Help", "Read the manual?", "manual",
-        "https://example.com/docs?page=2");
+    const int result = XMessageBox::questionWithLink(
+        nullptr, "Help", "Read the manual?", "manual", "https://example.com/docs?page=2");
     setUrlOpener({});
 
     QCOMPARE(result, No);

@@ -110,15 +110,9 @@ ModalAnswerer& ModalAnswerer::done(int code)
     return *this;
 }
 
-ModalAnswerer& ModalAnswerer::accept()
-{
-    return done(QDialog::Accepted);
-}
+ModalAnswerer& ModalAnswerer::accept() { return done(QDialog::Accepted); }
 
-ModalAnswerer& ModalAnswerer::reject()
-{
-    return done(QDialog::Rejected);
-}
+ModalAnswerer& ModalAnswerer::reject() { return done(QDialog::Rejected); }
 
 ModalAnswerer& ModalAnswerer::pressEscape()
 {
@@ -131,8 +125,8 @@ ModalAnswerer& ModalAnswerer::pressEscape()
 
 ModalAnswerer& ModalAnswerer::closeWindow()
 {
-    enqueue(Target::Dialog, QStringLiteral("close window"),
-        [](QWidget* dialog) { dialog->close(); });
+    enqueue(
+        Target::Dialog, QStringLiteral("close window"), [](QWidget* dialog) { dialog->close(); });
     return *this;
 }
 
@@ -144,24 +138,25 @@ ModalAnswerer& ModalAnswerer::call(const Action& action)
 
 ModalAnswerer& ModalAnswerer::chooseFile(const QString& path)
 {
-    enqueue(Target::Dialog, QStringLiteral("choose file \"%1\"").arg(path), [this, path](QWidget* w) {
-        if (auto* dialog = qobject_cast<QFileDialog*>(w)) {
-            // selectFile() leaves a focused name field alone, so type the path as a user would.
-            if (auto* nameEdit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
-                nameEdit->setText(path);
-            else
-                dialog->selectFile(path);
-            static_cast<QDialog*>(dialog)->accept(); // QFileDialog's own checks still run
-            if (dialog->isVisible()) {
-                m_errors << QStringLiteral("file dialog refused \"%1\"; rejected").arg(path);
-                dialog->reject();
+    enqueue(
+        Target::Dialog, QStringLiteral("choose file \"%1\"").arg(path), [this, path](QWidget* w) {
+            if (auto* dialog = qobject_cast<QFileDialog*>(w)) {
+                // selectFile() leaves a focused name field alone, so type the path as a user would.
+                if (auto* nameEdit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                    nameEdit->setText(path);
+                else
+                    dialog->selectFile(path);
+                static_cast<QDialog*>(dialog)->accept(); // QFileDialog's own checks still run
+                if (dialog->isVisible()) {
+                    m_errors << QStringLiteral("file dialog refused \"%1\"; rejected").arg(path);
+                    dialog->reject();
+                }
+                return;
             }
-            return;
-        }
-        m_errors << QStringLiteral("%1 is no file dialog; rejected")
-                        .arg(QString::fromLatin1(w->metaObject()->className()));
-        endDialog(w, QDialog::Rejected);
-    });
+            m_errors << QStringLiteral("%1 is no file dialog; rejected")
+                            .arg(QString::fromLatin1(w->metaObject()->className()));
+            endDialog(w, QDialog::Rejected);
+        });
     return *this;
 }
 
@@ -209,15 +204,9 @@ ModalAnswerer& ModalAnswerer::dismissMenu()
     return *this;
 }
 
-void ModalAnswerer::setInspector(const Action& inspector)
-{
-    m_inspector = inspector;
-}
+void ModalAnswerer::setInspector(const Action& inspector) { m_inspector = inspector; }
 
-void ModalAnswerer::setTimeout(int ms)
-{
-    m_timeoutMs = ms;
-}
+void ModalAnswerer::setTimeout(int ms) { m_timeoutMs = ms; }
 
 bool ModalAnswerer::waitUntilAnswered(int ms)
 {
@@ -347,7 +336,8 @@ void ModalAnswerer::poll()
     if (!stray || !m_rejectUnexpected)
         return;
     Seen seen = describe(stray);
-    seen.answer = popup ? QStringLiteral("closed (unexpected)") : QStringLiteral("rejected (unexpected)");
+    seen.answer
+        = popup ? QStringLiteral("closed (unexpected)") : QStringLiteral("rejected (unexpected)");
     m_unexpected << seen;
     finish(stray, [popup](QWidget* w) {
         if (popup)

@@ -24,19 +24,18 @@ class QWidget;
 // Once the queued answers are used up, any further modal dialog is rejected (done(Rejected))
 // and any popup closed, and both are recorded in unexpected(), so a forgotten answer fails the
 // test instead of hanging it. The answerer polls only while it lives.
-class ModalAnswerer : public QObject
-{
+class ModalAnswerer : public QObject {
     Q_OBJECT
 public:
     // What one dialog or popup showed when it was answered.
     struct Seen {
-        QString className;  // meta-object class name, e.g. "XMessageBox", "QMessageBox", "QMenu"
+        QString className; // meta-object class name, e.g. "XMessageBox", "QMessageBox", "QMenu"
         QString objectName;
-        QString title;      // a "labelTitle" label's text when there is one, else the window title
-        QString text;       // QMessageBox::text(), a "labelText" label's text, or the first label's
+        QString title; // a "labelTitle" label's text when there is one, else the window title
+        QString text; // QMessageBox::text(), a "labelText" label's text, or the first label's
         QStringList labels; // texts of every visible label, in child order
-        QStringList buttons;// texts of the visible buttons (menu: texts of the visible actions)
-        QString answer;     // what was done to it, for failure messages
+        QStringList buttons; // texts of the visible buttons (menu: texts of the visible actions)
+        QString answer; // what was done to it, for failure messages
     };
     using Action = std::function<void(QWidget* dialog)>;
 
@@ -47,12 +46,13 @@ public:
     // name first, then by its text without '&'; a hidden or disabled button is never pressed:
     // the dialog is then rejected and the fault is recorded in errors().
     ModalAnswerer& clickButton(const QString& objectNameOrText);
-    ModalAnswerer& clickStandardButton(QMessageBox::StandardButton button); // QMessageBox or QDialogButtonBox
-    ModalAnswerer& done(int code);    // QDialog::done(code)
-    ModalAnswerer& accept();          // done(QDialog::Accepted)
-    ModalAnswerer& reject();          // done(QDialog::Rejected)
-    ModalAnswerer& pressEscape();     // an Escape key press on the dialog's focus widget
-    ModalAnswerer& closeWindow();     // QWidget::close(), as the window's close button does
+    ModalAnswerer& clickStandardButton(
+        QMessageBox::StandardButton button); // QMessageBox or QDialogButtonBox
+    ModalAnswerer& done(int code); // QDialog::done(code)
+    ModalAnswerer& accept(); // done(QDialog::Accepted)
+    ModalAnswerer& reject(); // done(QDialog::Rejected)
+    ModalAnswerer& pressEscape(); // an Escape key press on the dialog's focus widget
+    ModalAnswerer& closeWindow(); // QWidget::close(), as the window's close button does
     ModalAnswerer& call(const Action& action); // anything else; the action must end the dialog
     // QFileDialog (also the static getOpenFileName/getSaveFileName on platforms without a
     // native dialog): type this path and accept; a save dialog's overwrite question is the next
