@@ -335,6 +335,10 @@ private slots:
             << "cart" << 1 << 4 << 10.f << 30.f << -3.f << "M20 G90 G01 X130.00 Y5.00 Z17.00 F500";
         QTest::newRow("joint mode: joints 1, 2 (+90) and 3")
             << "joint" << 0 << 4 << 150.f << 50.f << 0.f << "M21 G90 G01 X18.43 Y-1.07 Z47.77 F500";
+        QTest::newRow("joint mode lift")
+            << "joint" << 0 << 1 << 150.f << 50.f << 0.f << "M21 G90 G00 X18.43 Y-1.07 Z47.77";
+        QTest::newRow("joint mode pen down")
+            << "joint" << 0 << 2 << 150.f << 50.f << 0.f << "M21 G90 G01 X18.43 Y-1.07 Z47.77 F500";
         QTest::newRow("joint mode pen-up travel")
             << "joint" << 0 << 3 << 150.f << 50.f << 0.f << "M21 G90 G00 X18.43 Y-1.07 Z47.77";
         QTest::newRow("joint mode out of reach: markers go out as they come")
