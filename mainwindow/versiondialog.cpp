@@ -71,6 +71,9 @@ void Ui_AppVersionDialog::setupUi(QDialog* AppVersionDialog)
     labelServerVersion->setObjectName(QStringLiteral("labelServerVersion"));
     labelServerVersion->setGeometry(190, 150, 171, 41);
     labelServerVersion->setLayoutDirection(Qt::RightToLeft);
+    // The server's text is shown as received; never let it be read as rich text.
+    labelServerVersion->setTextFormat(Qt::PlainText);
+    labelCurrentVersion->setTextFormat(Qt::PlainText);
 
     retranslateUi(AppVersionDialog);
     QMetaObject::connectSlotsByName(AppVersionDialog);

@@ -104,6 +104,8 @@ void TestVersionDialogs::versionFileShowsTheDialogOnlyWhenTheServerIsNewer_data(
     QTest::newRow("piece that is no number counts 0") << QByteArray("version=3.x.5") << "3.0.4" << true
                                                       << "3.x.5";
     QTest::newRow("text after a further =") << QByteArray("version=3.4.0=beta") << "3.3.1" << true << "3.4.0";
+    QTest::newRow("markup from the server stays text") << QByteArray("version=<b>9</b>.0.0") << "3.3.1" << false
+                                                       << "<b>9</b>.0.0";
     QTest::newRow("current version unreadable") << QByteArray("version=0.0.1") << "dev" << true << "0.0.1";
     QTest::newRow("two pieces ignored") << QByteArray("version=4.0") << "3.3.1" << false << "";
     QTest::newRow("four pieces ignored") << QByteArray("version=4.0.0.1") << "3.3.1" << false << "";
@@ -134,6 +136,7 @@ void TestVersionDialogs::versionFileShowsTheDialogOnlyWhenTheServerIsNewer()
     QVERIFY2(answerer.allAnswered(), "the dialog did not show for a newer version");
     QCOMPARE(dialog.form()->labelServerVersion->text(), serverLabel);
     QCOMPARE(dialog.form()->labelCurrentVersion->text(), serverLabel.isEmpty() ? QString() : current);
+    QCOMPARE(dialog.form()->labelServerVersion->textFormat(), Qt::PlainText);
     if (shown) {
         QVERIFY(answerer.last().labels.contains("Latest program version:"));
         QVERIFY(answerer.last().labels.contains(current));
