@@ -88,6 +88,7 @@ bool ik6Solve(const Ik6Params& p, Ik6Result& result, double x, double y, double 
     const double ca = std::cos(ra), sa = std::sin(ra);
     const double cb = std::cos(rb), sb = std::sin(rb);
     const double cc = std::cos(rc), sc = std::sin(rc);
+    // clang-format off
     // R = Rz(c) Ry(b) Rx(a), row-major.
     const double R[9] = {
         cb * cc, cc * sa * sb - ca * sc, ca * cc * sb + sa * sc,
@@ -108,6 +109,7 @@ bool ik6Solve(const Ik6Params& p, Ik6Result& result, double x, double y, double 
         0, 0, 1, p.toolOffsetZ,
         0, 0, 0, 1,
     };
+    // clang-format on
     double W[16];
     ik6Multiply(W, T, tool, 4);
 
@@ -123,26 +125,28 @@ bool ik6Solve(const Ik6Params& p, Ik6Result& result, double x, double y, double 
     const double r = std::sqrt(dx * dx + dy * dy);
     const double beta = std::atan2(zc, r);
 
-    const double K = (r * r + zc * zc - upperSq - foreSq - elbowSq)
-        / (2.0 * p.upperArmLength * elbowDistance);
+    const double K
+        = (r * r + zc * zc - upperSq - foreSq - elbowSq) / (2.0 * p.upperArmLength * elbowDistance);
     // Written so that a NaN pose is refused too.
     if (!(std::fabs(K) <= 1.0))
         return false;
 
     const double g = std::atan2(std::sqrt(1.0 - K * K), K);
     const double t3 = g - elbowAngle;
-    const double t2 = std::atan2(elbowDistance * std::sin(-g),
-                          p.upperArmLength + elbowDistance * std::cos(-g))
+    const double t2
+        = std::atan2(elbowDistance * std::sin(-g), p.upperArmLength + elbowDistance * std::cos(-g))
         - beta;
 
     const double c1 = std::cos(t1), s1 = std::sin(t1);
     const double c23 = std::cos(t2 + t3), s23 = std::sin(t2 + t3);
+    // clang-format off
     const double M[9] = {
         c1 * c23, -c1 * s23, -s1,
         s1 * c23, -s1 * s23, c1,
         -s23, -c23, 0,
     };
     static const double B[9] = { 1, 0, 0, 0, 0, 1, 0, -1, 0 };
+    // clang-format on
     double Mt[9], BMt[9], Q[9];
     ik6Transpose(Mt, M, 3);
     ik6Multiply(BMt, B, Mt, 3);
@@ -167,10 +171,10 @@ bool ik6Solve(const Ik6Params& p, Ik6Result& result, double x, double y, double 
         const double b5 = ik6RadToDeg(-t5, 120, -90);
         const double b6 = ik6RadToDeg(std::atan2(-q(3, 2), q(3, 1)), 180, -180);
         const double* prev = result.joints;
-        const float first = float(std::fabs(prev[3] - a4) + std::fabs(prev[4] - (a5 - 90.0))
-            + std::fabs(prev[5] - a6));
-        const float second = float(std::fabs(prev[3] - b4) + std::fabs(prev[4] - (b5 - 90.0))
-            + std::fabs(prev[5] - b6));
+        const float first = float(
+            std::fabs(prev[3] - a4) + std::fabs(prev[4] - (a5 - 90.0)) + std::fabs(prev[5] - a6));
+        const float second = float(
+            std::fabs(prev[3] - b4) + std::fabs(prev[4] - (b5 - 90.0)) + std::fabs(prev[5] - b6));
         if (second < first) {
             j4 = b4;
             j5 = b5;

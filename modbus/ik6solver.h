@@ -3,8 +3,7 @@
 // The virtual robot's own closed-form six-axis solver with fixed link constants (millimetres).
 // It does not read the arm's link table. One configuration (shoulder toward the wrist centre, one
 // elbow branch); of the two wrist solutions it keeps the one closest to the previous answer.
-struct Ik6Params
-{
+struct Ik6Params {
     double toolOffsetX;
     double toolOffsetY;
     double toolOffsetZ;
@@ -18,8 +17,7 @@ struct Ik6Params
 
 // The last joint solution (degrees, joint 1 first); also the previous joints that choose the
 // wrist branch. A failed solve leaves it unchanged.
-struct Ik6Result
-{
+struct Ik6Result {
     double joints[6];
 };
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-JointMovePlan planJointMove(const JointPose& current, const JointPose& target, unsigned speed,
-    unsigned step)
+JointMovePlan planJointMove(
+    const JointPose& current, const JointPose& target, unsigned speed, unsigned step)
 {
     JointMovePlan plan;
     if (step < 1)

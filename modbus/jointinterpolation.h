@@ -8,8 +8,7 @@ using JointPose = std::array<float, 6>;
 
 // The register writes of one joint move: every joint starts and finishes together, each covering
 // its own distance in equal parts; the last pose is the target, written without a pause.
-struct JointMovePlan
-{
+struct JointMovePlan {
     QVector<JointPose> poses;
     unsigned pauseMs = 0; // between the intermediate poses
 };
@@ -19,5 +18,5 @@ struct JointMovePlan
 constexpr int MaxIntermediatePoses = 3600;
 
 // speed in degrees per second (0: no pauses), step in degrees per write (below 1 counts 1).
-JointMovePlan planJointMove(const JointPose& current, const JointPose& target, unsigned speed,
-    unsigned step);
+JointMovePlan planJointMove(
+    const JointPose& current, const JointPose& target, unsigned speed, unsigned step);

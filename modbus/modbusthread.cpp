@@ -13,7 +13,10 @@
 #include <QSemaphore>
 #include <QTimer>
 
+#include <algorithm>
+#include <array>
 #include <cstring>
+#include <iterator>
 #include <memory>
 
 namespace {
@@ -90,8 +93,8 @@ ModbusThread::~ModbusThread()
         wait();
 }
 
-bool ModbusThread::startServer(const QString& newIp, int newPort, int newServerId, int use,
-    int newSpeed, int newStep)
+bool ModbusThread::startServer(
+    const QString& newIp, int newPort, int newServerId, int use, int newSpeed, int newStep)
 {
     // Whatever this call does replaces a pending retry.
     retryTimer->stop();
@@ -125,8 +128,8 @@ bool ModbusThread::startServer(const QString& newIp, int newPort, int newServerI
     // "0.0.0.0" is the one way to listen on every interface; other wildcards are refused.
     if (!address.setAddress(host) || address == QHostAddress(QHostAddress::AnyIPv6)
         || address.isMulticast()) {
-        g_AppLog.logf("modbus: listen address \"%s\" refused, server not started",
-            host.toUtf8().constData());
+        g_AppLog.logf(
+            "modbus: listen address \"%s\" refused, server not started", host.toUtf8().constData());
         return false;
     }
     if (newPort < 0 || newPort > 65535) {
@@ -167,10 +170,7 @@ void ModbusThread::stopServer()
     }
 }
 
-void ModbusThread::onTimeOut()
-{
-    startServer(ip, port, serverId, useMode, speed, step);
-}
+void ModbusThread::onTimeOut() { startServer(ip, port, serverId, useMode, speed, step); }
 
 bool ModbusThread::isListening() const
 {
@@ -202,8 +202,7 @@ bool ModbusThread::onServerThread(const std::function<bool(QModbusServer&)>& fn)
     if (QThread::currentThread() == thread())
         return server && fn(*server);
 
-    struct Call
-    {
+    struct Call {
         QSemaphore done;
         std::atomic<bool> ok { false };
     };
@@ -319,8 +318,8 @@ void ModbusThread::writeFloatRegister(quint16 address, float value)
         pause(FloatWritePauseMs);
 }
 
-bool ModbusThread::writeJointRegisters(const QList<float>& values, int start, int count,
-    int pauseMs)
+bool ModbusThread::writeJointRegisters(
+    const QList<float>& values, int start, int count, int pauseMs)
 {
     QVector<quint16> words(count, 0);
     for (int k = 0; k < values.size() && 2 * k + 1 < count; ++k) {

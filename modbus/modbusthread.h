@@ -24,8 +24,7 @@ enum ModbusCommandType {
 };
 
 // One queued job for the worker; plain value, copied into and out of the queue.
-struct ModbusCommand
-{
+struct ModbusCommand {
     int type = 0;
     float joints[6] = { 0, 0, 0, 0, 0, 0 };
     qint16 index = 0;
@@ -45,8 +44,7 @@ struct ModbusCommand
 // Register map (each table 50000 entries from 0): coils 1024+i digital input i, coils 20000+i
 // digital output i (20000 the end tool); holding registers 1024+2i analog input i, 1040+2i analog
 // output i (1040 the rail), 10000+2(k-1) joint k. Floats take two registers, low word first.
-class ModbusThread : public QThread
-{
+class ModbusThread : public QThread {
     Q_OBJECT
 public:
     static constexpr int MaxQueuedCommands = 100;

@@ -15,8 +15,7 @@
 
 // The server answers on this (the test's) thread, and libmodbus blocks: run each client call on
 // a helper thread and keep this thread's events flowing until it is done.
-template <class F>
-auto offThread(F&& f) -> decltype(f())
+template <class F> auto offThread(F&& f) -> decltype(f())
 {
     // libmodbus's own time-outs end every call, so the wait is bounded by them.
     auto result = std::async(std::launch::async, std::forward<F>(f));
@@ -52,8 +51,7 @@ inline void wordsFromFloat(float value, quint16* low, quint16* high)
 
 // One libmodbus TCP client. Every call blocks, so use it through offThread() when the server
 // runs on the calling thread.
-class MbClient
-{
+class MbClient {
 public:
     explicit MbClient(int port, const char* host = "127.0.0.1", int unit = 1)
         : m_ctx(modbus_new_tcp(host, port))
@@ -107,8 +105,8 @@ public:
     }
     bool writeRegisters(int address, const QVector<quint16>& words)
     {
-        const bool ok = modbus_write_registers(m_ctx, address, words.size(), words.data())
-            == words.size();
+        const bool ok
+            = modbus_write_registers(m_ctx, address, words.size(), words.data()) == words.size();
         m_errno = ok ? 0 : errno;
         return ok;
     }

@@ -16,9 +16,16 @@ QString describe(const ModbusCommand& c)
     return QStringLiteral("type %1 joints (%2 %3 %4 %5 %6 %7) index %8 value %9 floatIndex %10 "
                           "floatValue %11")
         .arg(c.type)
-        .arg(c.joints[0]).arg(c.joints[1]).arg(c.joints[2])
-        .arg(c.joints[3]).arg(c.joints[4]).arg(c.joints[5])
-        .arg(c.index).arg(c.value).arg(c.floatIndex).arg(c.floatValue);
+        .arg(c.joints[0])
+        .arg(c.joints[1])
+        .arg(c.joints[2])
+        .arg(c.joints[3])
+        .arg(c.joints[4])
+        .arg(c.joints[5])
+        .arg(c.index)
+        .arg(c.value)
+        .arg(c.floatIndex)
+        .arg(c.floatValue);
 }
 
 ModbusCommand joints(float j1, float j2, float j3, float j4, float j5, float j6)
@@ -50,8 +57,8 @@ ModbusCommand rail(float value)
 
 bool sameCommand(const ModbusCommand& a, const ModbusCommand& b)
 {
-    if (a.type != b.type || a.index != b.index || a.value != b.value
-        || a.floatIndex != b.floatIndex || std::fabs(a.floatValue - b.floatValue) > 1e-4f)
+    if (a.type != b.type || a.index != b.index || a.value != b.value || a.floatIndex != b.floatIndex
+        || std::fabs(a.floatValue - b.floatValue) > 1e-4f)
         return false;
     for (int k = 0; k < 6; ++k)
         if (std::fabs(a.joints[k] - b.joints[k]) > 1e-3f)
@@ -61,8 +68,7 @@ bool sameCommand(const ModbusCommand& a, const ModbusCommand& b)
 
 } // namespace
 
-class TestModbusMirror : public QObject
-{
+class TestModbusMirror : public QObject {
     Q_OBJECT
 private slots:
     void wordValue_data();
@@ -120,23 +126,23 @@ void TestModbusMirror::mirrorQueues_data()
     QTest::addColumn<QVector<float>>("values");
 
     auto j = [](QVector<float> v) { return v; };
-    QTest::newRow("joint move") << QByteArray("M21 G90 G00 X0 Y-35 Z40 A0 B-90 C0 F2000\n")
-                                << true << 0 << j({ 0, -35, 40, 0, -90, 0 });
+    QTest::newRow("joint move") << QByteArray("M21 G90 G00 X0 Y-35 Z40 A0 B-90 C0 F2000\n") << true
+                                << 0 << j({ 0, -35, 40, 0, -90, 0 });
     QTest::newRow("lower case") << QByteArray("m21 g90 x5\n") << true << 0
                                 << j({ 5, 0, 0, 0, 0, 0 });
-    QTest::newRow("missing words keep target") << QByteArray("M21 G90 G00 Z12 C-3\n") << true
-                                               << 0 << j({ 0, 0, 12, 0, 0, -3 });
+    QTest::newRow("missing words keep target")
+        << QByteArray("M21 G90 G00 Z12 C-3\n") << true << 0 << j({ 0, 0, 12, 0, 0, -3 });
     QTest::newRow("relative") << QByteArray("M21 G91 G00 X10\n") << true << 0
                               << j({ 10, 0, 0, 0, 0, 0 });
-    QTest::newRow("spaced word reads 0") << QByteArray("M21 X 10 Y4\n") << true << 0
-                                         << j({ 0, 4, 0, 0, 0, 0 });
+    QTest::newRow("spaced word reads 0")
+        << QByteArray("M21 X 10 Y4\n") << true << 0 << j({ 0, 4, 0, 0, 0, 0 });
     QTest::newRow("cartesian home pose")
         << QByteArray("M20 G90 G00 X198.67 Y0 Z230.72 A0 B0 C0 F2000\n") << true << 0
         << j({ 0, 0, 0, 0, 0, 0 });
-    QTest::newRow("cartesian without orientation") << QByteArray("M20 G90 G00 X200 Y0 Z150\n")
-                                                   << false << 0 << j({});
-    QTest::newRow("cartesian out of reach") << QByteArray("M20 X1000 Y0 Z0 A0 B0 C0\n") << false
-                                            << 0 << j({});
+    QTest::newRow("cartesian without orientation")
+        << QByteArray("M20 G90 G00 X200 Y0 Z150\n") << false << 0 << j({});
+    QTest::newRow("cartesian out of reach")
+        << QByteArray("M20 X1000 Y0 Z0 A0 B0 C0\n") << false << 0 << j({});
     QTest::newRow("no M word") << QByteArray("G90 G00 X10\n") << false << 0 << j({});
     QTest::newRow("other M word") << QByteArray("M3 X10\n") << false << 0 << j({});
     QTest::newRow("tool on S1000") << QByteArray("M3 S1000\n") << true << 1 << j({ 1 });
@@ -149,10 +155,9 @@ void TestModbusMirror::mirrorQueues_data()
     QTest::newRow("unknown S value") << QByteArray("M3 S100\n") << false << 0 << j({});
     QTest::newRow("S beside axis word") << QByteArray("M3 S40 X5\n") << false << 0 << j({});
     QTest::newRow("rail") << QByteArray("G90 G00 D250 F2000\n") << true << 2 << j({ 250 });
-    QTest::newRow("rail wins over S") << QByteArray("G90 D250 S1000\n") << true << 2
-                                      << j({ 250 });
-    QTest::newRow("relative rail from 0") << QByteArray("G91 G01 D5 F2000\n") << true << 2
-                                          << j({ 5 });
+    QTest::newRow("rail wins over S") << QByteArray("G90 D250 S1000\n") << true << 2 << j({ 250 });
+    QTest::newRow("relative rail from 0")
+        << QByteArray("G91 G01 D5 F2000\n") << true << 2 << j({ 5 });
     QTest::newRow("status query") << QByteArray("?\n") << false << 0 << j({});
     QTest::newRow("settings line") << QByteArray("$$\n") << false << 0 << j({});
 }
@@ -239,7 +244,8 @@ void TestModbusMirror::solverWristBranchFollowsPreviousSolution()
     // ...a previous answer near the flipped wrist picks the second one.
     r = { { 0, 0, 0, 179, -179, 179 } };
     QVERIFY(ik6Solve(g_ik6Params, r, 198.67, 0, 230.72, 0, 0, 0));
-    QVERIFY2(std::fabs(std::fabs(r.joints[3]) - 180.0) < 0.001, qPrintable(QString::number(r.joints[3])));
+    QVERIFY2(std::fabs(std::fabs(r.joints[3]) - 180.0) < 0.001,
+        qPrintable(QString::number(r.joints[3])));
     QVERIFY2(std::fabs(r.joints[4] + 180.0) < 0.001, qPrintable(QString::number(r.joints[4])));
 }
 
@@ -261,10 +267,10 @@ void TestModbusMirror::solverDefaultsAreTheFixedLinkConstants()
     const double expected[9] = { 0, 0, 0, -24.28, 127.0, 29.69, 108.0, 20.0, 168.98 };
     const double got[9] = { p.toolOffsetX, p.toolOffsetY, p.toolOffsetZ, p.wristToFlange,
         p.baseHeight, p.shoulderOffset, p.upperArmLength, p.elbowOffset, p.forearmLength };
-    const double global[9] = { g_ik6Params.toolOffsetX, g_ik6Params.toolOffsetY,
-        g_ik6Params.toolOffsetZ, g_ik6Params.wristToFlange, g_ik6Params.baseHeight,
-        g_ik6Params.shoulderOffset, g_ik6Params.upperArmLength, g_ik6Params.elbowOffset,
-        g_ik6Params.forearmLength };
+    const double global[9]
+        = { g_ik6Params.toolOffsetX, g_ik6Params.toolOffsetY, g_ik6Params.toolOffsetZ,
+              g_ik6Params.wristToFlange, g_ik6Params.baseHeight, g_ik6Params.shoulderOffset,
+              g_ik6Params.upperArmLength, g_ik6Params.elbowOffset, g_ik6Params.forearmLength };
     for (int i = 0; i < 9; ++i) {
         QCOMPARE(got[i], expected[i]);
         QCOMPARE(global[i], expected[i]);
@@ -290,11 +296,13 @@ void TestModbusMirror::walkLargeMoveTimingAndSmallMoveInOneWrite()
     QCOMPARE(big.poses.size(), 91);
     QCOMPARE(big.pauseMs, 10u);
 
-    const JointMovePlan coarse = planJointMove({ 0, 0, 0, 0, 0, 0 }, { 0, 0, 90, 0, 0, 0 }, 100, 10);
+    const JointMovePlan coarse
+        = planJointMove({ 0, 0, 0, 0, 0, 0 }, { 0, 0, 90, 0, 0, 0 }, 100, 10);
     QCOMPARE(coarse.poses.size(), 10);
     QCOMPARE(coarse.pauseMs, 100u);
 
-    const JointMovePlan small = planJointMove({ 0, 0, 0, 0, 0, 0 }, { 0.5f, 0, 0, 0, 0, 0 }, 100, 1);
+    const JointMovePlan small
+        = planJointMove({ 0, 0, 0, 0, 0, 0 }, { 0.5f, 0, 0, 0, 0, 0 }, 100, 1);
     QCOMPARE(small.poses.size(), 1);
     QCOMPARE(small.poses.first(), (JointPose { 0.5f, 0, 0, 0, 0, 0 }));
 }
@@ -317,12 +325,18 @@ void TestModbusMirror::walkUnsafeValuesGoStraightToTarget_data()
     const float inf = std::numeric_limits<float>::infinity();
     const float nan = std::numeric_limits<float>::quiet_NaN();
     QTest::newRow("NaN now") << JointPose { nan, 0, 0, 0, 0, 0 } << JointPose { 10, 0, 0, 0, 0, 0 };
-    QTest::newRow("infinity now") << JointPose { 0, inf, 0, 0, 0, 0 } << JointPose { 10, 0, 0, 0, 0, 0 };
-    QTest::newRow("minus infinity now") << JointPose { 0, 0, -inf, 0, 0, 0 } << JointPose { 10, 0, 0, 0, 0, 0 };
-    QTest::newRow("largest float now") << JointPose { 3.4e38f, 0, 0, 0, 0, 0 } << JointPose { 10, 0, 0, 0, 0, 0 };
-    QTest::newRow("opposite extremes") << JointPose { 3.4e38f, 0, 0, 0, 0, 0 } << JointPose { -3.4e38f, 0, 0, 0, 0, 0 };
-    QTest::newRow("huge target") << JointPose { 0, 0, 0, 0, 0, 0 } << JointPose { 0, 0, 0, 0, 0, 1e7f };
-    QTest::newRow("infinite target") << JointPose { 0, 0, 0, 0, 0, 0 } << JointPose { inf, 0, 0, 0, 0, 0 };
+    QTest::newRow("infinity now") << JointPose { 0, inf, 0, 0, 0, 0 }
+                                  << JointPose { 10, 0, 0, 0, 0, 0 };
+    QTest::newRow("minus infinity now")
+        << JointPose { 0, 0, -inf, 0, 0, 0 } << JointPose { 10, 0, 0, 0, 0, 0 };
+    QTest::newRow("largest float now")
+        << JointPose { 3.4e38f, 0, 0, 0, 0, 0 } << JointPose { 10, 0, 0, 0, 0, 0 };
+    QTest::newRow("opposite extremes")
+        << JointPose { 3.4e38f, 0, 0, 0, 0, 0 } << JointPose { -3.4e38f, 0, 0, 0, 0, 0 };
+    QTest::newRow("huge target") << JointPose { 0, 0, 0, 0, 0, 0 }
+                                 << JointPose { 0, 0, 0, 0, 0, 1e7f };
+    QTest::newRow("infinite target")
+        << JointPose { 0, 0, 0, 0, 0, 0 } << JointPose { inf, 0, 0, 0, 0, 0 };
 }
 
 void TestModbusMirror::walkUnsafeValuesGoStraightToTarget()

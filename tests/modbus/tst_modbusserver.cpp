@@ -12,6 +12,9 @@
 #include <limits>
 #include <thread>
 
+// Built before the application object exists, as the serial link's member is.
+ModbusThread g_earlyServer;
+
 namespace {
 
 constexpr int kCoilTool = 20000;
@@ -19,8 +22,7 @@ constexpr int kRail = 1040;
 constexpr int kJointWaitMs = 5000;
 
 // A running server on a free loopback port; stopped and waited for like the serial link does.
-struct RunningServer
-{
+struct RunningServer {
     explicit RunningServer(int speed = 1000, int step = 10, const QString& ip = "127.0.0.1")
         : port(freeLoopbackPort())
     {
@@ -116,12 +118,12 @@ QByteArray pdu(std::initializer_list<int> bytes)
 
 } // namespace
 
-class TestModbusServer : public QObject
-{
+class TestModbusServer : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
 
+    void serverBuiltBeforeApplicationServes();
     void mirroredLinesShowInRegisterMap();
     void mirrorFollowsWhatTheWorkerPerformed();
     void scriptIoMeetsClients();
@@ -149,9 +151,17 @@ private:
     TempAppDir m_app;
 };
 
-void TestModbusServer::initTestCase()
+void TestModbusServer::initTestCase() { QVERIFY(m_app.isValid()); }
+
+void TestModbusServer::serverBuiltBeforeApplicationServes()
 {
-    QVERIFY(m_app.isValid());
+    const quint16 port = freeLoopbackPort();
+    QVERIFY(g_earlyServer.startServer("", port, 1, 2, 1000, 10));
+    g_earlyServer.writeDigitalOutput(0, 1);
+    QTRY_COMPARE(readCoil(port, kCoilTool), 1);
+    g_earlyServer.stopServer();
+    QVERIFY(g_earlyServer.wait(1000));
+    QVERIFY(!canConnect(port));
 }
 
 void TestModbusServer::mirroredLinesShowInRegisterMap()
@@ -195,12 +205,15 @@ void TestModbusServer::mirrorFollowsWhatTheWorkerPerformed()
     RunningServer s;
     QVERIFY(s.started);
     s.mb.mirrorCommand("M21 G90 G00 X0 Y-35 Z40 A0 B-90 C0 F2000\n");
-    QTRY_VERIFY_WITH_TIMEOUT(jointsNear(readJoints(s.port), { 0, -35, 40, 0, -90, 0 }), kJointWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        jointsNear(readJoints(s.port), { 0, -35, 40, 0, -90, 0 }), kJointWaitMs);
 
     s.mb.mirrorCommand("M21 G90 G00 X10\n");
-    QTRY_VERIFY_WITH_TIMEOUT(jointsNear(readJoints(s.port), { 10, -35, 40, 0, -90, 0 }), kJointWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        jointsNear(readJoints(s.port), { 10, -35, 40, 0, -90, 0 }), kJointWaitMs);
     s.mb.mirrorCommand("M21 G91 G00 X10 B5\n");
-    QTRY_VERIFY_WITH_TIMEOUT(jointsNear(readJoints(s.port), { 20, -35, 40, 0, -85, 0 }), kJointWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        jointsNear(readJoints(s.port), { 20, -35, 40, 0, -85, 0 }), kJointWaitMs);
 
     // The program's relative rail line adds to the value the worker last wrote.
     s.mb.mirrorCommand("G90 G01 D100 F2000\n");
@@ -415,8 +428,7 @@ void TestModbusServer::illegalAddressesGetExceptions()
 {
     RunningServer s;
     QVERIFY(s.started);
-    struct Outcome
-    {
+    struct Outcome {
         int beyondTable, straddling, coilBeyond, writeBeyond, good;
     };
     const Outcome o = offThread([&s] {
