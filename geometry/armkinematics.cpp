@@ -117,6 +117,10 @@ QVector<double> ArmKinematics::inverse(double x, double y, double z, double rx, 
     const double a1 = m_a1, a2 = m_a2, d1 = m_d1;
     m_s = wz - d1;
     m_r = std::sqrt(std::pow(wx - a1 * std::cos(t1), 2) + std::pow(wy - a1 * std::sin(t1), 2));
+    // A wrist centre between the base axis and the shoulder joint lies behind the shoulder:
+    // its distance counts negative, or the shoulder would be aimed at its mirror image.
+    if (std::hypot(wx, wy) < a1)
+        m_r = -m_r;
     m_beta = std::atan2(m_s, m_r);
     m_beta2 = m_s < 0.0 ? -Pi - m_beta : Pi - m_beta;
 
