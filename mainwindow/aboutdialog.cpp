@@ -20,7 +20,8 @@ void Ui_AboutDialog::setupUi(QDialog* AboutDialog)
     buttonBox->setObjectName(QStringLiteral("buttonBox"));
     buttonBox->setGeometry(320, 111, 291, 51);
     buttonBox->setOrientation(Qt::Horizontal);
-    buttonBox->setStandardButtons(QDialogButtonBox::Abort | QDialogButtonBox::Close | QDialogButtonBox::Help);
+    buttonBox->setStandardButtons(
+        QDialogButtonBox::Abort | QDialogButtonBox::Close | QDialogButtonBox::Help);
 
     logo = new QLabel(AboutDialog);
     logo->setObjectName(QStringLiteral("logo"));
@@ -73,10 +74,10 @@ AboutDialog::AboutDialog(QWidget* parent)
     ui->Version_2->setFont(versionFont);
 
     const std::pair<QDialogButtonBox::StandardButton, const char*> names[] = {
-        {QDialogButtonBox::Ok, QT_TR_NOOP("OK")},
-        {QDialogButtonBox::Cancel, QT_TR_NOOP("Cancel")},
-        {QDialogButtonBox::Close, QT_TR_NOOP("Close")},
-        {QDialogButtonBox::Abort, QT_TR_NOOP("Website")},
+        { QDialogButtonBox::Ok, QT_TR_NOOP("OK") },
+        { QDialogButtonBox::Cancel, QT_TR_NOOP("Cancel") },
+        { QDialogButtonBox::Close, QT_TR_NOOP("Close") },
+        { QDialogButtonBox::Abort, QT_TR_NOOP("Website") },
     };
     for (const auto& name : names) {
         if (QPushButton* button = ui->buttonBox->button(name.first))
@@ -92,20 +93,14 @@ AboutDialog::AboutDialog(QWidget* parent)
     }
 
     connect(ui->buttonBox->button(QDialogButtonBox::Abort), &QPushButton::clicked, this,
-            &AboutDialog::onButtonClicked);
+        &AboutDialog::onButtonClicked);
     connect(ui->buttonBox->button(QDialogButtonBox::Help), &QPushButton::clicked, this,
-            &AboutDialog::onButtonHelp);
+        &AboutDialog::onButtonHelp);
 }
 
-AboutDialog::~AboutDialog()
-{
-    delete ui;
-}
+AboutDialog::~AboutDialog() { delete ui; }
 
-QString AboutDialog::versionText() const
-{
-    return ui->Version->text().trimmed();
-}
+QString AboutDialog::versionText() const { return ui->Version->text().trimmed(); }
 
 void AboutDialog::onButtonClicked()
 {

@@ -6,8 +6,7 @@ class QDialogButtonBox;
 class QLabel;
 
 // The about box's form.
-class Ui_AboutDialog
-{
+class Ui_AboutDialog {
 public:
     QDialogButtonBox* buttonBox;
     QLabel* logo;
@@ -20,8 +19,7 @@ public:
 };
 
 // The about box: version, logo, rights notice, "Website", Help and "Close".
-class AboutDialog : public QDialog
-{
+class AboutDialog : public QDialog {
     Q_OBJECT
 public:
     explicit AboutDialog(QWidget* parent = nullptr);

@@ -30,18 +30,18 @@ AddressEntry addressEntry(WebPage page, bool chinese)
 {
     switch (page) {
     case WebPage::Download:
-        return chinese ? AddressEntry{"download_cn", "https://rovana.example/cn/download/"}
-                       : AddressEntry{"download", "https://rovana.example/download/"};
+        return chinese ? AddressEntry { "download_cn", "https://rovana.example/cn/download/" }
+                       : AddressEntry { "download", "https://rovana.example/download/" };
     case WebPage::Site:
-        return chinese ? AddressEntry{"site_cn", "https://rovana.example/cn/"}
-                       : AddressEntry{"site", "https://rovana.example/"};
+        return chinese ? AddressEntry { "site_cn", "https://rovana.example/cn/" }
+                       : AddressEntry { "site", "https://rovana.example/" };
     case WebPage::Manual:
-        return chinese ? AddressEntry{"manual_cn", "https://rovana.example/cn/manual/"}
-                       : AddressEntry{"manual", "https://rovana.example/manual/"};
+        return chinese ? AddressEntry { "manual_cn", "https://rovana.example/cn/manual/" }
+                       : AddressEntry { "manual", "https://rovana.example/manual/" };
     case WebPage::UpdateServer:
         break;
     }
-    return AddressEntry{"update", "https://rovana.example/update/"};
+    return AddressEntry { "update", "https://rovana.example/update/" };
 }
 
 bool acceptable(WebPage page, const QUrl& url)
@@ -63,9 +63,11 @@ QUrl webAddress(WebPage page, bool chinese)
 
     XmlConfig config(getResPath(QStringLiteral("config.xml")));
     if (config.load()) {
-        const tinyxml2::XMLElement* element = config.find(QStringLiteral("web.") + QLatin1String(entry.key));
+        const tinyxml2::XMLElement* element
+            = config.find(QStringLiteral("web.") + QLatin1String(entry.key));
         if (element && element->GetText()) {
-            const QUrl configured(QString::fromUtf8(element->GetText()).trimmed(), QUrl::StrictMode);
+            const QUrl configured(
+                QString::fromUtf8(element->GetText()).trimmed(), QUrl::StrictMode);
             if (acceptable(page, configured))
                 url = configured;
         }
@@ -86,8 +88,7 @@ QFont boldFont(int pointSize, bool bold)
     return font;
 }
 
-template <class T>
-T* make(QWidget* parent, const char* name, int x, int y, int w, int h)
+template <class T> T* make(QWidget* parent, const char* name, int x, int y, int w, int h)
 {
     T* widget = new T(parent);
     widget->setObjectName(QString::fromLatin1(name));
@@ -96,7 +97,7 @@ T* make(QWidget* parent, const char* name, int x, int y, int w, int h)
 }
 
 QLabel* textLabel(QWidget* parent, const char* name, int x, int y, int w, int h, int points,
-                  bool topLeft, bool wrap)
+    bool topLeft, bool wrap)
 {
     QLabel* label = make<QLabel>(parent, name, x, y, w, h);
     label->setFont(boldFont(points, true));
@@ -106,7 +107,8 @@ QLabel* textLabel(QWidget* parent, const char* name, int x, int y, int w, int h,
     return label;
 }
 
-QLabel* pictureLabel(QWidget* parent, const char* name, int x, int y, int w, int h, const char* path)
+QLabel* pictureLabel(
+    QWidget* parent, const char* name, int x, int y, int w, int h, const char* path)
 {
     QLabel* label = make<QLabel>(parent, name, x, y, w, h);
     label->setPixmap(QPixmap(QString::fromLatin1(path)));
@@ -144,26 +146,29 @@ void Ui_StartDialog::setupUi(QDialog* StartDialog)
     StartDialog->setObjectName(QStringLiteral("StartDialog"));
     StartDialog->resize(1262, 765);
     StartDialog->setFont(boldFont(13, true));
-    StartDialog->setStyleSheet(QStringLiteral("QDialog{background:rgb(241,242,247);}\n"
-                                              "QTextBrowser{background:rgb(255,255,255);border-radius:15px;}\n"
-                                              "QToolButton{color:rgb(0,0,0);background:rgb(226,226,226);}\n"
-                                              "QToolButton:hover{background:rgb(163,166,179);}"));
+    StartDialog->setStyleSheet(
+        QStringLiteral("QDialog{background:rgb(241,242,247);}\n"
+                       "QTextBrowser{background:rgb(255,255,255);border-radius:15px;}\n"
+                       "QToolButton{color:rgb(0,0,0);background:rgb(226,226,226);}\n"
+                       "QToolButton:hover{background:rgb(163,166,179);}"));
 
     btnStart = bigButton(StartDialog, "btnStart", 1040, 640, 211, 51);
-    btnStart->setStyleSheet(QStringLiteral("QToolButton{color:rgb(255,255,255);background:rgb(0,189,227);}\n"
-                                           "QToolButton:hover{background:rgb(163,166,179);}"));
+    btnStart->setStyleSheet(
+        QStringLiteral("QToolButton{color:rgb(255,255,255);background:rgb(0,189,227);}\n"
+                       "QToolButton:hover{background:rgb(163,166,179);}"));
     btnUpdate = bigButton(StartDialog, "btnUpdate", 770, 640, 261, 51);
     checkBox = make<QCheckBox>(StartDialog, "checkBox", 1040, 710, 191, 31);
     checkBox->setLayoutDirection(Qt::LeftToRight);
-    labelImage = pictureLabel(StartDialog, "labelImage", 0, 239, 761, 451, ":/res/images/gif/process.gif");
+    labelImage
+        = pictureLabel(StartDialog, "labelImage", 0, 239, 761, 451, ":/res/images/gif/process.gif");
 
     widgetTitel = make<QWidget>(StartDialog, "widgetTitel", 0, 0, 1271, 32);
     widgetTitel->setStyleSheet(QString());
     btnClose = make<QToolButton>(widgetTitel, "btnClose", 1230, 0, 31, 31);
     btnClose->setIcon(QIcon(QStringLiteral(":/res/images/8x/cloaswin.png")));
     btnClose->setIconSize(QSize(32, 32));
-    labelSoftwareName = pictureLabel(widgetTitel, "labelSoftwareName", 10, 3, 260, 30,
-                                     ":/res/images/8x/title_icon.png");
+    labelSoftwareName = pictureLabel(
+        widgetTitel, "labelSoftwareName", 10, 3, 260, 30, ":/res/images/8x/title_icon.png");
     labelSoftwareName->setFixedSize(260, 30);
     btnTitleLanguage = make<QToolButton>(widgetTitel, "btnTitleLanguage", 1180, 0, 41, 30);
     btnTitleLanguage->setFont(boldFont(8, false));
@@ -214,7 +219,8 @@ void Ui_StartDialog::retranslateUi(QDialog* StartDialog)
     label_7->setText(tr("Connect the robot arm and the multi-function controller AA`"));
     label_8->setText(tr("Connect multi-function controller and computer BB`"));
     label_9->setText(tr("USB cable"));
-    label_10->setText(tr("Connect to the corresponding interface of the multi-function controller"));
+    label_10->setText(
+        tr("Connect to the corresponding interface of the multi-function controller"));
     label_11->setText(tr("End tool"));
     label_12->setText(tr("Connect to the robot C"));
     label_13->setText(tr("Power supply"));
@@ -269,10 +275,7 @@ int StartDialog::runModal()
     return m_startFlag;
 }
 
-QString StartDialog::currentLanguageName() const
-{
-    return g_AppLanguage.name(languageId());
-}
+QString StartDialog::currentLanguageName() const { return g_AppLanguage.name(languageId()); }
 
 void StartDialog::onBtnStartClicked()
 {
@@ -285,10 +288,7 @@ void StartDialog::onBtnUpdateClicked()
     openDesktopUrl(webAddress(WebPage::Download, g_SysConfig.isChinese()));
 }
 
-void StartDialog::onCheckBoxClicked()
-{
-    g_SysConfig.setShowStart(ui.checkBox->isChecked());
-}
+void StartDialog::onCheckBoxClicked() { g_SysConfig.setShowStart(ui.checkBox->isChecked()); }
 
 void StartDialog::showLanguageMenu()
 {
@@ -302,9 +302,9 @@ void StartDialog::showLanguageMenu()
         return;
 
     g_SysConfig.setLanguage(QString::number(g_AppLanguage.id(chosen->text())));
-    const int answer = XMessageBox::question(
-        this, tr("Restart"),
-        tr("You need to restart the program after modifying the language. Do you want to restart now?"));
+    const int answer = XMessageBox::question(this, tr("Restart"),
+        tr("You need to restart the program after modifying the language. Do you want to restart "
+           "now?"));
     if (answer == 0x10000)
         return;
     ResetWindow();
@@ -340,10 +340,7 @@ bool StartDialog::eventFilter(QObject* watched, QEvent* event)
     }
 }
 
-void StartDialog::closeEvent(QCloseEvent* event)
-{
-    QDialog::closeEvent(event);
-}
+void StartDialog::closeEvent(QCloseEvent* event) { QDialog::closeEvent(event); }
 
 void StartDialog::showEvent(QShowEvent* event)
 {

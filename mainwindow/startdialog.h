@@ -18,15 +18,14 @@ class QToolButton;
 // falls back to the default.
 enum class WebPage {
     Download, // software download page (start dialog)
-    Site,     // product web site
-    Manual,   // online user manual
+    Site, // product web site
+    Manual, // online user manual
     UpdateServer, // folder of "version.txt" and "app.zip"; ends with "/"
 };
 QUrl webAddress(WebPage page, bool chinese);
 
 // The welcome dialog's form.
-class Ui_StartDialog
-{
+class Ui_StartDialog {
 public:
     QToolButton* btnStart;
     QToolButton* btnUpdate;
@@ -66,8 +65,7 @@ public:
 
 // The welcome dialog shown before the main window: quick start steps, the download page,
 // "No reminder" and the interface language, whose change can restart the program.
-class StartDialog : public QDialog
-{
+class StartDialog : public QDialog {
     Q_OBJECT
 public:
     explicit StartDialog(QWidget* parent = nullptr);

@@ -81,7 +81,8 @@ void Ui_AppVersionDialog::setupUi(QDialog* AppVersionDialog)
 
 void Ui_AppVersionDialog::retranslateUi(QDialog* AppVersionDialog)
 {
-    auto tr = [](const char* text) { return QCoreApplication::translate("AppVersionDialog", text); };
+    auto tr
+        = [](const char* text) { return QCoreApplication::translate("AppVersionDialog", text); };
     AppVersionDialog->setWindowTitle(tr("Dialog"));
     btnUpdate->setText(tr("Update"));
     btnClose->setText(tr("Close"));
@@ -100,10 +101,7 @@ AppVersionDialog::AppVersionDialog(QWidget* parent)
     m_server = webAddress(WebPage::UpdateServer, false);
 }
 
-AppVersionDialog::~AppVersionDialog()
-{
-    delete ui;
-}
+AppVersionDialog::~AppVersionDialog() { delete ui; }
 
 void AppVersionDialog::setServerAddress(const QUrl& base)
 {
@@ -130,7 +128,8 @@ void AppVersionDialog::check(QString version)
     }
 
     QNetworkRequest request(m_server.resolved(QUrl(QStringLiteral("version.txt"))));
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    request.setAttribute(
+        QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     QNetworkReply* reply = m_network->get(request);
     m_reply = reply;
     connect(reply, &QNetworkReply::readyRead, this, &AppVersionDialog::onHttpReadyRead);
@@ -161,7 +160,8 @@ void AppVersionDialog::onHttpError(QNetworkReply::NetworkError error)
     emit appUpdateError(tr("Version check failed!"));
 }
 
-bool AppVersionDialog::parseVersionFile(const QByteArray& data, QString* versionText, AppVersion* version)
+bool AppVersionDialog::parseVersionFile(
+    const QByteArray& data, QString* versionText, AppVersion* version)
 {
     if (data.isEmpty() || data.contains("vesion"))
         return false;
@@ -191,22 +191,21 @@ void AppVersionDialog::isUpdateVersion(QByteArray versionfiledata)
         exec();
 }
 
-void AppVersionDialog::on_btnClose_clicked()
-{
-    close();
-}
+void AppVersionDialog::on_btnClose_clicked() { close(); }
 
 void AppVersionDialog::on_btnUpdate_clicked()
 {
-    const QString updater = appDir() + QStringLiteral("/updateapp%1/UpdateRovana.exe").arg(m_currentVersion);
+    const QString updater
+        = appDir() + QStringLiteral("/updateapp%1/UpdateRovana.exe").arg(m_currentVersion);
     if (!QFileInfo(updater).isFile()) {
         emit appUpdateError(tr("The upgrade program failed to start!"));
         close();
         return;
     }
     // The updater fetches and verifies the archive itself; it gets only our path and the address.
-    startDetachedProcess(updater, QStringList{QCoreApplication::applicationFilePath(),
-                                              m_server.resolved(QUrl(QStringLiteral("app.zip"))).toString()});
+    startDetachedProcess(updater,
+        QStringList { QCoreApplication::applicationFilePath(),
+            m_server.resolved(QUrl(QStringLiteral("app.zip"))).toString() });
     emit startUpdateApp();
     close();
 }

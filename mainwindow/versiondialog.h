@@ -2,8 +2,8 @@
 
 #include <QByteArray>
 #include <QDialog>
-#include <QPointer>
 #include <QNetworkReply>
+#include <QPointer>
 #include <QString>
 #include <QUrl>
 
@@ -12,8 +12,7 @@ class QNetworkAccessManager;
 class QToolButton;
 
 // The version dialog's form.
-class Ui_AppVersionDialog
-{
+class Ui_AppVersionDialog {
 public:
     QToolButton* btnUpdate;
     QToolButton* btnClose;
@@ -41,8 +40,7 @@ struct AppVersion {
 // Update check: fetches "version.txt" from the update server and, when the version in it is
 // newer than the running one, shows both; "Update" hands over to the external updater.
 // Nothing in the running program starts a check.
-class AppVersionDialog : public QDialog
-{
+class AppVersionDialog : public QDialog {
     Q_OBJECT
 public:
     explicit AppVersionDialog(QWidget* parent = nullptr);

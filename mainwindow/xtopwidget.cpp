@@ -18,14 +18,14 @@
 namespace {
 
 const char* const kDimStyle = ".QWidget{background-color: rgba(0, 0, 0, 160);}";
-const char* const kPanelStyle =
-    ".QWidget{border-radius:15px;background-color: rgb(241,242,247);border-width:1px;}\n"
-    "QLabel{background:transparent;}\n"
-    "QToolButton{color:rgb(255,255,255);background:rgb(0,189,227);border-radius:5px;}\n"
-    "QToolButton:hover{background:rgb(163,166,179);}\n"
-    "QPushButton{color:rgb(0,189,227);text-decoration:underline;}\n"
-    "QPushButton:hover{color:rgb(0,0,0);}\n"
-    "QGroupBox{background-color: rgb(255, 255, 255);border-radius:15px;}\n";
+const char* const kPanelStyle
+    = ".QWidget{border-radius:15px;background-color: rgb(241,242,247);border-width:1px;}\n"
+      "QLabel{background:transparent;}\n"
+      "QToolButton{color:rgb(255,255,255);background:rgb(0,189,227);border-radius:5px;}\n"
+      "QToolButton:hover{background:rgb(163,166,179);}\n"
+      "QPushButton{color:rgb(0,189,227);text-decoration:underline;}\n"
+      "QPushButton:hover{color:rgb(0,0,0);}\n"
+      "QGroupBox{background-color: rgb(255, 255, 255);border-radius:15px;}\n";
 const char* const kLogo = ":/res/images/8x/rovana.png";
 
 constexpr int kOverlayWidth = 1362;
@@ -54,8 +54,7 @@ QFont fontOf(FontKind kind)
     return font;
 }
 
-template <class T>
-T* make(QWidget* parent, const char* name, int x, int y, int w, int h)
+template <class T> T* make(QWidget* parent, const char* name, int x, int y, int w, int h)
 {
     T* widget = new T(parent);
     widget->setObjectName(QString::fromLatin1(name));
@@ -63,8 +62,8 @@ T* make(QWidget* parent, const char* name, int x, int y, int w, int h)
     return widget;
 }
 
-QLabel* label(QWidget* parent, const char* name, int x, int y, int w, int h,
-              FontKind font = FontKind::Plain)
+QLabel* label(
+    QWidget* parent, const char* name, int x, int y, int w, int h, FontKind font = FontKind::Plain)
 {
     QLabel* l = make<QLabel>(parent, name, x, y, w, h);
     if (font != FontKind::Plain)
@@ -74,7 +73,7 @@ QLabel* label(QWidget* parent, const char* name, int x, int y, int w, int h,
 
 // A wrapped description label; `align` true for left and vertically centred text.
 QLabel* wrapped(QWidget* parent, const char* name, int x, int y, int w, int h,
-                Qt::Alignment align = Qt::Alignment())
+    Qt::Alignment align = Qt::Alignment())
 {
     QLabel* l = label(parent, name, x, y, w, h);
     l->setWordWrap(true);
@@ -105,16 +104,12 @@ QWidget* panel(QWidget* page, const char* name, int x, int y, int w, int h)
     return p;
 }
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("XTopMainWidget", text);
-}
+QString tr(const char* text) { return QCoreApplication::translate("XTopMainWidget", text); }
 
 } // namespace
 
 // The guide's form.
-struct Ui_XTopMainWidget
-{
+struct Ui_XTopMainWidget {
     QGridLayout* gridLayout;
     QStackedWidget* stackedWidget;
     QWidget* page_1;
@@ -220,14 +215,13 @@ struct Ui_XTopMainWidget
         label_8 = wrapped(groupBox_2, "label_8", 10, 0, 271, 51);
         QWidget* frame_2 = make<QFrame>(groupBox_2, "frame_2", 60, 50, 221, 351);
         frame_2->setStyleSheet(QStringLiteral("QLabel{border-bottom:1px solid rgb(228,228,228);}"));
-        static const char* const icons[7] = {"lefg_cmd.png",    "left_teach.png",  "lefg_blockly.png",
-                                             "left_draw.png",   "left_python.png", "left_gcode.png",
-                                             "left_set.png"};
+        static const char* const icons[7] = { "lefg_cmd.png", "left_teach.png", "lefg_blockly.png",
+            "left_draw.png", "left_python.png", "left_gcode.png", "left_set.png" };
         for (int row = 0; row < 7; ++row) {
             const QByteArray iconName = "labelPageIcon" + QByteArray::number(row + 1);
             const QByteArray textName = "labelPageText" + QByteArray::number(row + 1);
             image(groupBox_2, iconName.constData(), 10, 50 + 50 * row, 41, 41,
-                  QStringLiteral(":/res/images/8x/") + QLatin1String(icons[row]));
+                QStringLiteral(":/res/images/8x/") + QLatin1String(icons[row]));
             pageTexts[row] = wrapped(frame_2, textName.constData(), 0, 50 * row, 211, 41);
         }
         btnNext1 = toolButton(widget, "btnNext1", 50, 660, 201, 41);
@@ -242,23 +236,32 @@ struct Ui_XTopMainWidget
         label_10 = ::label(widget_2, "label_10", 10, 70, 281, 51, FontKind::Title);
         QGroupBox* groupBox_3 = make<QGroupBox>(widget_2, "groupBox_3", 10, 130, 461, 71);
         label_14 = ::label(groupBox_3, "label_14", 10, 10, 161, 41, FontKind::Heading);
-        label3_1 = wrapped(groupBox_3, "label3_1", 180, 10, 281, 41, Qt::AlignLeft | Qt::AlignVCenter);
+        label3_1
+            = wrapped(groupBox_3, "label3_1", 180, 10, 281, 41, Qt::AlignLeft | Qt::AlignVCenter);
         btnNext3 = toolButton(widget_2, "btnNext3", 1010, 210, 231, 41);
 
-        struct Box { const char* box; int x; int width; const char* heading; int headingWidth; const char* desc; };
+        struct Box {
+            const char* box;
+            int x;
+            int width;
+            const char* heading;
+            int headingWidth;
+            const char* desc;
+        };
         static const Box boxes[5] = {
-            {"groupBox_4", 590, 181, "label_16", 171, "label3_3"},
-            {"groupBox_5", 780, 101, "label_18", 101, "label3_8"},
-            {"groupBox_6", 890, 101, "label_28", 101, "label3_9"},
-            {"groupBox_7", 1000, 101, "label_29", 101, "label3_10"},
-            {"groupBox_8", 1110, 131, "label_30", 131, "label3_11"},
+            { "groupBox_4", 590, 181, "label_16", 171, "label3_3" },
+            { "groupBox_5", 780, 101, "label_18", 101, "label3_8" },
+            { "groupBox_6", 890, 101, "label_28", 101, "label3_9" },
+            { "groupBox_7", 1000, 101, "label_29", 101, "label3_10" },
+            { "groupBox_8", 1110, 131, "label_30", 131, "label3_11" },
         };
         for (int i = 0; i < 5; ++i) {
             const Box& b = boxes[i];
             QGroupBox* group = make<QGroupBox>(widget_2, b.box, b.x, 20, b.width, 181);
             headings3[i] = wrapped(group, b.heading, 0, 0, b.headingWidth, 71);
             headings3[i]->setFont(fontOf(FontKind::Heading));
-            descriptions3[i] = wrapped(group, b.desc, 0, 80, b.width, 91, Qt::AlignLeft | Qt::AlignTop);
+            descriptions3[i]
+                = wrapped(group, b.desc, 0, 80, b.width, 91, Qt::AlignLeft | Qt::AlignTop);
         }
 
         widgetBackground_3 = make<QWidget>(page_3, "widgetBackground_3", 230, 270, 581, 281);
@@ -277,11 +280,13 @@ struct Ui_XTopMainWidget
         label_35 = ::label(widget_3, "label_35", 10, 130, 251, 31, FontKind::Title);
         QGroupBox* groupBox_9 = make<QGroupBox>(widget_3, "groupBox_9", 10, 170, 301, 131);
         label_34 = ::label(groupBox_9, "label_34", 10, 0, 281, 31, FontKind::Heading);
-        label3_13 = wrapped(groupBox_9, "label3_13", 10, 30, 281, 81, Qt::AlignLeft | Qt::AlignVCenter);
+        label3_13
+            = wrapped(groupBox_9, "label3_13", 10, 30, 281, 81, Qt::AlignLeft | Qt::AlignVCenter);
         label_36 = ::label(widget_3, "label_36", 10, 380, 251, 31, FontKind::Title);
         QGroupBox* groupBox_10 = make<QGroupBox>(widget_3, "groupBox_10", 10, 420, 301, 101);
         label_37 = ::label(groupBox_10, "label_37", 10, 10, 281, 31, FontKind::Heading);
-        label3_14 = wrapped(groupBox_10, "label3_14", 10, 40, 281, 61, Qt::AlignLeft | Qt::AlignVCenter);
+        label3_14
+            = wrapped(groupBox_10, "label3_14", 10, 40, 281, 61, Qt::AlignLeft | Qt::AlignVCenter);
         btnNext4 = toolButton(widget_3, "btnNext4", 40, 590, 241, 41);
     }
 
@@ -297,10 +302,12 @@ struct Ui_XTopMainWidget
         btnPrevious5->setLayoutDirection(Qt::RightToLeft);
         QGroupBox* groupBox_11 = make<QGroupBox>(widget_4, "groupBox_11", 10, 90, 1031, 71);
         label_39 = ::label(groupBox_11, "label_39", 10, 20, 241, 31, FontKind::Heading);
-        label3_15 = wrapped(groupBox_11, "label3_15", 260, 0, 761, 71, Qt::AlignLeft | Qt::AlignVCenter);
+        label3_15
+            = wrapped(groupBox_11, "label3_15", 260, 0, 761, 71, Qt::AlignLeft | Qt::AlignVCenter);
         QGroupBox* groupBox_12 = make<QGroupBox>(widget_4, "groupBox_12", 10, 170, 1031, 71);
         label_40 = ::label(groupBox_12, "label_40", 10, 20, 221, 31, FontKind::Heading);
-        label3_16 = wrapped(groupBox_12, "label3_16", 260, 0, 761, 71, Qt::AlignLeft | Qt::AlignVCenter);
+        label3_16
+            = wrapped(groupBox_12, "label3_16", 260, 0, 761, 71, Qt::AlignLeft | Qt::AlignVCenter);
     }
 
     void retranslateUi(QWidget* form)
@@ -313,8 +320,8 @@ struct Ui_XTopMainWidget
         label_5->setText(tr("Quick return to the home page"));
         label_7->setText(tr("Navigation Bar"));
         label_8->setText(tr("Click the icon to enter the function page"));
-        static const char* const pages[7] = {"Command control", "Teach", "Graphical programming", "Drawing",
-                                             "Python language control", "Gcode control", "Settings page"};
+        static const char* const pages[7] = { "Command control", "Teach", "Graphical programming",
+            "Drawing", "Python language control", "Gcode control", "Settings page" };
         for (int row = 0; row < 7; ++row)
             pageTexts[row]->setText(tr(pages[row]));
         btnNext1->setText(tr("Next step"));
@@ -325,8 +332,8 @@ struct Ui_XTopMainWidget
         label_14->setText(tr("Status Bar"));
         label3_1->setText(tr("View and change current status"));
         btnNext3->setText(tr("Next step"));
-        static const char* const headings[5] = {"Control mode", "Homing", "Zero position", "Pause resume",
-                                                "Emergency stop"};
+        static const char* const headings[5]
+            = { "Control mode", "Homing", "Zero position", "Pause resume", "Emergency stop" };
         static const char* const descriptions[5] = {
             "Switch between angle control mode and coordinate control mode",
             "The first use must be homing",
@@ -355,11 +362,13 @@ struct Ui_XTopMainWidget
         btnSkip5->setText(tr("End navigation"));
         btnPrevious5->setText(tr("< Previous step"));
         label_39->setText(tr("Information Bar"));
-        label3_15->setText(tr("You can send instructions to the device, such as \"$$\",\"GCode\", so as to "
-                              "complete operations such as movement, parameter setting, etc"));
+        label3_15->setText(
+            tr("You can send instructions to the device, such as \"$$\",\"GCode\", so as to "
+               "complete operations such as movement, parameter setting, etc"));
         label_40->setText(tr("Tooltip Bar"));
-        label3_16->setText(tr("When there is an error in the equipment, you can know the status information "
-                              "of the robot arm. When there is a problem, you should check this column first."));
+        label3_16->setText(
+            tr("When there is an error in the equipment, you can know the status information "
+               "of the robot arm. When there is a problem, you should check this column first."));
     }
 };
 
@@ -370,20 +379,21 @@ XTopMainWidget::XTopMainWidget(QWidget* parent)
     ui->setupUi(this);
     ui->label3Image->hide();
 
-    for (QAbstractButton* skip : {static_cast<QAbstractButton*>(ui->btnSkip1),
-                                  static_cast<QAbstractButton*>(ui->btnSkip3),
-                                  static_cast<QAbstractButton*>(ui->btnSkip4),
-                                  static_cast<QAbstractButton*>(ui->btnSkip5)})
+    for (QAbstractButton* skip :
+        { static_cast<QAbstractButton*>(ui->btnSkip1), static_cast<QAbstractButton*>(ui->btnSkip3),
+            static_cast<QAbstractButton*>(ui->btnSkip4),
+            static_cast<QAbstractButton*>(ui->btnSkip5) })
         connect(skip, &QAbstractButton::clicked, this, &XTopMainWidget::onBtnSkip);
 
     // "btnindex" steers past the empty second page: Next shows n + 1, Previous n - 1.
-    const std::pair<QToolButton*, int> nexts[] = {{ui->btnNext1, 1}, {ui->btnNext3, 2}, {ui->btnNext4, 3}};
+    const std::pair<QToolButton*, int> nexts[]
+        = { { ui->btnNext1, 1 }, { ui->btnNext3, 2 }, { ui->btnNext4, 3 } };
     for (const auto& next : nexts) {
         next.first->setProperty("btnindex", next.second);
         connect(next.first, &QToolButton::clicked, this, &XTopMainWidget::onBtnNext);
     }
-    const std::pair<QPushButton*, int> previouses[] = {
-        {ui->btnPrevious3, 1}, {ui->btnPrevious4, 3}, {ui->btnPrevious5, 4}};
+    const std::pair<QPushButton*, int> previouses[]
+        = { { ui->btnPrevious3, 1 }, { ui->btnPrevious4, 3 }, { ui->btnPrevious5, 4 } };
     for (const auto& previous : previouses) {
         previous.first->setProperty("btnindex", previous.second);
         connect(previous.first, &QPushButton::clicked, this, &XTopMainWidget::onBtnPrevious);
@@ -394,25 +404,13 @@ XTopMainWidget::XTopMainWidget(QWidget* parent)
     movie->start();
 }
 
-XTopMainWidget::~XTopMainWidget()
-{
-    delete ui;
-}
+XTopMainWidget::~XTopMainWidget() { delete ui; }
 
-bool XTopMainWidget::isChecked() const
-{
-    return ui->checkBox->isChecked();
-}
+bool XTopMainWidget::isChecked() const { return ui->checkBox->isChecked(); }
 
-void XTopMainWidget::setChecked(bool checked)
-{
-    ui->checkBox->setChecked(checked);
-}
+void XTopMainWidget::setChecked(bool checked) { ui->checkBox->setChecked(checked); }
 
-int XTopMainWidget::currentIndex() const
-{
-    return ui->stackedWidget->currentIndex();
-}
+int XTopMainWidget::currentIndex() const { return ui->stackedWidget->currentIndex(); }
 
 void XTopMainWidget::turnTo(int index)
 {
@@ -449,7 +447,8 @@ void XTopMainWidget::onBtnSkip()
 
 void XTopMainWidget::paintEvent(QPaintEvent*)
 {
-    // The guide dims what it covers with the panels' own shade; only its explanation panel stands out.
+    // The guide dims what it covers with the panels' own shade; only its explanation panel stands
+    // out.
     QPainter painter(this);
     painter.fillRect(rect(), QColor(0, 0, 0, 160));
 }
@@ -472,7 +471,7 @@ XTopWidget::XTopWidget(QWidget* parent)
     m_guide->close();
     m_guide->setStyleSheet(QStringLiteral("QWidget{ background:transparent;}"));
 
-    for (QWidget** dim : {&m_top, &m_left, &m_right}) {
+    for (QWidget** dim : { &m_top, &m_left, &m_right }) {
         *dim = new QWidget(this);
         (*dim)->setStyleSheet(QString::fromLatin1(kDimStyle));
         (*dim)->close();
@@ -482,7 +481,8 @@ XTopWidget::XTopWidget(QWidget* parent)
     m_right->setObjectName(QStringLiteral("rightPanel"));
 
     connect(m_guide, &XTopMainWidget::endWindet, this, &XTopWidget::onCloseClicked);
-    connect(m_guide, &XTopMainWidget::currentWidgetIndex, this, &XTopWidget::onCurrentTopWidgetIndex);
+    connect(
+        m_guide, &XTopMainWidget::currentWidgetIndex, this, &XTopWidget::onCurrentTopWidgetIndex);
 }
 
 XTopWidget::~XTopWidget() = default;
@@ -492,10 +492,7 @@ void XTopWidget::retranslateUi()
     setWindowTitle(QCoreApplication::translate("XTopWidget", "XTopWidget"));
 }
 
-void XTopWidget::setChecked(bool checked)
-{
-    m_guide->setChecked(checked);
-}
+void XTopWidget::setChecked(bool checked) { m_guide->setChecked(checked); }
 
 void XTopWidget::showEvent(QShowEvent* event)
 {
@@ -540,7 +537,7 @@ void XTopWidget::onCloseClicked()
 
     // Closed whether or not the program is the active application: a panel left open here
     // would still dim its area at the next showing.
-    for (QWidget* piece : {m_top, m_left, m_right, static_cast<QWidget*>(m_guide)})
+    for (QWidget* piece : { m_top, m_left, m_right, static_cast<QWidget*>(m_guide) })
         piece->close();
     close();
     emit endTopWidget();

@@ -6,8 +6,7 @@ class XTopMainWidget;
 
 // The onboarding overlay: lies over the whole main window, dims everything but the area the
 // current guide step explains and holds the guide itself.
-class XTopWidget : public QWidget
-{
+class XTopWidget : public QWidget {
     Q_OBJECT
 public:
     explicit XTopWidget(QWidget* parent = nullptr);
@@ -48,8 +47,7 @@ class QStackedWidget;
 struct Ui_XTopMainWidget;
 
 // The guide inside the overlay: a stack of explanation panels with Next, Previous and Skip.
-class XTopMainWidget : public QWidget
-{
+class XTopMainWidget : public QWidget {
     Q_OBJECT
 public:
     explicit XTopMainWidget(QWidget* parent = nullptr);

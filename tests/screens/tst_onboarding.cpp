@@ -36,21 +36,14 @@ struct Host {
     }
 
     // Brightness of the window as the user sees it at a point (255 undimmed, ~95 under a panel).
-    int brightnessAt(const QPoint& point)
-    {
-        return qGray(window.grab().toImage().pixel(point));
-    }
+    int brightnessAt(const QPoint& point) { return qGray(window.grab().toImage().pixel(point)); }
 };
 
-QStringList buttons(const QString& list)
-{
-    return list.split(' ', Qt::SkipEmptyParts);
-}
+QStringList buttons(const QString& list) { return list.split(' ', Qt::SkipEmptyParts); }
 
 } // namespace
 
-class TestOnboarding : public QObject
-{
+class TestOnboarding : public QObject {
     Q_OBJECT
 
 private slots:
@@ -79,8 +72,8 @@ void TestOnboarding::showingStartsOnTheFirstStepWithTheTabColumnUndimmed()
     QVERIFY(!host.overlay->guide()->isChecked());
     QCOMPARE(pages.count(), 0);
 
-    QCOMPARE(host.brightnessAt(QPoint(45, 400)), 255);  // the tab column
-    QVERIFY(host.brightnessAt(QPoint(45, 10)) < 128);   // title bar
+    QCOMPARE(host.brightnessAt(QPoint(45, 400)), 255); // the tab column
+    QVERIFY(host.brightnessAt(QPoint(45, 10)) < 128); // title bar
     QVERIFY(host.brightnessAt(QPoint(700, 400)) < 128); // the rest of the window
 }
 
@@ -89,27 +82,28 @@ void TestOnboarding::stepsPlaceTheGuideAndDimAllButTheExplainedArea_data()
     QTest::addColumn<QString>("clicks");
     QTest::addColumn<int>("page");
     QTest::addColumn<QRect>("guide");
-    QTest::addColumn<QRect>("left");  // null: closed
+    QTest::addColumn<QRect>("left"); // null: closed
     QTest::addColumn<QRect>("right"); // null: closed
     QTest::addColumn<QPoint>("clear");
     QTest::addColumn<QPoint>("dimmed");
 
     QTest::newRow("Next on step 1 skips the empty page")
-        << "btnNext1" << 2 << QRect(90, 122, 1272, 743) << QRect(0, 32, 90, 725) << QRect() << QPoint(700, 80)
-        << QPoint(45, 400);
-    QTest::newRow("Next on step 2") << "btnNext1 btnNext3" << 3 << QRect(0, 32, 1092, 745) << QRect()
-                                    << QRect(1092, 32, 270, 90) << QPoint(1200, 400) << QPoint(1200, 60);
-    QTest::newRow("Next on step 3") << "btnNext1 btnNext3 btnNext4" << 4 << QRect(0, 32, 1362, 683) << QRect()
-                                    << QRect() << QPoint(700, 740) << QPoint(1200, 300);
-    QTest::newRow("Previous on step 4") << "btnNext1 btnNext3 btnNext4 btnPrevious5" << 3
-                                        << QRect(0, 32, 1092, 745) << QRect() << QRect(1092, 32, 270, 90)
-                                        << QPoint(1200, 400) << QPoint(500, 740);
-    QTest::newRow("Previous on step 3") << "btnNext1 btnNext3 btnPrevious4" << 2 << QRect(90, 122, 1272, 743)
-                                        << QRect(0, 32, 90, 725) << QRect() << QPoint(1000, 100)
-                                        << QPoint(1200, 600);
+        << "btnNext1" << 2 << QRect(90, 122, 1272, 743) << QRect(0, 32, 90, 725) << QRect()
+        << QPoint(700, 80) << QPoint(45, 400);
+    QTest::newRow("Next on step 2")
+        << "btnNext1 btnNext3" << 3 << QRect(0, 32, 1092, 745) << QRect()
+        << QRect(1092, 32, 270, 90) << QPoint(1200, 400) << QPoint(1200, 60);
+    QTest::newRow("Next on step 3") << "btnNext1 btnNext3 btnNext4" << 4 << QRect(0, 32, 1362, 683)
+                                    << QRect() << QRect() << QPoint(700, 740) << QPoint(1200, 300);
+    QTest::newRow("Previous on step 4")
+        << "btnNext1 btnNext3 btnNext4 btnPrevious5" << 3 << QRect(0, 32, 1092, 745) << QRect()
+        << QRect(1092, 32, 270, 90) << QPoint(1200, 400) << QPoint(500, 740);
+    QTest::newRow("Previous on step 3")
+        << "btnNext1 btnNext3 btnPrevious4" << 2 << QRect(90, 122, 1272, 743)
+        << QRect(0, 32, 90, 725) << QRect() << QPoint(1000, 100) << QPoint(1200, 600);
     QTest::newRow("Previous on step 2 returns to step 1")
-        << "btnNext1 btnPrevious3" << 0 << QRect(90, 32, 1272, 743) << QRect() << QRect() << QPoint(45, 400)
-        << QPoint(700, 400);
+        << "btnNext1 btnPrevious3" << 0 << QRect(90, 32, 1272, 743) << QRect() << QRect()
+        << QPoint(45, 400) << QPoint(700, 400);
 }
 
 void TestOnboarding::stepsPlaceTheGuideAndDimAllButTheExplainedArea()
@@ -155,10 +149,11 @@ void TestOnboarding::endingStoresTheReminderBoxAndClosesEverything_data()
     QTest::newRow("first start, skipped at once") << false << "" << false << "btnSkip1" << false;
     QTest::newRow("ticked on the last step, End navigation")
         << false << "btnNext1 btnNext3 btnNext4" << true << "btnSkip5" << true;
-    QTest::newRow("reopened with the box set, skipped on step 1") << true << "" << false << "btnSkip1" << true;
+    QTest::newRow("reopened with the box set, skipped on step 1")
+        << true << "" << false << "btnSkip1" << true;
     QTest::newRow("skipped on step 2") << false << "btnNext1" << false << "btnSkip3" << false;
-    QTest::newRow("untick on the last step") << true << "btnNext1 btnNext3 btnNext4" << true << "btnSkip5"
-                                             << false;
+    QTest::newRow("untick on the last step")
+        << true << "btnNext1 btnNext3 btnNext4" << true << "btnSkip5" << false;
 }
 
 void TestOnboarding::endingStoresTheReminderBoxAndClosesEverything()
@@ -194,8 +189,10 @@ void TestOnboarding::showingAgainStartsOverOnTheFirstStep_data()
 {
     QTest::addColumn<QString>("clicks");
     QTest::addColumn<QString>("end");
-    QTest::newRow("ended on step 3") << "btnNext1 btnNext3" << "btnSkip4";
-    QTest::newRow("ended on step 4") << "btnNext1 btnNext3 btnNext4" << "btnSkip5";
+    QTest::newRow("ended on step 3") << "btnNext1 btnNext3"
+                                     << "btnSkip4";
+    QTest::newRow("ended on step 4") << "btnNext1 btnNext3 btnNext4"
+                                     << "btnSkip5";
 }
 
 void TestOnboarding::showingAgainStartsOverOnTheFirstStep()

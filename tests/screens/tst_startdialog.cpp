@@ -31,8 +31,7 @@ struct StartCall {
 
 } // namespace
 
-class TestStartDialog : public QObject
-{
+class TestStartDialog : public QObject {
     Q_OBJECT
 
 private slots:
@@ -68,7 +67,7 @@ void TestStartDialog::init()
     m_starts.clear();
     m_urls.clear();
     setDetachedStarter([this](const QString& program, const QStringList& args) {
-        m_starts.append({program, args});
+        m_starts.append({ program, args });
         return true;
     });
     setUrlOpener([this](const QUrl& url) {
@@ -158,11 +157,16 @@ void TestStartDialog::downloadButtonsOpenTheDownloadPageOfTheLanguage_data()
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("language");
     QTest::addColumn<bool>("chinese");
-    QTest::newRow("Check for updates, English") << "btnUpdate" << "1" << false;
-    QTest::newRow("Download link, English") << "btnDownloadDrive" << "1" << false;
-    QTest::newRow("Check for updates, Chinese") << "btnUpdate" << "2" << true;
-    QTest::newRow("Download link, Chinese") << "btnDownloadDrive" << "2" << true;
-    QTest::newRow("Download link, Korean") << "btnDownloadDrive" << "3" << false;
+    QTest::newRow("Check for updates, English") << "btnUpdate"
+                                                << "1" << false;
+    QTest::newRow("Download link, English") << "btnDownloadDrive"
+                                            << "1" << false;
+    QTest::newRow("Check for updates, Chinese") << "btnUpdate"
+                                                << "2" << true;
+    QTest::newRow("Download link, Chinese") << "btnDownloadDrive"
+                                            << "2" << true;
+    QTest::newRow("Download link, Korean") << "btnDownloadDrive"
+                                           << "3" << false;
 }
 
 void TestStartDialog::downloadButtonsOpenTheDownloadPageOfTheLanguage()
@@ -203,8 +207,9 @@ void TestStartDialog::languageButtonShowsTheConfiguredLanguage()
     QStringList entries;
     for (QAction* action : dialog.languageMenu()->actions())
         entries << action->text();
-    QCOMPARE(entries, (QStringList{g_AppLanguage.name(1), g_AppLanguage.name(2), g_AppLanguage.name(3),
-                                   g_AppLanguage.name(4)}));
+    QCOMPARE(entries,
+        (QStringList { g_AppLanguage.name(1), g_AppLanguage.name(2), g_AppLanguage.name(3),
+            g_AppLanguage.name(4) }));
 }
 
 void TestStartDialog::languageMenuWithoutAChangeAsksNothing_data()
@@ -249,7 +254,8 @@ void TestStartDialog::otherLanguageAnsweredNoIsKeptWithoutRestart()
     QCOMPARE(answerer.seen().at(1).className, QString("XMessageBox"));
     QCOMPARE(answerer.seen().at(1).title, QString("Restart"));
     QCOMPARE(answerer.seen().at(1).text,
-             QString("You need to restart the program after modifying the language. Do you want to restart now?"));
+        QString("You need to restart the program after modifying the language. Do you want to "
+                "restart now?"));
     QCOMPARE(g_SysConfig.getLanguage(), QString("4"));
     QVERIFY(m_starts.isEmpty());
     QVERIFY(dialog.isVisible());
@@ -270,8 +276,8 @@ void TestStartDialog::draggingFollowsOnlyPressesOnTheTitleStrip()
 
     auto send = [](QWidget* target, QEvent::Type type, const QPoint& global) {
         QMouseEvent event(type, target->mapFromGlobal(global), global,
-                          type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
-                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+            type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+            type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
         return QApplication::sendEvent(target, &event);
     };
 
@@ -294,7 +300,8 @@ void TestStartDialog::draggingFollowsOnlyPressesOnTheTitleStrip()
 void TestStartDialog::animationRunsOnceShown()
 {
     StartDialog dialog;
-    QVERIFY2(dialog.animation()->isValid(), "the quick start animation must be a readable resource");
+    QVERIFY2(
+        dialog.animation()->isValid(), "the quick start animation must be a readable resource");
     QVERIFY(dialog.animation()->frameCount() > 1);
     QCOMPARE(dialog.animation()->state(), QMovie::NotRunning);
     dialog.show();

@@ -22,16 +22,16 @@ const QUrl kRefusingServer(QStringLiteral("https://127.0.0.1:1/"));
 
 QByteArray configWithWeb(const QString& key, const QString& address)
 {
-    return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<config>\n    <language>1</language>\n"
-                          "    <web>\n        <%1>%2</%1>\n    </web>\n</config>\n")
+    return QStringLiteral(
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<config>\n    <language>1</language>\n"
+        "    <web>\n        <%1>%2</%1>\n    </web>\n</config>\n")
         .arg(key, address.toHtmlEscaped())
         .toUtf8();
 }
 
 } // namespace
 
-class TestVersionDialogs : public QObject
-{
+class TestVersionDialogs : public QObject {
     Q_OBJECT
 
 private slots:
@@ -66,7 +66,7 @@ void TestVersionDialogs::init()
     m_starts.clear();
     m_urls.clear();
     setDetachedStarter([this](const QString& program, const QStringList& args) {
-        m_starts.append({program, args});
+        m_starts.append({ program, args });
         return true;
     });
     setUrlOpener([this](const QUrl& url) {
@@ -93,27 +93,32 @@ void TestVersionDialogs::versionFileShowsTheDialogOnlyWhenTheServerIsNewer_data(
     QTest::newRow("newer by minor") << QByteArray("version=3.4.0") << "3.3.1" << true << "3.4.0";
     QTest::newRow("same version") << QByteArray("version=3.3.1") << "3.3.1" << false << "3.3.1";
     QTest::newRow("older") << QByteArray("version=3.3.0") << "3.3.1" << false << "3.3.0";
-    QTest::newRow("newer major, lower minor") << QByteArray("version=4.0.0") << "3.9.9" << true << "4.0.0";
-    QTest::newRow("older major, higher minor") << QByteArray("version=2.9.9") << "3.0.0" << false << "2.9.9";
-    QTest::newRow("newer by patch, current has two pieces") << QByteArray("version=3.3.2") << "3.3" << true
-                                                            << "3.3.2";
+    QTest::newRow("newer major, lower minor")
+        << QByteArray("version=4.0.0") << "3.9.9" << true << "4.0.0";
+    QTest::newRow("older major, higher minor")
+        << QByteArray("version=2.9.9") << "3.0.0" << false << "2.9.9";
+    QTest::newRow("newer by patch, current has two pieces")
+        << QByteArray("version=3.3.2") << "3.3" << true << "3.3.2";
     QTest::newRow("line end after the version, same")
         << QByteArray("version=3.3.1\n") << "3.3.1" << false << "3.3.1\n";
     QTest::newRow("line end after the version, newer patch")
         << QByteArray("version=3.3.1\r\n") << "3.3.0" << true << "3.3.1\r\n";
-    QTest::newRow("piece that is no number counts 0") << QByteArray("version=3.x.5") << "3.0.4" << true
-                                                      << "3.x.5";
-    QTest::newRow("text after a further =") << QByteArray("version=3.4.0=beta") << "3.3.1" << true << "3.4.0";
-    QTest::newRow("markup from the server stays text") << QByteArray("version=<b>9</b>.0.0") << "3.3.1" << false
-                                                       << "<b>9</b>.0.0";
-    QTest::newRow("current version unreadable") << QByteArray("version=0.0.1") << "dev" << true << "0.0.1";
+    QTest::newRow("piece that is no number counts 0")
+        << QByteArray("version=3.x.5") << "3.0.4" << true << "3.x.5";
+    QTest::newRow("text after a further =")
+        << QByteArray("version=3.4.0=beta") << "3.3.1" << true << "3.4.0";
+    QTest::newRow("markup from the server stays text")
+        << QByteArray("version=<b>9</b>.0.0") << "3.3.1" << false << "<b>9</b>.0.0";
+    QTest::newRow("current version unreadable")
+        << QByteArray("version=0.0.1") << "dev" << true << "0.0.1";
     QTest::newRow("two pieces ignored") << QByteArray("version=4.0") << "3.3.1" << false << "";
     QTest::newRow("four pieces ignored") << QByteArray("version=4.0.0.1") << "3.3.1" << false << "";
-    QTest::newRow("key in other case ignored") << QByteArray("Version=9.9.9") << "3.3.1" << false << "";
+    QTest::newRow("key in other case ignored")
+        << QByteArray("Version=9.9.9") << "3.3.1" << false << "";
     QTest::newRow("no = ignored") << QByteArray("version 9.9.9") << "3.3.1" << false << "";
     QTest::newRow("empty body ignored") << QByteArray() << "3.3.1" << false << "";
-    QTest::newRow("misspelt key anywhere ignored") << QByteArray("version=9.9.9 vesion") << "3.3.1" << false
-                                                   << "";
+    QTest::newRow("misspelt key anywhere ignored")
+        << QByteArray("version=9.9.9 vesion") << "3.3.1" << false << "";
 }
 
 void TestVersionDialogs::versionFileShowsTheDialogOnlyWhenTheServerIsNewer()
@@ -135,7 +140,8 @@ void TestVersionDialogs::versionFileShowsTheDialogOnlyWhenTheServerIsNewer()
     QVERIFY2(answerer.unexpected().isEmpty(), "the dialog showed for a version that is not newer");
     QVERIFY2(answerer.allAnswered(), "the dialog did not show for a newer version");
     QCOMPARE(dialog.form()->labelServerVersion->text(), serverLabel);
-    QCOMPARE(dialog.form()->labelCurrentVersion->text(), serverLabel.isEmpty() ? QString() : current);
+    QCOMPARE(
+        dialog.form()->labelCurrentVersion->text(), serverLabel.isEmpty() ? QString() : current);
     QCOMPARE(dialog.form()->labelServerVersion->textFormat(), Qt::PlainText);
     if (shown) {
         QVERIFY(answerer.last().labels.contains("Latest program version:"));
@@ -152,7 +158,8 @@ void TestVersionDialogs::checkWithAnEmptyVersionSendsNothing()
     QVERIFY(dialog.findChildren<QNetworkReply*>().isEmpty());
     dialog.check("3.3.1");
     QCOMPARE(dialog.findChildren<QNetworkReply*>().size(), 1);
-    QCOMPARE(dialog.findChildren<QNetworkReply*>().first()->url(), QUrl("https://127.0.0.1:1/version.txt"));
+    QCOMPARE(dialog.findChildren<QNetworkReply*>().first()->url(),
+        QUrl("https://127.0.0.1:1/version.txt"));
 }
 
 void TestVersionDialogs::failedRequestReportsVersionCheckFailed()
@@ -206,22 +213,30 @@ void TestVersionDialogs::addressesComeFromTheSettingsWhenSafe_data()
     QTest::addColumn<QString>("expected"); // empty: the built-in default
 
     const int update = int(WebPage::UpdateServer);
-    QTest::newRow("update server, https") << "update" << "https://updates.test/rovana" << update << false
-                                          << "https://updates.test/rovana/";
-    QTest::newRow("update server, plain http refused") << "update" << "http://updates.test/" << update << false
-                                                       << "";
-    QTest::newRow("site, http") << "site" << "http://rovana.test/" << int(WebPage::Site) << false
+    QTest::newRow("update server, https")
+        << "update"
+        << "https://updates.test/rovana" << update << false << "https://updates.test/rovana/";
+    QTest::newRow("update server, plain http refused")
+        << "update"
+        << "http://updates.test/" << update << false << "";
+    QTest::newRow("site, http") << "site"
+                                << "http://rovana.test/" << int(WebPage::Site) << false
                                 << "http://rovana.test/";
-    QTest::newRow("site, a local program refused") << "site" << "file:///bin/sh" << int(WebPage::Site) << false
-                                                   << "";
-    QTest::newRow("manual, no host refused") << "manual" << "https:///manual" << int(WebPage::Manual) << false
-                                             << "";
-    QTest::newRow("Chinese manual") << "manual_cn" << "https://docs.test/cn/" << int(WebPage::Manual) << true
-                                    << "https://docs.test/cn/";
-    QTest::newRow("Chinese key leaves the other edition") << "manual_cn" << "https://docs.test/cn/"
-                                                          << int(WebPage::Manual) << false << "";
-    QTest::newRow("download page") << "download" << "https://get.test/" << int(WebPage::Download) << false
-                                   << "https://get.test/";
+    QTest::newRow("site, a local program refused")
+        << "site"
+        << "file:///bin/sh" << int(WebPage::Site) << false << "";
+    QTest::newRow("manual, no host refused")
+        << "manual"
+        << "https:///manual" << int(WebPage::Manual) << false << "";
+    QTest::newRow("Chinese manual")
+        << "manual_cn"
+        << "https://docs.test/cn/" << int(WebPage::Manual) << true << "https://docs.test/cn/";
+    QTest::newRow("Chinese key leaves the other edition")
+        << "manual_cn"
+        << "https://docs.test/cn/" << int(WebPage::Manual) << false << "";
+    QTest::newRow("download page")
+        << "download"
+        << "https://get.test/" << int(WebPage::Download) << false << "https://get.test/";
 }
 
 void TestVersionDialogs::addressesComeFromTheSettingsWhenSafe()
@@ -275,7 +290,7 @@ void TestVersionDialogs::updateStartsTheUpdaterWithOurPathAndTheArchive()
     QCOMPARE(m_starts.size(), 1);
     QCOMPARE(m_starts.first().first, appDir() + "/updateapp3.3.1/UpdateRovana.exe");
     QCOMPARE(m_starts.first().second,
-             (QStringList{QCoreApplication::applicationFilePath(), "https://127.0.0.1:1/app.zip"}));
+        (QStringList { QCoreApplication::applicationFilePath(), "https://127.0.0.1:1/app.zip" }));
     QVERIFY(!dialog.isVisible());
 }
 
