@@ -70,6 +70,7 @@ private slots:
     void straightWristFoldsJointsFourAndSix();
     void wristFoldedBackMarksJointFive();
     void wristCentreAboveBaseGivesJointOneZero();
+    void wristCentreBehindShoulderJointComesBack();
     void zeroUpperArmLengthHasNoElbowSolution();
     void setupIgnoresTablesWithoutSixRows();
     void limitBoundsAreInside_data();
@@ -215,6 +216,18 @@ void TestArmKinematics::wristCentreAboveBaseGivesJointOneZero()
     QCOMPARE(j[0], 0.0);
     const QVector<double> turned = solve(kelvaryTable(), 0, 50, 300, 0, 0, 0);
     QVERIFY(std::fabs(turned[0] - 90.0) < 1e-9);
+}
+
+void TestArmKinematics::wristCentreBehindShoulderJointComesBack()
+{
+    // Forearm folded back so that the wrist centre lies between the base axis and the shoulder
+    // joint (20.95 from the axis, shoulder offset 29.69).
+    const double joints[6] = {-28.893, 85.664, 54.260, 83.421, -65.423, 55.777};
+    double pose[6];
+    targetOf(joints, pose);
+    const QVector<double> j = solve(kelvaryTable(), pose[0], pose[1], pose[2], pose[3], pose[4], pose[5]);
+    for (int i = 0; i < 6; ++i)
+        QVERIFY2(std::fabs(j[i] - joints[i]) < 1e-3, qPrintable(text(j)));
 }
 
 void TestArmKinematics::zeroUpperArmLengthHasNoElbowSolution()
