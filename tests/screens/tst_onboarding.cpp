@@ -2,6 +2,7 @@
 #include "mainwindow/xtopwidget.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QSignalSpy>
 #include <QTest>
@@ -193,6 +194,9 @@ void TestOnboarding::showingAgainStartsOverOnTheFirstStep_data()
                                      << "btnSkip4";
     QTest::newRow("ended on step 4") << "btnNext1 btnNext3 btnNext4"
                                      << "btnSkip5";
+    // The right panel of step 3 must not survive an end while the window was not active.
+    QTest::newRow("ended on step 3, other window active") << "btnNext1 btnNext3 other"
+                                                          << "btnSkip4";
 }
 
 void TestOnboarding::showingAgainStartsOverOnTheFirstStep()
@@ -202,8 +206,16 @@ void TestOnboarding::showingAgainStartsOverOnTheFirstStep()
 
     Host host;
     host.overlay->show();
-    for (const QString& name : buttons(clicks))
-        host.click(name);
+    QWidget other;
+    for (const QString& name : buttons(clicks)) {
+        if (name == "other") {
+            other.show();
+            QApplication::setActiveWindow(&other);
+            QCOMPARE(QApplication::activeWindow(), &other);
+        } else {
+            host.click(name);
+        }
+    }
     host.click(end);
 
     QSignalSpy pages(host.overlay, &XTopWidget::currentWidgetIndex);
