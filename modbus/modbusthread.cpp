@@ -128,8 +128,13 @@ bool ModbusThread::startServer(
     // "0.0.0.0" is the one way to listen on every interface; other wildcards are refused.
     if (!address.setAddress(host) || address == QHostAddress(QHostAddress::AnyIPv6)
         || address.isMulticast()) {
-        g_AppLog.logf(
-            "modbus: listen address \"%s\" refused, server not started", host.toUtf8().constData());
+        // The text comes from the settings file: keep it to one short, printable log line.
+        QString shown = host.left(64);
+        for (QChar& ch : shown)
+            if (!ch.isPrint())
+                ch = QLatin1Char('?');
+        g_AppLog.logf("modbus: listen address \"%s\" refused, server not started",
+            shown.toUtf8().constData());
         return false;
     }
     if (newPort < 0 || newPort > 65535) {

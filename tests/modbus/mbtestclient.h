@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstring>
 #include <future>
+#include <string>
 
 // The server answers on this (the test's) thread, and libmodbus blocks: run each client call on
 // a helper thread and keep this thread's events flowing until it is done.
@@ -54,7 +55,8 @@ inline void wordsFromFloat(float value, quint16* low, quint16* high)
 class MbClient {
 public:
     explicit MbClient(int port, const char* host = "127.0.0.1", int unit = 1)
-        : m_ctx(modbus_new_tcp(host, port))
+        : m_ctx(std::strchr(host, ':') ? modbus_new_tcp_pi(host, std::to_string(port).c_str())
+                                       : modbus_new_tcp(host, port))
     {
         modbus_set_slave(m_ctx, unit);
         modbus_set_response_timeout(m_ctx, 2, 0);

@@ -314,14 +314,18 @@ void TestModbusServer::listenAddress_data()
     QTest::addColumn<QString>("ip");
     QTest::addColumn<bool>("listens");
     QTest::addColumn<bool>("everywhere");
-    QTest::newRow("empty means loopback") << QString() << true << false;
-    QTest::newRow("blank means loopback") << QString("  ") << true << false;
-    QTest::newRow("loopback") << QString("127.0.0.1") << true << false;
-    QTest::newRow("every interface") << QString("0.0.0.0") << true << true;
-    QTest::newRow("host name") << QString("localhost") << false << false;
-    QTest::newRow("garbage") << QString("not an address") << false << false;
-    QTest::newRow("bad dotted quad") << QString("300.1.2.3") << false << false;
-    QTest::newRow("ipv6 wildcard") << QString("::") << false << false;
+    QTest::addColumn<QByteArray>("host"); // where a client finds it
+    const QByteArray v4("127.0.0.1");
+    QTest::newRow("empty means loopback") << QString() << true << false << v4;
+    QTest::newRow("blank means loopback") << QString("  ") << true << false << v4;
+    QTest::newRow("loopback") << QString("127.0.0.1") << true << false << v4;
+    QTest::newRow("every interface") << QString("0.0.0.0") << true << true << v4;
+    QTest::newRow("ipv6 loopback") << QString("::1") << true << false << QByteArray("::1");
+    QTest::newRow("host name") << QString("localhost") << false << false << v4;
+    QTest::newRow("garbage") << QString("not an address") << false << false << v4;
+    QTest::newRow("bad dotted quad") << QString("300.1.2.3") << false << false << v4;
+    QTest::newRow("ipv6 wildcard") << QString("::") << false << false << v4;
+    QTest::newRow("line break") << QString("1.2.3.4\nforged") << false << false << v4;
 }
 
 void TestModbusServer::listenAddress()
@@ -329,11 +333,14 @@ void TestModbusServer::listenAddress()
     QFETCH(QString, ip);
     QFETCH(bool, listens);
     QFETCH(bool, everywhere);
+    QFETCH(QByteArray, host);
+    if (host == "::1" && !QNetworkInterface::allAddresses().contains(QHostAddress::LocalHostIPv6))
+        QSKIP("this machine has no IPv6 loopback");
     m_app.writeFile("data/error.log", QByteArray());
     RunningServer s(1000, 10, ip);
     QCOMPARE(s.started, listens);
     QCOMPARE(s.mb.isListening(), listens);
-    QCOMPARE(canConnect(s.port), listens);
+    QCOMPARE(canConnect(s.port, host.constData()), listens);
     // Reachable from outside only when asked for; checked where the machine has an address
     // besides loopback.
     for (const QHostAddress& a : QNetworkInterface::allAddresses()) {
@@ -346,6 +353,7 @@ void TestModbusServer::listenAddress()
     const QByteArray log = m_app.readFile("data/error.log");
     if (!listens) {
         QVERIFY2(log.contains("refused"), log.constData());
+        QCOMPARE(log.trimmed().count('\n'), 0);
         // A refused address is not retried.
         QTest::qWait(50);
         QVERIFY(!s.mb.isListening());
