@@ -84,6 +84,18 @@ void TestMatrixPose::storageLayoutsAreColumnsAndRows()
     h.transpose();
     QCOMPARE(h.at(3, 0), 10.0f);
     QCOMPARE(h.at(1, 0), 2.0f);
+
+    // A row-major 4x4 keeps its translation in column 3; its last row is ignored.
+    const float full[16] = {1, 2, 3, 10, 4, 5, 6, 20, 7, 8, 9, 30, 99, 99, 99, 99};
+    const CMat34 fromFull = CMat34::fromRowMajor(full);
+    QVERIFY(near(fromFull.R.c2, CVec3(3, 6, 9), 0.0f) && near(fromFull.t, m.t, 0.0f));
+
+    const CPose pose(CQuat(0.6f, CVec3(1, -1, 2)), CVec3(4, 5, 6));
+    float out[16];
+    pose.toRowMajor(out);
+    const CMat4 expected(pose.toMat34());
+    for (int i = 0; i < 16; ++i)
+        QCOMPARE(out[i], expected.m[i]);
 }
 
 void TestMatrixPose::affineTransformOfPoints()
