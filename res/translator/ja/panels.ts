@@ -1,0 +1,176 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ja_JP">
+<context>
+    <name>XmlPanel</name>
+    <message>
+        <source>MOTION CONTROL</source>
+        <translation>モーション制御</translation>
+    </message>
+    <message>
+        <source>END-EFFECTOR CTRL</source>
+        <translation>エンドエフェクタ制御</translation>
+    </message>
+    <message>
+        <source>Set Pen Height</source>
+        <translation>ペンの高さを設定</translation>
+    </message>
+    <message>
+        <source>Pen:</source>
+        <translation>ペン:</translation>
+    </message>
+    <message>
+        <source>Slider:</source>
+        <translation>スライダー:</translation>
+    </message>
+    <message>
+        <source>Speed:</source>
+        <translation>速度:</translation>
+    </message>
+    <message>
+        <source>Step:</source>
+        <translation>ステップ:</translation>
+    </message>
+    <message>
+        <source>GRAB</source>
+        <translation>つかむ</translation>
+    </message>
+    <message>
+        <source>BLOW</source>
+        <translation>ブロー</translation>
+    </message>
+    <message>
+        <source>ON</source>
+        <translation>オン</translation>
+    </message>
+    <message>
+        <source>OFF</source>
+        <translation>オフ</translation>
+    </message>
+    <message>
+        <source>SuctionCup</source>
+        <translation>吸盤</translation>
+    </message>
+    <message>
+        <source>Gripper</source>
+        <translation>グリッパー</translation>
+    </message>
+    <message>
+        <source>BallGripper</source>
+        <translation>ボールグリッパー</translation>
+    </message>
+    <message>
+        <source>Three-finger soft gripper</source>
+        <translation>3本指ソフトグリッパー</translation>
+    </message>
+</context>
+<context>
+    <name>XmlControler</name>
+    <message>
+        <source>Warning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>Input value exceeds the limit</source>
+        <translation>入力値が制限を超えています</translation>
+    </message>
+</context>
+<context>
+    <name>ToolContorl</name>
+    <message>
+        <source>Type</source>
+        <translation>タイプ</translation>
+    </message>
+    <message>
+        <source>Slider</source>
+        <translation>スライダー</translation>
+    </message>
+    <message>
+        <source>Conveyor</source>
+        <translation>コンベア</translation>
+    </message>
+    <message>
+        <source>Custom</source>
+        <translation>カスタム</translation>
+    </message>
+    <message>
+        <source>Speed</source>
+        <translation>速度</translation>
+    </message>
+    <message>
+        <source>Step</source>
+        <translation>ステップ</translation>
+    </message>
+    <message>
+        <source>END-EFFECTOR CTRL</source>
+        <translation>エンドエフェクタ制御</translation>
+    </message>
+    <message>
+        <source>Tool</source>
+        <translation>ツール</translation>
+    </message>
+    <message>
+        <source>Pneumatic Tool</source>
+        <translation>空気圧ツール</translation>
+    </message>
+    <message>
+        <source>Servo Gripper</source>
+        <translation>サーボグリッパー</translation>
+    </message>
+    <message>
+        <source>CTRL</source>
+        <translation>制御</translation>
+    </message>
+    <message>
+        <source>Inhale</source>
+        <translation>吸引</translation>
+    </message>
+    <message>
+        <source>Blow</source>
+        <translation>ブロー</translation>
+    </message>
+    <message>
+        <source>Power Off</source>
+        <translation>電源オフ</translation>
+    </message>
+    <message>
+        <source>Tool coordinates</source>
+        <translation>ツール座標</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>開く</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>閉じる</translation>
+    </message>
+</context>
+<context>
+    <name>MComboBoxWidget</name>
+    <message>
+        <source>SuctionCup</source>
+        <translation>吸盤</translation>
+    </message>
+    <message>
+        <source>Gripper</source>
+        <translation>グリッパー</translation>
+    </message>
+    <message>
+        <source>BallGripper</source>
+        <translation>ボールグリッパー</translation>
+    </message>
+    <message>
+        <source>ON</source>
+        <translation>オン</translation>
+    </message>
+    <message>
+        <source>OFF</source>
+        <translation>オフ</translation>
+    </message>
+    <message>
+        <source>Blow</source>
+        <translation>ブロー</translation>
+    </message>
+</context>
+</TS>

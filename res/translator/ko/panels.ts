@@ -1,0 +1,176 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ko_KR">
+<context>
+    <name>XmlPanel</name>
+    <message>
+        <source>MOTION CONTROL</source>
+        <translation>모션 제어</translation>
+    </message>
+    <message>
+        <source>END-EFFECTOR CTRL</source>
+        <translation>엔드 이펙터 제어</translation>
+    </message>
+    <message>
+        <source>Set Pen Height</source>
+        <translation>펜 높이 설정</translation>
+    </message>
+    <message>
+        <source>Pen:</source>
+        <translation>펜:</translation>
+    </message>
+    <message>
+        <source>Slider:</source>
+        <translation>슬라이더:</translation>
+    </message>
+    <message>
+        <source>Speed:</source>
+        <translation>속도:</translation>
+    </message>
+    <message>
+        <source>Step:</source>
+        <translation>스텝:</translation>
+    </message>
+    <message>
+        <source>GRAB</source>
+        <translation>잡기</translation>
+    </message>
+    <message>
+        <source>BLOW</source>
+        <translation>블로우</translation>
+    </message>
+    <message>
+        <source>ON</source>
+        <translation>켜기</translation>
+    </message>
+    <message>
+        <source>OFF</source>
+        <translation>끄기</translation>
+    </message>
+    <message>
+        <source>SuctionCup</source>
+        <translation>흡착컵</translation>
+    </message>
+    <message>
+        <source>Gripper</source>
+        <translation>그리퍼</translation>
+    </message>
+    <message>
+        <source>BallGripper</source>
+        <translation>볼 그리퍼</translation>
+    </message>
+    <message>
+        <source>Three-finger soft gripper</source>
+        <translation>3지 소프트 그리퍼</translation>
+    </message>
+</context>
+<context>
+    <name>XmlControler</name>
+    <message>
+        <source>Warning</source>
+        <translation>경고</translation>
+    </message>
+    <message>
+        <source>Input value exceeds the limit</source>
+        <translation>입력값이 제한을 초과했습니다</translation>
+    </message>
+</context>
+<context>
+    <name>ToolContorl</name>
+    <message>
+        <source>Type</source>
+        <translation>유형</translation>
+    </message>
+    <message>
+        <source>Slider</source>
+        <translation>슬라이더</translation>
+    </message>
+    <message>
+        <source>Conveyor</source>
+        <translation>컨베이어</translation>
+    </message>
+    <message>
+        <source>Custom</source>
+        <translation>사용자 정의</translation>
+    </message>
+    <message>
+        <source>Speed</source>
+        <translation>속도</translation>
+    </message>
+    <message>
+        <source>Step</source>
+        <translation>스텝</translation>
+    </message>
+    <message>
+        <source>END-EFFECTOR CTRL</source>
+        <translation>엔드 이펙터 제어</translation>
+    </message>
+    <message>
+        <source>Tool</source>
+        <translation>도구</translation>
+    </message>
+    <message>
+        <source>Pneumatic Tool</source>
+        <translation>공압 도구</translation>
+    </message>
+    <message>
+        <source>Servo Gripper</source>
+        <translation>서보 그리퍼</translation>
+    </message>
+    <message>
+        <source>CTRL</source>
+        <translation>제어</translation>
+    </message>
+    <message>
+        <source>Inhale</source>
+        <translation>흡입</translation>
+    </message>
+    <message>
+        <source>Blow</source>
+        <translation>블로우</translation>
+    </message>
+    <message>
+        <source>Power Off</source>
+        <translation>전원 끄기</translation>
+    </message>
+    <message>
+        <source>Tool coordinates</source>
+        <translation>도구 좌표</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>열기</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>닫기</translation>
+    </message>
+</context>
+<context>
+    <name>MComboBoxWidget</name>
+    <message>
+        <source>SuctionCup</source>
+        <translation>흡착컵</translation>
+    </message>
+    <message>
+        <source>Gripper</source>
+        <translation>그리퍼</translation>
+    </message>
+    <message>
+        <source>BallGripper</source>
+        <translation>볼 그리퍼</translation>
+    </message>
+    <message>
+        <source>ON</source>
+        <translation>켜기</translation>
+    </message>
+    <message>
+        <source>OFF</source>
+        <translation>끄기</translation>
+    </message>
+    <message>
+        <source>Blow</source>
+        <translation>블로우</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,176 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_CN">
+<context>
+    <name>XmlPanel</name>
+    <message>
+        <source>MOTION CONTROL</source>
+        <translation>运动控制</translation>
+    </message>
+    <message>
+        <source>END-EFFECTOR CTRL</source>
+        <translation>末端执行器控制</translation>
+    </message>
+    <message>
+        <source>Set Pen Height</source>
+        <translation>设置笔高</translation>
+    </message>
+    <message>
+        <source>Pen:</source>
+        <translation>笔:</translation>
+    </message>
+    <message>
+        <source>Slider:</source>
+        <translation>滑轨:</translation>
+    </message>
+    <message>
+        <source>Speed:</source>
+        <translation>速度:</translation>
+    </message>
+    <message>
+        <source>Step:</source>
+        <translation>步长:</translation>
+    </message>
+    <message>
+        <source>GRAB</source>
+        <translation>抓取</translation>
+    </message>
+    <message>
+        <source>BLOW</source>
+        <translation>吹气</translation>
+    </message>
+    <message>
+        <source>ON</source>
+        <translation>开</translation>
+    </message>
+    <message>
+        <source>OFF</source>
+        <translation>关</translation>
+    </message>
+    <message>
+        <source>SuctionCup</source>
+        <translation>吸盘</translation>
+    </message>
+    <message>
+        <source>Gripper</source>
+        <translation>夹爪</translation>
+    </message>
+    <message>
+        <source>BallGripper</source>
+        <translation>球形夹爪</translation>
+    </message>
+    <message>
+        <source>Three-finger soft gripper</source>
+        <translation>三指软体夹爪</translation>
+    </message>
+</context>
+<context>
+    <name>XmlControler</name>
+    <message>
+        <source>Warning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>Input value exceeds the limit</source>
+        <translation>输入值超出限制</translation>
+    </message>
+</context>
+<context>
+    <name>ToolContorl</name>
+    <message>
+        <source>Type</source>
+        <translation>类型</translation>
+    </message>
+    <message>
+        <source>Slider</source>
+        <translation>滑轨</translation>
+    </message>
+    <message>
+        <source>Conveyor</source>
+        <translation>传送带</translation>
+    </message>
+    <message>
+        <source>Custom</source>
+        <translation>自定义</translation>
+    </message>
+    <message>
+        <source>Speed</source>
+        <translation>速度</translation>
+    </message>
+    <message>
+        <source>Step</source>
+        <translation>步长</translation>
+    </message>
+    <message>
+        <source>END-EFFECTOR CTRL</source>
+        <translation>末端执行器控制</translation>
+    </message>
+    <message>
+        <source>Tool</source>
+        <translation>工具</translation>
+    </message>
+    <message>
+        <source>Pneumatic Tool</source>
+        <translation>气动工具</translation>
+    </message>
+    <message>
+        <source>Servo Gripper</source>
+        <translation>舵机夹爪</translation>
+    </message>
+    <message>
+        <source>CTRL</source>
+        <translation>控制</translation>
+    </message>
+    <message>
+        <source>Inhale</source>
+        <translation>吸气</translation>
+    </message>
+    <message>
+        <source>Blow</source>
+        <translation>吹气</translation>
+    </message>
+    <message>
+        <source>Power Off</source>
+        <translation>断电</translation>
+    </message>
+    <message>
+        <source>Tool coordinates</source>
+        <translation>工具坐标</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>打开</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+</context>
+<context>
+    <name>MComboBoxWidget</name>
+    <message>
+        <source>SuctionCup</source>
+        <translation>吸盘</translation>
+    </message>
+    <message>
+        <source>Gripper</source>
+        <translation>夹爪</translation>
+    </message>
+    <message>
+        <source>BallGripper</source>
+        <translation>球形夹爪</translation>
+    </message>
+    <message>
+        <source>ON</source>
+        <translation>开</translation>
+    </message>
+    <message>
+        <source>OFF</source>
+        <translation>关</translation>
+    </message>
+    <message>
+        <source>Blow</source>
+        <translation>吹气</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,141 @@
+// The shipped panel files of every machine in both run modes: they load, carry the names the
+// other pages rely on, jog with the family's line, and their texts are translated.
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+#include <QTranslator>
+#include <QtTest>
+
+#include "core/machineregistry.h"
+#include "core/qarm6.h"
+#include "panels/toolcontorl.h"
+#include "panels/toolglobals.h"
+#include "panels/xmlcontroler.h"
+#include "panels/xmlpanel.h"
+#include "tests/panels/panelfixture.h"
+
+class TestPanelFiles : public QObject
+{
+    Q_OBJECT
+
+private:
+    PanelBench m_bench;
+
+    QString panelPath(const QString& machine, int mode)
+    {
+        auto* arm = dynamic_cast<QArm*>(g_MachineRegistry.findMachine(machine));
+        return arm ? (mode == 0 ? arm->angleXmlPath() : arm->cartesianXmlPath()) : QString();
+    }
+
+    void addRows()
+    {
+        QTest::addColumn<QString>("machine");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("family");
+        QTest::addColumn<int>("axes");
+        for (const char* machine : { "Kelvary", "Q6", "Brix3" }) {
+            const int family = QByteArray(machine) == "Kelvary" ? 6 : QByteArray(machine) == "Q6" ? 4 : 3;
+            QTest::addRow("%s joint", machine) << machine << 0 << family << family;
+            QTest::addRow("%s cartesian", machine) << machine << 1 << family << family;
+        }
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(m_bench.start(), qPrintable(m_bench.error()));
+        g_MachineRegistry.load();
+    }
+    void init()
+    {
+        g_ToolSpeed = QStringLiteral("2000");
+        g_ToolStep = QStringLiteral("5");
+        m_bench.clear();
+    }
+
+    void filesCarryTheNamesOtherPagesUse_data() { addRows(); }
+    void filesCarryTheNamesOtherPagesUse()
+    {
+        QFETCH(QString, machine);
+        QFETCH(int, mode);
+        QFETCH(int, axes);
+        const QString path = panelPath(machine, mode);
+        QVERIFY2(QFile::exists(path), qPrintable(path));
+        XmlPanel panel;
+        panel.loadPanelFile(path);
+        QVERIFY2(panel.count() > 0, "the file loads");
+        QVERIFY2(panel.getToolPanel(), "the file has the tool panel");
+
+        for (const char* key : { "px", "py", "pz", "pa", "pb", "pc", "speed", "slideEdit" }) {
+            QWidget* w = panel.findEdit(key);
+            QVERIFY2(w && w->metaObject() == &QLineEdit::staticMetaObject, key);
+        }
+        QVERIFY(qobject_cast<QComboBox*>(panel.findEdit("slideMode")));
+
+        const char* axisNames = "xyzabc";
+        for (int i = 0; i < axes; ++i) {
+            for (const char* side : { "_dec", "_inc" }) {
+                const QString pname = QString(QChar(axisNames[i])) + side;
+                QVERIFY2(qobject_cast<QToolButton*>(panel.findEdit(pname)), qPrintable(pname));
+            }
+        }
+        for (int i = axes; i < 6; ++i)
+            QVERIFY2(!panel.findEdit(QString(QChar(axisNames[i])) + "_inc"), "no jog buttons for a missing axis");
+        for (const char* pname : { "btn_gripper_on", "btn_gripper_off", "SetPenHeight", "ZeroPosition", "slide" })
+            QVERIFY2(qobject_cast<QToolButton*>(panel.findEdit(pname)), pname);
+
+        // The pose starts at zero and the speed field at the usual feed.
+        QCOMPARE(panel.getValue("px"), QString("0"));
+        QCOMPARE(panel.getValue("speed"), QString("2000"));
+
+        // Joint mode gives the joints limits; Cartesian mode does not.
+        QCOMPARE(panel.findEdit("px")->property("maxnum").isValid(), mode == 0);
+    }
+
+    void jogWithTheFamilyLine_data() { addRows(); }
+    void jogWithTheFamilyLine()
+    {
+        QFETCH(QString, machine);
+        QFETCH(int, mode);
+        QFETCH(int, family);
+        QVERIFY(m_bench.loadSettings(family));
+        XmlPanel panel;
+        panel.loadPanelFile(panelPath(machine, mode));
+        panel.setMode(mode);
+        qobject_cast<QToolButton*>(panel.findEdit("x_inc"))->click();
+        QString line = mode == 0 ? "M21 G90 G00 X5.00 Y0.00 Z0.00" : "M20 G90 G00 X5.00 Y0.00 Z0.00";
+        if (family >= 4)
+            line += " A0.00";
+        if (family == 6)
+            line += " B0.00 C0.00";
+        line += " F2000.00";
+        QCOMPARE(m_bench.sent, QStringList { line });
+
+        // The gripper keys reach the file's buttons.
+        m_bench.clear();
+        QTest::keyClick(&panel, Qt::Key_O, Qt::AltModifier);
+        QTest::keyClick(&panel, Qt::Key_F, Qt::AltModifier);
+        QCOMPARE(m_bench.sent, (QStringList { "M3S1000", "M3S0" }));
+    }
+
+    void panelTextsAreTranslated()
+    {
+        QTranslator translator;
+        QVERIFY(translator.load(":/res/translator/tool_zh_cn.qm"));
+        QCoreApplication::installTranslator(&translator);
+        XmlPanel panel;
+        panel.loadPanelFile(panelPath("Kelvary", 0));
+        QStringList labels;
+        for (QLabel* label : panel.findChildren<QLabel*>())
+            labels << label->text();
+        QCoreApplication::removeTranslator(&translator);
+        QVERIFY2(labels.contains(QString::fromUtf8("运动控制")), qPrintable(labels.join('|')));
+        QVERIFY2(labels.contains(QString::fromUtf8("速度:")), qPrintable(labels.join('|')));
+        auto* on = panel.getToolPanel()->findChild<QToolButton*>("btnToolsOn");
+        QCOMPARE(on->text(), QString::fromUtf8("吸气"));
+    }
+};
+
+QTEST_MAIN(TestPanelFiles)
+#include "tst_panelfiles.moc"
