@@ -182,6 +182,17 @@ void Ui_ToolContorl::setupUi(QWidget* form)
     lineEditCustomY = makeEdit(widget_2, "lineEditCustomY", QRect(140, 2, 41, 25));
     lineEditCustomZ = makeEdit(widget_2, "lineEditCustomZ", QRect(190, 2, 41, 25));
 
+    // Texts that are numbers, not words.
+    lineEditNumber->setText(QStringLiteral("0"));
+    btnSpeedDeduct->setText(QStringLiteral("500"));
+    btnSpeedAdd->setText(QStringLiteral("2000"));
+    lineSpeed->setText(QStringLiteral("2000"));
+    btn_step_1->setText(QStringLiteral("1"));
+    btn_step_5->setText(QStringLiteral("5"));
+    btn_step_10->setText(QStringLiteral("10"));
+    btn_step_15->setText(QStringLiteral("15"));
+    lineStep->setText(QStringLiteral("5"));
+
     retranslateUi(form);
 }
 
@@ -191,21 +202,12 @@ void Ui_ToolContorl::retranslateUi(QWidget* form)
     labelJ7->setText(ToolContorl::tr("J7"));
     btnTypeReduce->setText(ToolContorl::tr("J7-"));
     btnTypeAdd->setText(ToolContorl::tr("J7+"));
-    lineEditNumber->setText(QStringLiteral("0"));
     label_7->setText(ToolContorl::tr("Type"));
     comboBoxType->setItemText(0, ToolContorl::tr("Slider"));
     comboBoxType->setItemText(1, ToolContorl::tr("Conveyor"));
     comboBoxType->setItemText(2, ToolContorl::tr("Custom"));
     label_11->setText(ToolContorl::tr("Speed"));
-    btnSpeedDeduct->setText(QStringLiteral("500"));
-    btnSpeedAdd->setText(QStringLiteral("2000"));
-    lineSpeed->setText(QStringLiteral("2000"));
     label_12->setText(ToolContorl::tr("Step"));
-    btn_step_1->setText(QStringLiteral("1"));
-    btn_step_5->setText(QStringLiteral("5"));
-    btn_step_10->setText(QStringLiteral("10"));
-    btn_step_15->setText(QStringLiteral("15"));
-    lineStep->setText(QStringLiteral("5"));
     label_9->setText(ToolContorl::tr("END-EFFECTOR CTRL"));
     label_4->setText(ToolContorl::tr("Tool"));
     comboBoxTools->setItemText(0, ToolContorl::tr("Pneumatic Tool"));

@@ -76,7 +76,9 @@ void XmlControler::dispose()
     retired = true;
     hide();
     for (QWidget* w : qAsConst(fileOrder)) {
-        w->disconnect();
+        QObject::disconnect(w, nullptr, this, nullptr);
+        if (owner)
+            QObject::disconnect(w, nullptr, owner, nullptr); // jog slots, tool-name relay
         // The end-tool panel listens to the link itself.
         QObject::disconnect(&g_QSerial, nullptr, w, nullptr);
     }
