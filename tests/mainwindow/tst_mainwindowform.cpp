@@ -95,6 +95,8 @@ private slots:
     void picturesAreScaledResources_data();
     void picturesAreScaledResources();
     void textsGoThroughMainWindowContext();
+    void cataloguesTranslateTheForm_data();
+    void cataloguesTranslateTheForm();
 
 private:
     QMainWindow* m_window = nullptr;
@@ -540,6 +542,42 @@ void TestMainWindowForm::textsGoThroughMainWindowContext()
     QVERIFY(ui.labelSysState->text().isEmpty());
     QVERIFY(ui.labelTitleVersion->text().isEmpty());
     QVERIFY(ui.labelTitleIcon->toolTip().isEmpty());
+}
+
+void TestMainWindowForm::cataloguesTranslateTheForm_data()
+{
+    QTest::addColumn<QString>("catalogue");
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("firstHelpParagraph");
+    QTest::newRow("ja") << "tool_ja" << QString::fromUtf8("コマンド")
+                        << QString::fromUtf8("PWM信号出力インターフェース-[エアポンプ]または[サーボグリッパー]に接続");
+    QTest::newRow("ko") << "tool_ko" << QString::fromUtf8("명령")
+                        << QString::fromUtf8("PWM 신호 출력 인터페이스-[에어 펌프] 또는 [서보 그리퍼]에 연결");
+    QTest::newRow("zh_cn") << "tool_zh_cn" << QString::fromUtf8("命令")
+                           << QString::fromUtf8("PWM信号输出接口-连接[气泵]或[舵机夹爪]");
+}
+
+void TestMainWindowForm::cataloguesTranslateTheForm()
+{
+    QFETCH(QString, catalogue);
+    QFETCH(QString, command);
+    QFETCH(QString, firstHelpParagraph);
+    QTranslator translator;
+    QVERIFY(translator.load(QStringLiteral(":/res/translator/%1.qm").arg(catalogue)));
+    QCoreApplication::installTranslator(&translator);
+    QMainWindow window;
+    Ui_MainWindow ui;
+    ui.setupUi(&window);
+    QCoreApplication::removeTranslator(&translator);
+    QCOMPARE(ui.buttonDebug->text(), command);
+    QCOMPARE(ui.textBrowser->document()->begin().text(), firstHelpParagraph);
+    QCOMPARE(ui.textBrowser->document()->blockCount(), 10);
+    // Names and symbols read the same in every language.
+    QCOMPARE(window.windowTitle(), QStringLiteral("Rovana Studio"));
+    QCOMPARE(ui.buttonBlockly->text(), QStringLiteral("BLOCKLY"));
+    QCOMPARE(ui.comboBoxResetArc->itemText(0), QStringLiteral("Robot"));
+    QCOMPARE(ui.btnHelpUp->text(), QStringLiteral("<"));
+    QCOMPARE(ui.settings->text(), QString::fromUtf8("设置"));
 }
 
 QTEST_MAIN(TestMainWindowForm)

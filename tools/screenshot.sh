@@ -1,0 +1,34 @@
+#!/bin/bash
+# Starts the program on a virtual X display and saves a PNG of the screen with the main window.
+#   tools/screenshot.sh [build folder] [output.png] [extra seconds to wait]
+# Needs xvfb (xvfb-run) and imagemagick (import); the program runs from a copy of its app folder
+# whose settings skip the welcome dialog and the onboarding guide.
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-$root/build}
+out=${2:-$PWD/screenshot.png}
+wait_s=${3:-4}
+
+case "$out" in /*) ;; *) out="$PWD/$out" ;; esac
+[ -x "$build/app/rovana-studio" ] || { echo "no program at $build/app/rovana-studio; build first" >&2; exit 1; }
+command -v xvfb-run >/dev/null || { echo "xvfb-run missing (Debian package xvfb)" >&2; exit 1; }
+IMPORT=/usr/bin/import
+[ -x "$IMPORT" ] || { echo "import missing (Debian package imagemagick)" >&2; exit 1; }
+
+app=$(mktemp -d)
+trap 'rm -rf "$app"' EXIT
+cp -a "$build/app/." "$app/"
+config="$app/res/config.xml"
+sed -i 's#<showStart>[^<]*</showStart>#<showStart>1</showStart>#; s#<showHelp>[^<]*</showHelp>#<showHelp>1</showHelp>#' "$config"
+
+export APP="$app" OUT="$out" WAIT="$wait_s" IMPORT
+xvfb-run -a -s "-screen 0 1400x800x24" bash -c '
+    "$APP/rovana-studio" >"$APP/run.log" 2>&1 &
+    pid=$!
+    sleep "$WAIT"
+    "$IMPORT" -window root "$OUT"
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+'
+echo "saved $out"
