@@ -1,29 +1,302 @@
 #include "panels/engineermode.h"
 
+#include "core/applog.h"
+#include "core/machineregistry.h"
+#include "core/qarm6.h"
 #include "core/qserial.h"
+#include "panels/xmlpanel.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCursor>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTextBrowser>
+#include <QTime>
+#include <QVBoxLayout>
+
+namespace {
+
+// Words that mark a received line as a failure in the console.
+const char* const ErrorWords[] = { "Locked", "limit triggered", "error", "OUT OF WORKSPACE", "fail",
+    "Soft limit", "Undefined" };
+
+// Setting lines whose value is a secret: the box's WIFI password in the box panel's form
+// ("o162<value>") and in the settings dialog's form ("O163=<value>"), and the Bluetooth
+// pairing code of the settings dialog ("O151=<value>").
+const char* const SecretPrefixes[] = { "o162", "O163=", "O151=" };
+
+QArm6* currentArm() { return dynamic_cast<QArm6*>(g_MachineRegistry.currentMachine()); }
+
+QString fixed2(float value) { return QString::asprintf("%0.2f", double(value)); }
+
+QString general(float value) { return QString::number(double(value), 'g', 6); }
+
+}
+
+const char* const engineermode::Mask = "********";
 
 engineermode::engineermode(QWidget* parent)
     : QWidget(parent)
 {
+    buildForm();
+    setWindowFlags(windowFlags() | Qt::FramelessWindowHint | Qt::CustomizeWindowHint);
+    setAutoFillBackground(true);
+
+    connect(editCMD, &QLineEdit::returnPressed, this, &engineermode::OnButtonSendCommand);
+    connect(buttonSend, &QPushButton::clicked, this, &engineermode::OnButtonSendCommand);
+    consoleInfo->document()->setMaximumBlockCount(MaxConsoleLines);
+    consoleInfo->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(
+        consoleInfo, &QWidget::customContextMenuRequested, this, &engineermode::slot_ConsoleMenu);
+    m_clearAction = new QAction(tr("Clear"), this);
+    connect(m_clearAction, &QAction::triggered, this, &engineermode::slot_ClearConsole);
+    connect(&g_QSerial, &QSerial::sigMessage, this, &engineermode::OnSerialMessage);
+    commandline->installEventFilter(this);
+    historyIndex = commandHistory.size();
+}
+
+engineermode::~engineermode()
+{
+    // The shared jog panel outlives the page: hand it back before the column is destroyed.
+    if (m_xmlPanel && m_xmlPanel->parentWidget() == wdg_debug_control) {
+        verticalLayout->removeWidget(m_xmlPanel);
+        m_xmlPanel->setParent(nullptr);
+    }
+}
+
+void engineermode::buildForm()
+{
     setObjectName(QStringLiteral("engineermode"));
-    connect(&g_QSerial, SIGNAL(sigMessage(int, QString)), this, SLOT(OnSerialMessage(int, QString)));
+    resize(669, 369);
+    setWindowTitle(tr("engineermode"));
+
+    horizontalLayout = new QHBoxLayout(this);
+    horizontalLayout->setObjectName(QStringLiteral("horizontalLayout"));
+    horizontalLayout->setSpacing(0);
+    horizontalLayout->setContentsMargins(0, 0, 0, 0);
+
+    verticalLayout_2 = new QVBoxLayout;
+    verticalLayout_2->setObjectName(QStringLiteral("verticalLayout_2"));
+    verticalLayout_2->setSpacing(10);
+    verticalLayout_2->setContentsMargins(10, 10, 0, 0);
+    horizontalLayout->addLayout(verticalLayout_2);
+
+    consoleInfo = new QTextBrowser(this);
+    consoleInfo->setObjectName(QStringLiteral("consoleInfo"));
+    consoleInfo->setReadOnly(true);
+    consoleInfo->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    verticalLayout_2->addWidget(consoleInfo);
+
+    commandline = new QWidget(this);
+    commandline->setObjectName(QStringLiteral("commandline"));
+    commandline->setStyleSheet(QString());
+    verticalLayout_2->addWidget(commandline);
+
+    horizontalLayout_2 = new QHBoxLayout(commandline);
+    horizontalLayout_2->setObjectName(QStringLiteral("horizontalLayout_2"));
+    horizontalLayout_2->setSpacing(0);
+    horizontalLayout_2->setContentsMargins(0, 0, 0, 0);
+
+    editCMD = new QLineEdit(commandline);
+    editCMD->setObjectName(QStringLiteral("editCMD"));
+    editCMD->setMinimumHeight(28);
+    horizontalLayout_2->addWidget(editCMD);
+
+    buttonSend = new QPushButton(tr("Send"), commandline);
+    buttonSend->setObjectName(QStringLiteral("buttonSend"));
+    buttonSend->setFixedSize(60, 28);
+    horizontalLayout_2->addWidget(buttonSend);
+
+    checkBoxPosition = new QCheckBox(tr("Palindrome of shielding position"), commandline);
+    checkBoxPosition->setObjectName(QStringLiteral("checkBoxPosition"));
+    checkBoxPosition->setChecked(true);
+    checkBoxPosition->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
+    horizontalLayout_2->addWidget(checkBoxPosition);
+
+    wdg_debug_control = new QWidget(this);
+    wdg_debug_control->setObjectName(QStringLiteral("wdg_debug_control"));
+    wdg_debug_control->setMinimumSize(265, 0);
+    wdg_debug_control->setMaximumSize(265, 16777215);
+    horizontalLayout->addWidget(wdg_debug_control);
+
+    verticalLayout = new QVBoxLayout(wdg_debug_control);
+    verticalLayout->setObjectName(QStringLiteral("verticalLayout"));
+    verticalLayout->setSpacing(0);
+    verticalLayout->setContentsMargins(0, 0, 0, 0);
 }
 
-engineermode::~engineermode() = default;
+void engineermode::setXmlPanel(XmlPanel* panel) { m_xmlPanel = panel; }
 
-void engineermode::setXmlPanel(XmlPanel* panel)
+XmlPanel* engineermode::xmlPanel() const { return m_xmlPanel; }
+
+void engineermode::showEvent(QShowEvent* event)
 {
-    m_xmlPanel = panel;
+    if (m_xmlPanel)
+        verticalLayout->addWidget(m_xmlPanel);
+    QWidget::showEvent(event);
 }
 
-void engineermode::appendConsoleLine(const char* text, const char* colour)
+void engineermode::hideEvent(QHideEvent* event)
 {
-    Q_UNUSED(text)
-    Q_UNUSED(colour)
+    if (m_xmlPanel)
+        verticalLayout->removeWidget(m_xmlPanel);
+    QWidget::hideEvent(event);
+}
+
+void engineermode::OnButtonSendCommand()
+{
+    const QString line = editCMD->text().trimmed();
+    if (line.isEmpty())
+        return;
+    emit sigCommand(line);
+    if (historyIndex >= 0 && historyIndex < commandHistory.size()) {
+        while (commandHistory.size() > historyIndex + 1)
+            commandHistory.removeLast();
+    }
+    if (commandHistory.isEmpty() || commandHistory.last() != line)
+        commandHistory.append(line);
+    editCMD->clear();
+    historyIndex = commandHistory.size();
+}
+
+bool engineermode::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == commandline && event->type() == QEvent::KeyRelease
+        && !commandHistory.isEmpty()) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Up || key == Qt::Key_Down) {
+            historyIndex += key == Qt::Key_Up ? -1 : 1;
+            historyIndex = qBound(0, historyIndex, commandHistory.size() - 1);
+            editCMD->setText(commandHistory.at(historyIndex));
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void engineermode::OnSerialMessage(int type, QString message)
 {
-    Q_UNUSED(type)
-    Q_UNUSED(message)
+    switch (type) {
+    case SerialOpened:
+    case SerialClosed:
+        appendConsoleLine(message.toUtf8().constData(), "#DD6D67");
+        return;
+    case SerialWriteError:
+        // Closing first tells every receiver that the link is gone; its own notice lands above.
+        g_QSerial.close();
+        appendConsoleLine(message.toUtf8().constData(), "#DD6D67");
+        return;
+    case SerialSent:
+        if (isSecretQuery(message))
+            m_maskNextReply = true;
+        appendConsoleLine(message.toUtf8().constData(), "#3C3F4F");
+        return;
+    case SerialReceived:
+        break;
+    default:
+        return;
+    }
+
+    const QString line = message.trimmed();
+    QArm6* arm = currentArm();
+    if (arm && arm->onReply(line) == 2) {
+        updateJointPose();
+        updateCartesianPose();
+        g_AppLog.debug("io: %d %d", arm->ioValue(0), arm->ioValue(1));
+    }
+    const char* colour = "#E6AA46";
+    for (const char* word : ErrorWords) {
+        if (line.contains(QLatin1String(word))) {
+            colour = "#DD6D67";
+            break;
+        }
+    }
+    const bool statusReport = line.startsWith(QLatin1Char('<')) && line.endsWith(QLatin1Char('>'));
+    if (m_maskNextReply && !statusReport && !line.isEmpty()) {
+        m_maskNextReply = false;
+        if (line != QLatin1String("timeout")) {
+            appendConsoleLine(Mask, colour);
+            return;
+        }
+    }
+    appendConsoleLine(line.toUtf8().constData(), colour);
 }
+
+void engineermode::updateJointPose()
+{
+    QArm6* arm = currentArm();
+    if (!arm || !m_xmlPanel || arm->getRunMode() != 0)
+        return;
+    m_xmlPanel->setValue(QStringLiteral("px"), fixed2(arm->joint(4)));
+    m_xmlPanel->setValue(QStringLiteral("py"), fixed2(arm->joint(5)));
+    m_xmlPanel->setValue(QStringLiteral("pz"), fixed2(arm->joint(6)));
+    m_xmlPanel->setValue(QStringLiteral("pa"), fixed2(arm->joint(0)));
+    m_xmlPanel->setValue(QStringLiteral("pb"), fixed2(arm->joint(1)));
+    m_xmlPanel->setValue(QStringLiteral("pc"), fixed2(arm->joint(2)));
+    m_xmlPanel->setValue(QStringLiteral("slideEdit"), general(arm->joint(3)));
+}
+
+void engineermode::updateCartesianPose()
+{
+    QArm6* arm = currentArm();
+    if (!arm || !m_xmlPanel || arm->getRunMode() != 1)
+        return;
+    m_xmlPanel->setValue(QStringLiteral("px"), fixed2(arm->cartesian(0)));
+    m_xmlPanel->setValue(QStringLiteral("py"), fixed2(arm->cartesian(1)));
+    m_xmlPanel->setValue(QStringLiteral("pz"), fixed2(arm->cartesian(2)));
+    m_xmlPanel->setValue(QStringLiteral("pa"), fixed2(arm->cartesian(3)));
+    m_xmlPanel->setValue(QStringLiteral("pb"), fixed2(arm->cartesian(4)));
+    m_xmlPanel->setValue(QStringLiteral("pc"), fixed2(arm->cartesian(5)));
+    m_xmlPanel->setValue(QStringLiteral("slideEdit"), general(arm->joint(3)));
+}
+
+QString engineermode::maskSecrets(const QString& text)
+{
+    for (const char* prefix : SecretPrefixes) {
+        const QLatin1String p(prefix);
+        if (!text.startsWith(p))
+            continue;
+        const QString value = text.mid(p.size());
+        if (value.isEmpty() || value == QLatin1String("?"))
+            return text;
+        return p + QLatin1String(Mask);
+    }
+    return text;
+}
+
+bool engineermode::isSecretQuery(const QString& line)
+{
+    const QString query = line.trimmed();
+    return query == QLatin1String("o162?") || query == QLatin1String("O163=?")
+        || query == QLatin1String("O151=?");
+}
+
+void engineermode::appendConsoleLine(const char* text, const char* colour)
+{
+    QString line = QString::fromUtf8(text);
+    if (checkBoxPosition->isChecked()) {
+        const bool echo = line.contains(QLatin1Char('<')) && line.contains(QLatin1Char('>'));
+        if (echo || line.contains(QLatin1Char('?')))
+            return;
+    }
+    line = maskSecrets(line);
+    const QString stamp = QTime::currentTime().toString(QStringLiteral("[hh:mm:ss.zzz]:"));
+    consoleInfo->append(QStringLiteral("<font color='%1'>%2 %3</font>")
+                            .arg(QString::fromLatin1(colour), stamp, line.toHtmlEscaped()));
+    g_AppLog.debug("%s", line.toUtf8().constData());
+}
+
+void engineermode::slot_ConsoleMenu(const QPoint& pos)
+{
+    Q_UNUSED(pos)
+    QMenu* menu = consoleInfo->createStandardContextMenu();
+    menu->addAction(m_clearAction);
+    menu->exec(QCursor::pos());
+    delete menu;
+}
+
+void engineermode::slot_ClearConsole() { consoleInfo->setText(QString()); }

@@ -1,13 +1,24 @@
 #pragma once
 
+#include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
+class QAction;
+class QCheckBox;
+class QHBoxLayout;
+class QLineEdit;
+class QPoint;
+class QPushButton;
+class QTextBrowser;
+class QVBoxLayout;
 class XmlPanel;
 
-// The command page: a raw console to the device.
-class engineermode : public QWidget
-{
+// The command page: a console that logs every serial message coloured and time-stamped, a
+// command line with a recall history, and the shared jog panel in a column at its right.
+// It is also where received lines reach the arm model and refresh the jog panel's pose.
+class engineermode : public QWidget {
     Q_OBJECT
 public:
     explicit engineermode(QWidget* parent = nullptr);
@@ -15,18 +26,57 @@ public:
 
     // Keeps the shared jog panel, which the page shows beside its console.
     void setXmlPanel(XmlPanel* panel);
-    XmlPanel* xmlPanel() const { return m_xmlPanel; }
+    XmlPanel* xmlPanel() const;
 
     // Appends a time-stamped line in the given colour to the console.
     void appendConsoleLine(const char* text, const char* colour);
 
+    // The text as it may be shown: the value of a secret setting line (the box's WIFI
+    // password, the Bluetooth pairing code) is masked.
+    static QString maskSecrets(const QString& text);
+    // True for a query whose answer carries a secret.
+    static bool isSecretQuery(const QString& line);
+    static const char* const Mask;
+
+    const QStringList& history() const { return commandHistory; }
+
+    static constexpr int MaxConsoleLines = 300;
+
 signals:
-    // A trimmed line that the user entered.
     void sigCommand(QString cmd);
 
 public slots:
+    void OnButtonSendCommand();
+    void slot_ConsoleMenu(const QPoint& pos);
+    void slot_ClearConsole();
     void OnSerialMessage(int type, QString message);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
 private:
-    XmlPanel* m_xmlPanel = nullptr;
+    void buildForm();
+    void updateJointPose();
+    void updateCartesianPose();
+
+    QHBoxLayout* horizontalLayout = nullptr;
+    QVBoxLayout* verticalLayout_2 = nullptr;
+    QTextBrowser* consoleInfo = nullptr;
+    QWidget* commandline = nullptr;
+    QHBoxLayout* horizontalLayout_2 = nullptr;
+    QLineEdit* editCMD = nullptr;
+    QPushButton* buttonSend = nullptr;
+    QCheckBox* checkBoxPosition = nullptr;
+    QWidget* wdg_debug_control = nullptr;
+    QVBoxLayout* verticalLayout = nullptr;
+
+    QAction* m_clearAction = nullptr;
+    QPointer<XmlPanel> m_xmlPanel;
+    QStringList commandHistory;
+    int historyIndex = 0;
+    // Set by the echo of a query whose answer is a secret; the next received line that is
+    // not a status report is shown masked.
+    bool m_maskNextReply = false;
 };
