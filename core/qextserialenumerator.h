@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QList>
+#include <QMetaType>
+#include <QObject>
+#include <QString>
+
+class QTimer;
+
+// One serial port as the link sees it. USB ports carry enumName "USB"; ports reached over
+// Bluetooth (rfcomm) carry "BTHENUM".
+struct QextPortInfo
+{
+    QString portName;   // the name shown to the user and handed to QSerialPort
+    QString physName;   // the device node
+    QString friendName; // a readable description
+    QString enumName;   // the bus the port hangs on
+    int vendorID = 0;
+    int productID = 0;
+};
+Q_DECLARE_METATYPE(QextPortInfo)
+
+bool operator==(const QextPortInfo& a, const QextPortInfo& b);
+
+// Lists the serial ports of the machine and reports ports that come and go. Hot-plug is a
+// poll that compares port lists once a second; it never opens a port.
+//
+// The environment variable ROVANA_EXTRA_PORTS adds ports (paths separated by ';', typically
+// pseudo-terminals or links to them). Each path that exists is listed as a USB CH340 port, so
+// a simulated device is found, scanned and hot-plugged like a real arm.
+class QextSerialEnumerator : public QObject
+{
+    Q_OBJECT
+public:
+    explicit QextSerialEnumerator(QObject* parent = nullptr);
+    ~QextSerialEnumerator() override;
+
+    static QList<QextPortInfo> getPorts();
+
+    // Records appended to every listing, for tests that need ports of other kinds (another
+    // product id, a Bluetooth port) next to the pseudo-terminals of ROVANA_EXTRA_PORTS.
+    static void setTestPorts(const QList<QextPortInfo>& ports);
+
+    // Starts the hot-plug poll. The current ports count as known: only later changes are
+    // reported.
+    void setUpNotifications();
+
+    static constexpr int PollIntervalMs = 1000;
+    static constexpr int Ch340Vendor = 0x1A86;
+    static constexpr int Ch340Product = 0x7523;
+
+public slots:
+    // One comparison of the port list with the previous one; the poll timer calls it.
+    void poll();
+
+signals:
+    void deviceDiscovered(const QextPortInfo& info);
+    void deviceRemoved(const QextPortInfo& info);
+
+private:
+    QTimer* m_timer = nullptr;
+    QList<QextPortInfo> m_known;
+};

@@ -1,0 +1,570 @@
+#include "core/qserial.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QMetaObject>
+#include <QMutexLocker>
+#include <QTextCodec>
+#include <QTextDecoder>
+#include <QThread>
+
+#include "core/applog.h"
+#include "core/textcodec.h"
+
+QSerial g_QSerial;
+
+namespace {
+
+const char* const kStopWords[] = { "Locked", "limit triggered", "error", "OUT OF WORKSPACE", "fail",
+    "Soft limit", "Error" };
+
+const char* const kModelTags[] = { "Kelvary,", "Norvo,", "Brix3,", "Q6,", "ZK7," };
+
+constexpr int kBaud = 115200;
+constexpr int kSettleMs = 1000; // the boards reset when the port opens
+constexpr int kProbeWriteWaitMs = 500;
+constexpr int kProbeReadWaitMs = 500;
+constexpr int kProbeDurationMs = 3000;
+constexpr int kWriteWaitMs = 100;
+
+bool isHoming(const QString& line)
+{
+    return line.contains(QLatin1String("$h"), Qt::CaseInsensitive);
+}
+
+bool hasModelTag(const QByteArray& bytes)
+{
+    for (const char* tag : kModelTags) {
+        if (bytes.contains(tag))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+QSerial::QSerial()
+    : decoder(QTextCodec::codecForName("UTF-8")->makeDecoder())
+{
+    qRegisterMetaType<QextPortInfo>("QextPortInfo");
+}
+
+QSerial::~QSerial()
+{
+    close();
+    // The Modbus worker must be gone before the server object it uses is destroyed.
+    if (modbus.isRunning()) {
+        modbus.stopServer();
+        modbus.wait();
+    }
+    delete enumerator;
+    enumerator = nullptr;
+}
+
+template <typename Fn> void QSerial::onOwnerThread(Fn fn)
+{
+    if (QThread::currentThread() == thread())
+        fn();
+    else
+        QMetaObject::invokeMethod(this, fn, Qt::BlockingQueuedConnection);
+}
+
+void QSerial::resetDecoder()
+{
+    decoder.reset(QTextCodec::codecForName("UTF-8")->makeDecoder());
+}
+
+void QSerial::init()
+{
+    if (enumerator)
+        return;
+    enumerator = new QextSerialEnumerator;
+    enumerator->setUpNotifications();
+    connect(enumerator, &QextSerialEnumerator::deviceDiscovered, this, &QSerial::onDeviceDiscovered);
+    connect(enumerator, &QextSerialEnumerator::deviceRemoved, this, &QSerial::onDeviceRemoved);
+
+    QMutexLocker lock(&mutex);
+    port.setDataBits(QSerialPort::Data8);
+    port.setFlowControl(QSerialPort::NoFlowControl);
+    port.setParity(QSerialPort::NoParity);
+    port.setStopBits(QSerialPort::OneStop);
+    connect(&port, &QSerialPort::readyRead, this, &QSerial::OnReceive);
+    connect(&port, &QSerialPort::errorOccurred, this, &QSerial::onPortError);
+}
+
+void QSerial::shutdown()
+{
+    modbus.stopServer();
+    // stopServer only asks the worker to leave; it must have left before anything it uses
+    // (the server object, this link) is destroyed.
+    modbus.wait();
+    if (enumerator) {
+        delete enumerator;
+        enumerator = nullptr;
+    }
+}
+
+void QSerial::startModbus(const QString& ip, int port, int serverId, int use, int speed, int step)
+{
+    m_linkMode = use;
+    if (step < 1 || step > 10)
+        step = 1;
+    modbus.startServer(ip, port, serverId, use, speed, step);
+}
+
+QList<QextPortInfo> QSerial::getAvailablePorts()
+{
+    QList<QextPortInfo> result;
+    const QList<QextPortInfo> all = QextSerialEnumerator::getPorts();
+    for (const QextPortInfo& info : all) {
+        if (isListedPort(info))
+            result.append(info);
+    }
+    return result;
+}
+
+QStringList QSerial::getPortNames()
+{
+    QStringList names;
+    const QList<QextPortInfo> all = QextSerialEnumerator::getPorts();
+    for (const QextPortInfo& info : all) {
+        if (isUsbPort(info))
+            names.append(info.portName);
+    }
+    return names;
+}
+
+bool QSerial::isListedPort(const QextPortInfo& info)
+{
+    return isUsbPort(info) || info.enumName.contains(QLatin1String("BTHENUM"), Qt::CaseInsensitive)
+        || info.friendName.contains(QStringLiteral("蓝牙"))
+        || info.physName.contains(QLatin1String("BthModem"), Qt::CaseInsensitive);
+}
+
+bool QSerial::isUsbPort(const QextPortInfo& info)
+{
+    return info.enumName.contains(QLatin1String("USB"), Qt::CaseInsensitive)
+        || info.friendName.contains(QLatin1String("CH340"), Qt::CaseInsensitive)
+        || info.physName.contains(QLatin1String("USB"), Qt::CaseInsensitive);
+}
+
+bool QSerial::open(const QString& name, int baud)
+{
+    if (name.isEmpty())
+        return false;
+    bool listed = false;
+    const QList<QextPortInfo> ports = getAvailablePorts();
+    for (const QextPortInfo& info : ports) {
+        if (info.portName == name) {
+            listed = true;
+            break;
+        }
+    }
+    if (!listed)
+        return false;
+
+    {
+        QMutexLocker lock(&mutex);
+        if (port.isOpen()) {
+            port.clear(QSerialPort::AllDirections);
+            port.close();
+        }
+    }
+    emit sigMessage(SerialReset, QString());
+
+    bool opened;
+    QString reason;
+    {
+        QMutexLocker lock(&mutex);
+        port.setPortName(name);
+        port.setBaudRate(kBaud, QSerialPort::AllDirections);
+        opened = port.open(QIODevice::ReadWrite);
+        if (!opened)
+            reason = port.errorString();
+        lineBuffer.clear();
+        droppingLine = false;
+        resetDecoder();
+    }
+    if (opened)
+        QThread::msleep(kSettleMs);
+
+    const QByteArray portText = name.toUtf8();
+    if (opened) {
+        emit sigMessage(SerialOpened,
+            QString::asprintf("init serial with port:%s,baudrate:%d success!", portText.constData(), baud));
+    } else {
+        g_AppLog.log(QStringLiteral("serial port %1 did not open: %2").arg(name, reason));
+        emit sigMessage(SerialClosed,
+            QString::asprintf("init serial with port:%s,baudrate:%d failed!", portText.constData(), baud));
+    }
+    currentPort = name;
+    return opened;
+}
+
+bool QSerial::close()
+{
+    {
+        QMutexLocker lock(&mutex);
+        lineBuffer.clear();
+        droppingLine = false;
+        resetDecoder();
+        currentPort.clear();
+        if (port.isOpen()) {
+            port.clear(QSerialPort::AllDirections);
+            port.close();
+        }
+    }
+    emit sigMessage(SerialClosed, QStringLiteral("close serial success!"));
+    return true;
+}
+
+bool QSerial::isOpen()
+{
+    return portIsOpen();
+}
+
+bool QSerial::portIsOpen()
+{
+    QMutexLocker lock(&mutex);
+    return port.isOpen();
+}
+
+QString QSerial::getPortName() const
+{
+    return currentPort;
+}
+
+QSerial::WriteResult QSerial::writeLine(const QByteArray& bytes, bool startWaiting)
+{
+    WriteResult result;
+    onOwnerThread([&] {
+        {
+            QMutexLocker lock(&mutex);
+            if (startWaiting) {
+                replyBuffer.clear();
+                waitingReply = true;
+            }
+            if (!port.isOpen())
+                return;
+            result.written = port.write(bytes);
+        }
+        // Not under the lock: the wait reads the port too and may deliver readyRead, whose
+        // slot takes the lock.
+        result.flushed = port.waitForBytesWritten(kWriteWaitMs);
+    });
+    return result;
+}
+
+void QSerial::discardInput()
+{
+    onOwnerThread([&] {
+        QMutexLocker lock(&mutex);
+        if (port.isOpen())
+            port.readAll();
+    });
+}
+
+bool QSerial::send(const QString& cmd)
+{
+    if (cmd.isEmpty())
+        return false;
+    const QString line = cmd + QLatin1Char('\n');
+    modbus.mirrorCommand(toGbk(line));
+
+    if (m_linkMode == 1) {
+        emit sigMessage(SerialSent, cmd);
+        emit sigMessage(SerialReceived, QStringLiteral("ok\n"));
+        return true;
+    }
+    if (!portIsOpen())
+        return false;
+
+    const bool homing = isHoming(line);
+    // The firmware needs a short dwell before homing and a feed rate after it.
+    if (homing)
+        send(QStringLiteral("G4 P0.1"));
+
+    const QByteArray bytes = line.toUtf8();
+    const WriteResult r = writeLine(bytes, false);
+    if (r.written == bytes.size()) {
+        emit sigMessage(SerialSent, cmd);
+        if (homing)
+            send(QStringLiteral("G01 F2000"));
+        return true;
+    }
+    emit sigMessage(SerialWriteError,
+        QString::asprintf("error:comamnd length=%d,write=%d,pls check serial status", int(cmd.length()),
+            int(r.written)));
+    return false;
+}
+
+int QSerial::effectiveTimeout(const QString& cmd, int timeoutMs)
+{
+    return isHoming(cmd) ? HomingTimeoutMs : timeoutMs;
+}
+
+QByteArray QSerial::findStopWord(const QByteArray& reply)
+{
+    for (const char* word : kStopWords) {
+        if (reply.contains(word))
+            return QByteArray(word);
+    }
+    return QByteArray();
+}
+
+QSerial::WaitVerdict QSerial::judgeReply(const QByteArray& collected, const QByteArray& expect, bool pastTimeout)
+{
+    if (!findStopWord(collected).isEmpty())
+        return WaitStopWord;
+    // A reply that holds the expected text counts, even when the pass that sees it ran late.
+    if (collected.contains(expect))
+        return WaitReplied;
+    return pastTimeout ? WaitTimedOut : WaitGoOn;
+}
+
+bool QSerial::sendAndWait(const QString& cmd, QByteArray& reply, int timeoutMs, const QByteArray& expect)
+{
+    if (!portIsOpen() || cmd.isEmpty())
+        return false;
+    if (cmd.contains(QLatin1String("M60"), Qt::CaseInsensitive))
+        QThread::msleep(100);
+    const int timeout = effectiveTimeout(cmd, timeoutMs);
+
+    discardInput();
+
+    const QString line = cmd + QLatin1Char('\n');
+    modbus.mirrorCommand(toGbk(line));
+
+    if (m_linkMode == 1) {
+        emit sigMessage(SerialSent, cmd);
+        emit sigMessage(SerialReceived, QStringLiteral("ok\n"));
+        return true;
+    }
+
+    const QByteArray bytes = line.toUtf8();
+    const WriteResult r = writeLine(bytes, true);
+    emit sigMessage(SerialSent, cmd);
+    if (r.written != bytes.size() || !r.flushed) {
+        QMutexLocker lock(&mutex);
+        waitingReply = false;
+        return false;
+    }
+
+    const qint64 start = QDateTime::currentSecsSinceEpoch();
+    QByteArray copy;
+    for (;;) {
+        {
+            QMutexLocker lock(&mutex);
+            copy = replyBuffer;
+        }
+        QCoreApplication::processEvents(QEventLoop::EventLoopExec, 1000);
+
+        const qint64 elapsedMs = (QDateTime::currentSecsSinceEpoch() - start) * 1000;
+        const WaitVerdict verdict = judgeReply(copy, expect, timeout != 0 && elapsedMs > timeout);
+        if (verdict == WaitStopWord) {
+            emit sigMessage(SerialReceived, QString::fromUtf8(copy));
+            reply = copy;
+            QMutexLocker lock(&mutex);
+            waitingReply = false;
+            return false;
+        }
+        if (verdict == WaitReplied)
+            break;
+        if (verdict == WaitTimedOut) {
+            emit sigMessage(SerialReceived, QStringLiteral("timeout"));
+            reply = QByteArrayLiteral("timeout");
+            QMutexLocker lock(&mutex);
+            waitingReply = false;
+            return false;
+        }
+        if (!portIsOpen()) {
+            // The device went away; with time-out 0 the wait would never end otherwise.
+            g_AppLog.log(QStringLiteral("serial port closed while waiting for the reply to: %1").arg(cmd));
+            QMutexLocker lock(&mutex);
+            reply = replyBuffer;
+            waitingReply = false;
+            return false;
+        }
+    }
+    reply = copy;
+    QMutexLocker lock(&mutex);
+    waitingReply = false;
+    return true;
+}
+
+void QSerial::OnReceive()
+{
+    if (m_linkMode == 1) {
+        emit sigMessage(SerialReceived, QStringLiteral("ok\n"));
+        return;
+    }
+    QStringList lines;
+    bool startedDropping = false;
+    {
+        QMutexLocker lock(&mutex);
+        const QByteArray data = port.readAll();
+        if (data.isEmpty())
+            return;
+        lineBuffer += decoder->toUnicode(data);
+        if (waitingReply)
+            replyBuffer += data;
+        int from = 0;
+        int nl;
+        while ((nl = lineBuffer.indexOf(QLatin1Char('\n'), from)) >= 0) {
+            if (droppingLine) {
+                droppingLine = false;
+            } else {
+                lines.append(lineBuffer.mid(from, nl - from));
+            }
+            from = nl + 1;
+        }
+        lineBuffer.remove(0, from);
+        if (!droppingLine && lineBuffer.size() > MaxPartialLine) {
+            startedDropping = true;
+            droppingLine = true;
+        }
+        if (droppingLine)
+            lineBuffer.clear();
+    }
+    if (startedDropping)
+        g_AppLog.log(QStringLiteral("serial: received a line longer than %1 characters; dropping it up to its line end")
+                         .arg(MaxPartialLine));
+    for (const QString& line : qAsConst(lines))
+        emit sigMessage(SerialReceived, line);
+}
+
+void QSerial::onPortError(QSerialPort::SerialPortError error)
+{
+    // A device that hangs up (unplugged, powered off) leaves a port that only fails: reads
+    // end in EIO (ResourceError) or, on a hung-up terminal, in end-of-file (ReadError), and the
+    // port would signal again and again. Close it once control is back in the event loop:
+    // the error is reported from inside port calls.
+    if ((error != QSerialPort::ResourceError && error != QSerialPort::ReadError) || !port.isOpen())
+        return;
+    if (closePending)
+        return;
+    closePending = true;
+    g_AppLog.log(QStringLiteral("serial port %1 failed (%2); closing it").arg(currentPort.isEmpty() ? port.portName() : currentPort, port.errorString()));
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            // Closing a failed port may report one more error; it is this same failure.
+            if (portIsOpen())
+                close();
+            closePending = false;
+        },
+        Qt::QueuedConnection);
+}
+
+bool QSerial::probe(const QString& /*portName*/, QByteArray& reply)
+{
+    if (!portIsOpen())
+        return false;
+    // The probe reads the port itself.
+    disconnect(&port, &QSerialPort::readyRead, this, &QSerial::OnReceive);
+    QElapsedTimer timer;
+    timer.start();
+    bool last = false;
+    while (!last) {
+        {
+            QMutexLocker lock(&mutex);
+            port.write("$v\n");
+        }
+        port.waitForBytesWritten(kProbeWriteWaitMs);
+        QCoreApplication::processEvents();
+        if (timer.elapsed() > kProbeDurationMs)
+            last = true;
+        if (!portIsOpen())
+            break;
+        port.waitForReadyRead(kProbeReadWaitMs);
+        QByteArray bytes;
+        {
+            QMutexLocker lock(&mutex);
+            bytes = port.readAll();
+        }
+        // Each pass stands alone: "ok" and the tag must come in the same answer.
+        if (!bytes.isEmpty() && bytes.contains("ok") && hasModelTag(bytes)) {
+            reply = bytes;
+            connect(&port, &QSerialPort::readyRead, this, &QSerial::OnReceive, Qt::UniqueConnection);
+            return true;
+        }
+    }
+    connect(&port, &QSerialPort::readyRead, this, &QSerial::OnReceive, Qt::UniqueConnection);
+    return false;
+}
+
+QString QSerial::autoConnect(QByteArray& reply)
+{
+    reply.clear();
+    const QList<QextPortInfo> ports = getAvailablePorts();
+    if (!ports.isEmpty())
+        emit sigMessage(SerialReset, QString());
+    for (const QextPortInfo& info : ports) {
+        if (info.productID != QextSerialEnumerator::Ch340Product)
+            continue;
+        bool opened;
+        {
+            QMutexLocker lock(&mutex);
+            port.setPortName(info.portName);
+            port.setBaudRate(kBaud, QSerialPort::AllDirections);
+            opened = port.open(QIODevice::ReadWrite);
+        }
+        if (!opened)
+            continue;
+        QThread::msleep(kSettleMs);
+        if (probe(info.portName, reply)) {
+            currentPort = info.portName;
+            return info.portName;
+        }
+        QMutexLocker lock(&mutex);
+        port.close();
+    }
+    return QString();
+}
+
+void QSerial::onDeviceDiscovered(const QextPortInfo& info)
+{
+    if (!isUsbPort(info))
+        return;
+    if (lastArrivedPort == lastRemovedPort)
+        lastRemovedPort.clear();
+    if (lastArrivedPort == info.portName)
+        return;
+    lastArrivedPort = info.portName;
+    emit sigOnDeviceChanged(+1, info.portName);
+}
+
+void QSerial::onDeviceRemoved(const QextPortInfo& info)
+{
+    if (!isUsbPort(info))
+        return;
+    if (lastArrivedPort == lastRemovedPort)
+        lastArrivedPort.clear();
+    if (lastRemovedPort == info.portName)
+        return;
+    lastRemovedPort = info.portName;
+    if (info.portName == currentPort)
+        close();
+    emit sigOnDeviceChanged(-1, info.portName);
+}
+
+bool QSerial::getIOADIValue(short index, ushort* value)
+{
+    return modbus.readDigitalInput(index, value);
+}
+
+bool QSerial::getIOAFIValue(short index, float* value)
+{
+    return modbus.readAnalogInput(index, value);
+}
+
+bool QSerial::setIOADOValue(short index, short value)
+{
+    return modbus.writeDigitalOutput(index, value);
+}
+
+bool QSerial::setIOAFOValue(short index, float value)
+{
+    return modbus.writeAnalogOutput(index, value);
+}

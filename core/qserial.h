@@ -1,0 +1,129 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QMutex>
+#include <QObject>
+#include <QSerialPort>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+#include "core/qextserialenumerator.h"
+#include "modbus/modbusthread.h"
+
+class QTextDecoder;
+
+// The kinds of sigMessage.
+enum SerialMessageType {
+    SerialOpened = 0,     // "init serial with port:%s,baudrate:%d success!"
+    SerialClosed = 1,     // open failed, or the port was closed
+    SerialWriteError = 2, // the port took less than the whole line
+    SerialSent = 3,       // echo of a sent line, without its line feed
+    SerialReceived = 4,   // one received line, "timeout", a failing reply, or "ok\n" (virtual robot)
+    SerialReset = 5,      // a port is about to be opened, or a scan starts
+};
+
+// The one serial link to every device (g_QSerial). Owns the port, frames commands as lines,
+// splits received bytes into lines and reports both through sigMessage. Every sent line is
+// handed to the Modbus virtual robot, which the link holds.
+//
+// The port belongs to the thread that built the link (the GUI thread). send() and
+// sendAndWait() may be called from script threads: their port work is carried out on the
+// owner thread while the caller waits.
+class QSerial : public QObject
+{
+    Q_OBJECT
+public:
+    QSerial();
+    ~QSerial() override;
+
+    void init();
+    void shutdown();
+    void startModbus(const QString& ip, int port, int serverId, int use, int speed, int step);
+
+    bool open(const QString& port, int baud);
+    bool close();
+    bool isOpen();
+    QString getPortName() const;
+
+    bool send(const QString& cmd);
+    bool sendAndWait(const QString& cmd, QByteArray& reply, int timeoutMs, const QByteArray& expect);
+    bool probe(const QString& port, QByteArray& reply);
+    QString autoConnect(QByteArray& reply);
+
+    QList<QextPortInfo> getAvailablePorts();
+    QStringList getPortNames();
+
+    bool getIOADIValue(short index, ushort* value);
+    bool getIOAFIValue(short index, float* value);
+    bool setIOADOValue(short index, short value);
+    bool setIOAFOValue(short index, float value);
+
+    // The time-out that sendAndWait applies to a command: homing lines wait 20 s.
+    static int effectiveTimeout(const QString& cmd, int timeoutMs);
+    // A stop word contained in the reply, or an empty array.
+    static QByteArray findStopWord(const QByteArray& reply);
+    // What one pass of sendAndWait makes of the reply collected so far.
+    enum WaitVerdict { WaitGoOn, WaitReplied, WaitStopWord, WaitTimedOut };
+    static WaitVerdict judgeReply(const QByteArray& collected, const QByteArray& expect, bool pastTimeout);
+    // The port filters of getAvailablePorts() and getPortNames().
+    static bool isListedPort(const QextPortInfo& info);
+    static bool isUsbPort(const QextPortInfo& info);
+
+    int linkMode() const { return m_linkMode; }
+    ModbusThread& modbusServer() { return modbus; }
+    QextSerialEnumerator* portEnumerator() const { return enumerator; }
+
+    // A held-back partial line longer than this is dropped up to its line feed (and logged): a
+    // device that never ends a line must not grow the buffer without bound.
+    static constexpr int MaxPartialLine = 64 * 1024;
+    static constexpr int HomingTimeoutMs = 20000;
+
+signals:
+    void sigMessage(int type, QString cmd);
+    void sigOnDeviceChanged(int change, QString port);
+
+public slots:
+    void OnReceive();
+    void onDeviceDiscovered(const QextPortInfo& info);
+    void onDeviceRemoved(const QextPortInfo& info);
+
+private slots:
+    void onPortError(QSerialPort::SerialPortError error);
+
+private:
+    struct WriteResult
+    {
+        qint64 written = -1;
+        bool flushed = false;
+    };
+    // Port work of send/sendAndWait, run on the owner thread.
+    WriteResult writeLine(const QByteArray& bytes, bool startWaiting);
+    void discardInput();
+    bool portIsOpen();
+    // Runs fn on the owner thread and waits for it when called from another thread.
+    template <typename Fn> void onOwnerThread(Fn fn);
+    void resetDecoder();
+
+    QSerialPort port;
+    QMutex mutex;
+    QString lineBuffer;
+    QextSerialEnumerator* enumerator = nullptr;
+    QByteArray replyBuffer;
+    bool waitingReply = false;
+    ModbusThread modbus;
+    int m_linkMode = 0;
+    QString currentPort;
+    QString lastArrivedPort;
+    QString lastRemovedPort;
+
+    // Set while the rest of an over-long line is being dropped up to its line feed.
+    bool droppingLine = false;
+    bool closePending = false; // a failed port is to be closed from the event loop
+    // Keeps a character that arrives split across two reads whole.
+    std::unique_ptr<QTextDecoder> decoder;
+};
+
+extern QSerial g_QSerial;

@@ -1,0 +1,684 @@
+// The serial link against the simulated device: a real QSerialPort on a pseudo-terminal.
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QtTest>
+
+#include "core/qserial.h"
+#include "tests/support/simdevice.h"
+#include "tests/support/tempappdir.h"
+
+namespace {
+
+using Message = QPair<int, QString>;
+
+// Everything a link said, in order.
+class MessageLog : public QObject
+{
+public:
+    explicit MessageLog(QSerial& serial)
+    {
+        QObject::connect(&serial, &QSerial::sigMessage, this,
+            [this](int type, const QString& text) { all.append({ type, text }); });
+    }
+    QList<Message> all;
+
+    QStringList ofType(int type) const
+    {
+        QStringList texts;
+        for (const Message& m : all) {
+            if (m.first == type)
+                texts.append(m.second);
+        }
+        return texts;
+    }
+};
+
+void setExtraPorts(const QStringList& paths)
+{
+    qputenv("ROVANA_EXTRA_PORTS", paths.join(QLatin1Char(';')).toUtf8());
+}
+
+// Starts a call just after a whole second, so that whole-second time-outs do not fire early.
+void alignToSecond()
+{
+    const qint64 ms = QDateTime::currentMSecsSinceEpoch() % 1000;
+    if (ms > 50)
+        QThread::msleep(1000 - ms + 5);
+}
+
+QByteArray moveLine(int x)
+{
+    return "M21 G90 G00 X" + QByteArray::number(x) + " Y2 Z3 A4 B5 C6 F2000";
+}
+
+int freeTcpPort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
+
+} // namespace
+
+class TestSerial : public QObject
+{
+    Q_OBJECT
+
+private:
+    TempAppDir m_app;
+    SimDevice m_dev;
+    QSerial m_serial;
+
+    QString logText() { return QString::fromUtf8(m_app.readFile(QStringLiteral("data/error.log"))); }
+    // A second device with its own link, opened; for tests that break or reconfigure a link.
+    bool openOwn(QSerial& serial, SimDevice& dev, const QStringList& morePorts = {})
+    {
+        if (!dev.start())
+            return false;
+        setExtraPorts(QStringList { m_dev.portPath(), dev.portPath() } + morePorts);
+        serial.init();
+        // Other tests change the listed ports; this link must not take that for hot-plug.
+        serial.portEnumerator()->blockSignals(true);
+        return serial.open(dev.portPath(), 115200);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(m_dev.start(), qPrintable(m_dev.errorString()));
+        setExtraPorts({ m_dev.portPath() });
+        m_serial.init();
+        m_serial.portEnumerator()->blockSignals(true);
+        QVERIFY(m_serial.open(m_dev.portPath(), 115200));
+    }
+
+    void init()
+    {
+        setExtraPorts({ m_dev.portPath() });
+        m_dev.setSilent(false);
+        m_dev.setDefaultReply(SimReply::lines({ "ok" }));
+        m_dev.setModel(SimDevice::Kelvary);
+        // Let answers to an earlier test arrive before this one starts counting.
+        QTest::qWait(20);
+        m_dev.clearReceived();
+    }
+
+    void openReportsEachOutcome_data()
+    {
+        QTest::addColumn<QString>("which");
+        QTest::addColumn<bool>("opened");
+        QTest::addColumn<QList<int>>("types");
+        QTest::addColumn<QString>("lastText");
+        QTest::newRow("port not listed") << "unlisted" << false << QList<int> {} << QString();
+        QTest::newRow("listed but no terminal")
+            << "file" << false << QList<int> { SerialReset, SerialClosed } << "init serial with port:%1,baudrate:9600 failed!";
+        QTest::newRow("device") << "device" << true << QList<int> { SerialReset, SerialOpened }
+                                << "init serial with port:%1,baudrate:9600 success!";
+    }
+    void openReportsEachOutcome()
+    {
+        QFETCH(QString, which);
+        QFETCH(bool, opened);
+        QFETCH(QList<int>, types);
+        QFETCH(QString, lastText);
+        QTemporaryDir dir;
+        SimDevice dev;
+        QVERIFY(dev.start());
+        const QString file = dir.filePath(QStringLiteral("not-a-tty"));
+        QFile(file).open(QIODevice::WriteOnly);
+        setExtraPorts({ dev.portPath(), file });
+        const QString name = which == "device" ? dev.portPath() : which == "file" ? file : QStringLiteral("/dev/nothere");
+
+        QSerial serial;
+        serial.init();
+        MessageLog log(serial);
+        // The baud given is only reported; the port always runs at 115200.
+        QCOMPARE(serial.open(name, 9600), opened);
+        QCOMPARE(serial.isOpen(), opened);
+        QList<int> seen;
+        for (const Message& m : log.all)
+            seen.append(m.first);
+        QCOMPARE(seen, types);
+        if (!types.isEmpty()) {
+            QCOMPARE(log.all.last().second, lastText.arg(name));
+            QCOMPARE(serial.getPortName(), name);
+        } else {
+            QVERIFY(serial.getPortName().isEmpty());
+        }
+    }
+
+    void closeReportsEvenWithoutPort()
+    {
+        QSerial serial;
+        MessageLog log(serial);
+        QVERIFY(serial.close());
+        QCOMPARE(log.all, (QList<Message> { { SerialClosed, "close serial success!" } }));
+    }
+
+    void emptyCommandIsRefusedSilently()
+    {
+        MessageLog log(m_serial);
+        const int mirrored = m_serial.modbusServer().pendingCommands().size();
+        QByteArray reply = "unchanged";
+        QVERIFY(!m_serial.send(QString()));
+        QVERIFY(!m_serial.sendAndWait(QString(), reply, 1000, "ok"));
+        QTest::qWait(100);
+        QVERIFY(log.all.isEmpty());
+        QCOMPARE(reply, QByteArray("unchanged"));
+        QVERIFY(m_dev.receivedLines().isEmpty());
+        QCOMPARE(m_serial.modbusServer().pendingCommands().size(), mirrored);
+    }
+
+    void sentLineIsWrittenWholeAndEchoed_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("ascii") << "G90 G00 X1.00 Y2.00";
+        // More UTF-8 bytes than characters: the whole encoding must go out.
+        QTest::newRow("non-ascii program name") << QString::fromUtf8("o120=程序一号");
+    }
+    void sentLineIsWrittenWholeAndEchoed()
+    {
+        QFETCH(QString, command);
+        MessageLog log(m_serial);
+        QVERIFY(m_serial.send(command));
+        QVERIFY(m_dev.waitForLines(1, 3000));
+        QCOMPARE(m_dev.receivedLines(), QList<QByteArray> { command.toUtf8() });
+        QCOMPARE(log.ofType(SerialSent), QStringList { command });
+        QVERIFY(log.ofType(SerialWriteError).isEmpty());
+    }
+
+    void everySentLineReachesTheMirror()
+    {
+        QList<ModbusCommand> before = m_serial.modbusServer().pendingCommands();
+        auto lastMirroredX = [&] {
+            const QList<ModbusCommand> now = m_serial.modbusServer().pendingCommands();
+            return now.isEmpty() ? -1.0f : now.last().joints[0];
+        };
+        QVERIFY(m_serial.send(moveLine(11)));
+        QCOMPARE(lastMirroredX(), 11.0f);
+        QByteArray reply;
+        QVERIFY(m_serial.sendAndWait(moveLine(12), reply, 3000, "ok"));
+        QCOMPARE(lastMirroredX(), 12.0f);
+
+        // Mirrored first, also when nothing can be written.
+        QSerial closed;
+        QVERIFY(!closed.send(moveLine(13)));
+        QCOMPARE(closed.modbusServer().pendingCommands().size(), 1);
+        QCOMPARE(closed.modbusServer().pendingCommands().last().joints[0], 13.0f);
+        QCOMPARE(m_serial.modbusServer().pendingCommands().size(), qMin(before.size() + 2, 100));
+    }
+
+    void receivedLinesKeepCarriageReturnAndHoldPartialLine()
+    {
+        MessageLog log(m_serial);
+        m_dev.write("ok\r\nhal");
+        QTRY_COMPARE(log.ofType(SerialReceived), QStringList { "ok\r" });
+        QTest::qWait(100);
+        QCOMPARE(log.ofType(SerialReceived), QStringList { "ok\r" });
+        m_dev.write("f\nthird\n");
+        QTRY_COMPARE(log.ofType(SerialReceived), (QStringList { "ok\r", "half", "third" }));
+    }
+
+    void characterSplitAcrossReadsArrivesWhole()
+    {
+        MessageLog log(m_serial);
+        // "café 中" with both multi-byte characters cut between two writes.
+        m_dev.writeChunks({ "caf\xC3", "\xA9 \xE4\xB8", "\xAD\r\n" }, 60);
+        QTRY_COMPARE(log.ofType(SerialReceived), QStringList { QString::fromUtf8("café 中\r") });
+    }
+
+    void homingLineIsWrappedInThreeLines_data()
+    {
+        QTest::addColumn<QString>("homing");
+        QTest::newRow("lower case") << "$h";
+        QTest::newRow("capitals") << "$H";
+        QTest::newRow("axis homing") << "$HX";
+    }
+    void homingLineIsWrappedInThreeLines()
+    {
+        QFETCH(QString, homing);
+        MessageLog log(m_serial);
+        QVERIFY(m_serial.send(homing));
+        QVERIFY(m_dev.waitForLines(3, 3000));
+        QCOMPARE(m_dev.receivedLines(), (QList<QByteArray> { "G4 P0.1", homing.toUtf8(), "G01 F2000" }));
+        QCOMPARE(log.ofType(SerialSent), (QStringList { "G4 P0.1", homing, "G01 F2000" }));
+    }
+
+    void homingWaitIsWrittenAloneAndWaitsTwentySeconds_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<int>("given");
+        QTest::addColumn<int>("applied");
+        QTest::newRow("homing") << "$h" << 500 << 20000;
+        QTest::newRow("homing capitals, no limit given") << "$H" << 0 << 20000;
+        QTest::newRow("other line") << "G0 X1" << 500 << 500;
+        QTest::newRow("other line, no limit") << "G0 X1" << 0 << 0;
+    }
+    void homingWaitIsWrittenAloneAndWaitsTwentySeconds()
+    {
+        QFETCH(QString, command);
+        QFETCH(int, given);
+        QFETCH(int, applied);
+        QCOMPARE(QSerial::effectiveTimeout(command, given), applied);
+        if (applied != 20000)
+            return;
+        // The device takes longer than the given 500 ms could ever allow.
+        m_dev.setReply(command.toUtf8(), SimReply::lines({ "ok" }, 1600));
+        alignToSecond();
+        QByteArray reply;
+        QVERIFY(m_serial.sendAndWait(command, reply, 500, "ok"));
+        QCOMPARE(reply, QByteArray("ok\r\n"));
+        QCOMPARE(m_dev.receivedLines(), QList<QByteArray> { command.toUtf8() });
+    }
+
+    void waitEndsOnExpectedText()
+    {
+        m_dev.setReply("G1 X5", SimReply::raw({ "busy\r\n", "done ok\r\n" }, 100));
+        QByteArray reply;
+        QVERIFY(m_serial.sendAndWait("G1 X5", reply, 3000, "ok"));
+        QCOMPARE(reply, QByteArray("busy\r\ndone ok\r\n"));
+    }
+
+    void emptyExpectedTextEndsAfterFirstPass()
+    {
+        m_dev.setSilent(true);
+        QByteArray reply = "unchanged";
+        QVERIFY(m_serial.sendAndWait("G0 X1", reply, 3000, QByteArray()));
+        QVERIFY(reply.isEmpty());
+    }
+
+    void stopWordInCollectedReplyEndsWait_data()
+    {
+        QTest::addColumn<QList<QByteArray>>("chunks");
+        QTest::addColumn<QByteArray>("whole");
+        const QList<QByteArray> words { "Locked", "limit triggered", "error", "OUT OF WORKSPACE", "fail",
+            "Soft limit", "Error" };
+        for (const QByteArray& w : words)
+            QTest::newRow(w.constData()) << QList<QByteArray> { "[" + w + "]\r\n" } << "[" + w + "]\r\n";
+        QTest::newRow("inside a longer word") << QList<QByteArray> { "Terrors\r\n" } << QByteArray("Terrors\r\n");
+        QTest::newRow("wins over expected text") << QList<QByteArray> { "ok\r\nerror:22\r\n" }
+                                                 << QByteArray("ok\r\nerror:22\r\n");
+        QTest::newRow("split across writes and lines")
+            << QList<QByteArray> { "Soft li", "mit X\r\n" } << QByteArray("Soft limit X\r\n");
+    }
+    void stopWordInCollectedReplyEndsWait()
+    {
+        QFETCH(QList<QByteArray>, chunks);
+        QFETCH(QByteArray, whole);
+        // The stop word may only be complete after several writes, so the device sends the
+        // pieces and then waits before anything else could end the wait.
+        m_dev.setReply("G0 X9", SimReply::raw(chunks, 80));
+        MessageLog log(m_serial);
+        QByteArray reply;
+        QVERIFY(!m_serial.sendAndWait("G0 X9", reply, 3000, "ok"));
+        QCOMPARE(reply, whole);
+        QVERIFY(!log.ofType(SerialReceived).isEmpty());
+        QCOMPARE(log.ofType(SerialReceived).last(), QString::fromUtf8(whole));
+    }
+
+    void timeoutRunsInWholeSeconds_data()
+    {
+        QTest::addColumn<int>("timeout");
+        QTest::addColumn<int>("atLeast");
+        QTest::addColumn<int>("below");
+        QTest::newRow("500 ms ends within the first second") << 500 << 0 << 1500;
+        QTest::newRow("1000 ms ends in the second second") << 1000 << 1000 << 2500;
+    }
+    void timeoutRunsInWholeSeconds()
+    {
+        QFETCH(int, timeout);
+        QFETCH(int, atLeast);
+        QFETCH(int, below);
+        m_dev.setSilent(true);
+        MessageLog log(m_serial);
+        QByteArray reply;
+        QElapsedTimer timer;
+        timer.start();
+        QVERIFY(!m_serial.sendAndWait("G0 X3", reply, timeout, "ok"));
+        const qint64 elapsed = timer.elapsed();
+        QCOMPARE(reply, QByteArray("timeout"));
+        QCOMPARE(log.ofType(SerialReceived), QStringList { "timeout" });
+        QVERIFY2(elapsed >= atLeast && elapsed < below, qPrintable(QString::number(elapsed)));
+    }
+
+    void timeoutZeroNeverTimesOut()
+    {
+        m_dev.setReply("G0 X4", SimReply::lines({ "ok" }, 2100));
+        QByteArray reply;
+        QVERIFY(m_serial.sendAndWait("G0 X4", reply, 0, "ok"));
+        QCOMPARE(reply, QByteArray("ok\r\n"));
+    }
+
+    void passVerdictPutsStopWordsFirstAndLateRepliesBeforeTimeout_data()
+    {
+        QTest::addColumn<QByteArray>("collected");
+        QTest::addColumn<QByteArray>("expect");
+        QTest::addColumn<bool>("pastTimeout");
+        QTest::addColumn<int>("verdict");
+        QTest::newRow("nothing yet") << QByteArray() << QByteArray("ok") << false << int(QSerial::WaitGoOn);
+        QTest::newRow("nothing in time") << QByteArray("busy") << QByteArray("ok") << true << int(QSerial::WaitTimedOut);
+        QTest::newRow("reply") << QByteArray("ok\r\n") << QByteArray("ok") << false << int(QSerial::WaitReplied);
+        // The pass that holds the reply may itself run past the time-out; the reply has come.
+        QTest::newRow("reply seen late") << QByteArray("ok\r\n") << QByteArray("ok") << true << int(QSerial::WaitReplied);
+        QTest::newRow("empty expectation") << QByteArray() << QByteArray() << true << int(QSerial::WaitReplied);
+        QTest::newRow("stop word beside reply") << QByteArray("ok\r\nfail\r\n") << QByteArray("ok") << false
+                                                << int(QSerial::WaitStopWord);
+        QTest::newRow("stop word, empty expectation") << QByteArray("Locked") << QByteArray() << true
+                                                      << int(QSerial::WaitStopWord);
+    }
+    void passVerdictPutsStopWordsFirstAndLateRepliesBeforeTimeout()
+    {
+        QFETCH(QByteArray, collected);
+        QFETCH(QByteArray, expect);
+        QFETCH(bool, pastTimeout);
+        QFETCH(int, verdict);
+        QCOMPARE(int(QSerial::judgeReply(collected, expect, pastTimeout)), verdict);
+    }
+
+    void sendFromScriptThreadRunsOnOwnerThread()
+    {
+        MessageLog log(m_serial);
+        QStringList threadWarnings;
+        static QStringList* warnings = nullptr;
+        warnings = &threadWarnings;
+        const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& msg) {
+            if (msg.contains("thread", Qt::CaseInsensitive))
+                warnings->append(msg);
+        });
+        bool sent = false;
+        bool waited = false;
+        QByteArray reply;
+        QThread* script = QThread::create([&] {
+            sent = m_serial.send("G0 X7");
+            waited = m_serial.sendAndWait("G0 X8", reply, 3000, "ok");
+        });
+        script->start();
+        QTRY_VERIFY_WITH_TIMEOUT(script->isFinished(), 10000);
+        delete script;
+        qInstallMessageHandler(previous);
+        QVERIFY(sent);
+        QVERIFY(waited);
+        QCOMPARE(reply, QByteArray("ok\r\n"));
+        QCOMPARE(m_dev.receivedLines(), (QList<QByteArray> { "G0 X7", "G0 X8" }));
+        QTRY_COMPARE(log.ofType(SerialSent), (QStringList { "G0 X7", "G0 X8" }));
+        QVERIFY2(threadWarnings.isEmpty(), qPrintable(threadWarnings.join('\n')));
+    }
+
+    void probeRecognisesEveryModelTag_data()
+    {
+        QTest::addColumn<int>("model");
+        QTest::newRow("Kelvary") << int(SimDevice::Kelvary);
+        QTest::newRow("Q6") << int(SimDevice::Q6);
+        QTest::newRow("ZK7") << int(SimDevice::ZK7);
+        QTest::newRow("Brix3") << int(SimDevice::Brix3);
+        QTest::newRow("Norvo") << int(SimDevice::Norvo);
+    }
+    void probeRecognisesEveryModelTag()
+    {
+        QFETCH(int, model);
+        m_dev.setModel(SimDevice::Model(model), "V2.0.1");
+        MessageLog log(m_serial);
+        QByteArray reply;
+        QVERIFY(m_serial.probe(QString(), reply));
+        QCOMPARE(reply, SimDevice::modelTag(SimDevice::Model(model)) + "V2.0.1\r\nok\r\n");
+        // The probe reads the port itself and tells nobody.
+        QVERIFY(log.all.isEmpty());
+        QCOMPARE(m_dev.receivedLines(), QList<QByteArray> { "$v" });
+        // Lines reach the receivers again afterwards.
+        m_dev.write("after\r\n");
+        QTRY_COMPARE(log.ofType(SerialReceived), QStringList { "after\r" });
+    }
+
+    void probeFailsWhenOkAndTagComeInDifferentPasses()
+    {
+        QList<SimReply> halves;
+        for (int i = 0; i < 8; ++i)
+            halves.append(SimReply::lines({ i % 2 ? QByteArray("ok") : QByteArray("Kelvary,V1.2.0") }));
+        m_dev.setReplies("$v", halves);
+        QByteArray reply = "unchanged";
+        QElapsedTimer timer;
+        timer.start();
+        QVERIFY(!m_serial.probe(QString(), reply));
+        QVERIFY2(timer.elapsed() >= 3000 && timer.elapsed() < 5000, qPrintable(QString::number(timer.elapsed())));
+        QCOMPARE(reply, QByteArray("unchanged"));
+        QVERIFY(m_dev.receivedLines().size() >= 2);
+    }
+
+    void scanProbesOnlyCh340PortsAndLeavesTheAnswerOpen()
+    {
+        SimDevice otherChip;
+        SimDevice silent;
+        SimDevice answering(SimDevice::Q6);
+        QVERIFY(otherChip.start() && silent.start() && answering.start());
+        silent.setSilent(true);
+        setExtraPorts({});
+        auto port = [](const QString& path, int product) {
+            QextPortInfo info;
+            info.portName = info.physName = path;
+            info.friendName = QStringLiteral("USB Serial");
+            info.enumName = QStringLiteral("USB");
+            info.vendorID = 0x1A86;
+            info.productID = product;
+            return info;
+        };
+        QextSerialEnumerator::setTestPorts({ port(otherChip.portPath(), 0x7522), port(silent.portPath(), 0x7523),
+            port(answering.portPath(), 0x7523) });
+        struct Forget {
+            ~Forget() { QextSerialEnumerator::setTestPorts({}); }
+        } forget;
+
+        QSerial serial;
+        serial.init();
+        MessageLog log(serial);
+        QByteArray reply;
+        const QString found = serial.autoConnect(reply);
+
+        QCOMPARE(found, answering.portPath());
+        QCOMPARE(serial.getPortName(), found);
+        QVERIFY(serial.isOpen());
+        QVERIFY(reply.contains("Q6,") && reply.contains("ok"));
+        QVERIFY(otherChip.receivedLines().isEmpty());
+        QVERIFY(silent.receivedLines().contains("$v"));
+        QCOMPARE(log.all, (QList<Message> { { SerialReset, QString() } }));
+        // The port stays open for use.
+        QVERIFY(serial.sendAndWait("G0 X1", reply, 3000, "ok"));
+    }
+
+    void portListsFilterByBusAndName_data()
+    {
+        QTest::addColumn<QString>("physName");
+        QTest::addColumn<QString>("friendName");
+        QTest::addColumn<QString>("enumName");
+        QTest::addColumn<bool>("available");
+        QTest::addColumn<bool>("named");
+        QTest::newRow("usb bus") << "/dev/ttyACM0" << "Arduino" << "USB" << true << true;
+        QTest::newRow("usb bus, any case") << "/dev/ttyACM0" << "" << "usb" << true << true;
+        QTest::newRow("usb in device node") << "/dev/ttyUSB0" << "" << "" << true << true;
+        QTest::newRow("ch340 in description") << "/dev/x" << "usb-serial ch340" << "" << true << true;
+        QTest::newRow("bluetooth bus") << "/dev/rfcomm0" << "" << "BTHENUM" << true << false;
+        QTest::newRow("bluetooth description") << "/dev/x" << QString::fromUtf8("蓝牙链接上的标准串行") << "" << true
+                                               << false;
+        QTest::newRow("bluetooth modem") << "\\Device\\BthModem0" << "" << "" << true << false;
+        QTest::newRow("built-in port") << "/dev/ttyS0" << "" << "" << false << false;
+    }
+    void portListsFilterByBusAndName()
+    {
+        QFETCH(QString, physName);
+        QFETCH(QString, friendName);
+        QFETCH(QString, enumName);
+        QFETCH(bool, available);
+        QFETCH(bool, named);
+        QextPortInfo info;
+        info.portName = QStringLiteral("testport");
+        info.physName = physName;
+        info.friendName = friendName;
+        info.enumName = enumName;
+        QextSerialEnumerator::setTestPorts({ info });
+        QSerial serial;
+        const QList<QextPortInfo> ports = serial.getAvailablePorts();
+        const QStringList names = serial.getPortNames();
+        QextSerialEnumerator::setTestPorts({});
+        QCOMPARE(ports.contains(info), available);
+        QCOMPARE(names.contains("testport"), named);
+        // The simulated device is listed as a CH340 port in both lists.
+        QVERIFY(names.contains(m_dev.portPath()));
+    }
+
+    void hotPlugNoticesAreDeduplicated_data()
+    {
+        QTest::addColumn<QString>("reports");
+        QTest::addColumn<QList<int>>("notices");
+        QTest::newRow("arrive twice, leave twice, arrive") << "++--+" << QList<int> { +1, -1, +1 };
+        QTest::newRow("arrive, leave, arrive") << "+-+" << QList<int> { +1, -1 };
+    }
+    void hotPlugNoticesAreDeduplicated()
+    {
+        QFETCH(QString, reports);
+        QFETCH(QList<int>, notices);
+        QextPortInfo usb;
+        usb.portName = QStringLiteral("ttyUSB0");
+        usb.physName = QStringLiteral("/dev/ttyUSB0");
+        usb.enumName = QStringLiteral("USB");
+        QSerial serial;
+        QSignalSpy spy(&serial, &QSerial::sigOnDeviceChanged);
+        for (QChar r : reports) {
+            if (r == '+')
+                serial.onDeviceDiscovered(usb);
+            else
+                serial.onDeviceRemoved(usb);
+        }
+        QList<int> seen;
+        for (const QList<QVariant>& args : qAsConst(spy)) {
+            seen.append(args.at(0).toInt());
+            QCOMPARE(args.at(1).toString(), usb.portName);
+        }
+        QCOMPARE(seen, notices);
+    }
+
+    void bluetoothPortsGiveNoHotPlugNotice()
+    {
+        QextPortInfo bt;
+        bt.portName = QStringLiteral("rfcomm0");
+        bt.enumName = QStringLiteral("BTHENUM");
+        QSerial serial;
+        QSignalSpy spy(&serial, &QSerial::sigOnDeviceChanged);
+        serial.onDeviceDiscovered(bt);
+        serial.onDeviceRemoved(bt);
+        QCOMPARE(spy.count(), 0);
+    }
+
+    void removingTheCurrentPortClosesItBeforeTheNotice()
+    {
+        // The port is reached through a link; taking the link away is the device leaving.
+        QTemporaryDir dir;
+        SimDevice dev;
+        QVERIFY(dev.start());
+        const QString link = dir.filePath(QStringLiteral("arm"));
+        QVERIFY(QFile::link(dev.portPath(), link));
+        setExtraPorts({ link });
+        QList<QString> order; // outlives the link, which reports its closing once more
+        QSerial serial;
+        serial.init();
+        QVERIFY(serial.open(link, 115200));
+
+        connect(&serial, &QSerial::sigMessage, this,
+            [&](int type, const QString& text) { order.append(QString::number(type) + " " + text); });
+        connect(&serial, &QSerial::sigOnDeviceChanged, this,
+            [&](int change, const QString& port) { order.append(QString::number(change) + " " + port); });
+        QVERIFY(QFile::remove(link));
+        serial.portEnumerator()->poll();
+        QCOMPARE(order, (QList<QString> { "1 close serial success!", "-1 " + link }));
+        QVERIFY(!serial.isOpen());
+        QVERIFY(serial.getPortName().isEmpty());
+    }
+
+    void virtualRobotAnswersEveryCommand()
+    {
+        SimDevice dev;
+        QSerial serial;
+        QVERIFY(openOwn(serial, dev));
+        const int tcpPort = freeTcpPort();
+        serial.startModbus(QStringLiteral("127.0.0.1"), tcpPort, 1, 1, 50, 0);
+        QCOMPARE(serial.linkMode(), 1);
+        dev.clearReceived();
+        MessageLog log(serial);
+
+        QVERIFY(serial.send("G0 X1"));
+        QCOMPARE(log.all, (QList<Message> { { SerialSent, "G0 X1" }, { SerialReceived, "ok\n" } }));
+        log.all.clear();
+        QByteArray reply = "unchanged";
+        QVERIFY(serial.sendAndWait("G0 X2", reply, 1000, "never"));
+        QCOMPARE(reply, QByteArray("unchanged"));
+        QCOMPARE(log.all, (QList<Message> { { SerialSent, "G0 X2" }, { SerialReceived, "ok\n" } }));
+        // Nothing reaches the device; whatever it says is answered with a made-up "ok".
+        QTest::qWait(100);
+        QVERIFY(dev.receivedLines().isEmpty());
+        log.all.clear();
+        dev.write("Kelvary,V1\r\n");
+        QTRY_COMPARE(log.all, (QList<Message> { { SerialReceived, "ok\n" } }));
+
+        // Without a port, send still answers; a wait needs the port.
+        serial.close();
+        log.all.clear();
+        QVERIFY(serial.send("G0 X3"));
+        QCOMPARE(log.ofType(SerialReceived), QStringList { "ok\n" });
+        QVERIFY(!serial.sendAndWait("G0 X4", reply, 1000, "ok"));
+
+        // Shut-down stops the server's worker and waits for it.
+        serial.shutdown();
+        QVERIFY(!serial.modbusServer().isRunning());
+    }
+
+    void megabyteOfNoiseLosesNoWholeLine()
+    {
+        QByteArray noise(1024 * 1024, Qt::Uninitialized);
+        QRandomGenerator rng(2026);
+        for (char& c : noise)
+            c = char(rng.bounded(256));
+        MessageLog log(m_serial);
+        m_dev.write(noise + "\nafter the noise\r\n");
+        QTRY_VERIFY_WITH_TIMEOUT(log.ofType(SerialReceived).contains("after the noise\r"), 20000);
+        QByteArray reply;
+        QVERIFY(m_serial.sendAndWait("G0 X6", reply, 3000, "ok"));
+    }
+
+    void endlessLineIsDroppedAndLaterLinesArrive()
+    {
+        MessageLog log(m_serial);
+        m_dev.write(QByteArray(200 * 1024, 'x'));
+        m_dev.write("still the same line\nnext\r\n");
+        QTRY_COMPARE(log.ofType(SerialReceived), QStringList { "next\r" });
+        QVERIFY(logText().contains("longer than 65536 characters"));
+    }
+
+    void hangUpDuringWaitEndsWaitAndKeepsWholeLines()
+    {
+        SimDevice dev;
+        QSerial serial;
+        QVERIFY(openOwn(serial, dev));
+        dev.clearReceived();
+        SimReply dying = SimReply::raw({ "line one\r\n", "half a li" }, 50);
+        dying.hangUp = true;
+        dev.setReply("G28", dying);
+        MessageLog log(serial);
+        QByteArray reply;
+        // No time-out: only the hang-up can end this wait.
+        QVERIFY(!serial.sendAndWait("G28", reply, 0, "ok"));
+        QVERIFY(reply.startsWith("line one\r\n"));
+        QVERIFY(log.ofType(SerialReceived).contains("line one\r"));
+        QCOMPARE(log.ofType(SerialClosed), QStringList { "close serial success!" });
+        QVERIFY(!serial.isOpen());
+        QVERIFY(logText().contains("failed"));
+        QVERIFY(logText().contains("closed while waiting for the reply to: G28"));
+        QVERIFY(!serial.send("G0"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSerial)
+#include "tst_serial.moc"

@@ -1,0 +1,10 @@
+# The simulated device: a pseudo-terminal that answers like the arm firmware. Tests link it
+# through rovana_testsupport; rovana-devsim runs it on its own for people without an arm.
+add_library(rovana_devsim STATIC ${CMAKE_CURRENT_LIST_DIR}/simdevice.cpp)
+target_link_libraries(rovana_devsim PUBLIC Qt5::Core)
+find_package(Threads REQUIRED)
+target_link_libraries(rovana_devsim PUBLIC Threads::Threads)
+target_link_libraries(rovana_testsupport PUBLIC rovana_devsim)
+
+add_executable(rovana-devsim ${CMAKE_CURRENT_LIST_DIR}/devsim_main.cpp)
+target_link_libraries(rovana-devsim PRIVATE rovana_devsim)

@@ -1,0 +1,415 @@
+#include "tests/support/simdevice.h"
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <stdlib.h>
+#include <termios.h>
+#include <unistd.h>
+
+SimReply SimReply::lines(const QList<QByteArray>& lines, int delayMs)
+{
+    SimReply reply;
+    QByteArray all;
+    for (const QByteArray& line : lines)
+        all += line + "\r\n";
+    reply.chunks.append(all);
+    reply.delayMs = delayMs;
+    return reply;
+}
+
+SimReply SimReply::raw(const QList<QByteArray>& chunks, int gapMs, int delayMs)
+{
+    SimReply reply;
+    reply.chunks = chunks;
+    reply.gapMs = gapMs;
+    reply.delayMs = delayMs;
+    return reply;
+}
+
+SimReply SimReply::silence()
+{
+    return SimReply();
+}
+
+static QByteArray num(double v)
+{
+    return QByteArray::number(v, 'f', 2);
+}
+
+QByteArray SimStatus::report() const
+{
+    QByteArray r = "<" + state + ",J:" + num(joints[0]);
+    for (int i = 1; i < 7; ++i)
+        r += "," + num(joints[i]);
+    r += ",P:" + num(cartesian[0]);
+    for (int i = 1; i < 6; ++i)
+        r += "," + num(cartesian[i]);
+    r += ",I:" + QByteArray::number(io[0]) + ",O:" + QByteArray::number(io[1])
+        + ",M:" + QByteArray::number(mode) + ">";
+    return r;
+}
+
+SimDevice::SimDevice(Model model)
+{
+    m_default = SimReply::lines({ "ok" });
+    m_statusQueries.append("?");
+    setModel(model);
+}
+
+SimDevice::~SimDevice()
+{
+    hangUp();
+}
+
+QByteArray SimDevice::modelTag(Model model)
+{
+    switch (model) {
+    case Kelvary: return "Kelvary,";
+    case Q6: return "Q6,";
+    case ZK7: return "ZK7,";
+    case Brix3: return "Brix3,";
+    case Norvo: return "Norvo,";
+    }
+    return QByteArray();
+}
+
+bool SimDevice::modelFromName(const QString& name, Model* model)
+{
+    static const struct {
+        const char* name;
+        Model model;
+    } names[] = { { "Kelvary", Kelvary }, { "Q6", Q6 }, { "ZK7", ZK7 }, { "Brix3", Brix3 },
+        { "Norvo", Norvo } };
+    for (const auto& n : names) {
+        if (name.compare(QLatin1String(n.name), Qt::CaseInsensitive) == 0) {
+            *model = n.model;
+            return true;
+        }
+    }
+    return false;
+}
+
+void SimDevice::setModel(Model model, const QByteArray& version)
+{
+    setReply("$v", SimReply::lines({ modelTag(model) + version, "ok" }));
+    setReply("$h", SimReply::lines({ "ok" }));
+    setReply("$H", SimReply::lines({ "ok" }));
+}
+
+void SimDevice::setReplies(const QByteArray& line, const QList<SimReply>& replies)
+{
+    std::lock_guard<std::mutex> g(m_lock);
+    m_rules.insert(line, Rule { replies, 0 });
+}
+
+void SimDevice::setReply(const QByteArray& line, const SimReply& reply)
+{
+    setReplies(line, { reply });
+}
+
+void SimDevice::removeReply(const QByteArray& line)
+{
+    std::lock_guard<std::mutex> g(m_lock);
+    m_rules.remove(line);
+}
+
+void SimDevice::setDefaultReply(const SimReply& reply)
+{
+    std::lock_guard<std::mutex> g(m_lock);
+    m_default = reply;
+}
+
+void SimDevice::setSilent(bool silent)
+{
+    std::lock_guard<std::mutex> g(m_lock);
+    m_silent = silent;
+}
+
+void SimDevice::setStatus(const SimStatus& status)
+{
+    std::lock_guard<std::mutex> g(m_lock);
+    m_status = status;
+}
+
+void SimDevice::addStatusQuery(const QByteArray& line)
+{
+    std::lock_guard<std::mutex> g(m_lock);
+    if (!m_statusQueries.contains(line))
+        m_statusQueries.append(line);
+}
+
+bool SimDevice::start()
+{
+    if (m_running)
+        return true;
+    closeFds();
+    m_master = posix_openpt(O_RDWR | O_NOCTTY);
+    if (m_master < 0 || grantpt(m_master) != 0 || unlockpt(m_master) != 0) {
+        m_error = QStringLiteral("pseudo-terminal: %1").arg(QString::fromLocal8Bit(strerror(errno)));
+        closeFds();
+        return false;
+    }
+    char name[128] = {};
+    if (ptsname_r(m_master, name, sizeof name) != 0) {
+        m_error = QStringLiteral("ptsname: %1").arg(QString::fromLocal8Bit(strerror(errno)));
+        closeFds();
+        return false;
+    }
+    m_path = QString::fromLocal8Bit(name);
+    m_slave = ::open(name, O_RDWR | O_NOCTTY);
+    if (m_slave >= 0) {
+        termios tio;
+        if (tcgetattr(m_slave, &tio) == 0) {
+            cfmakeraw(&tio);
+            tcsetattr(m_slave, TCSANOW, &tio);
+        }
+    }
+    fcntl(m_master, F_SETFL, fcntl(m_master, F_GETFL) | O_NONBLOCK);
+    if (pipe2(m_wake, O_CLOEXEC | O_NONBLOCK) != 0) {
+        m_error = QStringLiteral("pipe: %1").arg(QString::fromLocal8Bit(strerror(errno)));
+        closeFds();
+        return false;
+    }
+    {
+        std::lock_guard<std::mutex> g(m_lock);
+        m_partial.clear();
+        m_outbox.clear();
+    }
+    m_stop = false;
+    m_running = true;
+    m_thread = std::thread([this] { run(); });
+    return true;
+}
+
+void SimDevice::hangUp()
+{
+    m_stop = true;
+    wake();
+    if (m_thread.joinable() && m_thread.get_id() != std::this_thread::get_id())
+        m_thread.join();
+    closeFds();
+    m_running = false;
+}
+
+bool SimDevice::isRunning() const
+{
+    return m_running;
+}
+
+QString SimDevice::portPath() const
+{
+    return m_path;
+}
+
+QString SimDevice::errorString() const
+{
+    return m_error;
+}
+
+void SimDevice::closeFds()
+{
+    std::lock_guard<std::mutex> w(m_writeLock);
+    for (int* fd : { &m_master, &m_slave, &m_wake[0], &m_wake[1] }) {
+        if (*fd >= 0)
+            ::close(*fd);
+        *fd = -1;
+    }
+}
+
+void SimDevice::write(const QByteArray& bytes)
+{
+    send(SimReply::raw({ bytes }));
+}
+
+void SimDevice::writeChunks(const QList<QByteArray>& chunks, int gapMs)
+{
+    send(SimReply::raw(chunks, gapMs));
+}
+
+void SimDevice::send(const SimReply& output)
+{
+    {
+        std::lock_guard<std::mutex> g(m_lock);
+        m_outbox.append(output);
+    }
+    wake();
+}
+
+void SimDevice::wake()
+{
+    if (m_wake[1] >= 0) {
+        const char c = 'x';
+        (void)::write(m_wake[1], &c, 1);
+    }
+}
+
+void SimDevice::drainOutbox()
+{
+    char sink[64];
+    while (::read(m_wake[0], sink, sizeof sink) > 0) {
+    }
+    for (;;) {
+        SimReply next;
+        {
+            std::lock_guard<std::mutex> g(m_lock);
+            if (m_outbox.isEmpty())
+                return;
+            next = m_outbox.takeFirst();
+        }
+        perform(next);
+        if (m_stop)
+            return;
+    }
+}
+
+bool SimDevice::writeAll(const QByteArray& bytes)
+{
+    std::lock_guard<std::mutex> w(m_writeLock);
+    if (m_master < 0)
+        return false;
+    const char* p = bytes.constData();
+    qint64 left = bytes.size();
+    // A port that nobody reads fills the terminal's buffer; give up after a while rather
+    // than stall the device for good.
+    int stalls = 0;
+    while (left > 0) {
+        const ssize_t n = ::write(m_master, p, size_t(left));
+        if (n > 0) {
+            p += n;
+            left -= n;
+            stalls = 0;
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && errno != EAGAIN)
+            return false;
+        pollfd out { m_master, POLLOUT, 0 };
+        if (::poll(&out, 1, 100) <= 0 && ++stalls > 30)
+            return false;
+    }
+    return true;
+}
+
+bool SimDevice::pause(int ms)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(qMax(ms, 0));
+    for (;;) {
+        if (m_stop)
+            return false;
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now()).count();
+        if (left <= 0)
+            return true;
+        // Wakes for queued output come here too; that output waits for the run loop.
+        pollfd wakeFd { m_wake[0], POLLIN, 0 };
+        if (::poll(&wakeFd, 1, int(left)) > 0) {
+            char sink[64];
+            while (::read(m_wake[0], sink, sizeof sink) > 0) {
+            }
+        }
+    }
+}
+
+QList<QByteArray> SimDevice::receivedLines() const
+{
+    std::lock_guard<std::mutex> g(m_lock);
+    return m_lines;
+}
+
+bool SimDevice::waitForLines(int count, int timeoutMs) const
+{
+    std::unique_lock<std::mutex> g(m_lock);
+    return m_received.wait_for(g, std::chrono::milliseconds(timeoutMs),
+        [&] { return m_lines.size() >= count; });
+}
+
+void SimDevice::clearReceived()
+{
+    std::lock_guard<std::mutex> g(m_lock);
+    m_lines.clear();
+}
+
+void SimDevice::run()
+{
+    char buf[4096];
+    while (!m_stop) {
+        pollfd fds[2] = { { m_master, POLLIN, 0 }, { m_wake[0], POLLIN, 0 } };
+        if (::poll(fds, 2, -1) < 0) {
+            if (errno == EINTR)
+                continue;
+            break;
+        }
+        if (m_stop)
+            break;
+        drainOutbox();
+        if (m_stop)
+            break;
+        if (!(fds[0].revents & POLLIN))
+            continue;
+        const ssize_t n = ::read(m_master, buf, sizeof buf);
+        if (n <= 0)
+            continue;
+        QList<QByteArray> complete;
+        {
+            std::lock_guard<std::mutex> g(m_lock);
+            m_partial.append(buf, int(n));
+            int nl;
+            while ((nl = m_partial.indexOf('\n')) >= 0) {
+                QByteArray line = m_partial.left(nl);
+                m_partial.remove(0, nl + 1);
+                if (line.endsWith('\r'))
+                    line.chop(1);
+                if (!line.isEmpty())
+                    complete.append(line);
+            }
+        }
+        for (const QByteArray& line : complete) {
+            handleLine(line);
+            if (m_stop)
+                break;
+        }
+        drainOutbox();
+    }
+}
+
+void SimDevice::handleLine(const QByteArray& line)
+{
+    SimReply reply;
+    {
+        std::lock_guard<std::mutex> g(m_lock);
+        m_lines.append(line);
+        m_received.notify_all();
+        if (m_silent)
+            return;
+        auto rule = m_rules.find(line);
+        if (rule != m_rules.end() && !rule->replies.isEmpty()) {
+            reply = rule->replies.at(qMin(rule->used, rule->replies.size() - 1));
+            ++rule->used;
+        } else if (m_statusQueries.contains(line)) {
+            reply = SimReply::lines({ m_status.report() });
+        } else {
+            reply = m_default;
+        }
+    }
+    perform(reply);
+}
+
+void SimDevice::perform(const SimReply& reply)
+{
+    if (!pause(reply.delayMs))
+        return;
+    for (int i = 0; i < reply.chunks.size(); ++i) {
+        if (i > 0 && !pause(reply.gapMs))
+            return;
+        writeAll(reply.chunks.at(i));
+    }
+    if (reply.hangUp) {
+        m_stop = true;
+        closeFds();
+        m_running = false;
+    }
+}

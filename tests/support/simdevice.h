@@ -1,0 +1,128 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+// One answer of the simulated device to one received line.
+struct SimReply
+{
+    QList<QByteArray> chunks; // written in order, each with its own write() call
+    int delayMs = 0;          // before the first chunk
+    int gapMs = 0;            // between chunks
+    bool hangUp = false;      // hang up the line after the chunks
+
+    // Each line followed by "\r\n", all in one write.
+    static SimReply lines(const QList<QByteArray>& lines, int delayMs = 0);
+    // Raw chunks, one write each, gapMs apart.
+    static SimReply raw(const QList<QByteArray>& chunks, int gapMs = 0, int delayMs = 0);
+    static SimReply silence();
+};
+
+// The values of one status report: "<state,J:j0,j1..j6,P:x,y,z,rx,ry,rz,I:io0,O:io1,M:mode>".
+struct SimStatus
+{
+    QByteArray state = "Idle";
+    double joints[7] = { 0, 0, 0, 0, 0, 0, 0 };
+    double cartesian[6] = { 200, 0, 150, 0, 0, 0 };
+    int io[2] = { 0, 0 };
+    int mode = 0;
+
+    QByteArray report() const; // the 17-field line, without line end
+};
+
+// A device on the far side of a pseudo-terminal that answers like the arm firmware. The link
+// under test opens portPath() with a real QSerialPort. The device runs on its own thread,
+// records every line it receives and answers from a table: exact received line (without its
+// line end) -> a list of replies used in turn, the last one repeating. Lines without an entry
+// get the default reply ("ok").
+class SimDevice
+{
+public:
+    enum Model { Kelvary, Q6, ZK7, Brix3, Norvo };
+
+    explicit SimDevice(Model model = Kelvary);
+    ~SimDevice();
+    SimDevice(const SimDevice&) = delete;
+    SimDevice& operator=(const SimDevice&) = delete;
+
+    // Opens a new pseudo-terminal and starts answering. False with errorString() on failure.
+    bool start();
+    // Ends the device: the line hangs up for whoever has the port open. Waits for the thread.
+    void hangUp();
+    bool isRunning() const;
+    QString portPath() const;
+    QString errorString() const;
+
+    // The model tag with its comma, as the "$v" answer carries it ("Kelvary,").
+    static QByteArray modelTag(Model model);
+    static bool modelFromName(const QString& name, Model* model);
+    // Rebuilds the built-in answers ("$v", "?", "$h") for the model.
+    void setModel(Model model, const QByteArray& version = "V1.2.0");
+
+    void setReplies(const QByteArray& line, const QList<SimReply>& replies);
+    void setReply(const QByteArray& line, const SimReply& reply);
+    void removeReply(const QByteArray& line);
+    void setDefaultReply(const SimReply& reply);
+    // Every received line is recorded and answered with nothing.
+    void setSilent(bool silent);
+    void setStatus(const SimStatus& status);
+    // A further line answered with the status report ("?" always is, unless a rule says else).
+    void addStatusQuery(const QByteArray& line);
+
+    // Unasked output from the device. Queued: the device thread writes it, so the caller may be
+    // the thread that reads the port.
+    void write(const QByteArray& bytes);
+    void writeChunks(const QList<QByteArray>& chunks, int gapMs);
+    void send(const SimReply& output);
+
+    // Received lines without their line end (a carriage return before the line feed removed).
+    QList<QByteArray> receivedLines() const;
+    // Blocks until at least count lines were received in total, or the time-out.
+    bool waitForLines(int count, int timeoutMs) const;
+    void clearReceived();
+
+private:
+    struct Rule
+    {
+        QList<SimReply> replies;
+        int used = 0;
+    };
+
+    void run();
+    void wake();
+    void drainOutbox();
+    void handleLine(const QByteArray& line);
+    void perform(const SimReply& reply);
+    bool writeAll(const QByteArray& bytes);
+    bool pause(int ms); // false when the device is being stopped
+    void closeFds();
+
+    mutable std::mutex m_lock; // table, status, received lines
+    mutable std::condition_variable m_received;
+    std::mutex m_writeLock;
+    std::thread m_thread;
+    std::atomic<bool> m_stop { false };
+    std::atomic<bool> m_running { false };
+
+    int m_master = -1;
+    int m_slave = -1; // held open so that the line stays up while no port is open
+    int m_wake[2] = { -1, -1 };
+    QString m_path;
+    QString m_error;
+
+    QHash<QByteArray, Rule> m_rules;
+    SimReply m_default;
+    bool m_silent = false;
+    SimStatus m_status;
+    QList<QByteArray> m_statusQueries;
+    QList<QByteArray> m_lines;
+    QList<SimReply> m_outbox;
+    QByteArray m_partial;
+};
