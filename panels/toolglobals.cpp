@@ -1,7 +1,7 @@
 #include "panels/toolglobals.h"
 
-QString g_ToolSpeed = QStringLiteral("2000");
-QString g_ToolStep = QStringLiteral("5");
+QString g_toolAxisSpeed = QStringLiteral("2000");
+QString g_toolAxisStep = QStringLiteral("5");
 
-QString& g_toolAxisSpeed = g_ToolSpeed;
-QString& g_toolAxisStep = g_ToolStep;
+QString& g_ToolSpeed = g_toolAxisSpeed;
+QString& g_ToolStep = g_toolAxisStep;
