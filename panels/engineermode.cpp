@@ -62,10 +62,11 @@ engineermode::engineermode(QWidget* parent)
 
 engineermode::~engineermode()
 {
-    // The shared jog panel outlives the page: hand it back before the column is destroyed.
-    if (m_xmlPanel && m_xmlPanel->parentWidget() == wdg_debug_control) {
-        verticalLayout->removeWidget(m_xmlPanel);
-        m_xmlPanel->setParent(nullptr);
+    // The shared jog panel belongs to the main window and outlives the page: hand it back
+    // before the column is destroyed, also when it was replaced while shown.
+    for (XmlPanel* panel : wdg_debug_control->findChildren<XmlPanel*>(QString(), Qt::FindDirectChildrenOnly)) {
+        verticalLayout->removeWidget(panel);
+        panel->setParent(nullptr);
     }
 }
 
@@ -215,8 +216,9 @@ void engineermode::OnSerialMessage(int type, QString message)
             break;
         }
     }
+    // A status report or the "ok" of an earlier line may come between the query and its answer.
     const bool statusReport = line.startsWith(QLatin1Char('<')) && line.endsWith(QLatin1Char('>'));
-    if (m_maskNextReply && !statusReport && !line.isEmpty()) {
+    if (m_maskNextReply && !statusReport && !line.isEmpty() && line != QLatin1String("ok")) {
         m_maskNextReply = false;
         if (line != QLatin1String("timeout")) {
             appendConsoleLine(Mask, colour);
