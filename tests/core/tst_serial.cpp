@@ -225,6 +225,28 @@ private slots:
         QTRY_COMPARE(log.ofType(SerialReceived), (QStringList { "ok\r", "half", "third" }));
     }
 
+    void statusQueryIsAnsweredWithSeventeenFieldReport()
+    {
+        SimStatus status;
+        status.state = "Run";
+        status.cartesian[0] = 123.5;
+        status.mode = 1;
+        m_dev.setStatus(status);
+        MessageLog log(m_serial);
+        QVERIFY(m_serial.send("?"));
+        QTRY_COMPARE(log.ofType(SerialReceived).size(), 1);
+        QString line = log.ofType(SerialReceived).first();
+        QVERIFY2(line.startsWith('<') && line.endsWith(">\r"), qPrintable(line));
+        const QStringList fields = line.mid(1, line.size() - 3).split(',');
+        QCOMPARE(fields.size(), 17);
+        QCOMPARE(fields.at(0), QStringLiteral("Run"));
+        QCOMPARE(fields.at(8), QStringLiteral("P:123.50"));
+        QCOMPARE(fields.at(16), QStringLiteral("M:1"));
+        // The first position is read from the third ':'-separated part: x, y, z.
+        QVERIFY(line.split(':').at(2).startsWith("123.50,0.00,150.00,"));
+        m_dev.setStatus(SimStatus());
+    }
+
     void characterSplitAcrossReadsArrivesWhole()
     {
         MessageLog log(m_serial);
@@ -606,6 +628,7 @@ private slots:
         const int tcpPort = freeTcpPort();
         serial.startModbus(QStringLiteral("127.0.0.1"), tcpPort, 1, 1, 50, 0);
         QCOMPARE(serial.linkMode(), 1);
+        QTRY_VERIFY(serial.modbusServer().isRunning());
         dev.clearReceived();
         MessageLog log(serial);
 
