@@ -86,7 +86,8 @@ int main(int argc, char** argv)
     SimDevice linkDevice;
     SimDevice plainDevice;
     if (!linkDevice.start() || !plainDevice.start()) {
-        std::fprintf(stderr, "cannot start the simulated device: %s\n", qPrintable(linkDevice.errorString()));
+        std::fprintf(stderr, "cannot start the simulated device: %s\n",
+            qPrintable(linkDevice.errorString()));
         return 1;
     }
     const double plain = plainRate(plainDevice.portPath());

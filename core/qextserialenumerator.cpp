@@ -17,8 +17,8 @@ QString busOf(const QString& ttyName)
 {
     if (ttyName.startsWith(QLatin1String("rfcomm")))
         return QStringLiteral("BTHENUM");
-    const QString device =
-        QFileInfo(QStringLiteral("/sys/class/tty/%1/device").arg(ttyName)).canonicalFilePath();
+    const QString device
+        = QFileInfo(QStringLiteral("/sys/class/tty/%1/device").arg(ttyName)).canonicalFilePath();
     if (device.contains(QLatin1String("/usb")))
         return QStringLiteral("USB");
     return QString();
@@ -103,10 +103,7 @@ QList<QextPortInfo> QextSerialEnumerator::getPorts()
     return ports;
 }
 
-void QextSerialEnumerator::setTestPorts(const QList<QextPortInfo>& ports)
-{
-    testPorts() = ports;
-}
+void QextSerialEnumerator::setTestPorts(const QList<QextPortInfo>& ports) { testPorts() = ports; }
 
 void QextSerialEnumerator::setUpNotifications()
 {

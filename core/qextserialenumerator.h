@@ -9,12 +9,11 @@ class QTimer;
 
 // One serial port as the link sees it. USB ports carry enumName "USB"; ports reached over
 // Bluetooth (rfcomm) carry "BTHENUM".
-struct QextPortInfo
-{
-    QString portName;   // the name shown to the user and handed to QSerialPort
-    QString physName;   // the device node
+struct QextPortInfo {
+    QString portName; // the name shown to the user and handed to QSerialPort
+    QString physName; // the device node
     QString friendName; // a readable description
-    QString enumName;   // the bus the port hangs on
+    QString enumName; // the bus the port hangs on
     int vendorID = 0;
     int productID = 0;
 };
@@ -28,8 +27,7 @@ bool operator==(const QextPortInfo& a, const QextPortInfo& b);
 // The environment variable ROVANA_EXTRA_PORTS adds ports (paths separated by ';', typically
 // pseudo-terminals or links to them). Each path that exists is listed as a USB CH340 port, so
 // a simulated device is found, scanned and hot-plugged like a real arm.
-class QextSerialEnumerator : public QObject
-{
+class QextSerialEnumerator : public QObject {
     Q_OBJECT
 public:
     explicit QextSerialEnumerator(QObject* parent = nullptr);

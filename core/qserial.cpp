@@ -16,8 +16,8 @@ QSerial g_QSerial;
 
 namespace {
 
-const char* const kStopWords[] = { "Locked", "limit triggered", "error", "OUT OF WORKSPACE", "fail",
-    "Soft limit", "Error" };
+const char* const kStopWords[]
+    = { "Locked", "limit triggered", "error", "OUT OF WORKSPACE", "fail", "Soft limit", "Error" };
 
 const char* const kModelTags[] = { "Kelvary,", "Norvo,", "Brix3,", "Q6,", "ZK7," };
 
@@ -70,10 +70,7 @@ template <typename Fn> void QSerial::onOwnerThread(Fn fn)
         QMetaObject::invokeMethod(this, fn, Qt::BlockingQueuedConnection);
 }
 
-void QSerial::resetDecoder()
-{
-    decoder.reset(QTextCodec::codecForName("UTF-8")->makeDecoder());
-}
+void QSerial::resetDecoder() { decoder.reset(QTextCodec::codecForName("UTF-8")->makeDecoder()); }
 
 void QSerial::init()
 {
@@ -81,7 +78,8 @@ void QSerial::init()
         return;
     enumerator = new QextSerialEnumerator;
     enumerator->setUpNotifications();
-    connect(enumerator, &QextSerialEnumerator::deviceDiscovered, this, &QSerial::onDeviceDiscovered);
+    connect(
+        enumerator, &QextSerialEnumerator::deviceDiscovered, this, &QSerial::onDeviceDiscovered);
     connect(enumerator, &QextSerialEnumerator::deviceRemoved, this, &QSerial::onDeviceRemoved);
 
     QMutexLocker lock(&mutex);
@@ -192,11 +190,13 @@ bool QSerial::open(const QString& name, int baud)
     const QByteArray portText = name.toUtf8();
     if (opened) {
         emit sigMessage(SerialOpened,
-            QString::asprintf("init serial with port:%s,baudrate:%d success!", portText.constData(), baud));
+            QString::asprintf(
+                "init serial with port:%s,baudrate:%d success!", portText.constData(), baud));
     } else {
         g_AppLog.log(QStringLiteral("serial port %1 did not open: %2").arg(name, reason));
         emit sigMessage(SerialClosed,
-            QString::asprintf("init serial with port:%s,baudrate:%d failed!", portText.constData(), baud));
+            QString::asprintf(
+                "init serial with port:%s,baudrate:%d failed!", portText.constData(), baud));
     }
     currentPort = name;
     return opened;
@@ -219,10 +219,7 @@ bool QSerial::close()
     return true;
 }
 
-bool QSerial::isOpen()
-{
-    return portIsOpen();
-}
+bool QSerial::isOpen() { return portIsOpen(); }
 
 bool QSerial::portIsOpen()
 {
@@ -230,10 +227,7 @@ bool QSerial::portIsOpen()
     return port.isOpen();
 }
 
-QString QSerial::getPortName() const
-{
-    return currentPort;
-}
+QString QSerial::getPortName() const { return currentPort; }
 
 QSerial::WriteResult QSerial::writeLine(const QByteArray& bytes, bool startWaiting)
 {
@@ -294,8 +288,8 @@ bool QSerial::send(const QString& cmd)
         return true;
     }
     emit sigMessage(SerialWriteError,
-        QString::asprintf("error:comamnd length=%d,write=%d,pls check serial status", int(cmd.length()),
-            int(r.written)));
+        QString::asprintf("error:comamnd length=%d,write=%d,pls check serial status",
+            int(cmd.length()), int(r.written)));
     return false;
 }
 
@@ -313,7 +307,8 @@ QByteArray QSerial::findStopWord(const QByteArray& reply)
     return QByteArray();
 }
 
-QSerial::WaitVerdict QSerial::judgeReply(const QByteArray& collected, const QByteArray& expect, bool pastTimeout)
+QSerial::WaitVerdict QSerial::judgeReply(
+    const QByteArray& collected, const QByteArray& expect, bool pastTimeout)
 {
     if (!findStopWord(collected).isEmpty())
         return WaitStopWord;
@@ -323,7 +318,8 @@ QSerial::WaitVerdict QSerial::judgeReply(const QByteArray& collected, const QByt
     return pastTimeout ? WaitTimedOut : WaitGoOn;
 }
 
-bool QSerial::sendAndWait(const QString& cmd, QByteArray& reply, int timeoutMs, const QByteArray& expect)
+bool QSerial::sendAndWait(
+    const QString& cmd, QByteArray& reply, int timeoutMs, const QByteArray& expect)
 {
     if (!portIsOpen() || cmd.isEmpty())
         return false;
@@ -380,7 +376,8 @@ bool QSerial::sendAndWait(const QString& cmd, QByteArray& reply, int timeoutMs, 
         }
         if (!portIsOpen()) {
             // The device went away; with time-out 0 the wait would never end otherwise.
-            g_AppLog.log(QStringLiteral("serial port closed while waiting for the reply to: %1").arg(cmd));
+            g_AppLog.log(
+                QStringLiteral("serial port closed while waiting for the reply to: %1").arg(cmd));
             QMutexLocker lock(&mutex);
             reply = replyBuffer;
             waitingReply = false;
@@ -428,7 +425,8 @@ void QSerial::OnReceive()
             lineBuffer.clear();
     }
     if (startedDropping)
-        g_AppLog.log(QStringLiteral("serial: received a line longer than %1 characters; dropping it up to its line end")
+        g_AppLog.log(QStringLiteral(
+            "serial: received a line longer than %1 characters; dropping it up to its line end")
                          .arg(MaxPartialLine));
     for (const QString& line : qAsConst(lines))
         emit sigMessage(SerialReceived, line);
@@ -445,7 +443,9 @@ void QSerial::onPortError(QSerialPort::SerialPortError error)
     if (closePending)
         return;
     closePending = true;
-    g_AppLog.log(QStringLiteral("serial port %1 failed (%2); closing it").arg(currentPort.isEmpty() ? port.portName() : currentPort, port.errorString()));
+    g_AppLog.log(
+        QStringLiteral("serial port %1 failed (%2); closing it")
+            .arg(currentPort.isEmpty() ? port.portName() : currentPort, port.errorString()));
     QMetaObject::invokeMethod(
         this,
         [this] {
@@ -486,7 +486,8 @@ bool QSerial::probe(const QString& /*portName*/, QByteArray& reply)
         // Each pass stands alone: "ok" and the tag must come in the same answer.
         if (!bytes.isEmpty() && bytes.contains("ok") && hasModelTag(bytes)) {
             reply = bytes;
-            connect(&port, &QSerialPort::readyRead, this, &QSerial::OnReceive, Qt::UniqueConnection);
+            connect(
+                &port, &QSerialPort::readyRead, this, &QSerial::OnReceive, Qt::UniqueConnection);
             return true;
         }
     }

@@ -17,12 +17,12 @@ class QTextDecoder;
 
 // The kinds of sigMessage.
 enum SerialMessageType {
-    SerialOpened = 0,     // "init serial with port:%s,baudrate:%d success!"
-    SerialClosed = 1,     // open failed, or the port was closed
+    SerialOpened = 0, // "init serial with port:%s,baudrate:%d success!"
+    SerialClosed = 1, // open failed, or the port was closed
     SerialWriteError = 2, // the port took less than the whole line
-    SerialSent = 3,       // echo of a sent line, without its line feed
-    SerialReceived = 4,   // one received line, "timeout", a failing reply, or "ok\n" (virtual robot)
-    SerialReset = 5,      // a port is about to be opened, or a scan starts
+    SerialSent = 3, // echo of a sent line, without its line feed
+    SerialReceived = 4, // one received line, "timeout", a failing reply, or "ok\n" (virtual robot)
+    SerialReset = 5, // a port is about to be opened, or a scan starts
 };
 
 // The one serial link to every device (g_QSerial). Owns the port, frames commands as lines,
@@ -32,8 +32,7 @@ enum SerialMessageType {
 // The port belongs to the thread that built the link (the GUI thread). send() and
 // sendAndWait() may be called from script threads: their port work is carried out on the
 // owner thread while the caller waits.
-class QSerial : public QObject
-{
+class QSerial : public QObject {
     Q_OBJECT
 public:
     QSerial();
@@ -49,7 +48,8 @@ public:
     QString getPortName() const;
 
     bool send(const QString& cmd);
-    bool sendAndWait(const QString& cmd, QByteArray& reply, int timeoutMs, const QByteArray& expect);
+    bool sendAndWait(
+        const QString& cmd, QByteArray& reply, int timeoutMs, const QByteArray& expect);
     bool probe(const QString& port, QByteArray& reply);
     QString autoConnect(QByteArray& reply);
 
@@ -67,7 +67,8 @@ public:
     static QByteArray findStopWord(const QByteArray& reply);
     // What one pass of sendAndWait makes of the reply collected so far.
     enum WaitVerdict { WaitGoOn, WaitReplied, WaitStopWord, WaitTimedOut };
-    static WaitVerdict judgeReply(const QByteArray& collected, const QByteArray& expect, bool pastTimeout);
+    static WaitVerdict judgeReply(
+        const QByteArray& collected, const QByteArray& expect, bool pastTimeout);
     // The port filters of getAvailablePorts() and getPortNames().
     static bool isListedPort(const QextPortInfo& info);
     static bool isUsbPort(const QextPortInfo& info);
@@ -94,8 +95,7 @@ private slots:
     void onPortError(QSerialPort::SerialPortError error);
 
 private:
-    struct WriteResult
-    {
+    struct WriteResult {
         qint64 written = -1;
         bool flushed = false;
     };

@@ -21,8 +21,7 @@ QList<QextPortInfo> extraOnly(const QStringList& paths)
 
 } // namespace
 
-class TestEnumerator : public QObject
-{
+class TestEnumerator : public QObject {
     Q_OBJECT
 
 private slots:
@@ -36,7 +35,8 @@ private slots:
         const QString dangling = dir.filePath(QStringLiteral("gone"));
         QVERIFY(QFile::link(dir.filePath(QStringLiteral("nothing")), dangling));
         const QString missing = dir.filePath(QStringLiteral("missing"));
-        qputenv("ROVANA_EXTRA_PORTS", (";" + dev.portPath() + ";" + missing + ";;" + link + ";" + dangling).toUtf8());
+        qputenv("ROVANA_EXTRA_PORTS",
+            (";" + dev.portPath() + ";" + missing + ";;" + link + ";" + dangling).toUtf8());
 
         const QList<QextPortInfo> ports = extraOnly({ dev.portPath(), link, missing, dangling });
         QCOMPARE(ports.size(), 2);

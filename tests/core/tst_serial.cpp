@@ -18,13 +18,14 @@ namespace {
 using Message = QPair<int, QString>;
 
 // Everything a link said, in order.
-class MessageLog : public QObject
-{
+class MessageLog : public QObject {
 public:
     explicit MessageLog(QSerial& serial)
     {
-        QObject::connect(&serial, &QSerial::sigMessage, this,
-            [this](int type, const QString& text) { all.append({ type, text }); });
+        QObject::connect(
+            &serial, &QSerial::sigMessage, this, [this](int type, const QString& text) {
+                all.append({ type, text });
+            });
     }
     QList<Message> all;
 
@@ -66,8 +67,7 @@ int freeTcpPort()
 
 } // namespace
 
-class TestSerial : public QObject
-{
+class TestSerial : public QObject {
     Q_OBJECT
 
 private:
@@ -75,7 +75,10 @@ private:
     SimDevice m_dev;
     QSerial m_serial;
 
-    QString logText() { return QString::fromUtf8(m_app.readFile(QStringLiteral("data/error.log"))); }
+    QString logText()
+    {
+        return QString::fromUtf8(m_app.readFile(QStringLiteral("data/error.log")));
+    }
     // A second device with its own link, opened; for tests that break or reconfigure a link.
     bool openOwn(QSerial& serial, SimDevice& dev, const QStringList& morePorts = {})
     {
@@ -117,7 +120,8 @@ private slots:
         QTest::addColumn<QString>("lastText");
         QTest::newRow("port not listed") << "unlisted" << false << QList<int> {} << QString();
         QTest::newRow("listed but no terminal")
-            << "file" << false << QList<int> { SerialReset, SerialClosed } << "init serial with port:%1,baudrate:9600 failed!";
+            << "file" << false << QList<int> { SerialReset, SerialClosed }
+            << "init serial with port:%1,baudrate:9600 failed!";
         QTest::newRow("device") << "device" << true << QList<int> { SerialReset, SerialOpened }
                                 << "init serial with port:%1,baudrate:9600 success!";
     }
@@ -133,7 +137,9 @@ private slots:
         const QString file = dir.filePath(QStringLiteral("not-a-tty"));
         QFile(file).open(QIODevice::WriteOnly);
         setExtraPorts({ dev.portPath(), file });
-        const QString name = which == "device" ? dev.portPath() : which == "file" ? file : QStringLiteral("/dev/nothere");
+        const QString name = which == "device" ? dev.portPath()
+            : which == "file"                  ? file
+                                               : QStringLiteral("/dev/nothere");
 
         QSerial serial;
         serial.init();
@@ -268,7 +274,8 @@ private slots:
         MessageLog log(m_serial);
         QVERIFY(m_serial.send(homing));
         QVERIFY(m_dev.waitForLines(3, 3000));
-        QCOMPARE(m_dev.receivedLines(), (QList<QByteArray> { "G4 P0.1", homing.toUtf8(), "G01 F2000" }));
+        QCOMPARE(
+            m_dev.receivedLines(), (QList<QByteArray> { "G4 P0.1", homing.toUtf8(), "G01 F2000" }));
         QCOMPARE(log.ofType(SerialSent), (QStringList { "G4 P0.1", homing, "G01 F2000" }));
     }
 
@@ -319,13 +326,15 @@ private slots:
     {
         QTest::addColumn<QList<QByteArray>>("chunks");
         QTest::addColumn<QByteArray>("whole");
-        const QList<QByteArray> words { "Locked", "limit triggered", "error", "OUT OF WORKSPACE", "fail",
-            "Soft limit", "Error" };
+        const QList<QByteArray> words { "Locked", "limit triggered", "error", "OUT OF WORKSPACE",
+            "fail", "Soft limit", "Error" };
         for (const QByteArray& w : words)
-            QTest::newRow(w.constData()) << QList<QByteArray> { "[" + w + "]\r\n" } << "[" + w + "]\r\n";
-        QTest::newRow("inside a longer word") << QList<QByteArray> { "Terrors\r\n" } << QByteArray("Terrors\r\n");
-        QTest::newRow("wins over expected text") << QList<QByteArray> { "ok\r\nerror:22\r\n" }
-                                                 << QByteArray("ok\r\nerror:22\r\n");
+            QTest::newRow(w.constData())
+                << QList<QByteArray> { "[" + w + "]\r\n" } << "[" + w + "]\r\n";
+        QTest::newRow("inside a longer word")
+            << QList<QByteArray> { "Terrors\r\n" } << QByteArray("Terrors\r\n");
+        QTest::newRow("wins over expected text")
+            << QList<QByteArray> { "ok\r\nerror:22\r\n" } << QByteArray("ok\r\nerror:22\r\n");
         QTest::newRow("split across writes and lines")
             << QList<QByteArray> { "Soft li", "mit X\r\n" } << QByteArray("Soft limit X\r\n");
     }
@@ -383,16 +392,21 @@ private slots:
         QTest::addColumn<QByteArray>("expect");
         QTest::addColumn<bool>("pastTimeout");
         QTest::addColumn<int>("verdict");
-        QTest::newRow("nothing yet") << QByteArray() << QByteArray("ok") << false << int(QSerial::WaitGoOn);
-        QTest::newRow("nothing in time") << QByteArray("busy") << QByteArray("ok") << true << int(QSerial::WaitTimedOut);
-        QTest::newRow("reply") << QByteArray("ok\r\n") << QByteArray("ok") << false << int(QSerial::WaitReplied);
+        QTest::newRow("nothing yet")
+            << QByteArray() << QByteArray("ok") << false << int(QSerial::WaitGoOn);
+        QTest::newRow("nothing in time")
+            << QByteArray("busy") << QByteArray("ok") << true << int(QSerial::WaitTimedOut);
+        QTest::newRow("reply") << QByteArray("ok\r\n") << QByteArray("ok") << false
+                               << int(QSerial::WaitReplied);
         // The pass that holds the reply may itself run past the time-out; the reply has come.
-        QTest::newRow("reply seen late") << QByteArray("ok\r\n") << QByteArray("ok") << true << int(QSerial::WaitReplied);
-        QTest::newRow("empty expectation") << QByteArray() << QByteArray() << true << int(QSerial::WaitReplied);
-        QTest::newRow("stop word beside reply") << QByteArray("ok\r\nfail\r\n") << QByteArray("ok") << false
-                                                << int(QSerial::WaitStopWord);
-        QTest::newRow("stop word, empty expectation") << QByteArray("Locked") << QByteArray() << true
-                                                      << int(QSerial::WaitStopWord);
+        QTest::newRow("reply seen late")
+            << QByteArray("ok\r\n") << QByteArray("ok") << true << int(QSerial::WaitReplied);
+        QTest::newRow("empty expectation")
+            << QByteArray() << QByteArray() << true << int(QSerial::WaitReplied);
+        QTest::newRow("stop word beside reply") << QByteArray("ok\r\nfail\r\n") << QByteArray("ok")
+                                                << false << int(QSerial::WaitStopWord);
+        QTest::newRow("stop word, empty expectation")
+            << QByteArray("Locked") << QByteArray() << true << int(QSerial::WaitStopWord);
     }
     void passVerdictPutsStopWordsFirstAndLateRepliesBeforeTimeout()
     {
@@ -409,10 +423,11 @@ private slots:
         QStringList threadWarnings;
         static QStringList* warnings = nullptr;
         warnings = &threadWarnings;
-        const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& msg) {
-            if (msg.contains("thread", Qt::CaseInsensitive))
-                warnings->append(msg);
-        });
+        const QtMessageHandler previous
+            = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& msg) {
+                  if (msg.contains("thread", Qt::CaseInsensitive))
+                      warnings->append(msg);
+              });
         bool sent = false;
         bool waited = false;
         QByteArray reply;
@@ -461,13 +476,15 @@ private slots:
     {
         QList<SimReply> halves;
         for (int i = 0; i < 8; ++i)
-            halves.append(SimReply::lines({ i % 2 ? QByteArray("ok") : QByteArray("Kelvary,V1.2.0") }));
+            halves.append(
+                SimReply::lines({ i % 2 ? QByteArray("ok") : QByteArray("Kelvary,V1.2.0") }));
         m_dev.setReplies("$v", halves);
         QByteArray reply = "unchanged";
         QElapsedTimer timer;
         timer.start();
         QVERIFY(!m_serial.probe(QString(), reply));
-        QVERIFY2(timer.elapsed() >= 3000 && timer.elapsed() < 5000, qPrintable(QString::number(timer.elapsed())));
+        QVERIFY2(timer.elapsed() >= 3000 && timer.elapsed() < 5000,
+            qPrintable(QString::number(timer.elapsed())));
         QCOMPARE(reply, QByteArray("unchanged"));
         QVERIFY(m_dev.receivedLines().size() >= 2);
     }
@@ -489,8 +506,8 @@ private slots:
             info.productID = product;
             return info;
         };
-        QextSerialEnumerator::setTestPorts({ port(otherChip.portPath(), 0x7522), port(silent.portPath(), 0x7523),
-            port(answering.portPath(), 0x7523) });
+        QextSerialEnumerator::setTestPorts({ port(otherChip.portPath(), 0x7522),
+            port(silent.portPath(), 0x7523), port(answering.portPath(), 0x7523) });
         struct Forget {
             ~Forget() { QextSerialEnumerator::setTestPorts({}); }
         } forget;
@@ -519,15 +536,29 @@ private slots:
         QTest::addColumn<QString>("enumName");
         QTest::addColumn<bool>("available");
         QTest::addColumn<bool>("named");
-        QTest::newRow("usb bus") << "/dev/ttyACM0" << "Arduino" << "USB" << true << true;
-        QTest::newRow("usb bus, any case") << "/dev/ttyACM0" << "" << "usb" << true << true;
-        QTest::newRow("usb in device node") << "/dev/ttyUSB0" << "" << "" << true << true;
-        QTest::newRow("ch340 in description") << "/dev/x" << "usb-serial ch340" << "" << true << true;
-        QTest::newRow("bluetooth bus") << "/dev/rfcomm0" << "" << "BTHENUM" << true << false;
-        QTest::newRow("bluetooth description") << "/dev/x" << QString::fromUtf8("蓝牙链接上的标准串行") << "" << true
-                                               << false;
-        QTest::newRow("bluetooth modem") << "\\Device\\BthModem0" << "" << "" << true << false;
-        QTest::newRow("built-in port") << "/dev/ttyS0" << "" << "" << false << false;
+        QTest::newRow("usb bus") << "/dev/ttyACM0"
+                                 << "Arduino"
+                                 << "USB" << true << true;
+        QTest::newRow("usb bus, any case") << "/dev/ttyACM0"
+                                           << ""
+                                           << "usb" << true << true;
+        QTest::newRow("usb in device node") << "/dev/ttyUSB0"
+                                            << ""
+                                            << "" << true << true;
+        QTest::newRow("ch340 in description") << "/dev/x"
+                                              << "usb-serial ch340"
+                                              << "" << true << true;
+        QTest::newRow("bluetooth bus") << "/dev/rfcomm0"
+                                       << ""
+                                       << "BTHENUM" << true << false;
+        QTest::newRow("bluetooth description")
+            << "/dev/x" << QString::fromUtf8("蓝牙链接上的标准串行") << "" << true << false;
+        QTest::newRow("bluetooth modem") << "\\Device\\BthModem0"
+                                         << ""
+                                         << "" << true << false;
+        QTest::newRow("built-in port") << "/dev/ttyS0"
+                                       << ""
+                                       << "" << false << false;
     }
     void portListsFilterByBusAndName()
     {
@@ -609,10 +640,12 @@ private slots:
         serial.init();
         QVERIFY(serial.open(link, 115200));
 
-        connect(&serial, &QSerial::sigMessage, this,
-            [&](int type, const QString& text) { order.append(QString::number(type) + " " + text); });
-        connect(&serial, &QSerial::sigOnDeviceChanged, this,
-            [&](int change, const QString& port) { order.append(QString::number(change) + " " + port); });
+        connect(&serial, &QSerial::sigMessage, this, [&](int type, const QString& text) {
+            order.append(QString::number(type) + " " + text);
+        });
+        connect(&serial, &QSerial::sigOnDeviceChanged, this, [&](int change, const QString& port) {
+            order.append(QString::number(change) + " " + port);
+        });
         QVERIFY(QFile::remove(link));
         serial.portEnumerator()->poll();
         QCOMPARE(order, (QList<QString> { "1 close serial success!", "-1 " + link }));

@@ -28,18 +28,21 @@ int main(int argc, char** argv)
         QStringLiteral("Simulated robot arm on a pseudo-terminal; prints the terminal's path."));
     parser.addHelpOption();
     QCommandLineOption modelOpt(QStringLiteral("model"),
-        QStringLiteral("Model tag: Kelvary, Q6, ZK7, Brix3 or Norvo (default Kelvary)."), QStringLiteral("name"),
-        QStringLiteral("Kelvary"));
+        QStringLiteral("Model tag: Kelvary, Q6, ZK7, Brix3 or Norvo (default Kelvary)."),
+        QStringLiteral("name"), QStringLiteral("Kelvary"));
     QCommandLineOption versionOpt(QStringLiteral("version-text"),
-        QStringLiteral("Firmware version after the model tag (default V1.2.0)."), QStringLiteral("text"),
-        QStringLiteral("V1.2.0"));
+        QStringLiteral("Firmware version after the model tag (default V1.2.0)."),
+        QStringLiteral("text"), QStringLiteral("V1.2.0"));
     QCommandLineOption linkOpt(QStringLiteral("link"),
-        QStringLiteral("Also reach the terminal through a symbolic link at this path."), QStringLiteral("path"));
-    QCommandLineOption silentOpt(QStringLiteral("silent"), QStringLiteral("Record lines but never answer."));
+        QStringLiteral("Also reach the terminal through a symbolic link at this path."),
+        QStringLiteral("path"));
+    QCommandLineOption silentOpt(
+        QStringLiteral("silent"), QStringLiteral("Record lines but never answer."));
     QCommandLineOption queryOpt(QStringLiteral("status-query"),
         QStringLiteral("A further line answered with the status report (\"?\" always is)."),
         QStringLiteral("line"));
-    QCommandLineOption verboseOpt(QStringLiteral("verbose"), QStringLiteral("Print every received line."));
+    QCommandLineOption verboseOpt(
+        QStringLiteral("verbose"), QStringLiteral("Print every received line."));
     parser.addOptions({ modelOpt, versionOpt, linkOpt, silentOpt, queryOpt, verboseOpt });
     parser.process(app);
 

@@ -29,15 +29,9 @@ SimReply SimReply::raw(const QList<QByteArray>& chunks, int gapMs, int delayMs)
     return reply;
 }
 
-SimReply SimReply::silence()
-{
-    return SimReply();
-}
+SimReply SimReply::silence() { return SimReply(); }
 
-static QByteArray num(double v)
-{
-    return QByteArray::number(v, 'f', 2);
-}
+static QByteArray num(double v) { return QByteArray::number(v, 'f', 2); }
 
 QByteArray SimStatus::report() const
 {
@@ -59,19 +53,21 @@ SimDevice::SimDevice(Model model)
     setModel(model);
 }
 
-SimDevice::~SimDevice()
-{
-    hangUp();
-}
+SimDevice::~SimDevice() { hangUp(); }
 
 QByteArray SimDevice::modelTag(Model model)
 {
     switch (model) {
-    case Kelvary: return "Kelvary,";
-    case Q6: return "Q6,";
-    case ZK7: return "ZK7,";
-    case Brix3: return "Brix3,";
-    case Norvo: return "Norvo,";
+    case Kelvary:
+        return "Kelvary,";
+    case Q6:
+        return "Q6,";
+    case ZK7:
+        return "ZK7,";
+    case Brix3:
+        return "Brix3,";
+    case Norvo:
+        return "Norvo,";
     }
     return QByteArray();
 }
@@ -148,7 +144,8 @@ bool SimDevice::start()
     closeFds();
     m_master = posix_openpt(O_RDWR | O_NOCTTY);
     if (m_master < 0 || grantpt(m_master) != 0 || unlockpt(m_master) != 0) {
-        m_error = QStringLiteral("pseudo-terminal: %1").arg(QString::fromLocal8Bit(strerror(errno)));
+        m_error
+            = QStringLiteral("pseudo-terminal: %1").arg(QString::fromLocal8Bit(strerror(errno)));
         closeFds();
         return false;
     }
@@ -194,20 +191,11 @@ void SimDevice::hangUp()
     m_running = false;
 }
 
-bool SimDevice::isRunning() const
-{
-    return m_running;
-}
+bool SimDevice::isRunning() const { return m_running; }
 
-QString SimDevice::portPath() const
-{
-    return m_path;
-}
+QString SimDevice::portPath() const { return m_path; }
 
-QString SimDevice::errorString() const
-{
-    return m_error;
-}
+QString SimDevice::errorString() const { return m_error; }
 
 void SimDevice::closeFds()
 {
@@ -219,10 +207,7 @@ void SimDevice::closeFds()
     }
 }
 
-void SimDevice::write(const QByteArray& bytes)
-{
-    send(SimReply::raw({ bytes }));
-}
+void SimDevice::write(const QByteArray& bytes) { send(SimReply::raw({ bytes })); }
 
 void SimDevice::writeChunks(const QList<QByteArray>& chunks, int gapMs)
 {
@@ -249,8 +234,7 @@ void SimDevice::wake()
 void SimDevice::drainOutbox()
 {
     char sink[64];
-    while (::read(m_wake[0], sink, sizeof sink) > 0) {
-    }
+    while (::read(m_wake[0], sink, sizeof sink) > 0) { }
     for (;;) {
         SimReply next;
         {
@@ -301,15 +285,15 @@ bool SimDevice::pause(int ms)
         if (m_stop)
             return false;
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now()).count();
+            deadline - std::chrono::steady_clock::now())
+                              .count();
         if (left <= 0)
             return true;
         // Wakes for queued output come here too; that output waits for the run loop.
         pollfd wakeFd { m_wake[0], POLLIN, 0 };
         if (::poll(&wakeFd, 1, int(left)) > 0) {
             char sink[64];
-            while (::read(m_wake[0], sink, sizeof sink) > 0) {
-            }
+            while (::read(m_wake[0], sink, sizeof sink) > 0) { }
         }
     }
 }
@@ -323,8 +307,8 @@ QList<QByteArray> SimDevice::receivedLines() const
 bool SimDevice::waitForLines(int count, int timeoutMs) const
 {
     std::unique_lock<std::mutex> g(m_lock);
-    return m_received.wait_for(g, std::chrono::milliseconds(timeoutMs),
-        [&] { return m_lines.size() >= count; });
+    return m_received.wait_for(
+        g, std::chrono::milliseconds(timeoutMs), [&] { return m_lines.size() >= count; });
 }
 
 void SimDevice::clearReceived()

@@ -11,12 +11,11 @@
 #include <thread>
 
 // One answer of the simulated device to one received line.
-struct SimReply
-{
+struct SimReply {
     QList<QByteArray> chunks; // written in order, each with its own write() call
-    int delayMs = 0;          // before the first chunk
-    int gapMs = 0;            // between chunks
-    bool hangUp = false;      // hang up the line after the chunks
+    int delayMs = 0; // before the first chunk
+    int gapMs = 0; // between chunks
+    bool hangUp = false; // hang up the line after the chunks
 
     // Each line followed by "\r\n", all in one write.
     static SimReply lines(const QList<QByteArray>& lines, int delayMs = 0);
@@ -26,8 +25,7 @@ struct SimReply
 };
 
 // The values of one status report: "<state,J:j0,j1..j6,P:x,y,z,rx,ry,rz,I:io0,O:io1,M:mode>".
-struct SimStatus
-{
+struct SimStatus {
     QByteArray state = "Idle";
     double joints[7] = { 0, 0, 0, 0, 0, 0, 0 };
     double cartesian[6] = { 200, 0, 150, 0, 0, 0 };
@@ -42,8 +40,7 @@ struct SimStatus
 // records every line it receives and answers from a table: exact received line (without its
 // line end) -> a list of replies used in turn, the last one repeating. Lines without an entry
 // get the default reply ("ok").
-class SimDevice
-{
+class SimDevice {
 public:
     enum Model { Kelvary, Q6, ZK7, Brix3, Norvo };
 
@@ -89,8 +86,7 @@ public:
     void clearReceived();
 
 private:
-    struct Rule
-    {
+    struct Rule {
         QList<SimReply> replies;
         int used = 0;
     };
