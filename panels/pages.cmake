@@ -1,4 +1,4 @@
-# The command page and the controller-box page, kept small until their own work lands.
+# The command page (serial console) and the controller-box page.
 target_sources(rovana_panels PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/engineermode.cpp
     ${CMAKE_CURRENT_LIST_DIR}/engineermode.h
