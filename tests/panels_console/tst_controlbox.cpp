@@ -8,6 +8,7 @@
 #include <QStackedWidget>
 #include <QTextBrowser>
 #include <QTimer>
+#include <QTranslator>
 #include <QtTest>
 
 #include "core/qserial.h"
@@ -422,6 +423,29 @@ private slots:
         QFETCH(QByteArray, reply);
         QFETCH(QStringList, names);
         QCOMPARE(ControlBoxWidget::parseFileList(reply), names);
+    }
+
+    void pageTextsComeFromTheCatalogues_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QString>("writeFile");
+        QTest::addColumn<QString>("clear");
+        QTest::newRow("ja") << "ja" << QString::fromUtf8("ファイル書き込み") << QString::fromUtf8("クリア");
+        QTest::newRow("ko") << "ko" << QString::fromUtf8("파일 쓰기") << QString::fromUtf8("지우기");
+        QTest::newRow("zh_cn") << "zh_cn" << QString::fromUtf8("写入文件") << QString::fromUtf8("清除");
+    }
+    void pageTextsComeFromTheCatalogues()
+    {
+        QFETCH(QString, lang);
+        QFETCH(QString, writeFile);
+        QFETCH(QString, clear);
+        QTranslator translator;
+        QVERIFY(translator.load(":/res/translator/tool_" + lang + ".qm"));
+        qApp->installTranslator(&translator);
+        ControlBoxWidget page;
+        QCOMPARE(page.findChild<QPushButton*>("btnWriteFile")->text(), writeFile);
+        QCOMPARE(qApp->translate("engineermode", "Clear"), clear);
+        qApp->removeTranslator(&translator);
     }
 
     void noSecondExchangeWhileOneWaits()
