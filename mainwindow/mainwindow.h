@@ -1,19 +1,182 @@
 #pragma once
 
-#include <QWidget>
+#include "mainwindow/errorentry.h"
+#include "mainwindow/joyinfo.h"
 
-// The program's main window.
-class MainWindow : public QWidget
-{
+#include <QByteArray>
+#include <QMainWindow>
+#include <QMap>
+#include <QPoint>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+
+class AppVersionDialog;
+class BlocklyWindow;
+class ControlBoxWidget;
+class ErrorLogDialog;
+class GcodeWidget;
+class HomingWaiting;
+class ParamDialog;
+class Pythonprogram;
+class QLabel;
+class QMenu;
+class QMovie;
+class ScratchWidget;
+class Ui_MainWindow;
+class WndTeach;
+class XTopWidget;
+class XmlPanel;
+class drawingpanel;
+class engineermode;
+
+// The application shell: the frameless main window that owns every feature page, the shared
+// jog panel and the dialogs, and turns the tab column into page navigation.
+class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
     explicit MainWindow(QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    // Selects the command page, starts the automatic connection and queries the status.
-    void ShowDebugPanel();
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    // Device connection: reopens the saved port or scans, at most once per run unless forced.
+    void autoConnect(bool force);
+    void selectPortQuietly(QString port);
+    void identifyDevice(QByteArray reply);
+    // Device error codes.
+    void buildErrorTable();
+    void logErrorEntry(ErrorEntry entry);
+    // Example table.
+    void buildExamples();
+    void addExampleRow(QStringList entry);
+
+    // Read access for the pieces of the shell that live in other sources and for tests.
+    Ui_MainWindow* form() const { return ui; }
+    engineermode* commandPage() const { return m_debugPanel; }
+    drawingpanel* drawingPage() const { return m_drawPanel; }
+    WndTeach* teachPage() const { return m_teachPanel; }
+    GcodeWidget* gcodePage() const { return m_gcodeWidget; }
+    ScratchWidget* scratchPage() const { return m_scratchWidget; }
+    BlocklyWindow* blocklyPage() const { return m_blocklyWindow; }
+    XmlPanel* jogPanel() const { return m_xmlPanel; }
+    Pythonprogram* pythonPage() const { return m_pythonProgram; }
+    ControlBoxWidget* controlBoxPage() const { return m_controlBoxWidget; }
+    ParamDialog* settingsDialog() const { return m_paramDialog; }
+    XTopWidget* topWidget() const { return m_topWidget; }
+    QMenu* languageMenu() const { return m_languageMenu; }
+    AppVersionDialog* versionDialog() const { return m_versionDialog; }
+    ErrorLogDialog* errorLog() const { return m_errorLog; }
+
+    // The event filter's key forwarding to the jog panel (Ctrl+Alt+Shift+I), one per run.
+    static bool keyForwarding();
 
 public slots:
-    // Ends the event loop after 100 ms with the restart exit code.
+    void onExampleButton();
+    void OnSettings();
+    void OnOpenFile();
+    void OnDebugFile();
+    void OnClose();
+    void OnAbout();
+    void onButtonZero();
+    void updateComSettings();
+    void ConnectSerial();
+    void SwitchMode();
+    void slotReset();
+    void slotStop();
+    void onBtnContinue();
+    void ResetContent(int index = 0);
+    void ShowDebugPanel();
+    void ShowTeachPanel();
+    void ShowDrawPanel();
+    void ShowBlocklyPanel();
+    void ShowHomeWidget();
+    void OnSigDrawingState(bool bDrawing);
+    void OnSigCommand(QString cmd);
+    void onCurrentIndexChanged(int index);
+    void reloadMachine(QString name);
+    void onSelectComPort(QString strCom);
+    void OnSerialMessage(int type, QString message);
+    void OnSerialDeviceChanged(int number, QString qstrChangeCom);
+    void OnSwitchMode(int prevMode, int curMode);
+    void OnstateChanged(int prevState, int curState);
+    void OnTick();
+    void OnShowPython();
     void ResetWindow();
+    void onShowMaxWindow();
+    void onShowMinWindow();
+    void onBtnTitleFont();
+    void onBtnTitleLang();
+    void onBtnGcodeClicked();
+    void onBtnScratchClicked();
+    void onBtnControlboxClicked();
+    void onBtnAppUpdateClicked();
+    void onStartUpdateApp();
+    void onAppUpdateError(QString qstrError);
+    void onCurrentTopWidgetIndex(int index);
+    void onBtnMainExampleClicked();
+    void onBtnMainTopWidgetClicked();
+    void onBtnMainIntroduceClicked();
+    void onBtnToolHelpClicked();
+    void onBtnToolUpClicked();
+    void onBtnToolDownClicked();
+    void onHelpToolCurrentChanged(int index);
+    void onBtnWebClicked();
+    void onBtnWebUpdateClicked();
+    void onBtnExampleUpClicked();
+    void onBtnExampleDownClicked();
+    void onExampleCurrentChanged(int index);
+    void onShowOutputMessage(QString qstrText);
+    void onTimeouOutputMsgShow();
+    void onUpdateToolName(int index);
+    void onCloseTopWidget();
+    void onBtnScanComClicked();
+    void onJoySignalRow(JOYINFOEX state_row);
+    void onUpdateErrorNumber(int number);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    // Pieces of the construction and of function-object connections that live beside their slots.
+    void createErrorLog();
+    void showErrorLog();
+    void openDocumentPage();
+
+    bool titleBarEvent(QEvent* event);
+    bool shortcutEvent(QEvent* event);
+    // Shows a feature page in the content area and highlights its tab; false when it was not built.
+    bool showPage(QWidget* page, QWidget* tab);
+    void sendStatusQuery();
+    // Bottom-left corner of a title-bar button in global coordinates.
+    QPoint belowButton(QWidget* button) const;
+
+    Ui_MainWindow* ui = nullptr;
+    engineermode* m_debugPanel = nullptr;
+    drawingpanel* m_drawPanel = nullptr;
+    WndTeach* m_teachPanel = nullptr;
+    GcodeWidget* m_gcodeWidget = nullptr;
+    ScratchWidget* m_scratchWidget = nullptr;
+    BlocklyWindow* m_blocklyWindow = nullptr;
+    XmlPanel* m_xmlPanel = nullptr;
+    Pythonprogram* m_pythonProgram = nullptr;
+    QTimer m_tickTimer;
+    quint32 m_busyStart = 0;
+    bool m_dragging = false;
+    QPoint m_dragOffset;
+    QMenu* m_languageMenu = nullptr;
+    ControlBoxWidget* m_controlBoxWidget = nullptr;
+    AppVersionDialog* m_versionDialog = nullptr;
+    QString m_boxStatus;
+    QString m_armStatus;
+    QTimer m_outputTimer;
+    XTopWidget* m_topWidget = nullptr;
+    QMovie* m_teachMovie = nullptr;
+    QMovie* m_blocklyMovie = nullptr;
+    ParamDialog* m_paramDialog = nullptr;
+    HomingWaiting* m_homingDialog = nullptr;
+    QMap<QString, ErrorEntry> m_errorTable;
+    QLabel* m_errorBadge = nullptr;
+    ErrorLogDialog* m_errorLog = nullptr;
 };

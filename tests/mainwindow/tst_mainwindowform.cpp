@@ -17,7 +17,8 @@ QMap<QString, int> countByClass(QMainWindow& window)
     QMap<QString, int> counts;
     for (QObject* o : window.findChildren<QObject*>()) {
         const QString name = o->objectName();
-        if (name.isEmpty() || name.startsWith(QLatin1String("qt_")) || name.startsWith(QLatin1Char('_')))
+        if (name.isEmpty() || name.startsWith(QLatin1String("qt_"))
+            || name.startsWith(QLatin1Char('_')))
             continue;
         counts[QString::fromLatin1(o->metaObject()->className())]++;
     }
@@ -49,10 +50,10 @@ QImage resourceImage(const QString& path)
 }
 
 // Marks every text looked up in the main window's context, so the test sees the look-up.
-class MarkingTranslator : public QTranslator
-{
+class MarkingTranslator : public QTranslator {
 public:
-    QString translate(const char* context, const char* source, const char* disambiguation, int n) const override
+    QString translate(
+        const char* context, const char* source, const char* disambiguation, int n) const override
     {
         Q_UNUSED(disambiguation)
         Q_UNUSED(n)
@@ -64,8 +65,7 @@ public:
 };
 }
 
-class TestMainWindowForm : public QObject
-{
+class TestMainWindowForm : public QObject {
     Q_OBJECT
 private slots:
     void init();
@@ -122,10 +122,20 @@ void TestMainWindowForm::holdsEveryMemberByClass()
 {
     const QMap<QString, int> counts = countByClass(*m_window);
     const QMap<QString, int> expected = {
-        { "QAction", 4 }, { "QWidget", 33 }, { "QLabel", 47 }, { "QToolButton", 32 },
-        { "QPushButton", 9 }, { "QGroupBox", 8 }, { "QFrame", 6 }, { "QStackedWidget", 5 },
-        { "QComboBox", 3 }, { "QTableWidget", 1 }, { "QTextBrowser", 1 }, { "QGridLayout", 11 },
-        { "QHBoxLayout", 10 }, { "QVBoxLayout", 8 },
+        { "QAction", 4 },
+        { "QWidget", 33 },
+        { "QLabel", 47 },
+        { "QToolButton", 32 },
+        { "QPushButton", 9 },
+        { "QGroupBox", 8 },
+        { "QFrame", 6 },
+        { "QStackedWidget", 5 },
+        { "QComboBox", 3 },
+        { "QTableWidget", 1 },
+        { "QTextBrowser", 1 },
+        { "QGridLayout", 11 },
+        { "QHBoxLayout", 10 },
+        { "QVBoxLayout", 8 },
     };
     QCOMPARE(counts, expected);
 
@@ -176,11 +186,11 @@ void TestMainWindowForm::regionsSitInTheCentralGrid()
     auto cell = [grid](QWidget* w) {
         int row, column, rowSpan, columnSpan;
         grid->getItemPosition(grid->indexOf(w), &row, &column, &rowSpan, &columnSpan);
-        return QList<int>{ row, column, rowSpan, columnSpan };
+        return QList<int> { row, column, rowSpan, columnSpan };
     };
-    QCOMPARE(cell(m_ui->bottomControl), (QList<int>{ 1, 0, 1, 1 }));
-    QCOMPARE(cell(m_ui->widgetTitel), (QList<int>{ 0, 0, 1, 3 }));
-    QCOMPARE(cell(m_ui->stackedWidgetMain), (QList<int>{ 1, 2, 1, 1 }));
+    QCOMPARE(cell(m_ui->bottomControl), (QList<int> { 1, 0, 1, 1 }));
+    QCOMPARE(cell(m_ui->widgetTitel), (QList<int> { 0, 0, 1, 3 }));
+    QCOMPARE(cell(m_ui->stackedWidgetMain), (QList<int> { 1, 2, 1, 1 }));
     QCOMPARE(grid->spacing(), 0);
     // The title bar's buttons live in their two frames, in the order the user sees them.
     QCOMPARE(m_ui->btnTitleLanguage->parentWidget(), m_ui->frameMainSet);
@@ -203,16 +213,26 @@ void TestMainWindowForm::tabColumnOrderAndIcons_data()
     QTest::addColumn<int>("iconSize");
     QTest::addColumn<QString>("normal");
     QTest::addColumn<QString>("disabled");
-    QTest::newRow("home") << "buttonHome" << 0 << "HOME" << 64 << "left_Icon" << "left_Icon";
-    QTest::newRow("command") << "buttonDebug" << 1 << "COMMAND" << 28 << "lefg_cmd" << "lefg_cmd_hover";
-    QTest::newRow("teaching") << "buttonTeach" << 2 << "TEACHING" << 28 << "left_teach" << "left_teach_hover";
-    QTest::newRow("blockly") << "buttonBlockly" << 3 << "BLOCKLY" << 28 << "lefg_blockly" << "lefg_blockly_hover";
-    QTest::newRow("drawing") << "buttonDraw" << 4 << "DRAWING" << 28 << "left_draw" << "left_draw_hover";
-    QTest::newRow("python") << "buttonPython" << 5 << "PYTHON" << 28 << "left_python" << "left_python_hover";
-    QTest::newRow("gcode") << "buttonGcode" << 6 << "GCODE" << 28 << "left_gcode" << "left_gcode_hover";
-    QTest::newRow("scratch") << "buttonScratch" << 7 << "SCRATCH" << 30 << "left_scratch" << "left_scratch_hover";
-    QTest::newRow("box") << "buttonControlBox" << 8 << "Box" << 30 << "left_controlbox" << "left_controlbox_hover";
-    QTest::newRow("setting") << "buttonSetting" << 9 << "SETTING" << 28 << "left_set" << "left_set_hover";
+    QTest::newRow("home") << "buttonHome" << 0 << "HOME" << 64 << "left_Icon"
+                          << "left_Icon";
+    QTest::newRow("command") << "buttonDebug" << 1 << "COMMAND" << 28 << "lefg_cmd"
+                             << "lefg_cmd_hover";
+    QTest::newRow("teaching") << "buttonTeach" << 2 << "TEACHING" << 28 << "left_teach"
+                              << "left_teach_hover";
+    QTest::newRow("blockly") << "buttonBlockly" << 3 << "BLOCKLY" << 28 << "lefg_blockly"
+                             << "lefg_blockly_hover";
+    QTest::newRow("drawing") << "buttonDraw" << 4 << "DRAWING" << 28 << "left_draw"
+                             << "left_draw_hover";
+    QTest::newRow("python") << "buttonPython" << 5 << "PYTHON" << 28 << "left_python"
+                            << "left_python_hover";
+    QTest::newRow("gcode") << "buttonGcode" << 6 << "GCODE" << 28 << "left_gcode"
+                           << "left_gcode_hover";
+    QTest::newRow("scratch") << "buttonScratch" << 7 << "SCRATCH" << 30 << "left_scratch"
+                             << "left_scratch_hover";
+    QTest::newRow("box") << "buttonControlBox" << 8 << "Box" << 30 << "left_controlbox"
+                         << "left_controlbox_hover";
+    QTest::newRow("setting") << "buttonSetting" << 9 << "SETTING" << 28 << "left_set"
+                             << "left_set_hover";
 }
 
 void TestMainWindowForm::tabColumnOrderAndIcons()
@@ -234,7 +254,8 @@ void TestMainWindowForm::tabColumnOrderAndIcons()
     QVERIFY(!normalImage.isNull());
     QCOMPARE(argb(button->icon().pixmap(normalImage.size(), QIcon::Normal).toImage()), normalImage);
     // The tab of the page on show is disabled and shows its highlighted image.
-    QCOMPARE(argb(button->icon().pixmap(disabledImage.size(), QIcon::Disabled).toImage()), disabledImage);
+    QCOMPARE(argb(button->icon().pixmap(disabledImage.size(), QIcon::Disabled).toImage()),
+        disabledImage);
     // The spacer after the ten tabs takes the rest of the column.
     QCOMPARE(m_ui->verticalLayout->count(), 11);
     QVERIFY(m_ui->verticalLayout->itemAt(10)->spacerItem());
@@ -246,7 +267,8 @@ void TestMainWindowForm::onlyHomeTabStartsDisabled()
         if (w->objectName().startsWith(QLatin1String("qt_")))
             continue;
         QCOMPARE(w->isEnabled(), w != m_ui->buttonHome);
-        QVERIFY2(!w->isHidden() || w->objectName().startsWith(QLatin1String("page")) || qobject_cast<QStackedWidget*>(w->parentWidget()),
+        QVERIFY2(!w->isHidden() || w->objectName().startsWith(QLatin1String("page"))
+                || qobject_cast<QStackedWidget*>(w->parentWidget()),
             qPrintable(w->objectName() + " is hidden in the form"));
     }
 }
@@ -257,39 +279,72 @@ void TestMainWindowForm::fixedGeometries_data()
     QTest::addColumn<QString>("parent");
     QTest::addColumn<QRect>("geometry");
     QTest::addColumn<QString>("text");
-    QTest::newRow("labelTitleVersion") << "labelTitleVersion" << "widget_2" << QRect(0, 7, 61, 21) << "";
-    QTest::newRow("comPort") << "comPort" << "widgetVersion" << QRect(260, 10, 101, 31) << "";
-    QTest::newRow("line_2") << "line_2" << "widgetVersion" << QRect(0, 15, 15, 21) << "";
-    QTest::newRow("label_2") << "label_2" << "widgetVersion" << QRect(210, 10, 49, 28) << "Com:";
-    QTest::newRow("line_4") << "line_4" << "widgetVersion" << QRect(0, 57, 15, 21) << "";
-    QTest::newRow("labelRovana") << "labelRovana" << "widgetVersion" << QRect(10, 57, 191, 21) << "";
-    QTest::newRow("line_3") << "line_3" << "widgetVersion" << QRect(200, 57, 15, 21) << "";
-    QTest::newRow("labelBox") << "labelBox" << "widgetVersion" << QRect(210, 57, 191, 21) << "";
-    QTest::newRow("comboBox") << "comboBox" << "widgetVersion" << QRect(80, 10, 111, 31) << "";
-    QTest::newRow("line_5") << "line_5" << "widgetVersion" << QRect(200, 15, 15, 21) << "";
-    QTest::newRow("label_3") << "label_3" << "widgetVersion" << QRect(10, 10, 71, 28) << "Device";
-    QTest::newRow("btnAutoScanCom") << "btnAutoScanCom" << "widgetVersion" << QRect(361, 10, 45, 31) << "Auto";
-    QTest::newRow("btnWeb") << "btnWeb" << "widget_9" << QRect(29, 30, 251, 51) << "Go to the official website";
-    QTest::newRow("btnWebUpdate") << "btnWebUpdate" << "widget_9" << QRect(30, 100, 251, 51) << "Check for updates";
-    QTest::newRow("label_pageIndex_2") << "label_pageIndex_2" << "page_1" << QRect(430, 640, 181, 41) << "";
-    QTest::newRow("stackedWidgetExample") << "stackedWidgetExample" << "page_1" << QRect(40, 80, 1101, 631) << "";
-    QTest::newRow("btnHome_1") << "btnHome_1" << "page_1" << QRect(10, 20, 51, 51) << "";
-    QTest::newRow("label_30") << "label_30" << "page_1" << QRect(100, 60, 331, 51) << "Example";
-    QTest::newRow("stackedWidgetTool") << "stackedWidgetTool" << "widget_5" << QRect(80, 120, 1011, 521) << "";
-    QTest::newRow("btnHelpUp") << "btnHelpUp" << "widget_5" << QRect(30, 330, 51, 51) << "<";
-    QTest::newRow("btnHelpDown") << "btnHelpDown" << "widget_5" << QRect(1090, 330, 51, 51) << ">";
-    QTest::newRow("label_pageIndex") << "label_pageIndex" << "widget_5" << QRect(430, 650, 181, 31) << "";
-    QTest::newRow("label_6") << "label_6" << "widget_5" << QRect(100, 60, 331, 51) << "More Introduction";
-    QTest::newRow("groupBox_3") << "groupBox_3" << "pageTool_1" << QRect(10, 10, 311, 501) << "";
-    QTest::newRow("textBrowser") << "textBrowser" << "groupBox_4" << QRect(410, 110, 251, 371) << "";
-    QTest::newRow("label_21") << "label_21" << "groupBox_5" << QRect(60, 160, 171, 51) << "Steering gear clamp";
-    QTest::newRow("label_22") << "label_22" << "groupBox_5" << QRect(230, 160, 211, 61) << "Single head pneumatic suction cup";
-    QTest::newRow("label_20") << "label_20" << "groupBox_5" << QRect(490, 240, 71, 121) << "";
-    QTest::newRow("labelTeahGif") << "labelTeahGif" << "pageTool_3" << QRect(340, 60, 641, 391) << "";
-    QTest::newRow("label_29") << "label_29" << "groupBox_7" << QRect(10, 230, 291, 41) << "Teach programming";
-    QTest::newRow("label_32") << "label_32" << "groupBox_8" << QRect(10, 270, 291, 111)
-                              << "Based on the graphical programming interface of Google blockly, by dragging and "
-                                 "dropping command blocks, you can create robot projects like a puzzle";
+    QTest::newRow("labelTitleVersion") << "labelTitleVersion"
+                                       << "widget_2" << QRect(0, 7, 61, 21) << "";
+    QTest::newRow("comPort") << "comPort"
+                             << "widgetVersion" << QRect(260, 10, 101, 31) << "";
+    QTest::newRow("line_2") << "line_2"
+                            << "widgetVersion" << QRect(0, 15, 15, 21) << "";
+    QTest::newRow("label_2") << "label_2"
+                             << "widgetVersion" << QRect(210, 10, 49, 28) << "Com:";
+    QTest::newRow("line_4") << "line_4"
+                            << "widgetVersion" << QRect(0, 57, 15, 21) << "";
+    QTest::newRow("labelRovana") << "labelRovana"
+                                 << "widgetVersion" << QRect(10, 57, 191, 21) << "";
+    QTest::newRow("line_3") << "line_3"
+                            << "widgetVersion" << QRect(200, 57, 15, 21) << "";
+    QTest::newRow("labelBox") << "labelBox"
+                              << "widgetVersion" << QRect(210, 57, 191, 21) << "";
+    QTest::newRow("comboBox") << "comboBox"
+                              << "widgetVersion" << QRect(80, 10, 111, 31) << "";
+    QTest::newRow("line_5") << "line_5"
+                            << "widgetVersion" << QRect(200, 15, 15, 21) << "";
+    QTest::newRow("label_3") << "label_3"
+                             << "widgetVersion" << QRect(10, 10, 71, 28) << "Device";
+    QTest::newRow("btnAutoScanCom") << "btnAutoScanCom"
+                                    << "widgetVersion" << QRect(361, 10, 45, 31) << "Auto";
+    QTest::newRow("btnWeb") << "btnWeb"
+                            << "widget_9" << QRect(29, 30, 251, 51) << "Go to the official website";
+    QTest::newRow("btnWebUpdate") << "btnWebUpdate"
+                                  << "widget_9" << QRect(30, 100, 251, 51) << "Check for updates";
+    QTest::newRow("label_pageIndex_2") << "label_pageIndex_2"
+                                       << "page_1" << QRect(430, 640, 181, 41) << "";
+    QTest::newRow("stackedWidgetExample") << "stackedWidgetExample"
+                                          << "page_1" << QRect(40, 80, 1101, 631) << "";
+    QTest::newRow("btnHome_1") << "btnHome_1"
+                               << "page_1" << QRect(10, 20, 51, 51) << "";
+    QTest::newRow("label_30") << "label_30"
+                              << "page_1" << QRect(100, 60, 331, 51) << "Example";
+    QTest::newRow("stackedWidgetTool") << "stackedWidgetTool"
+                                       << "widget_5" << QRect(80, 120, 1011, 521) << "";
+    QTest::newRow("btnHelpUp") << "btnHelpUp"
+                               << "widget_5" << QRect(30, 330, 51, 51) << "<";
+    QTest::newRow("btnHelpDown") << "btnHelpDown"
+                                 << "widget_5" << QRect(1090, 330, 51, 51) << ">";
+    QTest::newRow("label_pageIndex") << "label_pageIndex"
+                                     << "widget_5" << QRect(430, 650, 181, 31) << "";
+    QTest::newRow("label_6") << "label_6"
+                             << "widget_5" << QRect(100, 60, 331, 51) << "More Introduction";
+    QTest::newRow("groupBox_3") << "groupBox_3"
+                                << "pageTool_1" << QRect(10, 10, 311, 501) << "";
+    QTest::newRow("textBrowser") << "textBrowser"
+                                 << "groupBox_4" << QRect(410, 110, 251, 371) << "";
+    QTest::newRow("label_21") << "label_21"
+                              << "groupBox_5" << QRect(60, 160, 171, 51) << "Steering gear clamp";
+    QTest::newRow("label_22") << "label_22"
+                              << "groupBox_5" << QRect(230, 160, 211, 61)
+                              << "Single head pneumatic suction cup";
+    QTest::newRow("label_20") << "label_20"
+                              << "groupBox_5" << QRect(490, 240, 71, 121) << "";
+    QTest::newRow("labelTeahGif") << "labelTeahGif"
+                                  << "pageTool_3" << QRect(340, 60, 641, 391) << "";
+    QTest::newRow("label_29") << "label_29"
+                              << "groupBox_7" << QRect(10, 230, 291, 41) << "Teach programming";
+    QTest::newRow("label_32")
+        << "label_32"
+        << "groupBox_8" << QRect(10, 270, 291, 111)
+        << "Based on the graphical programming interface of Google blockly, by dragging and "
+           "dropping command blocks, you can create robot projects like a puzzle";
 }
 
 void TestMainWindowForm::fixedGeometries()
@@ -319,7 +374,8 @@ void TestMainWindowForm::sizeLimits_data()
     QTest::newRow("labelTitleIcon") << "labelTitleIcon" << QSize(260, 30) << QSize(260, 30);
     QTest::newRow("widgetErrorLog") << "widgetErrorLog" << QSize(32, 32) << QSize(no, no);
     QTest::newRow("infoWidget") << "infoWidget" << QSize(0, 0) << QSize(no, 90);
-    QTest::newRow("stackedWidgetConnect") << "stackedWidgetConnect" << QSize(0, 0) << QSize(100, 90);
+    QTest::newRow("stackedWidgetConnect")
+        << "stackedWidgetConnect" << QSize(0, 0) << QSize(100, 90);
     // The maximum set after the minimum leaves the minimum wider than the maximum.
     QTest::newRow("btn_connect") << "btn_connect" << QSize(100, 90) << QSize(90, 90);
     QTest::newRow("labelLoadingGif") << "labelLoadingGif" << QSize(60, 60) << QSize(no, no);
@@ -335,7 +391,8 @@ void TestMainWindowForm::sizeLimits_data()
     QTest::newRow("btn_stop") << "btn_stop" << QSize(180, 90) << QSize(180, 90);
     QTest::newRow("widget_6") << "widget_6" << QSize(0, 20) << QSize(1172, 20);
     QTest::newRow("widgetMainTech") << "widgetMainTech" << QSize(0, 0) << QSize(300, 266);
-    QTest::newRow("widgetMainItntroduce") << "widgetMainItntroduce" << QSize(0, 0) << QSize(300, 266);
+    QTest::newRow("widgetMainItntroduce")
+        << "widgetMainItntroduce" << QSize(0, 0) << QSize(300, 266);
     QTest::newRow("widget_More") << "widget_More" << QSize(0, 0) << QSize(1000, 170);
     QTest::newRow("btnMainTopWidget") << "btnMainTopWidget" << QSize(180, 45) << QSize(no, no);
     QTest::newRow("btnMainControl") << "btnMainControl" << QSize(0, 33) << QSize(no, no);
@@ -402,7 +459,8 @@ void TestMainWindowForm::stackedPagesInOrderAndFirstShown()
     QCOMPARE(pages(m_ui->stackedWidgetConnect), QStringList({ "pageConnect", "pageLoading" }));
     QCOMPARE(pages(m_ui->stackedWidget), QStringList({ "page_1", "page_2" }));
     QCOMPARE(pages(m_ui->stackedWidgetExample), QStringList({ "page", "page_3" }));
-    QCOMPARE(pages(m_ui->stackedWidgetTool), QStringList({ "pageTool_1", "pageTool_2", "pageTool_3", "pageTool_4" }));
+    QCOMPARE(pages(m_ui->stackedWidgetTool),
+        QStringList({ "pageTool_1", "pageTool_2", "pageTool_3", "pageTool_4" }));
     for (QStackedWidget* stack : m_window->findChildren<QStackedWidget*>())
         QCOMPARE(stack->currentIndex(), 0);
     QVERIFY(m_ui->pageEndTools->children().isEmpty());
@@ -428,7 +486,8 @@ void TestMainWindowForm::connectionBarContents()
     QCOMPARE(m_ui->label_3->layoutDirection(), Qt::RightToLeft);
     QCOMPARE(m_ui->line_2->frameShape(), QFrame::VLine);
     QCOMPARE(m_ui->line_2->frameShadow(), QFrame::Sunken);
-    const QStringList bar = { "stackedWidgetConnect", "widgetVersion", "", "widget_4", "horizontalWidget" };
+    const QStringList bar
+        = { "stackedWidgetConnect", "widgetVersion", "", "widget_4", "horizontalWidget" };
     for (int i = 0; i < bar.size(); ++i) {
         QLayoutItem* item = m_ui->horizontalLayout_5->itemAt(i);
         QCOMPARE(item->widget() ? item->widget()->objectName() : QString(), bar.at(i));
@@ -437,7 +496,8 @@ void TestMainWindowForm::connectionBarContents()
     QCOMPARE(m_ui->btn_zeropos->text(), QStringLiteral("ZERO POS"));
     QCOMPARE(m_ui->btn_continue->text(), QStringLiteral("PAUSE"));
     QCOMPARE(m_ui->btn_stop->text(), QStringLiteral("STOP"));
-    QCOMPARE(argb(m_ui->btn_stop->icon().pixmap(32, 32).toImage()), resourceImage(QStringLiteral("8x/stop.png")));
+    QCOMPARE(argb(m_ui->btn_stop->icon().pixmap(32, 32).toImage()),
+        resourceImage(QStringLiteral("8x/stop.png")));
     QCOMPARE(m_ui->labelLoadingText->alignment(), Qt::AlignCenter);
 }
 
@@ -461,7 +521,8 @@ void TestMainWindowForm::statusLineIsRedTenPoint()
 
 void TestMainWindowForm::homePageFontReachesChildren()
 {
-    for (QWidget* w : { static_cast<QWidget*>(m_ui->btnMainExample), static_cast<QWidget*>(m_ui->btnMainTopWidget),
+    for (QWidget* w : { static_cast<QWidget*>(m_ui->btnMainExample),
+             static_cast<QWidget*>(m_ui->btnMainTopWidget),
              static_cast<QWidget*>(m_ui->btnMainIntroduce), static_cast<QWidget*>(m_ui->btnWeb),
              static_cast<QWidget*>(m_ui->btnWebUpdate) }) {
         QCOMPARE(w->font().pointSize(), 11);
@@ -470,8 +531,9 @@ void TestMainWindowForm::homePageFontReachesChildren()
     QCOMPARE(m_ui->gridLayout_7->contentsMargins().top(), 80);
     QCOMPARE(m_ui->btnHelpUp->font().pointSize(), 20);
     QCOMPARE(m_ui->btnHelpUp->styleSheet(),
-        QStringLiteral("QToolButton{color:rgb(255,255,255);background:rgb(0,189,227);border-radius:5px;}\n"
-                       "QToolButton:hover{color:rgb(0,0,0);}"));
+        QStringLiteral(
+            "QToolButton{color:rgb(255,255,255);background:rgb(0,189,227);border-radius:5px;}\n"
+            "QToolButton:hover{color:rgb(0,0,0);}"));
     QCOMPARE(m_ui->label_6->font().pointSize(), 18);
     QVERIFY(m_ui->label_6->font().bold());
 }
@@ -488,8 +550,10 @@ void TestMainWindowForm::helpTextHasTenParagraphsInSimSun()
     QTextDocument* doc = m_ui->textBrowser->document();
     QCOMPARE(doc->blockCount(), 10);
     QCOMPARE(doc->begin().text(),
-        QStringLiteral("PWM signal output interface-connect to [air pump] or [steering gear clamp]"));
-    QCOMPARE(doc->lastBlock().text(), QStringLiteral("USB communication interface-connect to [USB cable]"));
+        QStringLiteral(
+            "PWM signal output interface-connect to [air pump] or [steering gear clamp]"));
+    QCOMPARE(doc->lastBlock().text(),
+        QStringLiteral("USB communication interface-connect to [USB cable]"));
     QTextCursor cursor(doc);
     QCOMPARE(cursor.charFormat().fontFamily(), QStringLiteral("SimSun"));
     QCOMPARE(cursor.charFormat().fontPointSize(), 9.0);
@@ -499,18 +563,30 @@ void TestMainWindowForm::picturesAreScaledResources_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("image");
-    QTest::newRow("title icon") << "labelTitleIcon" << "8x/title_icon.png";
-    QTest::newRow("loading") << "labelLoadingGif" << "8x/logo.png";
-    QTest::newRow("home example card") << "labelMainExample" << "helpwidget/main1.jpg";
-    QTest::newRow("home tutorial card") << "labelMainTeach" << "helpwidget/main2.jpg";
-    QTest::newRow("home material card") << "labelMainIntroduce" << "helpwidget/main3.png";
-    QTest::newRow("example logo") << "label_34" << "8x/rovana.png";
-    QTest::newRow("controller") << "label_4" << "helpwidget/multibox.png";
-    QTest::newRow("controller detail") << "label_8" << "helpwidget/multiboxdetailed.png";
-    QTest::newRow("end tool 6") << "label_20" << "helpwidget/endtool6.png";
-    QTest::newRow("teach animation") << "labelTeahGif" << "gif/teachdetailed.gif";
-    QTest::newRow("blockly animation") << "labelBlocklyGif" << "gif/blocklydetailed.gif";
-    QTest::newRow("blockly icon") << "label_33" << "helpwidget/blocklyicon.png";
+    QTest::newRow("title icon") << "labelTitleIcon"
+                                << "8x/title_icon.png";
+    QTest::newRow("loading") << "labelLoadingGif"
+                             << "8x/logo.png";
+    QTest::newRow("home example card") << "labelMainExample"
+                                       << "helpwidget/main1.jpg";
+    QTest::newRow("home tutorial card") << "labelMainTeach"
+                                        << "helpwidget/main2.jpg";
+    QTest::newRow("home material card") << "labelMainIntroduce"
+                                        << "helpwidget/main3.png";
+    QTest::newRow("example logo") << "label_34"
+                                  << "8x/rovana.png";
+    QTest::newRow("controller") << "label_4"
+                                << "helpwidget/multibox.png";
+    QTest::newRow("controller detail") << "label_8"
+                                       << "helpwidget/multiboxdetailed.png";
+    QTest::newRow("end tool 6") << "label_20"
+                                << "helpwidget/endtool6.png";
+    QTest::newRow("teach animation") << "labelTeahGif"
+                                     << "gif/teachdetailed.gif";
+    QTest::newRow("blockly animation") << "labelBlocklyGif"
+                                       << "gif/blocklydetailed.gif";
+    QTest::newRow("blockly icon") << "label_33"
+                                  << "helpwidget/blocklyicon.png";
 }
 
 void TestMainWindowForm::picturesAreScaledResources()
@@ -549,10 +625,13 @@ void TestMainWindowForm::cataloguesTranslateTheForm_data()
     QTest::addColumn<QString>("catalogue");
     QTest::addColumn<QString>("command");
     QTest::addColumn<QString>("firstHelpParagraph");
-    QTest::newRow("ja") << "tool_ja" << QString::fromUtf8("コマンド")
-                        << QString::fromUtf8("PWM信号出力インターフェース-[エアポンプ]または[サーボグリッパー]に接続");
+    QTest::newRow("ja")
+        << "tool_ja" << QString::fromUtf8("コマンド")
+        << QString::fromUtf8(
+               "PWM信号出力インターフェース-[エアポンプ]または[サーボグリッパー]に接続");
     QTest::newRow("ko") << "tool_ko" << QString::fromUtf8("명령")
-                        << QString::fromUtf8("PWM 신호 출력 인터페이스-[에어 펌프] 또는 [서보 그리퍼]에 연결");
+                        << QString::fromUtf8(
+                               "PWM 신호 출력 인터페이스-[에어 펌프] 또는 [서보 그리퍼]에 연결");
     QTest::newRow("zh_cn") << "tool_zh_cn" << QString::fromUtf8("命令")
                            << QString::fromUtf8("PWM信号输出接口-连接[气泵]或[舵机夹爪]");
 }

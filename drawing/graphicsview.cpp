@@ -1,0 +1,8 @@
+#include "drawing/graphicsview.h"
+
+GraphicsView::GraphicsView(QWidget* parent)
+    : QGraphicsView(parent)
+{
+}
+
+GraphicsView::~GraphicsView() = default;
