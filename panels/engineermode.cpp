@@ -221,9 +221,15 @@ void engineermode::OnSerialMessage(int type, QString message)
     if (m_maskNextReply && !statusReport && !line.isEmpty() && line != QLatin1String("ok")) {
         m_maskNextReply = false;
         if (line != QLatin1String("timeout")) {
+            m_maskedReply = line;
             appendConsoleLine(Mask, colour);
             return;
         }
+    }
+    // A wait that meets an error word sends everything received since its query once more.
+    if (!m_maskedReply.isEmpty() && line.startsWith(m_maskedReply)) {
+        appendConsoleLine(Mask, colour);
+        return;
     }
     appendConsoleLine(line.toUtf8().constData(), colour);
 }

@@ -79,4 +79,6 @@ private:
     // Set by the echo of a query whose answer is a secret; the next received line that is
     // not a status report is shown masked.
     bool m_maskNextReply = false;
+    // The last answer shown masked: the same text coming again is masked too.
+    QString m_maskedReply;
 };

@@ -288,6 +288,17 @@ private slots:
             QStringList({ "o162?", "********", "O163=?", "********", "M114", "ok" }));
     }
 
+    void secretAnswerWithAnErrorWordStaysMaskedWhenTheWaitRepeatsIt()
+    {
+        setEchoFilter(false);
+        m_device.setReply("o162?", SimReply::lines({ "failsafe-99" }));
+        QByteArray reply;
+        QVERIFY(!g_QSerial.sendAndWait("o162?", reply, 1000, "\n"));
+        QCOMPARE(reply.trimmed(), QByteArray("failsafe-99"));
+        QTRY_COMPARE(texts(), QStringList({ "o162?", "********", "********" }));
+        QCOMPARE(lastColour(), Red);
+    }
+
     void history_data()
     {
         // Steps: "send:x" types and sends x, "up"/"down" release the key in the edit.
