@@ -132,6 +132,7 @@ private slots:
     void shortcutsActOnKeyRelease_data();
     void shortcutsActOnKeyRelease();
     void keyForwardingTogglesWithCtrlAltShiftI();
+    void forwardedKeyReleaseJogsTheFirstAxis();
     void closingStopsScriptRunsOnly();
     void resetWindowEndsLoopWithRestartCode();
     void settingsDialogAsksForRestart();
@@ -508,6 +509,31 @@ void TestMainWindow::keyForwardingTogglesWithCtrlAltShiftI()
     // Alt+Ctrl+I alone is not the chord.
     sendKey(w, QEvent::KeyRelease, Qt::Key_I, Qt::ControlModifier | Qt::AltModifier);
     QCOMPARE(MainWindow::keyForwarding(), before);
+}
+
+void TestMainWindow::forwardedKeyReleaseJogsTheFirstAxis()
+{
+    MainWindow* w = makeWindow();
+    XmlPanel* panel = w->jogPanel();
+    panel->loadPanelFile(m_dir->resPath(QStringLiteral("Kelvary/Angle.xml")));
+    QVERIFY2(!panel->getRows().isEmpty(), "the shipped joint panel file did not load");
+    const QString before = panel->getValue(QStringLiteral("px"));
+
+    QCOMPARE(linesSentBy([w] { sendKey(w, QEvent::KeyRelease, Qt::Key_1, Qt::NoModifier); }),
+        QList<QByteArray>());
+    QCOMPARE(panel->getValue(QStringLiteral("px")), before);
+
+    const Qt::KeyboardModifiers chord = Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier;
+    const bool wasOn = MainWindow::keyForwarding();
+    if (!wasOn)
+        sendKey(w, QEvent::KeyRelease, Qt::Key_I, chord);
+    const QList<QByteArray> sent
+        = linesSentBy([w] { sendKey(w, QEvent::KeyRelease, Qt::Key_1, Qt::NoModifier); });
+    if (!wasOn)
+        sendKey(w, QEvent::KeyRelease, Qt::Key_I, chord);
+    QCOMPARE(sent.size(), 1);
+    QVERIFY2(sent.first().startsWith("M21 G90 G00 X"), sent.first().constData());
+    QVERIFY(panel->getValue(QStringLiteral("px")) != before);
 }
 
 void TestMainWindow::closingStopsScriptRunsOnly()
