@@ -4,6 +4,8 @@
 #include "core/apppaths.h"
 #include "core/crashhandler.h"
 #include "core/launcher.h"
+#include "core/machineregistry.h"
+#include "core/qserial.h"
 #include "core/xsysconfig.h"
 #include "mainwindow/mainwindow.h"
 #include "mainwindow/startdialog.h"
@@ -89,19 +91,32 @@ int rovanaMain(int argc, char** argv)
     }
 
     g_AppLog.logf("App config");
+    g_MachineRegistry.load(getResPath("config_m.xml"));
+    g_QSerial.init();
+
     g_AppLog.logf("App new window");
     MainWindow* window = new MainWindow();
     g_AppLog.logf("App show");
     window->show();
     window->ShowDebugPanel();
     g_AppLog.logf("App Serial Initial");
+    if (g_SysConfig.getModbusUse() != 0) {
+        g_QSerial.startModbus(g_SysConfig.getModbusIp(), g_SysConfig.getModbusPort().toInt(nullptr, 10),
+                              g_SysConfig.getModbusId().toInt(nullptr, 10), g_SysConfig.getModbusUse(),
+                              g_SysConfig.getModbusSpeed().toInt(nullptr, 10),
+                              g_SysConfig.getModbusStep().toInt(nullptr, 10));
+    }
 
     const int exitCode = app.exec();
 
     g_SysConfig.save();
+    g_QSerial.shutdown();
     delete window;
     if (exitCode == RestartExitCode) {
         g_AppLog.logf("App Shutdown");
+        // The new instance must find the port free.
+        if (g_QSerial.isOpen())
+            g_QSerial.close();
         startDetachedProcess(QCoreApplication::applicationFilePath(), QStringList());
         return 0;
     }

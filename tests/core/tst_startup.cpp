@@ -53,6 +53,24 @@ int runChild(const QString& scenario, const QString& dir)
             auto* timer = new QTimer(qApp);
             QObject::connect(timer, &QTimer::timeout, [code] { QApplication::exit(code); });
             timer->start(300);
+        } else if (scenario.startsWith("welcome-")) {
+            // Presses a button of the welcome dialog once it shows, then ends the main loop.
+            const QString button = scenario == "welcome-close" ? "btnClose" : "btnStart";
+            auto* timer = new QTimer(qApp);
+            QObject::connect(timer, &QTimer::timeout, [button, dir] {
+                for (QWidget* top : QApplication::topLevelWidgets()) {
+                    if (top->isVisible() && QByteArray(top->metaObject()->className()) == "StartDialog") {
+                        writeNote(dir, "dialog.txt", "StartDialog");
+                        if (auto* b = top->findChild<QAbstractButton*>(button))
+                            b->click();
+                        return;
+                    }
+                }
+                if (QFile::exists(dir + "/dialog.txt"))
+                    QApplication::exit(0);
+            });
+            timer->start(100);
+            QTimer::singleShot(20000, [] { ::_exit(92); });
         } else if (scenario == "damaged") {
             auto* timer = new QTimer(qApp);
             QObject::connect(timer, &QTimer::timeout, [dir] {
@@ -197,6 +215,33 @@ private slots:
         QCOMPARE(texts.size(), 2);
         QCOMPARE(texts[0], QString("App Start"));
         QVERIFY2(texts[1].contains("config.xml"), qPrintable("last line: " + texts[1]));
+    }
+
+    void welcomeDialogClosedEndsBeforeTheWindow()
+    {
+        TempAppDir app(TempAppDir::ShippedResources);
+        const Run run = runScenario("welcome-close", app.path());
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(QString::fromUtf8(app.readFile("dialog.txt")).trimmed(), QString("StartDialog"));
+        const QStringList texts = logTexts(app);
+        QVERIFY(!texts.contains("App config"));
+        QVERIFY(!texts.contains("App close"));
+        QVERIFY(!texts.contains("App new window"));
+        // The settings were saved on this way out too.
+        QVERIFY(app.readFile("res/config.xml").contains("<speed>1.0000</speed>"));
+    }
+
+    void welcomeDialogStartGoesOnToTheWindow()
+    {
+        TempAppDir app(TempAppDir::ShippedResources);
+        QByteArray config = app.readFile("res/config.xml");
+        config.replace("<showHelp>0</showHelp>", "<showHelp>1</showHelp>");
+        app.writeFile("res/config.xml", config);
+        const Run run = runScenario("welcome-start", app.path());
+        QCOMPARE(run.exitCode, 0);
+        const QStringList texts = logTexts(app);
+        QVERIFY(texts.contains("App new window"));
+        QCOMPARE(texts.last(), QString("App close"));
     }
 
     void nonAsciiAppFolderRuns()
