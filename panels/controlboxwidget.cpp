@@ -51,7 +51,8 @@ template <typename T> T* place(T* w, const char* name, int x, int y, int width, 
     return w;
 }
 
-QComboBox* combo(QWidget* parent, const char* name, const QStringList& items, int x, int y, int w, int h)
+QComboBox* combo(
+    QWidget* parent, const char* name, const QStringList& items, int x, int y, int w, int h)
 {
     auto* box = place(new QComboBox(parent), name, x, y, w, h);
     box->addItems(items);
@@ -64,8 +65,7 @@ const char* const ControlBoxWidget::PasswordMask = "********";
 
 // Marks a sequence of exchanges: the controls are disabled so that no second exchange can
 // start while the link waits for the box (it keeps one reply buffer).
-class ControlBoxWidget::Busy
-{
+class ControlBoxWidget::Busy {
 public:
     explicit Busy(ControlBoxWidget* page)
         : m_page(page)
@@ -88,8 +88,8 @@ ControlBoxWidget::ControlBoxWidget(QWidget* parent)
 {
     buildForm();
     connect(btnSystemSet, &QPushButton::clicked, this, &ControlBoxWidget::onBtnSystemSetClicked);
-    connect(btnUpdateWidget, &QPushButton::clicked, this,
-        &ControlBoxWidget::onBtnUpdateWidgetClicked);
+    connect(
+        btnUpdateWidget, &QPushButton::clicked, this, &ControlBoxWidget::onBtnUpdateWidgetClicked);
     connect(comboBoxMode, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
         &ControlBoxWidget::onModeCurrentIndexChanged);
     connect(stackedWidgetMode, &QStackedWidget::currentChanged, this,
@@ -121,20 +121,22 @@ void ControlBoxWidget::buildForm()
     textBrowserMessage->setReadOnly(true);
     gridLayout->addWidget(textBrowserMessage, 0, 1, 3, 1);
 
-    auto* title = place(new QLabel(tr("Multi function controller settings"), widget), "label", 10,
-        10, 661, 41);
+    auto* title = place(
+        new QLabel(tr("Multi function controller settings"), widget), "label", 10, 10, 661, 41);
     title->setMaximumSize(790, 50);
 
     caption(widget, tr("Software version"), 10, 60, 141, 31)->setObjectName("label_2");
-    lineEditSoftwareVersion = place(new QLineEdit(widget), "lineEditSoftwareVersion", 160, 60, 271, 31);
+    lineEditSoftwareVersion
+        = place(new QLineEdit(widget), "lineEditSoftwareVersion", 160, 60, 271, 31);
     lineEditSoftwareVersion->setReadOnly(true);
     btnRestart = place(new QPushButton(tr("Restart"), widget), "btnRestart", 440, 60, 231, 31);
 
     caption(widget, tr("Hardware version"), 10, 100, 141, 31)->setObjectName("label_3");
-    lineEditDeviceVersion = place(new QLineEdit(widget), "lineEditDeviceVersion", 160, 100, 271, 31);
+    lineEditDeviceVersion
+        = place(new QLineEdit(widget), "lineEditDeviceVersion", 160, 100, 271, 31);
     lineEditDeviceVersion->setReadOnly(true);
-    btnDefault = place(new QPushButton(tr("Restore default settings"), widget), "btnDefault", 440,
-        100, 231, 31);
+    btnDefault = place(
+        new QPushButton(tr("Restore default settings"), widget), "btnDefault", 440, 100, 231, 31);
 
     const QStringList closeOpen { tr("Close"), tr("Open") };
     caption(widget, tr("Repeat operation"), 10, 140, 141, 31)->setObjectName("label_4");
@@ -144,18 +146,19 @@ void ControlBoxWidget::buildForm()
 
     caption(widget, tr("File list"), 10, 220, 141, 31)->setObjectName("label_6");
     comboBoxFileList = combo(widget, "comboBoxFileList", {}, 170, 220, 141, 31);
-    btnRunFile = place(new QPushButton(tr("Executive document"), widget), "btnRunFile", 320, 220,
-        231, 31);
-    btnRepeatedlyFile = place(new QPushButton(tr("Repeat file"), widget), "btnRepeatedlyFile", 560,
-        220, 111, 31);
+    btnRunFile
+        = place(new QPushButton(tr("Executive document"), widget), "btnRunFile", 320, 220, 231, 31);
+    btnRepeatedlyFile
+        = place(new QPushButton(tr("Repeat file"), widget), "btnRepeatedlyFile", 560, 220, 111, 31);
 
     caption(widget, tr("Communication mode"), 10, 260, 141, 31)->setObjectName("label_7");
     comboBoxMode = combo(widget, "comboBoxMode",
         { tr("USB"), tr("RS485"), tr("Bluetooth"), tr("WIFI"), tr("URAT") }, 170, 260, 141, 31);
-    btnWriteFile = place(new QPushButton(tr("Write file"), widget), "btnWriteFile", 320, 260, 111, 31);
+    btnWriteFile
+        = place(new QPushButton(tr("Write file"), widget), "btnWriteFile", 320, 260, 111, 31);
     btnReadFile = place(new QPushButton(tr("Read file"), widget), "btnReadFile", 440, 260, 111, 31);
-    btnRemoveFile = place(new QPushButton(tr("Delete file"), widget), "btnRemoveFile", 560, 260,
-        111, 31);
+    btnRemoveFile
+        = place(new QPushButton(tr("Delete file"), widget), "btnRemoveFile", 560, 260, 111, 31);
 
     stackedWidgetMode = place(new QStackedWidget(widget), "stackedWidgetMode", 0, 290, 681, 191);
     const char* const pageNames[] = { "page", "page_2", "page_3", "page_4", "page_5" };
@@ -170,7 +173,8 @@ void ControlBoxWidget::buildForm()
     const int rowY[] = { 30, 70, 110, 150 };
     // RS485
     caption(pages[1], tr("Address"), 10, rowY[0], 121, 31);
-    lineEdit485Address = place(new QLineEdit(pages[1]), "lineEdit485Address", 140, rowY[0], 101, 31);
+    lineEdit485Address
+        = place(new QLineEdit(pages[1]), "lineEdit485Address", 140, rowY[0], 101, 31);
     caption(pages[1], tr("Baud rate"), 10, rowY[1], 121, 31);
     comboBoxBaudrate = combo(pages[1], "comboBoxBaudrate",
         { "4800", "9600", "38400", "57600", "115200" }, 140, rowY[1], 101, 31);
@@ -181,12 +185,14 @@ void ControlBoxWidget::buildForm()
     lineEditBTAddress = place(new QLineEdit(pages[2]), "lineEditBTAddress", 140, rowY[1], 101, 31);
     // WIFI
     caption(pages[3], tr("Working mode"), 10, rowY[0], 121, 31);
-    comboBoxWifiWork = combo(pages[3], "comboBoxWifiWork", { tr("AP"), tr("STP") }, 140, rowY[0], 101, 31);
+    comboBoxWifiWork
+        = combo(pages[3], "comboBoxWifiWork", { tr("AP"), tr("STP") }, 140, rowY[0], 101, 31);
     caption(pages[3], tr("Network mode"), 10, rowY[1], 121, 31);
-    comboBoxWifiNet = combo(pages[3], "comboBoxWifiNet", { tr("Server"), tr("Client") }, 140,
-        rowY[1], 101, 31);
+    comboBoxWifiNet
+        = combo(pages[3], "comboBoxWifiNet", { tr("Server"), tr("Client") }, 140, rowY[1], 101, 31);
     caption(pages[3], tr("Network protocol"), 10, rowY[2], 121, 31);
-    comboBoxWifiAgr = combo(pages[3], "comboBoxWifiAgr", { tr("UDP"), tr("TCP") }, 140, rowY[2], 101, 31);
+    comboBoxWifiAgr
+        = combo(pages[3], "comboBoxWifiAgr", { tr("UDP"), tr("TCP") }, 140, rowY[2], 101, 31);
     caption(pages[3], tr("Name"), 260, rowY[0], 121, 31);
     lineEditWifiName = place(new QLineEdit(pages[3]), "lineEditWifiName", 390, rowY[0], 101, 31);
     caption(pages[3], tr("Password"), 260, rowY[1], 121, 31);
@@ -195,14 +201,14 @@ void ControlBoxWidget::buildForm()
     caption(pages[3], tr("Port"), 260, rowY[2], 121, 31);
     lineEditWifiPort = place(new QLineEdit(pages[3]), "lineEditWifiPort", 390, rowY[2], 101, 31);
     caption(pages[3], tr("Server address"), 260, rowY[3], 121, 31);
-    lineEditWifiServerName = place(new QLineEdit(pages[3]), "lineEditWifiServerName", 390,
-        rowY[3], 101, 31);
+    lineEditWifiServerName
+        = place(new QLineEdit(pages[3]), "lineEditWifiServerName", 390, rowY[3], 101, 31);
     stackedWidgetMode->setCurrentIndex(0);
 
-    btnUpdateWidget = place(new QPushButton(tr("Read parameters"), widget), "btnUpdateWidget", 40,
-        510, 211, 41);
-    btnSystemSet = place(new QPushButton(tr("Write parameters"), widget), "btnSystemSet", 400, 510,
-        221, 41);
+    btnUpdateWidget = place(
+        new QPushButton(tr("Read parameters"), widget), "btnUpdateWidget", 40, 510, 211, 41);
+    btnSystemSet
+        = place(new QPushButton(tr("Write parameters"), widget), "btnSystemSet", 400, 510, 221, 41);
 }
 
 void ControlBoxWidget::appendMessage(const QString& text, const QString& colour)
@@ -223,7 +229,8 @@ QByteArray ControlBoxWidget::sendAndLog(const QString& cmd, const QByteArray& ex
     const bool ok = g_QSerial.sendAndWait(cmd, reply, timeoutMs, expect);
     QString shown = QString::fromUtf8(reply);
     if (ok && !reply.contains("timeout")) {
-        appendMessage(passwordQuery ? QLatin1String(PasswordMask) : shown, QLatin1String(ReplyColour));
+        appendMessage(
+            passwordQuery ? QLatin1String(PasswordMask) : shown, QLatin1String(ReplyColour));
         reply.replace('\n', QByteArray());
         return reply;
     }
@@ -234,15 +241,9 @@ QByteArray ControlBoxWidget::sendAndLog(const QString& cmd, const QByteArray& ex
     return QByteArrayLiteral("?");
 }
 
-QByteArray ControlBoxWidget::query(const QString& cmd)
-{
-    return sendAndLog(cmd, AwaitLine, 1000);
-}
+QByteArray ControlBoxWidget::query(const QString& cmd) { return sendAndLog(cmd, AwaitLine, 1000); }
 
-bool ControlBoxWidget::setting(const QString& cmd)
-{
-    return sendAndLog(cmd, AwaitOk, 1000) != "?";
-}
+bool ControlBoxWidget::setting(const QString& cmd) { return sendAndLog(cmd, AwaitOk, 1000) != "?"; }
 
 void ControlBoxWidget::queryText(const char* code, QLineEdit* edit)
 {
@@ -407,15 +408,9 @@ void ControlBoxWidget::runFileCommand(const char* code)
     sendAndLog(QLatin1String(code) + name, AwaitOk, 1000);
 }
 
-void ControlBoxWidget::on_btnRunFile_clicked()
-{
-    runFileCommand("o111");
-}
+void ControlBoxWidget::on_btnRunFile_clicked() { runFileCommand("o111"); }
 
-void ControlBoxWidget::on_btnRepeatedlyFile_clicked()
-{
-    runFileCommand("o112");
-}
+void ControlBoxWidget::on_btnRepeatedlyFile_clicked() { runFileCommand("o112"); }
 
 void ControlBoxWidget::on_btnRemoveFile_clicked()
 {
@@ -473,8 +468,8 @@ void ControlBoxWidget::on_btnWriteFile_clicked()
     if (m_busy)
         return;
     Busy busy(this);
-    const QString path
-        = QFileDialog::getOpenFileName(this, tr("Select file"), appDir(), tr("GCode Files(*.gcode)"));
+    const QString path = QFileDialog::getOpenFileName(
+        this, tr("Select file"), appDir(), tr("GCode Files(*.gcode)"));
     if (path.isEmpty())
         return;
     QFile file(path);

@@ -64,7 +64,8 @@ engineermode::~engineermode()
 {
     // The shared jog panel belongs to the main window and outlives the page: hand it back
     // before the column is destroyed, also when it was replaced while shown.
-    for (XmlPanel* panel : wdg_debug_control->findChildren<XmlPanel*>(QString(), Qt::FindDirectChildrenOnly)) {
+    for (XmlPanel* panel :
+        wdg_debug_control->findChildren<XmlPanel*>(QString(), Qt::FindDirectChildrenOnly)) {
         verticalLayout->removeWidget(panel);
         panel->setParent(nullptr);
     }

@@ -12,10 +12,7 @@ ConsoleBench::ConsoleBench()
 {
 }
 
-ConsoleBench::~ConsoleBench()
-{
-    g_QSerial.close();
-}
+ConsoleBench::~ConsoleBench() { g_QSerial.close(); }
 
 bool ConsoleBench::loadSettings()
 {

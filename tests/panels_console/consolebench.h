@@ -8,8 +8,7 @@ class QTextBrowser;
 
 // A temporary app folder with the shipped resources and the settings loaded from it; the
 // test then opens the one serial link on its simulated device with openLink().
-class ConsoleBench
-{
+class ConsoleBench {
 public:
     ConsoleBench();
     ~ConsoleBench();
@@ -26,8 +25,7 @@ private:
 };
 
 // One logged line of a rich-text log: its plain text and the colour it is shown in.
-struct LoggedLine
-{
+struct LoggedLine {
     QString text;
     QString colour; // "#rrggbb", upper case
 };

@@ -32,15 +32,11 @@ const char* const PanelXml = R"(<?xml version="1.0" encoding="UTF-8"?>
 </panel>
 )";
 
-QArm6* currentArm()
-{
-    return dynamic_cast<QArm6*>(g_MachineRegistry.currentMachine());
-}
+QArm6* currentArm() { return dynamic_cast<QArm6*>(g_MachineRegistry.currentMachine()); }
 
 }
 
-class TestConsole : public QObject
-{
+class TestConsole : public QObject {
     Q_OBJECT
 
 private:
@@ -52,7 +48,10 @@ private:
     QTextBrowser* console() const { return m_page->findChild<QTextBrowser*>("consoleInfo"); }
     QLineEdit* edit() const { return m_page->findChild<QLineEdit*>("editCMD"); }
     QWidget* commandLine() const { return m_page->findChild<QWidget*>("commandline"); }
-    void setEchoFilter(bool on) { m_page->findChild<QCheckBox*>("checkBoxPosition")->setChecked(on); }
+    void setEchoFilter(bool on)
+    {
+        m_page->findChild<QCheckBox*>("checkBoxPosition")->setChecked(on);
+    }
     QStringList texts() const
     {
         QStringList out;
@@ -91,7 +90,8 @@ private slots:
             QVERIFY(m_bench.openLink(m_device.portPath()));
         m_page = new engineermode;
         // The main window's wiring: a typed line goes to the link unchanged.
-        connect(m_page, &engineermode::sigCommand, [](const QString& line) { g_QSerial.send(line); });
+        connect(
+            m_page, &engineermode::sigCommand, [](const QString& line) { g_QSerial.send(line); });
         m_panel = new XmlPanel;
         m_panel->loadPanelFile(m_bench.app().resPath("panels/pose.xml"));
         m_page->setXmlPanel(m_panel);
@@ -136,7 +136,8 @@ private slots:
         QTest::newRow("ok") << QByteArray("ok") << "ok" << Amber;
         QTest::newRow("lower-case error") << QByteArray("error:9") << "error:9" << Red;
         QTest::newRow("capital Error alone") << QByteArray("Error 22") << "Error 22" << Amber;
-        QTest::newRow("soft limit") << QByteArray("ALARM: Soft limit") << "ALARM: Soft limit" << Red;
+        QTest::newRow("soft limit")
+            << QByteArray("ALARM: Soft limit") << "ALARM: Soft limit" << Red;
         QTest::newRow("undefined") << QByteArray("Undefined feed") << "Undefined feed" << Red;
         QTest::newRow("markup from the device")
             << QByteArray("<i>fail</i> & co") << "<i>fail</i> & co" << Red;
@@ -282,7 +283,8 @@ private slots:
         // A query answered by nothing secret is shown again as it comes.
         QVERIFY(g_QSerial.send("M114"));
         QVERIFY2(waitForLine("ok"), qPrintable(texts().join(" | ")));
-        QVERIFY2(!console()->toPlainText().contains("Sesame") && !console()->toPlainText().contains("12345678"),
+        QVERIFY2(!console()->toPlainText().contains("Sesame")
+                && !console()->toPlainText().contains("12345678"),
             qPrintable(console()->toPlainText()));
         QCOMPARE(texts().mid(texts().indexOf("o162?")),
             QStringList({ "o162?", "********", "O163=?", "********", "M114", "ok" }));
@@ -306,18 +308,21 @@ private slots:
         QTest::addColumn<QStringList>("history");
         QTest::addColumn<QString>("editText");
         const QStringList abc { "send:a", "send:b", "send:c" };
-        QTest::newRow("up twice recalls b") << abc + QStringList { "up", "up" } << QStringList { "a", "b", "c" } << "b";
+        QTest::newRow("up twice recalls b")
+            << abc + QStringList { "up", "up" } << QStringList { "a", "b", "c" } << "b";
         QTest::newRow("sending a recalled entry drops the newer ones")
             << abc + QStringList { "up", "up", "send:b" } << QStringList { "a", "b" } << "";
         QTest::newRow("sending a new line after recalling")
             << abc + QStringList { "up", "up", "send:x" } << QStringList { "a", "b", "x" } << "";
         QTest::newRow("repeated line stored once")
             << QStringList { "send:c", "send:c" } << QStringList { "c" } << "";
-        QTest::newRow("up with no history does nothing") << QStringList { "up" } << QStringList {} << "";
+        QTest::newRow("up with no history does nothing")
+            << QStringList { "up" } << QStringList {} << "";
         QTest::newRow("down on the newest keeps it")
             << abc + QStringList { "up", "down", "down" } << QStringList { "a", "b", "c" } << "c";
         QTest::newRow("up past the oldest keeps the oldest")
-            << abc + QStringList { "up", "up", "up", "up", "up" } << QStringList { "a", "b", "c" } << "a";
+            << abc + QStringList { "up", "up", "up", "up", "up" } << QStringList { "a", "b", "c" }
+            << "a";
     }
     void history()
     {

@@ -29,8 +29,7 @@ const Lines RefreshLines { "o101", "o102", "o105?", "o106?", "o110", "o180?" };
 
 }
 
-class TestControlBox : public QObject
-{
+class TestControlBox : public QObject {
     Q_OBJECT
 
 private:
@@ -62,7 +61,10 @@ private:
             out.append(combo("comboBoxFileList")->itemText(i));
         return out;
     }
-    void click(const char* button) { QTest::mouseClick(child<QPushButton>(button), Qt::LeftButton); }
+    void click(const char* button)
+    {
+        QTest::mouseClick(child<QPushButton>(button), Qt::LeftButton);
+    }
     // Shows the page (which refreshes it) and forgets the lines of that refresh.
     void showFresh()
     {
@@ -112,7 +114,8 @@ private slots:
         QTest::newRow("RS485") << 1 << Lines { "o140?", "o141?" };
         QTest::newRow("Bluetooth") << 2 << Lines { "o150?", "o151?" };
         QTest::newRow("WIFI") << 3
-                              << Lines { "o161?", "o162?", "o160?", "o163?", "o164?", "o165?", "o166?" };
+                              << Lines { "o161?", "o162?", "o160?", "o163?", "o164?", "o165?",
+                                     "o166?" };
         QTest::newRow("URAT reads no page") << 4 << Lines {};
     }
     void refreshReadsTheBoxAndItsModePage()
@@ -277,11 +280,12 @@ private slots:
         QTest::newRow("empty lines never reach the box")
             << "gaps.gcode" << QByteArray("G0 X1\r\n\r\n\nG0 X2\n")
             << Lines { "o120gaps", "G0 X1", "G0 X2", "o121" } << Lines { "G0 X1", "G0 X2" };
-        QTest::newRow("empty program") << "empty.gcode" << QByteArray() << Lines { "o120empty", "o121" }
-                                       << Lines {};
+        QTest::newRow("empty program")
+            << "empty.gcode" << QByteArray() << Lines { "o120empty", "o121" } << Lines {};
         const QByteArray markup("M117 <b>H\xc3\xa9llo</b> & co");
         QTest::newRow("UTF-8 text and markup kept as text")
-            << "text.gcode" << markup + "\n" << Lines { "o120text", markup, "o121" } << Lines { markup };
+            << "text.gcode" << markup + "\n"
+            << Lines { "o120text", markup, "o121" } << Lines { markup };
     }
     void downloadSendsTheBracketAndTheLines()
     {
@@ -412,9 +416,11 @@ private slots:
     {
         QTest::addColumn<QByteArray>("reply");
         QTest::addColumn<QStringList>("names");
-        QTest::newRow("markers only") << QByteArray("Begin file list\r/\r/End file list\r") << QStringList {};
+        QTest::newRow("markers only")
+            << QByteArray("Begin file list\r/\r/End file list\r") << QStringList {};
         QTest::newRow("names without extension")
-            << QByteArray("Begin file list\r/a.gcode\r/b.gcode\rEnd file list\r") << QStringList { "a", "b" };
+            << QByteArray("Begin file list\r/a.gcode\r/b.gcode\rEnd file list\r")
+            << QStringList { "a", "b" };
         QTest::newRow("failed exchange") << QByteArray("?") << QStringList { "?" };
         QTest::newRow("empty reply") << QByteArray() << QStringList {};
     }
@@ -430,9 +436,12 @@ private slots:
         QTest::addColumn<QString>("lang");
         QTest::addColumn<QString>("writeFile");
         QTest::addColumn<QString>("clear");
-        QTest::newRow("ja") << "ja" << QString::fromUtf8("ファイル書き込み") << QString::fromUtf8("クリア");
-        QTest::newRow("ko") << "ko" << QString::fromUtf8("파일 쓰기") << QString::fromUtf8("지우기");
-        QTest::newRow("zh_cn") << "zh_cn" << QString::fromUtf8("写入文件") << QString::fromUtf8("清除");
+        QTest::newRow("ja") << "ja" << QString::fromUtf8("ファイル書き込み")
+                            << QString::fromUtf8("クリア");
+        QTest::newRow("ko") << "ko" << QString::fromUtf8("파일 쓰기")
+                            << QString::fromUtf8("지우기");
+        QTest::newRow("zh_cn") << "zh_cn" << QString::fromUtf8("写入文件")
+                               << QString::fromUtf8("清除");
     }
     void pageTextsComeFromTheCatalogues()
     {

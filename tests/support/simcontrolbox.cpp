@@ -3,8 +3,8 @@
 namespace {
 
 // Codes that hold a value: written as code + value, queried as code + "?".
-const char* const SettingCodes[] = { "o105", "o106", "o140", "o141", "o150", "o151", "o160",
-    "o161", "o162", "o163", "o164", "o165", "o166", "o180" };
+const char* const SettingCodes[] = { "o105", "o106", "o140", "o141", "o150", "o151", "o160", "o161",
+    "o162", "o163", "o164", "o165", "o166", "o180" };
 
 bool isSettingCode(const QByteArray& code)
 {
@@ -15,15 +15,9 @@ bool isSettingCode(const QByteArray& code)
     return false;
 }
 
-SimReply ok()
-{
-    return SimReply::lines({ "ok" });
-}
+SimReply ok() { return SimReply::lines({ "ok" }); }
 
-SimReply failure(const QByteArray& text)
-{
-    return SimReply::lines({ "error:" + text });
-}
+SimReply failure(const QByteArray& text) { return SimReply::lines({ "error:" + text }); }
 
 }
 
@@ -38,10 +32,7 @@ SimControlBox::SimControlBox()
     m_settings.insert("o102", "HW 2.0");
 }
 
-SimControlBox::~SimControlBox()
-{
-    stop();
-}
+SimControlBox::~SimControlBox() { stop(); }
 
 bool SimControlBox::start()
 {

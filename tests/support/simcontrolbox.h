@@ -20,8 +20,7 @@
 // silence); a watcher thread applies each line to the box state and only then writes the
 // answer, so a query that follows a write always sees the written value. The arm lines the
 // device answers itself ("$v", "$h", "$H", "?") stay with it.
-class SimControlBox
-{
+class SimControlBox {
 public:
     SimControlBox();
     ~SimControlBox();
@@ -72,7 +71,7 @@ private:
     QList<QByteArray> m_download;
     bool m_downloading = false;
     int m_restarts = 0;
-    int m_seen = 0;   // device lines handled so far
+    int m_seen = 0; // device lines handled so far
     int m_offset = 0; // device lines before the last clearLines()
 
     std::thread m_thread;
