@@ -288,6 +288,9 @@ MainWindow::MainWindow(QWidget* parent)
 
 MainWindow::~MainWindow()
 {
+    // The title bar and the window stop reporting to a window that is being taken apart.
+    ui->widgetTitel->removeEventFilter(this);
+    removeEventFilter(this);
     // The jog panel goes first: the pages may still hold it in their layouts.
     delete m_xmlPanel;
     m_xmlPanel = nullptr;
@@ -450,8 +453,13 @@ void MainWindow::OnDebugFile()
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return;
-    while (!file.atEnd())
-        g_QSerial.send(QString::fromUtf8(file.readLine()));
+    // The link ends every line itself; a line end kept from the file would send an empty line.
+    while (!file.atEnd()) {
+        QByteArray line = file.readLine();
+        while (line.endsWith('\n') || line.endsWith('\r'))
+            line.chop(1);
+        g_QSerial.send(QString::fromUtf8(line));
+    }
     file.close();
 }
 

@@ -142,6 +142,7 @@ private slots:
     void titleBarDragsTheWindow();
     void titleBarDoubleClickMaximisesAndRestores();
     void guidePageTwoShowsCommandPage();
+    void debugFileSendsEachLineOnce();
 
 private:
     MainWindow* makeWindow();
@@ -710,6 +711,17 @@ void TestMainWindow::guidePageTwoShowsCommandPage()
     const QList<QByteArray> sent = linesSentBy([w] { emit w->topWidget()->currentWidgetIndex(2); });
     QVERIFY(!w->commandPage()->isHidden());
     QCOMPARE(sent, QList<QByteArray>({ "?" }));
+}
+
+void TestMainWindow::debugFileSendsEachLineOnce()
+{
+    MainWindow* w = makeWindow();
+    QVERIFY(m_dir->writeFile(QStringLiteral("data/moves.nc"), "G90\r\nG1 X10\n\nG1 Y5"));
+    ModalAnswerer answerer;
+    answerer.chooseFile(m_dir->dataPath(QStringLiteral("moves.nc")));
+    const QList<QByteArray> sent = linesSentBy([w] { w->OnDebugFile(); });
+    QVERIFY(answerer.allAnswered());
+    QCOMPARE(sent, QList<QByteArray>({ "G90", "G1 X10", "G1 Y5" }));
 }
 
 QTEST_MAIN(TestMainWindow)
