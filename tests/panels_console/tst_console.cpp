@@ -254,6 +254,20 @@ private slots:
         QCOMPARE(m_panel->getValue("pa"), QString("0"));
     }
 
+    void withoutCurrentMachineTheReportIsOnlyLogged()
+    {
+        setEchoFilter(false);
+        g_MachineRegistry.setCurrentName("no such arm");
+        SimStatus status;
+        status.joints[0] = 44;
+        deviceSays(status.report());
+        const bool logged = waitForLine(QString::fromLatin1(status.report()));
+        g_MachineRegistry.setCurrentName("Kelvary");
+        QVERIFY(logged);
+        QCOMPARE(m_panel->getValue("pa"), QString("0"));
+        QVERIFY(currentArm()->joint(0) != 44.0f);
+    }
+
     void consoleKeepsTheNewestThreeHundredLines()
     {
         setEchoFilter(false);

@@ -352,6 +352,17 @@ private slots:
         QCOMPARE(loggedLines(log()).last().colour, Red);
     }
 
+    void readBackIntoAnUnwritablePlaceSaysSo()
+    {
+        showFresh();
+        combo("comboBoxFileList")->setCurrentText("demo");
+        ModalAnswerer answerer;
+        answerer.chooseFile(m_bench.app().dataPath("missing-folder/back.gcode"));
+        click("btnReadFile");
+        QCOMPARE(loggedLines(log()).last().text, QString("Save file failed"));
+        QVERIFY(!QFile::exists(m_bench.app().dataPath("missing-folder/back.gcode")));
+    }
+
     void readBackFailureAsksForNoFile()
     {
         m_box.setOverride("o114demo", SimReply::lines({ "error:card busy" }));
