@@ -1,5 +1,7 @@
 #include "core/qserial.h"
 
+#include "core/secretmask.h"
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -377,7 +379,8 @@ bool QSerial::sendAndWait(
         if (!portIsOpen()) {
             // The device went away; with time-out 0 the wait would never end otherwise.
             g_AppLog.log(
-                QStringLiteral("serial port closed while waiting for the reply to: %1").arg(cmd));
+                QStringLiteral("serial port closed while waiting for the reply to: %1")
+                    .arg(maskSecrets(cmd)));
             QMutexLocker lock(&mutex);
             reply = replyBuffer;
             waitingReply = false;

@@ -1,5 +1,7 @@
 #include "panels/engineermode.h"
 
+#include "core/secretmask.h"
+
 #include "core/applog.h"
 #include "core/machineregistry.h"
 #include "core/qarm6.h"
@@ -28,8 +30,6 @@ const char* const ErrorWords[] = { "Locked", "limit triggered", "error", "OUT OF
 // Setting lines whose value is a secret: the box's WIFI password in the box panel's form
 // ("o162<value>") and in the settings dialog's form ("O163=<value>"), and the Bluetooth
 // pairing code of the settings dialog ("O151=<value>").
-const char* const SecretPrefixes[] = { "o162", "O163=", "O151=" };
-
 QArm6* currentArm() { return dynamic_cast<QArm6*>(g_MachineRegistry.currentMachine()); }
 
 QString fixed2(float value) { return QString::asprintf("%0.2f", double(value)); }
@@ -38,7 +38,7 @@ QString general(float value) { return QString::number(double(value), 'g', 6); }
 
 }
 
-const char* const engineermode::Mask = "********";
+const char* const engineermode::Mask = SecretMask;
 
 engineermode::engineermode(QWidget* parent)
     : QWidget(parent)
@@ -265,16 +265,7 @@ void engineermode::updateCartesianPose()
 
 QString engineermode::maskSecrets(const QString& text)
 {
-    for (const char* prefix : SecretPrefixes) {
-        const QLatin1String p(prefix);
-        if (!text.startsWith(p))
-            continue;
-        const QString value = text.mid(p.size());
-        if (value.isEmpty() || value == QLatin1String("?"))
-            return text;
-        return p + QLatin1String(Mask);
-    }
-    return text;
+    return ::maskSecrets(text);
 }
 
 bool engineermode::isSecretQuery(const QString& line)

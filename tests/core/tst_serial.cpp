@@ -734,6 +734,20 @@ private slots:
         QVERIFY(logText().contains("closed while waiting for the reply to: G28"));
         QVERIFY(!serial.send("G0"));
     }
+
+    void hangUpDuringASecretWriteLogsItMasked()
+    {
+        SimDevice dev;
+        QSerial serial;
+        QVERIFY(openOwn(serial, dev));
+        SimReply dying = SimReply::silence();
+        dying.hangUp = true;
+        dev.setReply("o162hunter2", dying);
+        QByteArray reply;
+        QVERIFY(!serial.sendAndWait("o162hunter2", reply, 0, "ok"));
+        QVERIFY(logText().contains("closed while waiting for the reply to: o162********"));
+        QVERIFY2(!logText().contains("hunter2"), "the WIFI password reached the program log");
+    }
 };
 
 QTEST_GUILESS_MAIN(TestSerial)
