@@ -7,4 +7,4 @@ target_link_libraries(rovana_devsim PUBLIC Threads::Threads)
 target_link_libraries(rovana_testsupport PUBLIC rovana_devsim)
 
 add_executable(rovana-devsim ${CMAKE_CURRENT_LIST_DIR}/devsim_main.cpp)
-target_link_libraries(rovana-devsim PRIVATE rovana_devsim)
+target_link_libraries(rovana-devsim PRIVATE rovana_devsim rovana_boxsim)

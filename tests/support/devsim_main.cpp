@@ -6,10 +6,12 @@
 #include <QFileInfo>
 
 #include <csignal>
+#include <memory>
 #include <cstdio>
 #include <ctime>
 #include <unistd.h>
 
+#include "tests/support/simcontrolbox.h"
 #include "tests/support/simdevice.h"
 
 int main(int argc, char** argv)
@@ -51,12 +53,22 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "unknown model: %s\n", qPrintable(parser.value(modelOpt)));
         return 2;
     }
-    SimDevice device(model);
-    device.setModel(model, parser.value(versionOpt).toUtf8());
-    device.setSilent(parser.isSet(silentOpt));
-    for (const QString& q : parser.values(queryOpt))
-        device.addStatusQuery(q.toUtf8());
-    if (!device.start()) {
+    // The controller box answers its o-codes from a state of its own; the arms use the plain
+    // device with its reply table.
+    std::unique_ptr<SimControlBox> box;
+    std::unique_ptr<SimDevice> arm;
+    if (model == SimDevice::Norvo)
+        box = std::make_unique<SimControlBox>();
+    else
+        arm = std::make_unique<SimDevice>(model);
+    SimDevice& device = box ? box->device() : *arm;
+    if (arm) {
+        device.setModel(model, parser.value(versionOpt).toUtf8());
+        device.setSilent(parser.isSet(silentOpt));
+        for (const QString& q : parser.values(queryOpt))
+            device.addStatusQuery(q.toUtf8());
+    }
+    if (!(box ? box->start() : device.start())) {
         std::fprintf(stderr, "cannot start the device: %s\n", qPrintable(device.errorString()));
         return 1;
     }
@@ -91,7 +103,10 @@ int main(int argc, char** argv)
             std::fflush(stdout);
         }
     }
-    device.hangUp();
+    if (box)
+        box->stop();
+    else
+        device.hangUp();
     if (!link.isEmpty() && QFileInfo(link).isSymLink())
         QFile::remove(link);
     return 0;
