@@ -46,7 +46,10 @@ public:
     void identifyDevice(QByteArray reply);
     // Device error codes.
     void buildErrorTable();
+    void addErrorEntry(int grade, QString code, QString type, QString explain, QString solution);
     void logErrorEntry(ErrorEntry entry);
+    // The first code of the table that the line holds, in key order; null when none.
+    const ErrorEntry* findErrorEntry(const QString& line) const;
     // Example table.
     void buildExamples();
     void addExampleRow(QStringList entry);
@@ -67,6 +70,13 @@ public:
     QMenu* languageMenu() const { return m_languageMenu; }
     AppVersionDialog* versionDialog() const { return m_versionDialog; }
     ErrorLogDialog* errorLog() const { return m_errorLog; }
+    HomingWaiting* homingDialog() const { return m_homingDialog; }
+    QLabel* errorBadge() const { return m_errorBadge; }
+    const QMap<QString, ErrorEntry>& errorTable() const { return m_errorTable; }
+
+    // Forgets the connection state of the run (scan started, connect count, last mismatch
+    // question, dialog flags), for tests that build several windows in one process.
+    static void resetDeviceRunState();
 
     // The event filter's key forwarding to the jog panel (Ctrl+Alt+Shift+I), one per run.
     static bool keyForwarding();
@@ -149,6 +159,8 @@ private:
     // Shows a feature page in the content area and highlights its tab; false when it was not built.
     bool showPage(QWidget* page, QWidget* tab);
     void sendStatusQuery();
+    void sendSetupLinesLater();
+    void showLockedDialog();
     // Bottom-left corner of a title-bar button in global coordinates.
     QPoint belowButton(QWidget* button) const;
 

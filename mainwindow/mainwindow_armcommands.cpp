@@ -1,16 +1,113 @@
 // Arm commands of the connection bar: homing, zero position, pause, stop and run mode.
 #include "mainwindow/mainwindow.h"
 
-void MainWindow::onButtonZero() { }
+#include "ui_mainwindow.h"
 
-void MainWindow::SwitchMode() { }
+#include "core/machineregistry.h"
+#include "core/qarm.h"
+#include "core/qarm6.h"
+#include "core/qserial.h"
+#include "core/xsysconfig.h"
+#include "drawing/drawingpanel.h"
+#include "panels/xmlpanel.h"
+#include "scripting/blocklywindow.h"
+#include "scripting/gcodewidget.h"
+#include "scripting/pythonprogram.h"
+#include "teach/wndteach.h"
 
-void MainWindow::slotReset() { }
+namespace {
+// The drawing page is on show exactly while its tab button is disabled.
+bool onDrawingPage(Ui_MainWindow* ui) { return !ui->buttonDraw->isEnabled(); }
+}
 
-void MainWindow::slotStop() { }
+void MainWindow::onButtonZero()
+{
+    QString line;
+    if (g_SysConfig.is3Axis())
+        line = QStringLiteral("M21 G90 G00 X0 Y0 Z0 F2000");
+    else if (g_SysConfig.is4Axis())
+        line = QStringLiteral("M21 G90 G00 X0 Y0 Z0 A0 F2000");
+    else
+        line = QStringLiteral("M21 G90 G00 X0 Y0 Z0 A0 B0 C0 F2000");
+    g_QSerial.send(line);
+    if (onDrawingPage(ui))
+        SwitchMode();
+    if (m_xmlPanel)
+        m_xmlPanel->resetPositionEdits();
+}
 
-void MainWindow::onBtnContinue() { }
+void MainWindow::SwitchMode()
+{
+    auto* arm = qobject_cast<QArm*>(g_MachineRegistry.currentMachine());
+    if (!arm)
+        return;
+    const int mode = arm->getRunMode();
+    if (onDrawingPage(ui) && mode == ArmCartesianMode)
+        return;
+    QByteArray reply;
+    // The arm's run mode follows the next status report, not this command.
+    if (mode == ArmJointMode) {
+        g_QSerial.sendAndWait(g_SysConfig.getGcodeCartesian(), reply, 1000, "ok");
+        g_QSerial.send(g_SysConfig.getGcodeQuery());
+    } else if (mode == ArmCartesianMode) {
+        g_QSerial.sendAndWait(g_SysConfig.getGcodeAngle(), reply, 1000, "ok");
+        g_QSerial.send(g_SysConfig.getGcodeQuery());
+    }
+}
 
-void MainWindow::OnSigDrawingState(bool bDrawing) { Q_UNUSED(bDrawing) }
+void MainWindow::slotReset()
+{
+    static const char* const lines[] = { "$h", "$h6", "$h7", "$h0" };
+    const int index = ui->comboBoxResetArc->currentIndex();
+    if (index >= 0 && index < 4)
+        g_QSerial.send(QString::fromLatin1(lines[index]));
+    // The arm waits for the "ok" of the homing line; after it the busy poll runs.
+    if (auto* arm = qobject_cast<QArm*>(g_MachineRegistry.currentMachine()))
+        arm->SwitchState(ArmCommandSent);
+    if (onDrawingPage(ui) && m_drawPanel)
+        m_drawPanel->stopDrawing();
+}
 
-void MainWindow::OnSigCommand(QString cmd) { Q_UNUSED(cmd) }
+void MainWindow::slotStop()
+{
+    if (m_teachPanel)
+        m_teachPanel->requestStop();
+    if (m_blocklyWindow)
+        m_blocklyWindow->stopScript();
+    if (m_pythonProgram)
+        m_pythonProgram->stopScript();
+    if (m_drawPanel)
+        m_drawPanel->OnButtonStopClicked();
+    if (m_gcodeWidget)
+        m_gcodeWidget->stop();
+    g_QSerial.send(QStringLiteral("%"));
+}
+
+void MainWindow::onBtnContinue()
+{
+    // The property holds the last control character sent: "~" running, "!" paused.
+    if (ui->btn_continue->property("gcode").toString() == QLatin1String("~")) {
+        ui->btn_continue->setProperty("gcode", QStringLiteral("!"));
+        g_QSerial.send(QStringLiteral("!"));
+        ui->btn_continue->setIcon(QIcon(QStringLiteral(":/res/images/8x/continue.png")));
+        ui->btn_continue->setText(tr("CONTINUE"));
+    } else {
+        ui->btn_continue->setProperty("gcode", QStringLiteral("~"));
+        g_QSerial.send(QStringLiteral("~"));
+        ui->btn_continue->setIcon(QIcon(QStringLiteral(":/res/images/8x/pause.png")));
+        ui->btn_continue->setText(tr("PAUSE"));
+    }
+}
+
+void MainWindow::OnSigDrawingState(bool bDrawing)
+{
+    if (auto* arm = qobject_cast<QArm6*>(g_MachineRegistry.currentMachine())) {
+        if (bDrawing) {
+            arm->SwitchState(ArmIdle);
+            arm->clearExtra();
+        }
+    }
+    ui->comboBox->setEnabled(!bDrawing);
+}
+
+void MainWindow::OnSigCommand(QString cmd) { g_QSerial.send(cmd); }

@@ -3,35 +3,275 @@
 
 #include "ui_mainwindow.h"
 
+#include "core/machineregistry.h"
+#include "core/qarm.h"
+#include "core/qserial.h"
+#include "core/xmessagebox.h"
+#include "core/xsysconfig.h"
+#include "mainwindow/devicerunstate.h"
+#include "mainwindow/homingwaiting.h"
+#include "mainwindow/operatetip.h"
+#include "panels/xmlpanel.h"
 #include "scripting/scratchwidget.h"
+
+#include <QDateTime>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPointer>
+
+namespace {
+quint32 nowSeconds() { return QDateTime::currentDateTime().toTime_t(); }
+
+const char* const ActiveModeStyle
+    = "background:rgb(255,255,255);color:rgb(0,0,0);border-left:4px solid rgb(240,203,98);";
+const char* const InactiveModeStyle = "background:rgb(218,220,232);color:rgb(255,255,255);";
+}
+
+void MainWindow::sendSetupLinesLater()
+{
+    // The device's identification line (its reply carries the model tag), then the settings
+    // listing that the settings dialog and the jog panel read.
+    QTimer::singleShot(500, this, [] { g_QSerial.send(QStringLiteral("$v")); });
+    QTimer::singleShot(1000, this, [] { g_QSerial.send(QStringLiteral("$$")); });
+}
 
 void MainWindow::OnSerialMessage(int type, QString message)
 {
-    Q_UNUSED(type)
-    Q_UNUSED(message)
     // The Scratch page's board tool follows the port chosen here.
     if (m_scratchWidget)
         m_scratchWidget->portName = ui->comPort->currentText();
+
+    switch (type) {
+    case SerialOpened:
+    case SerialClosed:
+        ui->labelRovana->setText(QStringLiteral("ROVANA: ") + m_armStatus);
+        ui->labelBox->setText(QStringLiteral("Norvo: ") + m_boxStatus);
+        if (g_QSerial.isOpen()) {
+            ui->btn_connect->setIcon(QIcon(QStringLiteral(":/res/images/8x/connect.png")));
+            ui->btn_connect->setText(tr("CONNECTED"));
+            // The scan marker says that the port was probed already.
+            if (message != QLatin1String("rovana")) {
+                QByteArray reply;
+                const QString port = ui->comPort->currentText();
+                if (g_QSerial.probe(port, reply)) {
+                    selectPortQuietly(port);
+                    g_SysConfig.setSerialPort(port);
+                    identifyDevice(reply);
+                } else {
+                    g_SysConfig.setSerialPort(QString());
+                    const int answer = XMessageBox::question(this, tr("Question"),
+                        tr("The connected device cannot be used normally. Do you want to "
+                           "continue?"));
+                    if (answer != 0x4000)
+                        g_QSerial.close();
+                }
+            }
+            ui->stackedWidgetConnect->setCurrentIndex(0);
+            sendSetupLinesLater();
+        } else {
+            ui->btn_connect->setIcon(QIcon(QStringLiteral(":/res/images/8x/connect_dis.png")));
+            ui->btn_connect->setText(tr("UNCONNECTED"));
+            ui->stackedWidgetConnect->setCurrentIndex(0);
+        }
+        break;
+    case SerialReceived: {
+        const QString line = message;
+        onShowOutputMessage(line);
+        if (line.contains(QLatin1String("Locked"))) {
+            showLockedDialog();
+            return;
+        }
+        if (line.contains(QLatin1String("homing moving"))) {
+            if (!m_homingDialog)
+                m_homingDialog = new HomingWaiting(this);
+            m_homingDialog->show();
+        }
+        if (m_homingDialog
+            && (line.contains(QLatin1String("ok")) || line.contains(QLatin1String("Homing fail")))) {
+            HomingWaiting* dialog = m_homingDialog;
+            m_homingDialog = nullptr;
+            dialog->close();
+            dialog->deleteLater();
+        }
+        identifyDevice(line.toLatin1());
+        break;
+    }
+    case SerialReset:
+        ui->stackedWidgetConnect->setCurrentIndex(1);
+        break;
+    default:
+        break;
+    }
+}
+
+void MainWindow::showLockedDialog()
+{
+    DeviceRunState& run = deviceRunState();
+    if (run.lockedDialogOpen)
+        return;
+    run.lockedDialogOpen = true;
+    QLabel overlay(this);
+    overlay.setStyleSheet(QStringLiteral("background-color: rgba(0, 0, 0, 80%);color:#FFFFFF;"));
+    overlay.setGeometry(rect());
+    overlay.show();
+    {
+        OperateTip tip(this);
+        tip.exec();
+    }
+    overlay.close();
+    deviceRunState().lockedDialogOpen = false;
+}
+
+void MainWindow::onShowOutputMessage(QString qstrText)
+{
+    QLabel* label = ui->labelSysState;
+    if (qstrText.contains(QLatin1String("ok"))) {
+        const quint32 shown = label->property("time").toUInt();
+        if (quint32(nowSeconds() - shown) >= 2)
+            label->clear();
+    }
+    if (qstrText.contains(QLatin1String("M20")) || qstrText.contains(QLatin1String("M21")))
+        return;
+    if (!qstrText.contains(QLatin1String("Error")) && !qstrText.contains(QLatin1String("Info")))
+        return;
+    if (m_homingDialog)
+        return;
+    label->setVisible(true);
+    label->setText(qstrText);
+    label->setToolTip(qstrText);
+    label->setProperty("time", nowSeconds());
+    if (const ErrorEntry* entry = findErrorEntry(qstrText)) {
+        const ErrorEntry copy = *entry;
+        label->setText(qstrText + QStringLiteral(" || ") + copy.explain);
+        label->setToolTip(copy.explain);
+        logErrorEntry(copy);
+    }
+}
+
+void MainWindow::OnstateChanged(int prevState, int curState)
+{
+    if (curState == ArmRunning) {
+        m_busyStart = 0;
+        m_tickTimer.start(1000);
+    }
+    if (prevState == ArmRunning && curState == ArmIdle && !ui->buttonDraw->isEnabled())
+        SwitchMode();
+}
+
+void MainWindow::OnTick()
+{
+    auto* arm = qobject_cast<QArm*>(g_MachineRegistry.currentMachine());
+    if (!arm)
+        return;
+    if (arm->getState() != ArmRunning) {
+        m_busyStart = 0;
+        m_tickTimer.stop();
+        return;
+    }
+    const quint32 now = nowSeconds();
+    if (m_busyStart == 0)
+        m_busyStart = now;
+    if (quint32(now - m_busyStart) > 20)
+        return;
+    g_QSerial.send(g_SysConfig.getGcodeQuery());
 }
 
 void MainWindow::OnSwitchMode(int prevMode, int curMode)
 {
     Q_UNUSED(prevMode)
-    Q_UNUSED(curMode)
+    if (curMode == ArmCartesianMode) {
+        ui->btn_mode_joint->setIcon(QIcon(QStringLiteral(":/res/images/8x/joint_dis.png")));
+        ui->btn_mode_joint->setStyleSheet(QString::fromLatin1(InactiveModeStyle));
+        ui->btn_mode_coord->setIcon(QIcon(QStringLiteral(":/res/images/8x/coord.png")));
+        ui->btn_mode_coord->setStyleSheet(QString::fromLatin1(ActiveModeStyle));
+    } else if (curMode == ArmJointMode) {
+        // The drawing page keeps the arm in Cartesian mode.
+        if (!ui->buttonDraw->isEnabled())
+            SwitchMode();
+        ui->btn_mode_joint->setIcon(QIcon(QStringLiteral(":/res/images/8x/joint.png")));
+        ui->btn_mode_joint->setStyleSheet(QString::fromLatin1(ActiveModeStyle));
+        ui->btn_mode_coord->setIcon(QIcon(QStringLiteral(":/res/images/8x/coord_dis.png")));
+        ui->btn_mode_coord->setStyleSheet(QString::fromLatin1(InactiveModeStyle));
+    }
+    if (!m_xmlPanel)
+        return;
+    if (auto* arm = qobject_cast<QArm*>(g_MachineRegistry.currentMachine())) {
+        m_xmlPanel->loadPanelFile(arm->panelXmlPath());
+        m_xmlPanel->setMode(curMode);
+    }
 }
-
-void MainWindow::OnstateChanged(int prevState, int curState)
-{
-    Q_UNUSED(prevState)
-    Q_UNUSED(curState)
-}
-
-void MainWindow::OnTick() { }
-
-void MainWindow::onShowOutputMessage(QString qstrText) { Q_UNUSED(qstrText) }
 
 void MainWindow::onTimeouOutputMsgShow() { }
 
-void MainWindow::onUpdateToolName(int index) { Q_UNUSED(index) }
+void MainWindow::onUpdateToolName(int index)
+{
+    QComboBox* combo = ui->comboBoxResetArc;
+    if (index != 0) {
+        if (combo->count() > 3)
+            combo->removeItem(3);
+        if (combo->count() > 2)
+            combo->removeItem(2);
+    } else if (combo->count() == 2) {
+        combo->addItem(tr("Slider"));
+        combo->addItem(tr("Kelvary+Slider"));
+    }
+}
 
-void MainWindow::onJoySignalRow(JOYINFOEX state_row) { Q_UNUSED(state_row) }
+void MainWindow::onJoySignalRow(JOYINFOEX state_row)
+{
+    if (!m_xmlPanel)
+        return;
+    auto key = [this](int k, Qt::KeyboardModifiers modifiers) {
+        QKeyEvent event(QEvent::KeyPress, k, modifiers, QString(), false, 1);
+        m_xmlPanel->keyPressEvent(&event);
+    };
+    const Qt::KeyboardModifiers alt = Qt::AltModifier;
+    const Qt::KeyboardModifiers none = Qt::NoModifier;
+    auto axis = [&](quint32 value, int highKey, Qt::KeyboardModifiers highMods, int lowKey,
+                    Qt::KeyboardModifiers lowMods) {
+        if (value > 65000)
+            key(highKey, highMods);
+        else if (value < 500)
+            key(lowKey, lowMods);
+    };
+    axis(state_row.dwXpos, Qt::Key_4, none, Qt::Key_4, alt);
+    axis(state_row.dwYpos, Qt::Key_3, alt, Qt::Key_3, none);
+    axis(state_row.dwRpos, Qt::Key_5, alt, Qt::Key_5, none);
+    axis(state_row.dwUpos, Qt::Key_6, none, Qt::Key_6, alt);
+    axis(state_row.dwZpos, Qt::Key_Down, none, Qt::Key_Up, none);
+
+    const quint32 buttons = state_row.dwButtons;
+    if (buttons & 1)
+        slotReset();
+    if (buttons & 2)
+        onButtonZero();
+    if (buttons & 4)
+        slotStop();
+    if (buttons & 8)
+        onBtnContinue();
+    if (buttons & 16)
+        key(Qt::Key_F, alt);
+    if (buttons & 128)
+        ConnectSerial();
+    if (buttons & 32)
+        key(Qt::Key_O, alt);
+    if (buttons & 256)
+        SwitchMode();
+
+    switch (state_row.dwPOV) {
+    case 0:
+        key(Qt::Key_2, none);
+        break;
+    case 9000:
+        key(Qt::Key_1, none);
+        break;
+    case 18000:
+        key(Qt::Key_2, alt);
+        break;
+    case 27000:
+        key(Qt::Key_1, alt);
+        break;
+    default:
+        break;
+    }
+}

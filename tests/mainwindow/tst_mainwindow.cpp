@@ -160,6 +160,7 @@ void TestMainWindow::init()
     QVERIFY(m_dir->isValid());
     QVERIFY(loadSettings(*m_dir, {}));
     g_MachineRegistry.setCurrentName(QString());
+    MainWindow::resetDeviceRunState();
 }
 
 void TestMainWindow::cleanup()
@@ -185,6 +186,8 @@ QList<QByteArray> TestMainWindow::linesSentBy(const std::function<void()>& fn)
         if (!m_device->start())
             return { "<device did not start>" };
         qputenv("ROVANA_EXTRA_PORTS", m_device->portPath().toUtf8());
+        // Opened behind the window's back: the window would probe the silent device and ask.
+        const QSignalBlocker quiet(&g_QSerial);
         if (!g_QSerial.open(m_device->portPath(), 115200))
             return { "<port did not open>" };
     }
