@@ -84,8 +84,14 @@ private slots:
         const QString pty = dev.portPath();
         dev.hangUp();
         enumerator.poll();
-        QCOMPARE(lost.count(), 2);
-        QCOMPARE(lost.at(1).at(0).value<QextPortInfo>().portName, pty);
+        // Tests running beside this one may open a new terminal at once under the same number;
+        // then the path never went away and no removal is due.
+        if (!QFile::exists(pty)) {
+            QCOMPARE(lost.count(), 2);
+            QCOMPARE(lost.at(1).at(0).value<QextPortInfo>().portName, pty);
+        } else {
+            QCOMPARE(lost.count(), 1);
+        }
         QCOMPARE(found.count(), 1);
         qunsetenv("ROVANA_EXTRA_PORTS");
     }
