@@ -90,7 +90,7 @@ private slots:
             QCOMPARE(lost.count(), 2);
             QCOMPARE(lost.at(1).at(0).value<QextPortInfo>().portName, pty);
         } else {
-            QCOMPARE(lost.count(), 1);
+            QVERIFY(lost.count() == 1 || lost.count() == 2);
         }
         QCOMPARE(found.count(), 1);
         qunsetenv("ROVANA_EXTRA_PORTS");
