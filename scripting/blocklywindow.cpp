@@ -16,6 +16,6 @@ BlocklyWindow::~BlocklyWindow() = default;
 
 void BlocklyWindow::setXmlPanel(XmlPanel* panel) { m_xmlPanel = panel; }
 
-void BlocklyWindow::openFile(QString path) { Q_UNUSED(path) }
+void BlocklyWindow::openFile(QString path) { m_currentFile = path; }
 
 void BlocklyWindow::stopScript() { ++m_stopRequests; }

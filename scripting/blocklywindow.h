@@ -19,8 +19,11 @@ public:
     // Aborts a running block script.
     void stopScript();
     int stopRequests() const { return m_stopRequests; }
+    // The block or point file last handed to the editor.
+    QString currentFile() const { return m_currentFile; }
 
 private:
     XmlPanel* m_xmlPanel = nullptr;
     int m_stopRequests = 0;
+    QString m_currentFile;
 };

@@ -14,6 +14,8 @@ public:
     // Sets the flag that the sender tests before each line.
     void stop();
     bool isStopped() const { return m_stop; }
+    // The base name of the file last set: the program name of a download to the box.
+    QString programName() const { return m_programName; }
 
 private:
     QString m_programName;

@@ -413,6 +413,7 @@ void TestExamplePages::blocklyButtonOpensCopyOnBlocklyPage()
     QCOMPARE(m_dir->readFile("res/example.blockly"), example);
     QVERIFY(!w->blocklyPage()->isHidden());
     QVERIFY2(!w->form()->buttonBlockly->isEnabled(), "the BLOCKLY tab is not highlighted");
+    QCOMPARE(w->blocklyPage()->currentFile(), m_dir->path() + "/res/example.blockly");
     QCOMPARE(m_dir->readFile("res/example/blockly/example_1.blockly"), example);
 }
 
@@ -432,6 +433,7 @@ void TestExamplePages::gcodeButtonsLeaveOneCopyHoldingTheLastExample()
         QStringList({ "example.gcode" }));
     QVERIFY(!w->gcodePage()->isHidden());
     QVERIFY(!w->form()->buttonGcode->isEnabled());
+    QCOMPARE(w->gcodePage()->programName(), QString("example"));
 }
 
 void TestExamplePages::workingCopyReplacesReadOnlyAndLinkedCopies()
