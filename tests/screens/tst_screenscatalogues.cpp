@@ -28,6 +28,8 @@ class TestScreensCatalogues : public QObject {
 private slots:
     void entriesAreFoundByContext_data();
     void entriesAreFoundByContext();
+    void everyListedEntryIsInItsContext_data();
+    void everyListedEntryIsInItsContext();
     void dialogsShowTheirTranslatedTexts();
 };
 
@@ -105,6 +107,94 @@ void TestScreensCatalogues::entriesAreFoundByContext()
     QCOMPARE(
         translator.translate(context.toUtf8().constData(), source.toUtf8().constData()), expected);
 }
+
+void TestScreensCatalogues::everyListedEntryIsInItsContext_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("context");
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("expected");
+
+    // The whole list of the three dialogs' translations, character for character.
+    struct Entry {
+        const char* context;
+        const char* source;
+        const char* ja;
+        const char* ko;
+        const char* zh;
+    };
+    const Entry entries[] = {
+        { "StartDialog", "Now start using", "今すぐ使用を開始", "사용 시작", "使用引导" },
+        { "StartDialog", "Check for updates", "アップデートをチェック", "업데이트 확인",
+            "检查更新" },
+        { "StartDialog", "No reminder", "ノーリマインダー", "알림 없음", "下次不在提示" },
+        { "StartDialog", "Quick start steps", "クイックスタート手順", "빠른 시작 단계",
+            "快速上手步骤" },
+        { "StartDialog", "Connect data cables and modules",
+            "データケーブルとモジュールを接続します", "데이터 케이블 및 모듈 연결",
+            "连接数据线及模块" },
+        { "StartDialog", "Connect the power supply", "電源を接続します", "전원 공급 장치 연결",
+            "连接电源" },
+        { "StartDialog", "Install driver", "ドライバーをインストールする", "설치 드라이버",
+            "安装驱动" },
+        { "StartDialog", "IDC cable", "IDCケーブル", "IDC 케이블", "IDC 排线" },
+        { "StartDialog", "USB cable", "USBケーブル", "USB 케이블", "USB线" },
+        { "StartDialog", "Connect to the corresponding interface of the multi-function controller",
+            "多機能コントローラーの対応するインターフェースに接続します",
+            "다기능 컨트롤러의 해당 인터페이스에 연결", "连接至控制器对应接口" },
+        { "StartDialog", "End tool", "終了ツール", "끝 도구", "末端工具" },
+        { "StartDialog", "Connect to the robot C", "ロボットCに接続する", "로봇 C에 연결",
+            "连接至机械臂 C" },
+        { "StartDialog", "Power supply", "電源", "전원 공급 장치", "电源" },
+        { "StartDialog", "Press the robot power D", "ロボットの電源Dを押す",
+            "로봇 전원 D를 누르십시오.", "按下机械臂电源 D" },
+        { "StartDialog", "Download and install", "ダウンロードとインストール", "다운로드 및 설치",
+            "下载安装" },
+        { "StartDialog", "ROVANA studio and CH340 drive", "ROVANA studio と CH340ドライブ",
+            "ROVANA studio 및 CH340 드라이브", "ROVANA studio及 CH340 驱动器" },
+        { "StartDialog", "Download link", "ダウンロードリンク", "다운로드 링크", "下载地址" },
+        { "StartDialog", "Restart", "再起動", "재실행", "重启" },
+        { "StartDialog",
+            "You need to restart the program after modifying the language. Do you want to restart "
+            "now?",
+            "あなたは、言語を変更した後にプログラムを再起動する必要があります。今すぐ再起動しますか"
+            "？",
+            "언어 수정 후 프로그램 다시 시작해야 합니다. 지금 다시 시작하겠습니까?",
+            "修改语言后，您需要重新启动程序。 您要立即重新启动吗？" },
+        { "AboutDialog", "About", "アバウト", "정보", "关于" },
+        { "AboutDialog", "Close", "クローズ", "닫기", "关闭" },
+        { "AboutDialog", "Version", "バージョン", "버전", " 版 本" },
+        { "AboutDialog", "Website", "ウェブサイト", "웹사이트", "网站" },
+        { "AppVersionDialog", "Update", "更新", "업데이트", "更新" },
+        { "AppVersionDialog", "Close", "クローズ", "닫다", "关闭" },
+        { "AppVersionDialog", "Current program version:", "現在のプログラム版:",
+            "현재 프로그램 버 전:", "当前程序版本：" },
+        { "AppVersionDialog", "Latest program version:", "最新のプログラムのバージョン",
+            "최신 프로그램 버 전:", "最新程序版本：" },
+        { "AppVersionDialog", "Version check failed!", "バージョンチェックが失敗しました。",
+            "버 전 검사 실패!", "版本检查失败！" },
+        { "AppVersionDialog", "The upgrade program failed to start!",
+            "アップグレードプログラムが起動できませんでした！", "업그레이드 프로그램 시작 실패!",
+            "升级程序启动失败！" },
+        { "StartDialog", "Connect the robot arm and the multi-function controller AA`",
+            "ロボットアームと多機能コントローラAA`を接続します",
+            "로봇 팔과 다기능 컨트롤러 AA`를 연결합니다.", "连接机械臂及控制器AA`" },
+        { "StartDialog", "Connect multi-function controller and computer BB`",
+            "多機能コントローラーとコンピューターBB`を接続する",
+            "다기능 컨트롤러와 컴퓨터 BB 연결`", "连接控制器及电脑BB`" },
+    };
+    for (const Entry& e : entries) {
+        const QPair<const char*, const char*> langs[]
+            = { { "ja", e.ja }, { "ko", e.ko }, { "zh_cn", e.zh } };
+        for (const auto& lang : langs) {
+            QTest::addRow("%s/%s/%s", lang.first, e.context, e.source)
+                << QString(lang.first) << QString(e.context) << QString::fromUtf8(e.source)
+                << QString::fromUtf8(lang.second);
+        }
+    }
+}
+
+void TestScreensCatalogues::everyListedEntryIsInItsContext() { entriesAreFoundByContext(); }
 
 void TestScreensCatalogues::dialogsShowTheirTranslatedTexts()
 {
