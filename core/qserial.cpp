@@ -231,24 +231,40 @@ bool QSerial::portIsOpen()
 
 QString QSerial::getPortName() const { return currentPort; }
 
+qint64 QSerial::writeBytes(const QByteArray& bytes, bool startWaiting)
+{
+    qint64 written = -1;
+    onOwnerThread([&] {
+        QMutexLocker lock(&mutex);
+        if (startWaiting) {
+            replyBuffer.clear();
+            waitingReply = true;
+        }
+        if (port.isOpen())
+            written = port.write(bytes);
+    });
+    return written;
+}
+
+bool QSerial::waitWritten()
+{
+    bool flushed = false;
+    // Not under the lock: the wait reads the port too and may deliver readyRead, whose slot
+    // takes the lock. The event loop may have written everything already (a script thread's
+    // write and wait are two hand-overs); the port's own wait counts that as a failure.
+    onOwnerThread([&] {
+        flushed = port.isOpen()
+            && (port.bytesToWrite() == 0 || port.waitForBytesWritten(kWriteWaitMs));
+    });
+    return flushed;
+}
+
 QSerial::WriteResult QSerial::writeLine(const QByteArray& bytes, bool startWaiting)
 {
     WriteResult result;
-    onOwnerThread([&] {
-        {
-            QMutexLocker lock(&mutex);
-            if (startWaiting) {
-                replyBuffer.clear();
-                waitingReply = true;
-            }
-            if (!port.isOpen())
-                return;
-            result.written = port.write(bytes);
-        }
-        // Not under the lock: the wait reads the port too and may deliver readyRead, whose
-        // slot takes the lock.
-        result.flushed = port.waitForBytesWritten(kWriteWaitMs);
-    });
+    result.written = writeBytes(bytes, startWaiting);
+    if (result.written >= 0)
+        result.flushed = waitWritten();
     return result;
 }
 
@@ -341,9 +357,12 @@ bool QSerial::sendAndWait(
     }
 
     const QByteArray bytes = line.toUtf8();
-    const WriteResult r = writeLine(bytes, true);
+    const qint64 written = writeBytes(bytes, true);
+    // The echo goes out before the wait for the write: that wait may already deliver received
+    // lines, and they follow the command they answer.
     emit sigMessage(SerialSent, cmd);
-    if (r.written != bytes.size() || !r.flushed) {
+    const bool flushed = written >= 0 && waitWritten();
+    if (written != bytes.size() || !flushed) {
         QMutexLocker lock(&mutex);
         waitingReply = false;
         return false;

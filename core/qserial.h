@@ -101,6 +101,8 @@ private:
     };
     // Port work of send/sendAndWait, run on the owner thread.
     WriteResult writeLine(const QByteArray& bytes, bool startWaiting);
+    qint64 writeBytes(const QByteArray& bytes, bool startWaiting);
+    bool waitWritten(); // waitForBytesWritten, bounded
     void discardInput();
     bool portIsOpen();
     // Runs fn on the owner thread and waits for it when called from another thread.

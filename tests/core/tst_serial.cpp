@@ -7,6 +7,7 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 #include <QtTest>
 
 #include "core/qserial.h"
@@ -314,6 +315,22 @@ private slots:
         QCOMPARE(reply, QByteArray("busy\r\ndone ok\r\n"));
     }
 
+    void echoOfWaitedCommandPrecedesLinesReadDuringItsWrite()
+    {
+        MessageLog log(m_serial);
+        // A line that the device sent on its own lies unread when the command goes out; the
+        // wait for the write reads it.
+        m_dev.write("<Idle unasked>\r\n");
+        QThread::msleep(50); // let it reach the terminal; no events run meanwhile
+        QByteArray reply;
+        QVERIFY(m_serial.sendAndWait("G0 X3", reply, 3000, "ok"));
+        QTRY_VERIFY(log.ofType(SerialReceived).contains("<Idle unasked>\r"));
+        const int echo = log.all.indexOf(Message(SerialSent, "G0 X3"));
+        const int unasked = log.all.indexOf(Message(SerialReceived, "<Idle unasked>\r"));
+        QVERIFY(echo >= 0);
+        QVERIFY2(echo < unasked, "the echo came after a line read while it was written");
+    }
+
     void emptyExpectedTextEndsAfterFirstPass()
     {
         m_dev.setSilent(true);
@@ -431,6 +448,8 @@ private slots:
         bool sent = false;
         bool waited = false;
         QByteArray reply;
+        // The fire-and-forget line gets no answer, so no late "ok" of it can fall into the wait.
+        m_dev.setReply("G0 X7", SimReply::silence());
         QThread* script = QThread::create([&] {
             sent = m_serial.send("G0 X7");
             waited = m_serial.sendAndWait("G0 X8", reply, 3000, "ok");
@@ -719,10 +738,14 @@ private slots:
         QSerial serial;
         QVERIFY(openOwn(serial, dev));
         dev.clearReceived();
-        SimReply dying = SimReply::raw({ "line one\r\n", "half a li" }, 50);
-        dying.hangUp = true;
-        dev.setReply("G28", dying);
+        dev.setReply("G28", SimReply::raw({ "line one\r\n", "half a li" }, 50));
         MessageLog log(serial);
+        // The kernel drops what a hung-up terminal still holds, so the device hangs up only once
+        // the whole line has been read: a loaded machine must not turn this into a lost line.
+        connect(&serial, &QSerial::sigMessage, &serial, [&dev](int type, const QString& line) {
+            if (type == SerialReceived && line == QLatin1String("line one\r"))
+                QTimer::singleShot(100, [&dev] { dev.hangUp(); });
+        });
         QByteArray reply;
         // No time-out: only the hang-up can end this wait.
         QVERIFY(!serial.sendAndWait("G28", reply, 0, "ok"));
