@@ -408,6 +408,12 @@ private slots:
         // A mode outside the list leaves it without a selection and the page as it was.
         QCOMPARE(combo("comboBoxMode")->currentIndex(), -1);
         QCOMPARE(child<QStackedWidget>("stackedWidgetMode")->currentIndex(), 0);
+        // Writing then sends that missing selection as -1, and no mode's fields.
+        m_box.clearLines();
+        click("btnSystemSet");
+        const Lines written { "o105" + QByteArray::number(combo("comboBoxRepeat")->currentIndex()),
+            "o106" + QByteArray::number(combo("comboBoxReset")->currentIndex()), "o180-1" };
+        QCOMPARE(m_box.lines(), written);
 
         // Still usable: the next action goes through.
         m_box.clearLines();
