@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 
+#include <cmath>
+
 namespace PanelFormat {
 
 QString general(double value)
@@ -13,7 +15,8 @@ double toNumber(const QString& text)
 {
     bool ok = false;
     const double value = text.trimmed().toDouble(&ok);
-    return ok ? value : 0.0;
+    // "nan" and "inf" parse, but are no decimal numbers: they would reach move lines as such.
+    return ok && std::isfinite(value) ? value : 0.0;
 }
 
 QString fillLowest(const QString& text, const QString& value)

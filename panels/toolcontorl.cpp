@@ -20,6 +20,8 @@
 #include <QThread>
 #include <QToolButton>
 
+#include <cmath>
+
 using PanelFormat::general;
 
 namespace {
@@ -69,7 +71,7 @@ float toFloat(const QString& text)
 {
     bool ok = false;
     const float value = text.trimmed().toFloat(&ok);
-    return ok ? value : 0.0f;
+    return ok && std::isfinite(value) ? value : 0.0f;
 }
 
 void showScaled(QLabel* label, const QString& picture, QSize size)

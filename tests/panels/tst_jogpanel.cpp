@@ -129,6 +129,20 @@ private slots:
         QCOMPARE(m_bench.sent, QStringList { line });
     }
 
+    void nonFiniteTextsMoveAsZero()
+    {
+        // Texts written by program bypass the validators; "nan" and "inf" are no decimal
+        // numbers and must not reach the device as such.
+        g_ToolSpeed = QStringLiteral("nan");
+        g_ToolStep = QStringLiteral("inf");
+        XmlPanel panel;
+        panel.loadPanelFile(writeJog({ "nan", "inf", "-inf", "1" }));
+        QCOMPARE(panel.getValue("precision"), QString("0"));
+        panel.jogMove();
+        QCOMPARE(m_bench.sent,
+            QStringList { "M21 G90 G00 X0.00 Y0.00 Z0.00 A1.00 B0.00 C0.00 F0.00" });
+    }
+
     void jogButtonsStepTheFieldAndMove()
     {
         XmlPanel panel;
@@ -328,6 +342,11 @@ private slots:
         received("$134=0");
         QCOMPARE(px->property("maxnum").toFloat(), 150.f);
         received("$134=abc");
+        QCOMPARE(px->toolTip(), QString("-100 ~ 150"));
+        received("$134=nan");
+        received("$144=inf");
+        QCOMPARE(px->property("maxnum").toFloat(), 150.f);
+        QCOMPARE(px->property("minnum").toFloat(), -100.f);
         QCOMPARE(px->toolTip(), QString("-100 ~ 150"));
 
         received("$135= 1 2 0");

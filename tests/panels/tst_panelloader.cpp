@@ -204,7 +204,8 @@ private slots:
     {
         XmlPanel panel;
         panel.loadPanelFile(m_bench.writeGroups(
-            "reset.xml", R"(<reset x="1.5" y="-2" z="five" c="7"/><group><label>x</label></group>)"));
+            "reset.xml", R"(<reset x="1.5" y="-2" z="five" a="nan" b="-inf" c="7"/><group><label>x</label></group>)"));
+        // "nan" and "inf" are no decimal numbers: they must not reach a move line.
         const float expected[6] = { 1.5f, -2.f, 0.f, 0.f, 0.f, 7.f };
         for (int i = 0; i < 6; ++i)
             QCOMPARE(panel.getAxisOffset(i), expected[i]);
