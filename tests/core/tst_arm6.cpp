@@ -528,7 +528,7 @@ private slots:
             "^M20 G90 G00 X-?\\d+\\.\\d\\d Y-?\\d+\\.\\d\\d Z-?\\d+\\.\\d\\d$");
         const QRegularExpression downLine(
             "^M20 G90 G01 X-?\\d+\\.\\d\\d Y-?\\d+\\.\\d\\d Z-?\\d+\\.\\d\\d F500$");
-        for (const QString& name : { "Kelvary", "Q6", "Brix3" }) {
+        for (const QString name : { "Kelvary", "Q6", "Brix3" }) {
             QArm6* arm = dynamic_cast<QArm6*>(registry.findMachine(name));
             QVERIFY2(arm, qPrintable(name));
             arm->SwitchRunMode(ArmCartesianMode);
