@@ -110,16 +110,29 @@ void MainWindow::showLockedDialog()
     if (run.lockedDialogOpen)
         return;
     run.lockedDialogOpen = true;
-    QLabel overlay(this);
-    overlay.setStyleSheet(QStringLiteral("background-color: rgba(0, 0, 0, 80%);color:#FFFFFF;"));
-    overlay.setGeometry(rect());
-    overlay.show();
-    {
-        OperateTip tip(this);
-        tip.exec();
-    }
-    overlay.close();
-    deviceRunState().lockedDialogOpen = false;
+    // The modal run starts once the received line has been handled: the port reports no
+    // further input while its own input signal is still being handled, and the device's lines
+    // must keep arriving while the dialog is up.
+    QPointer<MainWindow> self(this);
+    QTimer::singleShot(0, this, [self] {
+        if (!self) {
+            deviceRunState().lockedDialogOpen = false;
+            return;
+        }
+        // Heap objects: the window may be taken down while the dialog runs.
+        QPointer<QLabel> overlay = new QLabel(self);
+        overlay->setStyleSheet(
+            QStringLiteral("background-color: rgba(0, 0, 0, 80%);color:#FFFFFF;"));
+        overlay->setGeometry(self->rect());
+        overlay->show();
+        QPointer<OperateTip> tip = new OperateTip(self);
+        tip->exec();
+        delete tip;
+        if (overlay)
+            overlay->close();
+        delete overlay;
+        deviceRunState().lockedDialogOpen = false;
+    });
 }
 
 void MainWindow::onShowOutputMessage(QString qstrText)

@@ -1,0 +1,678 @@
+// The main window against a simulated device on a pseudo-terminal: connection, identification,
+// setup lines, replies on the status line, busy poll, homing and locked-state dialogs, the
+// connection bar's lines and a device that goes away.
+#include "mainwindow/mainwindow.h"
+#include "ui_mainwindow.h"
+
+#include "core/machineregistry.h"
+#include "core/qarm.h"
+#include "core/qserial.h"
+#include "core/startup.h"
+#include "core/xsysconfig.h"
+#include "mainwindow/errorlogdialog.h"
+#include "mainwindow/homingwaiting.h"
+#include "teach/wndteach.h"
+#include "tests/support/modalanswerer.h"
+#include "tests/support/simdevice.h"
+#include "tests/support/tempappdir.h"
+
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QPushButton>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+bool loadSettings(TempAppDir& dir, const QList<QPair<QString, QString>>& changes)
+{
+    QString text = QString::fromUtf8(dir.readFile(QStringLiteral("res/config.xml")));
+    for (const auto& change : changes) {
+        if (!text.contains(change.first))
+            return false;
+        text.replace(change.first, change.second);
+    }
+    return dir.writeFile(QStringLiteral("res/config.xml"), text.toUtf8()) && g_SysConfig.load();
+}
+
+int runLoop(int boundMs)
+{
+    QTimer bound;
+    bound.setSingleShot(true);
+    QObject::connect(&bound, &QTimer::timeout, [] { QCoreApplication::exit(-1); });
+    bound.start(boundMs);
+    return QCoreApplication::exec();
+}
+
+// Waits until the device has received the line (count times in all).
+bool received(SimDevice& device, const QByteArray& line, int count = 1, int ms = 5000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < ms) {
+        if (device.receivedLines().count(line) >= count)
+            return true;
+        QTest::qWait(10);
+    }
+    return device.receivedLines().count(line) >= count;
+}
+
+QString describe(const QList<QByteArray>& lines)
+{
+    QStringList out;
+    for (const QByteArray& l : lines)
+        out << QString::fromUtf8(l);
+    return out.join(QStringLiteral(" | "));
+}
+}
+
+class TestDeviceLink : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void savedPortIsReopenedProbedAndSetUp();
+    void scanFindsTheDeviceOnTheSecondPort();
+    void scanWithoutDeviceWarnsOnceUntilAutoIsPressed();
+    void probeNamesTheModel_data();
+    void probeNamesTheModel();
+    void identificationTakesTheFirstArmTag_data();
+    void identificationTakesTheFirstArmTag();
+    void mismatchQuestionRestartsIntoTheDeviceFamily();
+    void declinedMismatchIsNotAskedAgainWithinAMinute();
+    void failedProbeClearsTheSavedPortAndAsks();
+    void arrivingPortIsScannedAndLeavingPortCloses();
+    void homingRunsTheBusyPollUntilIdle();
+    void busyPollStopsQueryingAfterTwentySeconds();
+    void homingDialogStopsAndClosesOnOk();
+    void lockedDialogOpensOnceAndHomes();
+    void errorCodeIsExplainedAndLogged();
+    void connectionBarLinesPerFamily_data();
+    void connectionBarLinesPerFamily();
+    void pauseStopContinue();
+    void modeButtonsToggleTheRunMode();
+    void deviceVanishingMidRunClosesThePort();
+
+private:
+    // A started device; its pty is offered as a CH340 port with the others started so far.
+    SimDevice* addDevice(SimDevice::Model model, bool silent = false);
+    MainWindow* makeWindow(const QList<QPair<QString, QString>>& changes = {});
+    // Opens the first device's port from the connection bar and waits for the setup lines.
+    bool connectFirstDevice(MainWindow* w);
+    QArm* currentArm() const;
+
+    std::unique_ptr<TempAppDir> m_dir;
+    std::vector<std::unique_ptr<SimDevice>> m_devices;
+    std::unique_ptr<MainWindow> m_window;
+};
+
+void TestDeviceLink::initTestCase()
+{
+    g_QSerial.init();
+}
+
+void TestDeviceLink::init()
+{
+    m_dir.reset(new TempAppDir(TempAppDir::ShippedResources));
+    QVERIFY(m_dir->isValid());
+    g_MachineRegistry.load();
+    g_MachineRegistry.setCurrentName(QString());
+    MainWindow::resetDeviceRunState();
+    // Hot-plug notices reach the window only in the test that is about them.
+    g_QSerial.portEnumerator()->blockSignals(true);
+}
+
+void TestDeviceLink::cleanup()
+{
+    m_window.reset();
+    g_QSerial.close();
+    m_devices.clear();
+    qunsetenv("ROVANA_EXTRA_PORTS");
+    g_MachineRegistry.setCurrentName(QString());
+    if (QArm* arm = qobject_cast<QArm*>(g_MachineRegistry.findMachine(QStringLiteral("Kelvary"))))
+        arm->SwitchState(ArmIdle);
+    m_dir.reset();
+}
+
+SimDevice* TestDeviceLink::addDevice(SimDevice::Model model, bool silent)
+{
+    m_devices.emplace_back(new SimDevice(model));
+    SimDevice* device = m_devices.back().get();
+    device->setSilent(silent);
+    if (!device->start())
+        return nullptr;
+    QStringList paths;
+    for (const auto& d : m_devices)
+        paths << d->portPath();
+    qputenv("ROVANA_EXTRA_PORTS", paths.join(QLatin1Char(';')).toUtf8());
+    return device;
+}
+
+MainWindow* TestDeviceLink::makeWindow(const QList<QPair<QString, QString>>& changes)
+{
+    // The onboarding guide stays closed, so that the first page switch may connect.
+    QList<QPair<QString, QString>> all = { { "<showHelp>0</showHelp>", "<showHelp>1</showHelp>" } };
+    all += changes;
+    if (!loadSettings(*m_dir, all))
+        return nullptr;
+    m_window.reset(new MainWindow());
+    m_window->resize(1200, 800);
+    return m_window.get();
+}
+
+bool TestDeviceLink::connectFirstDevice(MainWindow* w)
+{
+    SimDevice* device = m_devices.front().get();
+    w->form()->comPort->blockSignals(true);
+    w->form()->comPort->setCurrentText(device->portPath());
+    w->form()->comPort->blockSignals(false);
+    w->form()->btn_connect->click();
+    // After "$$" nothing else of the set-up is pending.
+    const bool ok = g_QSerial.isOpen() && received(*device, "$$");
+    device->clearReceived();
+    return ok;
+}
+
+QArm* TestDeviceLink::currentArm() const
+{
+    return qobject_cast<QArm*>(g_MachineRegistry.currentMachine());
+}
+
+void TestDeviceLink::savedPortIsReopenedProbedAndSetUp()
+{
+    SimDevice* device = addDevice(SimDevice::Kelvary);
+    QVERIFY(device);
+    MainWindow* w = makeWindow(
+        { { "<port></port>", QStringLiteral("<port>%1</port>").arg(device->portPath()) } });
+    QVERIFY(w);
+    ModalAnswerer answerer; // any dialog here is a fault and gets rejected
+
+    w->ShowDebugPanel();
+    QElapsedTimer sinceOpen;
+    sinceOpen.start();
+    QVERIFY(g_QSerial.isOpen());
+    QCOMPARE(w->form()->comPort->currentText(), device->portPath());
+    QCOMPARE(w->form()->btn_connect->text(), QStringLiteral("CONNECTED"));
+    QVERIFY2(w->form()->labelRovana->text().startsWith(QStringLiteral("Kelvary: V1.2.0")),
+        qPrintable(w->form()->labelRovana->text()));
+    QCOMPARE(g_SysConfig.getSerialPort(), device->portPath());
+    QCOMPARE(device->receivedLines().value(0), QByteArray("$v"));
+
+    // The setup lines follow the probe: "$v" after 500 ms, "$$" after 1000 ms.
+    const int probes = device->receivedLines().count("$v");
+    QVERIFY(received(*device, "$v", probes + 1, 3000));
+    const qint64 atV = sinceOpen.elapsed();
+    QVERIFY(received(*device, "$$", 1, 3000));
+    const qint64 atSettings = sinceOpen.elapsed();
+    QVERIFY2(atV >= 450, qPrintable(QString::number(atV)));
+    QVERIFY2(atSettings >= 950, qPrintable(QString::number(atSettings)));
+    const QList<QByteArray> lines = device->receivedLines();
+    QVERIFY2(lines.lastIndexOf("$v") < lines.indexOf("$$"), qPrintable(describe(lines)));
+
+    // Connected: a later page switch neither scans nor reopens.
+    device->clearReceived();
+    w->ShowTeachPanel();
+    QVERIFY(received(*device, "?"));
+    QTest::qWait(100);
+    QCOMPARE(device->receivedLines(), QList<QByteArray>({ "?" }));
+    QVERIFY2(answerer.seen().isEmpty(), qPrintable(answerer.last().text));
+}
+
+void TestDeviceLink::scanFindsTheDeviceOnTheSecondPort()
+{
+    SimDevice* mute = addDevice(SimDevice::Kelvary, true);
+    SimDevice* arm = addDevice(SimDevice::Kelvary);
+    QVERIFY(mute && arm);
+    MainWindow* w = makeWindow();
+    QVERIFY(w);
+    ModalAnswerer answerer;
+    w->form()->btnAutoScanCom->click();
+
+    QVERIFY(g_QSerial.isOpen());
+    QVERIFY(mute->receivedLines().contains("$v"));
+    QVERIFY(arm->receivedLines().contains("$v"));
+    QCOMPARE(w->form()->comPort->currentText(), arm->portPath());
+    QCOMPARE(g_SysConfig.getSerialPort(), arm->portPath());
+    QCOMPARE(w->form()->stackedWidgetConnect->currentIndex(), 0);
+    QVERIFY(w->form()->labelRovana->text().startsWith(QStringLiteral("Kelvary: V1.2.0")));
+    // No second probe: after the scan only the setup lines reach the device.
+    arm->clearReceived();
+    QVERIFY(received(*arm, "$$"));
+    QCOMPARE(arm->receivedLines(), QList<QByteArray>({ "$v", "$$" }));
+    QVERIFY(answerer.seen().isEmpty());
+    // The searching cover is gone.
+    for (QLabel* label : w->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly))
+        QVERIFY(label->text() != QStringLiteral("Searching for devices"));
+}
+
+void TestDeviceLink::scanWithoutDeviceWarnsOnceUntilAutoIsPressed()
+{
+    SimDevice* mute = addDevice(SimDevice::Kelvary, true);
+    QVERIFY(mute);
+    MainWindow* w = makeWindow();
+    QVERIFY(w);
+    ModalAnswerer answerer;
+    answerer.clickButton(QStringLiteral("btnClose"));
+    w->ShowDebugPanel();
+    QVERIFY(answerer.allAnswered());
+    QCOMPARE(answerer.last().title, QStringLiteral("Error"));
+    QCOMPARE(answerer.last().text, QStringLiteral("No devices available"));
+    QVERIFY(!g_QSerial.isOpen());
+    QCOMPARE(w->form()->stackedWidgetConnect->currentIndex(), 0);
+
+    // Later page switches neither scan nor warn.
+    mute->clearReceived();
+    w->ShowTeachPanel();
+    w->ShowBlocklyPanel();
+    QCOMPARE(answerer.seen().size(), 1);
+    QVERIFY(!mute->receivedLines().contains("$v"));
+
+    // "Auto" scans again, and warns again.
+    answerer.clickButton(QStringLiteral("btnClose"));
+    w->form()->btnAutoScanCom->click();
+    QVERIFY(answerer.allAnswered());
+    QCOMPARE(answerer.seen().size(), 2);
+    QVERIFY(mute->receivedLines().contains("$v"));
+    QVERIFY(answerer.unexpected().isEmpty());
+}
+
+void TestDeviceLink::probeNamesTheModel_data()
+{
+    QTest::addColumn<int>("model");
+    QTest::addColumn<QString>("arm");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<bool>("asks");
+    // The window runs the six-axis family; every other arm family asks for a restart.
+    QTest::newRow("Kelvary") << int(SimDevice::Kelvary) << "Kelvary: V1.2.0"
+                             << "Norvo: Not connected" << false;
+    QTest::newRow("Q6") << int(SimDevice::Q6) << "Q6: V1.2.0"
+                        << "Norvo: Not connected" << true;
+    QTest::newRow("ZK7") << int(SimDevice::ZK7) << "ZK7: V1.2.0"
+                         << "Norvo: Not connected" << true;
+    QTest::newRow("Brix3") << int(SimDevice::Brix3) << "Brix3: V1.2.0"
+                           << "Norvo: Not connected" << true;
+    QTest::newRow("Norvo box") << int(SimDevice::Norvo) << "ROVANA: Not connected"
+                               << "Norvo: V1.2.0" << false;
+}
+
+void TestDeviceLink::probeNamesTheModel()
+{
+    QFETCH(int, model);
+    QFETCH(QString, arm);
+    QFETCH(QString, box);
+    QFETCH(bool, asks);
+    QVERIFY(addDevice(SimDevice::Model(model)));
+    MainWindow* w = makeWindow();
+    QVERIFY(w);
+    ModalAnswerer answerer;
+    if (asks)
+        answerer.clickButton(QStringLiteral("btnClose"));
+    QVERIFY(connectFirstDevice(w));
+    QVERIFY2(w->form()->labelRovana->text().trimmed().startsWith(arm),
+        qPrintable(w->form()->labelRovana->text()));
+    QVERIFY2(w->form()->labelBox->text().trimmed().startsWith(box),
+        qPrintable(w->form()->labelBox->text()));
+    QVERIFY(answerer.allAnswered());
+    QCOMPARE(answerer.seen().size(), asks ? 1 : 0);
+    if (asks)
+        QCOMPARE(answerer.last().title, QStringLiteral("Restart"));
+}
+
+void TestDeviceLink::identificationTakesTheFirstArmTag_data()
+{
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<QString>("label");
+    QTest::newRow("Brix3 before Kelvary in the table") << QByteArray("Kelvary,V1 Brix3,V2.0.0.1 ok")
+                                                       << "Brix3: V2.0.0.1";
+    QTest::newRow("sixteen bytes from Kelvary") << QByteArray("x Kelvary,V1.2.345678 ok")
+                                                << "Kelvary: V1.2.345";
+    QTest::newRow("tag near the end") << QByteArray("ok Kelvary,V1") << "Kelvary: V1";
+    QTest::newRow("no tag keeps the label") << QByteArray("ok") << "ROVANA: Not connected";
+}
+
+void TestDeviceLink::identificationTakesTheFirstArmTag()
+{
+    QFETCH(QByteArray, reply);
+    QFETCH(QString, label);
+    MainWindow* w = makeWindow({ { "<kelvraarc>6</kelvraarc>", "<kelvraarc>3</kelvraarc>" } });
+    QVERIFY(w);
+    ModalAnswerer answerer;
+    answerer.setRejectUnexpected(true);
+    w->identifyDevice(reply);
+    QCOMPARE(w->form()->labelRovana->text(), label);
+}
+
+void TestDeviceLink::mismatchQuestionRestartsIntoTheDeviceFamily()
+{
+    SimDevice* device = addDevice(SimDevice::Q6);
+    QVERIFY(device);
+    MainWindow* w = makeWindow();
+    QVERIFY(w);
+    ModalAnswerer answerer;
+    answerer.clickButton(QStringLiteral("btnYes"));
+    w->form()->comPort->setCurrentText(device->portPath());
+    w->form()->btn_connect->click();
+    // The restart is an exit of the running event loop 100 ms later, as main runs it.
+    QCOMPARE(runLoop(3000), RestartExitCode);
+    QVERIFY(answerer.allAnswered());
+    QCOMPARE(answerer.last().text,
+        QStringLiteral("The currently connected device does not match the software version. You "
+                       "need to restart to automatically switch the software version"));
+    QCOMPARE(g_SysConfig.getMachineFamily(), 4);
+}
+
+void TestDeviceLink::declinedMismatchIsNotAskedAgainWithinAMinute()
+{
+    SimDevice* device = addDevice(SimDevice::Brix3);
+    QVERIFY(device);
+    MainWindow* w = makeWindow();
+    QVERIFY(w);
+    ModalAnswerer answerer;
+    answerer.clickButton(QStringLiteral("btnClose"));
+    QVERIFY(connectFirstDevice(w));
+    // The "$v" setup line's answer carried the tag again; a further unasked line too.
+    device->write("Brix3,V1.2.0\r\n");
+    QTRY_VERIFY(w->form()->labelRovana->text().startsWith(QStringLiteral("Brix3: V1.2.0")));
+    QTest::qWait(200);
+    QCOMPARE(answerer.seen().size(), 1);
+    QVERIFY(answerer.unexpected().isEmpty());
+    QCOMPARE(g_SysConfig.getMachineFamily(), 6);
+}
+
+void TestDeviceLink::failedProbeClearsTheSavedPortAndAsks()
+{
+    SimDevice* mute = addDevice(SimDevice::Kelvary, true);
+    QVERIFY(mute);
+    MainWindow* w = makeWindow(
+        { { "<port></port>", QStringLiteral("<port>%1</port>").arg(mute->portPath()) } });
+    QVERIFY(w);
+    ModalAnswerer answerer;
+    answerer.clickButton(QStringLiteral("btnClose"));
+    w->ShowDebugPanel();
+    QVERIFY(answerer.allAnswered());
+    QCOMPARE(answerer.last().title, QStringLiteral("Question"));
+    QCOMPARE(answerer.last().text,
+        QStringLiteral("The connected device cannot be used normally. Do you want to continue?"));
+    QCOMPARE(g_SysConfig.getSerialPort(), QString());
+    QVERIFY(!g_QSerial.isOpen());
+    QCOMPARE(w->form()->btn_connect->text(), QStringLiteral("UNCONNECTED"));
+}
+
+void TestDeviceLink::arrivingPortIsScannedAndLeavingPortCloses()
+{
+    MainWindow* w = makeWindow();
+    QVERIFY(w);
+    ModalAnswerer answerer;
+    // The enumerator forgets the ports of earlier tests first: a new pseudo-terminal may reuse
+    // the path of one that just went away.
+    g_QSerial.portEnumerator()->poll();
+    g_QSerial.portEnumerator()->blockSignals(false);
+    SimDevice* device = addDevice(SimDevice::Kelvary);
+    QVERIFY(device);
+    QSignalSpy changes(&g_QSerial, &QSerial::sigOnDeviceChanged);
+    QTRY_VERIFY_WITH_TIMEOUT(g_QSerial.isOpen(), 8000);
+    QCOMPARE(w->form()->comPort->currentText(), device->portPath());
+    QVERIFY(w->form()->labelRovana->text().startsWith(QStringLiteral("Kelvary: V1.2.0")));
+    QCOMPARE(changes.value(0).value(0).toInt(), 1);
+
+    device->hangUp();
+    QTRY_VERIFY_WITH_TIMEOUT(!g_QSerial.isOpen(), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(w->form()->comPort->findText(device->portPath()), -1, 5000);
+    QCOMPARE(w->form()->btn_connect->text(), QStringLiteral("UNCONNECTED"));
+    QVERIFY(answerer.seen().isEmpty());
+}
+
+void TestDeviceLink::homingRunsTheBusyPollUntilIdle()
+{
+    SimDevice* device = addDevice(SimDevice::Kelvary);
+    QVERIFY(device);
+    SimStatus running;
+    running.state = "Run";
+    device->setStatus(running);
+    MainWindow* w = makeWindow();
+    QVERIFY(w);
+    QVERIFY(currentArm());
+    QVERIFY(connectFirstDevice(w));
+
+    w->form()->btn_reset->click();
+    // "ok" to the homing line makes the arm busy; each tick then asks for the status.
+    QTRY_COMPARE(currentArm()->getState(), int(ArmRunning));
+    QVERIFY(received(*device, "?", 2, 3500));
+    SimStatus idle;
+    device->setStatus(idle);
+    QTRY_COMPARE_WITH_TIMEOUT(currentArm()->getState(), int(ArmIdle), 3000);
+    const int queries = device->receivedLines().count("?");
+    QTest::qWait(2200);
+    QCOMPARE(device->receivedLines().count("?"), queries);
+}
+
+void TestDeviceLink::busyPollStopsQueryingAfterTwentySeconds()
+{
+    SimDevice* device = addDevice(SimDevice::Kelvary);
+    QVERIFY(device);
+    device->setReply("?", SimReply::silence());
+    MainWindow* w = makeWindow();
+    QVERIFY(w);
+    QVERIFY(connectFirstDevice(w));
+    currentArm()->SwitchState(ArmRunning);
+    // The budget is counted in whole seconds from the first tick: 21 or 22 ticks send.
+    QTest::qWait(24500);
+    const int queries = device->receivedLines().count("?");
+    QVERIFY2(queries >= 20 && queries <= 22, qPrintable(QString::number(queries)));
+    QTest::qWait(1500);
+    QCOMPARE(device->receivedLines().count("?"), queries);
+    // A new busy period gets a fresh budget.
+    currentArm()->SwitchState(ArmCommandSent);
+    currentArm()->SwitchState(ArmRunning);
+    QVERIFY(received(*device, "?", queries + 1, 2500));
+}
+
+void TestDeviceLink::homingDialogStopsAndClosesOnOk()
+{
+    SimDevice* device = addDevice(SimDevice::Kelvary);
+    QVERIFY(device);
+    MainWindow* w = makeWindow();
+    QVERIFY(w);
+    QVERIFY(connectFirstDevice(w));
+
+    device->write("homing moving\r\n");
+    QTRY_VERIFY(w->homingDialog() && w->homingDialog()->isVisible());
+    QPointer<HomingWaiting> dialog = w->homingDialog();
+    // While homing, device errors stay off the status line and out of the log.
+    device->write("Error:E108\r\n");
+    device->write("homing moving\r\n");
+    QTest::qWait(200);
+    QCOMPARE(w->homingDialog(), dialog.data());
+    QVERIFY(w->form()->labelSysState->text().isEmpty());
+    QCOMPARE(w->errorLog()->rowCount(), 0);
+
+    auto* stop = dialog->findChild<QPushButton*>(QStringLiteral("btnStopHoming"));
+    QVERIFY(stop);
+    stop->click();
+    QVERIFY(received(*device, "%"));
+    QCOMPARE(device->receivedLines().count("%"), 1);
+    QVERIFY(!dialog->isVisible());
+    QCOMPARE(w->homingDialog(), dialog.data());
+
+    device->write("ok\r\n");
+    QTRY_VERIFY(dialog.isNull());
+    QVERIFY(!w->homingDialog());
+}
+
+void TestDeviceLink::lockedDialogOpensOnceAndHomes()
+{
+    SimDevice* device = addDevice(SimDevice::Kelvary);
+    QVERIFY(device);
+    MainWindow* w = makeWindow();
+    QVERIFY(w);
+    QVERIFY(connectFirstDevice(w));
+
+    ModalAnswerer answerer;
+    bool dimmed = false;
+    answerer.call([&](QWidget* tip) {
+        for (QLabel* l : w->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly))
+            dimmed = dimmed
+                || (!l->isHidden()
+                    && l->styleSheet() == QStringLiteral("background-color: rgba(0, 0, 0, 80%);color:#FFFFFF;"));
+        // A second locked report while the dialog runs only reaches the status line.
+        device->write("Info:Locked again\r\n");
+        QTRY_VERIFY(w->form()->labelSysState->text().contains(QStringLiteral("Locked again")));
+        ModalAnswerer::press(tip, QStringLiteral("btnHoming"));
+    });
+    device->write("Locked\r\n");
+    QVERIFY(answerer.waitUntilAnswered(5000));
+    QCOMPARE(answerer.seen().size(), 1);
+    QCOMPARE(answerer.last().className, QStringLiteral("OperateTip"));
+    QVERIFY(dimmed);
+    QVERIFY(received(*device, "G01 F2000"));
+    const QList<QByteArray> lines = device->receivedLines();
+    const int at = lines.indexOf("$h");
+    QVERIFY2(at > 0 && lines.value(at - 1) == "G4 P0.1" && lines.value(at + 1) == "G01 F2000",
+        qPrintable(describe(lines)));
+    QTest::qWait(200);
+    QVERIFY(answerer.unexpected().isEmpty());
+}
+
+void TestDeviceLink::errorCodeIsExplainedAndLogged()
+{
+    SimDevice* device = addDevice(SimDevice::Kelvary);
+    QVERIFY(device);
+    MainWindow* w = makeWindow();
+    QVERIFY(w);
+    QVERIFY(connectFirstDevice(w));
+    const QString explain
+        = QStringLiteral("The mechanical arm is in alarm locking state and cannot move");
+    device->write("Error:E108\r\n");
+    QTRY_COMPARE(w->form()->labelSysState->text(), QStringLiteral("Error:E108\r || ") + explain);
+    QCOMPARE(w->form()->labelSysState->toolTip(), explain);
+    QCOMPARE(w->errorLog()->rowCount(), 1);
+    QVERIFY(w->errorBadge() && !w->errorBadge()->isHidden());
+    QCOMPARE(w->errorBadge()->text(), QStringLiteral("1"));
+}
+
+void TestDeviceLink::connectionBarLinesPerFamily_data()
+{
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<QByteArray>("zero");
+    QTest::newRow("six-axis") << "6" << QByteArray("M21 G90 G00 X0 Y0 Z0 A0 B0 C0 F2000");
+    QTest::newRow("four-axis") << "4" << QByteArray("M21 G90 G00 X0 Y0 Z0 A0 F2000");
+    QTest::newRow("three-axis") << "3" << QByteArray("M21 G90 G00 X0 Y0 Z0 F2000");
+}
+
+void TestDeviceLink::connectionBarLinesPerFamily()
+{
+    QFETCH(QString, family);
+    QFETCH(QByteArray, zero);
+    const SimDevice::Model model = family == QLatin1String("6")
+        ? SimDevice::Kelvary
+        : (family == QLatin1String("4") ? SimDevice::Q6 : SimDevice::Brix3);
+    SimDevice* device = addDevice(model);
+    QVERIFY(device);
+    MainWindow* w = makeWindow(
+        { { "<kelvraarc>6</kelvraarc>", QStringLiteral("<kelvraarc>%1</kelvraarc>").arg(family) } });
+    QVERIFY(w);
+    ModalAnswerer answerer; // the device matches the family: nothing may ask
+    QVERIFY(connectFirstDevice(w));
+
+    w->form()->btn_zeropos->click();
+    QVERIFY(received(*device, zero));
+
+    // Homing target 2, the slide rail, wrapped by the link.
+    device->clearReceived();
+    w->form()->comboBoxResetArc->setCurrentIndex(2);
+    w->form()->btn_reset->click();
+    QVERIFY(received(*device, "G01 F2000"));
+    QCOMPARE(device->receivedLines().mid(0, 3), QList<QByteArray>({ "G4 P0.1", "$h7", "G01 F2000" }));
+    if (currentArm())
+        QVERIFY(currentArm()->getState() != ArmIdle);
+    QVERIFY(answerer.seen().isEmpty());
+}
+
+void TestDeviceLink::pauseStopContinue()
+{
+    SimDevice* device = addDevice(SimDevice::Kelvary);
+    QVERIFY(device);
+    MainWindow* w = makeWindow();
+    QVERIFY(w);
+    QVERIFY(connectFirstDevice(w));
+    QToolButton* pause = w->form()->btn_continue;
+    pause->click();
+    QCOMPARE(pause->text(), QStringLiteral("CONTINUE"));
+    w->form()->btn_stop->click();
+    QCOMPARE(pause->text(), QStringLiteral("CONTINUE"));
+    pause->click();
+    QCOMPARE(pause->text(), QStringLiteral("PAUSE"));
+    QVERIFY(received(*device, "~"));
+    QCOMPARE(device->receivedLines(), QList<QByteArray>({ "!", "%", "~" }));
+}
+
+void TestDeviceLink::modeButtonsToggleTheRunMode()
+{
+    SimDevice* device = addDevice(SimDevice::Kelvary);
+    QVERIFY(device);
+    MainWindow* w = makeWindow();
+    QVERIFY(w);
+    QVERIFY(connectFirstDevice(w));
+    QCOMPARE(currentArm()->getRunMode(), int(ArmJointMode));
+
+    // Either button toggles: joint mode sends the Cartesian line, then the status query.
+    w->form()->btn_mode_joint->click();
+    QVERIFY(received(*device, "?"));
+    QCOMPARE(device->receivedLines().mid(0, 2), QList<QByteArray>({ "M20", "?" }));
+
+    currentArm()->SwitchRunMode(ArmCartesianMode);
+    QCOMPARE(w->form()->btn_mode_coord->styleSheet(),
+        QStringLiteral("background:rgb(255,255,255);color:rgb(0,0,0);border-left:4px solid "
+                       "rgb(240,203,98);"));
+    device->clearReceived();
+    w->form()->btn_mode_coord->click();
+    QVERIFY(received(*device, "?"));
+    QCOMPARE(device->receivedLines().mid(0, 2), QList<QByteArray>({ "M21", "?" }));
+
+    // On the drawing page a Cartesian arm stays as it is.
+    SimStatus cartesian;
+    cartesian.mode = ArmCartesianMode;
+    device->setStatus(cartesian);
+    device->clearReceived();
+    w->ShowDrawPanel();
+    QVERIFY(received(*device, "?"));
+    QTest::qWait(200); // the status report's answer is taken in
+    QCOMPARE(currentArm()->getRunMode(), int(ArmCartesianMode));
+    device->clearReceived();
+    w->form()->btn_mode_joint->click();
+    g_QSerial.send(QStringLiteral("MARK"));
+    QVERIFY(received(*device, "MARK"));
+    QCOMPARE(device->receivedLines(), QList<QByteArray>({ "MARK" }));
+}
+
+void TestDeviceLink::deviceVanishingMidRunClosesThePort()
+{
+    SimDevice* device = addDevice(SimDevice::Kelvary);
+    QVERIFY(device);
+    device->setReply("?", SimReply::silence());
+    MainWindow* w = makeWindow();
+    QVERIFY(w);
+    QVERIFY(connectFirstDevice(w));
+    currentArm()->SwitchState(ArmRunning);
+    QVERIFY(received(*device, "?"));
+
+    device->hangUp();
+    QTRY_VERIFY_WITH_TIMEOUT(!g_QSerial.isOpen(), 5000);
+    QCOMPARE(w->form()->btn_connect->text(), QStringLiteral("UNCONNECTED"));
+    QCOMPARE(w->form()->labelRovana->text(), QStringLiteral("ROVANA: Not connected"));
+    // The window keeps running: ticks go on without a port, and the next page switch looks
+    // for the device and says that there is none.
+    QTest::qWait(1500);
+    ModalAnswerer answerer;
+    answerer.clickButton(QStringLiteral("btnClose"));
+    w->ShowTeachPanel();
+    QVERIFY(answerer.allAnswered());
+    QCOMPARE(answerer.last().text, QStringLiteral("No devices available"));
+    QVERIFY(!w->teachPage()->isHidden());
+    QVERIFY(w->isEnabled());
+}
+
+QTEST_MAIN(TestDeviceLink)
+#include "tst_devicelink.moc"
