@@ -93,6 +93,7 @@ private slots:
     void connectionBarLinesPerFamily();
     void pauseStopContinue();
     void modeButtonsToggleTheRunMode();
+    void drawingPageSwitchesAJointArmBackToCartesian();
     void deviceVanishingMidRunClosesThePort();
 
 private:
@@ -645,6 +646,25 @@ void TestDeviceLink::modeButtonsToggleTheRunMode()
     g_QSerial.send(QStringLiteral("MARK"));
     QVERIFY(received(*device, "MARK"));
     QCOMPARE(device->receivedLines(), QList<QByteArray>({ "MARK" }));
+}
+
+void TestDeviceLink::drawingPageSwitchesAJointArmBackToCartesian()
+{
+    // The device keeps reporting joint mode.
+    SimDevice* device = addDevice(SimDevice::Kelvary);
+    QVERIFY(device);
+    MainWindow* w = makeWindow();
+    QVERIFY(w);
+    QVERIFY(connectFirstDevice(w));
+    w->ShowDrawPanel();
+    // The page's own Cartesian line and query; the report of joint mode brings the Cartesian
+    // line once more, then the query, and the buttons show joint mode meanwhile.
+    QVERIFY(received(*device, "?", 2));
+    QCOMPARE(device->receivedLines().mid(0, 4), QList<QByteArray>({ "M20", "?", "M20", "?" }));
+    QCOMPARE(currentArm()->getRunMode(), int(ArmJointMode));
+    QCOMPARE(w->form()->btn_mode_joint->styleSheet(),
+        QStringLiteral("background:rgb(255,255,255);color:rgb(0,0,0);border-left:4px solid "
+                       "rgb(240,203,98);"));
 }
 
 void TestDeviceLink::deviceVanishingMidRunClosesThePort()
