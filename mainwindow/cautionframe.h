@@ -23,8 +23,9 @@ struct CautionFrame {
         if (dialog->objectName().isEmpty())
             dialog->setObjectName(QString::fromLatin1(name));
         dialog->resize(width, height);
-        dialog->setStyleSheet(QStringLiteral(".QWidget{background-color: rgb(255, 255, 255);}\n"
-                                             "QStackedWidget{background-color: rgb(255, 255, 255)}"));
+        dialog->setStyleSheet(
+            QStringLiteral(".QWidget{background-color: rgb(255, 255, 255);}\n"
+                           "QStackedWidget{background-color: rgb(255, 255, 255)}"));
         gridLayout = new QGridLayout(dialog);
         gridLayout->setObjectName(QStringLiteral("gridLayout"));
         gridLayout->setSpacing(0);

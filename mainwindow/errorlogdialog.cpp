@@ -103,8 +103,8 @@ void ErrorLogDialog::initTable()
     QTableWidget* table = ui->tableWidgetErrorLog;
     table->setRowCount(0);
     table->setColumnCount(6);
-    table->setHorizontalHeaderLabels({ QString(), tr("Grade"), tr("ErrorCode"), tr("Type"),
-        tr("Explain"), tr("Solution") });
+    table->setHorizontalHeaderLabels(
+        { QString(), tr("Grade"), tr("ErrorCode"), tr("Type"), tr("Explain"), tr("Solution") });
     table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
 }
 

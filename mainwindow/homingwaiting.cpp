@@ -18,7 +18,8 @@ public:
     void setupUi(QDialog* dialog)
     {
         setupFrame(dialog, "HomingWaiting", 740, 230);
-        label_3 = picture(page, QRect(10, 30, 81, 81), QStringLiteral(":/res/images/8x/error1.png"));
+        label_3
+            = picture(page, QRect(10, 30, 81, 81), QStringLiteral(":/res/images/8x/error1.png"));
         labelText = text(page, QRect(120, 10, 611, 121));
         btnUseHelp = new QPushButton(page);
         btnUseHelp->setObjectName(QStringLiteral("btnUseHelp"));

@@ -22,8 +22,8 @@ void MainWindow::buildErrorTable()
     addErrorEntry(0, QStringLiteral("E104"), error,
         tr("The executed instruction is not allowed to be disabled"),
         tr("Check the corresponding functional parameters of the mechanical arm and reset"));
-    addErrorEntry(0, QStringLiteral("E105"), error, tr("Step pulse time of cannot be less than 3"),
-        resend);
+    addErrorEntry(
+        0, QStringLiteral("E105"), error, tr("Step pulse time of cannot be less than 3"), resend);
     addErrorEntry(0, QStringLiteral("E106"), error,
         tr("Failed to load the mechanical arm parameters in EEPROM during startup, use the default "
            "parameter values"),
@@ -46,16 +46,16 @@ void MainWindow::buildErrorTable()
     addErrorEntry(0, QStringLiteral("E113"), error, tr("Motion speed not defined"), resend);
     addErrorEntry(
         0, QStringLiteral("E114"), error, tr("Door trajectory must be in Cartesian mode"), resend);
-    addErrorEntry(0, QStringLiteral("E115"), error,
-        tr("Arc drawing must be done in Cartesian mode"), resend);
+    addErrorEntry(
+        0, QStringLiteral("E115"), error, tr("Arc drawing must be done in Cartesian mode"), resend);
     addErrorEntry(0, QStringLiteral("E116"), error, tr("Arc radius error"),
         tr("The distance between the start point and the end point should be less than or equal "
            "to 2 times of the set arc radius value (arc diameter). Modify the parameters and "
            "resend"));
     addErrorEntry(0, QStringLiteral("E117"), error,
         tr("The ijk parameter of the specified arc drawing is incorrect"), resend);
-    addErrorEntry(0, QStringLiteral("E118"), error, tr("The given location is outside the work area"),
-        tr("Send correct position parameters"));
+    addErrorEntry(0, QStringLiteral("E118"), error,
+        tr("The given location is outside the work area"), tr("Send correct position parameters"));
     addErrorEntry(1, QStringLiteral("A100"), warning, tr("Discard an instruction"),
         tr("It does not affect the use of the mechanical arm. To eliminate it, please set $44=0"));
     addErrorEntry(1, QStringLiteral("A101"), warning, tr("Hardware limit alarm"),

@@ -87,7 +87,8 @@ void MainWindow::OnSerialMessage(int type, QString message)
             m_homingDialog->show();
         }
         if (m_homingDialog
-            && (line.contains(QLatin1String("ok")) || line.contains(QLatin1String("Homing fail")))) {
+            && (line.contains(QLatin1String("ok"))
+                || line.contains(QLatin1String("Homing fail")))) {
             HomingWaiting* dialog = m_homingDialog;
             m_homingDialog = nullptr;
             dialog->close();

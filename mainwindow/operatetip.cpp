@@ -44,10 +44,10 @@ public:
         labelTitle->setText(OperateTip::tr("Careful"));
         btnClose->setText(OperateTip::tr("Close"));
         btnHoming->setText(OperateTip::tr("Homing"));
-        labelText->setText(
-            OperateTip::tr("When the mechanical arm is in the locked state, it can continue to move "
-                           "only after homing.\nA protection mechanism for the mechanical arm when "
-                           "locked."));
+        labelText->setText(OperateTip::tr(
+            "When the mechanical arm is in the locked state, it can continue to move "
+            "only after homing.\nA protection mechanism for the mechanical arm when "
+            "locked."));
         btnUseHelp->setText(OperateTip::tr("What is Homing"));
     }
 };

@@ -109,10 +109,7 @@ private:
     std::unique_ptr<MainWindow> m_window;
 };
 
-void TestDeviceLink::initTestCase()
-{
-    g_QSerial.init();
-}
+void TestDeviceLink::initTestCase() { g_QSerial.init(); }
 
 void TestDeviceLink::init()
 {
@@ -325,10 +322,10 @@ void TestDeviceLink::identificationTakesTheFirstArmTag_data()
 {
     QTest::addColumn<QByteArray>("reply");
     QTest::addColumn<QString>("label");
-    QTest::newRow("Brix3 before Kelvary in the table") << QByteArray("Kelvary,V1 Brix3,V2.0.0.1 ok")
-                                                       << "Brix3: V2.0.0.1";
-    QTest::newRow("sixteen bytes from Kelvary") << QByteArray("x Kelvary,V1.2.345678 ok")
-                                                << "Kelvary: V1.2.345";
+    QTest::newRow("Brix3 before Kelvary in the table")
+        << QByteArray("Kelvary,V1 Brix3,V2.0.0.1 ok") << "Brix3: V2.0.0.1";
+    QTest::newRow("sixteen bytes from Kelvary")
+        << QByteArray("x Kelvary,V1.2.345678 ok") << "Kelvary: V1.2.345";
     QTest::newRow("tag near the end") << QByteArray("ok Kelvary,V1") << "Kelvary: V1";
     QTest::newRow("no tag keeps the label") << QByteArray("ok") << "ROVANA: Not connected";
 }
@@ -516,7 +513,8 @@ void TestDeviceLink::lockedDialogOpensOnceAndHomes()
         for (QLabel* l : w->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly))
             dimmed = dimmed
                 || (!l->isHidden()
-                    && l->styleSheet() == QStringLiteral("background-color: rgba(0, 0, 0, 80%);color:#FFFFFF;"));
+                    && l->styleSheet()
+                        == QStringLiteral("background-color: rgba(0, 0, 0, 80%);color:#FFFFFF;"));
         // A second locked report while the dialog runs only reaches the status line.
         device->write("Info:Locked again\r\n");
         QTRY_VERIFY(w->form()->labelSysState->text().contains(QStringLiteral("Locked again")));
@@ -571,8 +569,8 @@ void TestDeviceLink::connectionBarLinesPerFamily()
         : (family == QLatin1String("4") ? SimDevice::Q6 : SimDevice::Brix3);
     SimDevice* device = addDevice(model);
     QVERIFY(device);
-    MainWindow* w = makeWindow(
-        { { "<kelvraarc>6</kelvraarc>", QStringLiteral("<kelvraarc>%1</kelvraarc>").arg(family) } });
+    MainWindow* w = makeWindow({ { "<kelvraarc>6</kelvraarc>",
+        QStringLiteral("<kelvraarc>%1</kelvraarc>").arg(family) } });
     QVERIFY(w);
     ModalAnswerer answerer; // the device matches the family: nothing may ask
     QVERIFY(connectFirstDevice(w));
@@ -585,7 +583,8 @@ void TestDeviceLink::connectionBarLinesPerFamily()
     w->form()->comboBoxResetArc->setCurrentIndex(2);
     w->form()->btn_reset->click();
     QVERIFY(received(*device, "G01 F2000"));
-    QCOMPARE(device->receivedLines().mid(0, 3), QList<QByteArray>({ "G4 P0.1", "$h7", "G01 F2000" }));
+    QCOMPARE(
+        device->receivedLines().mid(0, 3), QList<QByteArray>({ "G4 P0.1", "$h7", "G01 F2000" }));
     if (currentArm())
         QVERIFY(currentArm()->getState() != ArmIdle);
     QVERIFY(answerer.seen().isEmpty());

@@ -119,17 +119,28 @@ void TestDeviceReplies::statusLineShowsAndExplains_data()
     QTest::addColumn<QString>("line");
     QTest::addColumn<QString>("shown"); // empty: the status line stays empty
     QTest::addColumn<QString>("logged"); // the code of the one log row, or empty
-    const QString e108 = QStringLiteral("The mechanical arm is in alarm locking state and cannot move");
-    QTest::newRow("error with code") << "Error:E108" << "Error:E108 || " + e108 << "E108";
+    const QString e108
+        = QStringLiteral("The mechanical arm is in alarm locking state and cannot move");
+    QTest::newRow("error with code") << "Error:E108"
+                                     << "Error:E108 || " + e108 << "E108";
     QTest::newRow("A before E") << "Error A102 E118"
                                 << "Error A102 E118 || Software limit alarm"
                                 << "A102";
-    QTest::newRow("A101 with E101") << "Info A101 E101" << "Info A101 E101 || Hardware limit alarm"
+    QTest::newRow("A101 with E101") << "Info A101 E101"
+                                    << "Info A101 E101 || Hardware limit alarm"
                                     << "A101";
-    QTest::newRow("unknown A104") << "Error:A104" << "Error:A104" << "";
-    QTest::newRow("code without Error or Info") << "E100 happened" << "" << "";
-    QTest::newRow("M21 line") << "Error M21 E100" << "" << "";
-    QTest::newRow("lower-case error") << "error:E100" << "" << "";
+    QTest::newRow("unknown A104") << "Error:A104"
+                                  << "Error:A104"
+                                  << "";
+    QTest::newRow("code without Error or Info") << "E100 happened"
+                                                << ""
+                                                << "";
+    QTest::newRow("M21 line") << "Error M21 E100"
+                              << ""
+                              << "";
+    QTest::newRow("lower-case error") << "error:E100"
+                                      << ""
+                                      << "";
 }
 
 void TestDeviceReplies::statusLineShowsAndExplains()
@@ -142,7 +153,8 @@ void TestDeviceReplies::statusLineShowsAndExplains()
     QCOMPARE(w->form()->labelSysState->text(), shown);
     QCOMPARE(w->errorLog()->rowCount(), logged.isEmpty() ? 0 : 1);
     if (!logged.isEmpty()) {
-        auto* table = w->errorLog()->findChild<QTableWidget*>(QStringLiteral("tableWidgetErrorLog"));
+        auto* table
+            = w->errorLog()->findChild<QTableWidget*>(QStringLiteral("tableWidgetErrorLog"));
         QCOMPARE(table->item(0, 2)->text(), logged);
         QCOMPARE(w->form()->labelSysState->toolTip(), w->errorTable().value(logged).explain);
     } else if (!shown.isEmpty()) {
@@ -213,7 +225,8 @@ void TestDeviceReplies::errorLogTicksAndClears()
     log.onBtnInvertClicked();
     QVERIFY(tick(table, 0)->isChecked() && !tick(table, 1)->isChecked());
     log.onBtnInvertClicked();
-    QVERIFY(!tick(table, 0)->isChecked() && tick(table, 1)->isChecked() && !tick(table, 2)->isChecked());
+    QVERIFY(!tick(table, 0)->isChecked() && tick(table, 1)->isChecked()
+        && !tick(table, 2)->isChecked());
     log.onBtnClearClicked();
     QCOMPARE(log.rowCount(), 2);
     QCOMPARE(table->item(0, 2)->text(), QStringLiteral("E100"));
@@ -350,7 +363,8 @@ void TestDeviceReplies::helpButtonsOpenPagesAndKeepDialogs()
     QCOMPARE(opened.size(), 2);
     QVERIFY(opened.at(0) != opened.at(1));
     QVERIFY(homing.windowFlags() & Qt::FramelessWindowHint);
-    QCOMPARE(tip.findChild<QLabel*>(QStringLiteral("labelTitle"))->text(), QStringLiteral("Careful"));
+    QCOMPARE(
+        tip.findChild<QLabel*>(QStringLiteral("labelTitle"))->text(), QStringLiteral("Careful"));
 }
 
 void TestDeviceReplies::machineComboAsksBeforeRestart()
