@@ -195,6 +195,12 @@ void TestDeviceReplies::badgeCountsRowsAndCapsAtNine()
     QCOMPARE(w->errorLog()->rowCount(), 12);
     QCOMPARE(w->errorBadge()->text(), QStringLiteral("9"));
 
+    // The title bar's log button shows the log, non-modally, over a dimmed window.
+    w->form()->btnErrorLog->click();
+    QVERIFY(w->errorLog()->isVisible());
+    QVERIFY(!w->errorLog()->isModal());
+    QCOMPARE(overlaysOf(w, QStringLiteral("background-color: rgba(0, 0, 0, 50%);")).size(), 1);
+
     // Clearing everything hides the badge.
     w->errorLog()->onBtnAllClicked();
     w->errorLog()->onBtnClearClicked();
