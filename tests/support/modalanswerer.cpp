@@ -305,6 +305,10 @@ void ModalAnswerer::poll()
     QWidget* dialog = currentDialog();
     if (m_acting && (m_acting == popup || m_acting == dialog))
         return; // its answer is scheduled and has not run yet
+    for (const QPointer<QWidget>& busy : qAsConst(m_answering)) {
+        if (busy && (busy == popup || busy == dialog))
+            return; // its answer is running
+    }
 
     if (!m_answers.isEmpty()) {
         const Answer& head = m_answers.first();
@@ -360,7 +364,11 @@ void ModalAnswerer::finish(QWidget* w, const Action& action)
             return;
         if (m_inspector)
             m_inspector(target);
-        if (target && target->isVisible())
+        if (target && target->isVisible()) {
+            m_answering.append(target);
             action(target);
+            m_answering.removeAll(target);
+            m_answering.removeAll(nullptr);
+        }
     });
 }

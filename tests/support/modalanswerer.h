@@ -112,6 +112,9 @@ private:
     Action m_inspector;
     bool m_rejectUnexpected = true;
     QPointer<QWidget> m_acting; // its answer is scheduled but has not run yet
+    // Dialogs whose answer is running now. An answer may pump events (a QTRY inside it); the
+    // polls in between must not take its dialog for an unexpected one and reject it.
+    QList<QPointer<QWidget>> m_answering;
     QList<Seen> m_seen;
     QList<Seen> m_unexpected;
     QStringList m_errors;
