@@ -305,14 +305,21 @@ void ModalAnswerer::poll()
     QWidget* dialog = currentDialog();
     if (m_acting && (m_acting == popup || m_acting == dialog))
         return; // its answer is scheduled and has not run yet
-    for (const QPointer<QWidget>& busy : qAsConst(m_answering)) {
-        if (busy && (busy == popup || busy == dialog))
-            return; // its answer is running
-    }
+    // A dialog whose answer is running is neither answered again nor rejected; a menu or a
+    // dialog that its answer opens is handled as usual.
+    auto answering = [this](QWidget* w) {
+        for (const QPointer<QWidget>& busy : qAsConst(m_answering)) {
+            if (busy && busy == w)
+                return true;
+        }
+        return false;
+    };
 
     if (!m_answers.isEmpty()) {
         const Answer& head = m_answers.first();
         QWidget* target = head.target == Target::Popup ? popup : dialog;
+        if (target && answering(target))
+            return;
         if (target && target->isVisible()) {
             const Answer answer = m_answers.takeFirst();
             m_answerSince = QDateTime::currentMSecsSinceEpoch();
@@ -337,7 +344,7 @@ void ModalAnswerer::poll()
     // Nothing queued: end whatever blocks, so a missing answer fails the test instead of
     // hanging it.
     QWidget* stray = popup ? popup : dialog;
-    if (!stray || !m_rejectUnexpected)
+    if (!stray || !m_rejectUnexpected || answering(stray))
         return;
     Seen seen = describe(stray);
     seen.answer
