@@ -2,6 +2,7 @@
 #include "core/launcher.h"
 #include "core/xsysconfig.h"
 #include "mainwindow/startdialog.h"
+#include "tests/support/launcherrecorder.h"
 #include "tests/support/modalanswerer.h"
 #include "tests/support/tempappdir.h"
 
@@ -23,11 +24,6 @@ QByteArray configXml(const QString& language, const QString& showStart)
         .arg(language, showStart)
         .toUtf8();
 }
-
-struct StartCall {
-    QString program;
-    QStringList args;
-};
 
 } // namespace
 
@@ -55,8 +51,7 @@ private slots:
 
 private:
     TempAppDir* m_app = nullptr;
-    QList<StartCall> m_starts;
-    QList<QUrl> m_urls;
+    LauncherRecorder* m_launch = nullptr;
 };
 
 void TestStartDialog::init()
@@ -64,22 +59,13 @@ void TestStartDialog::init()
     m_app = new TempAppDir();
     QVERIFY(m_app->writeFile("res/config.xml", configXml("1", "0")));
     QVERIFY(g_SysConfig.load());
-    m_starts.clear();
-    m_urls.clear();
-    setDetachedStarter([this](const QString& program, const QStringList& args) {
-        m_starts.append({ program, args });
-        return true;
-    });
-    setUrlOpener([this](const QUrl& url) {
-        m_urls.append(url);
-        return true;
-    });
+    m_launch = new LauncherRecorder();
 }
 
 void TestStartDialog::cleanup()
 {
-    setDetachedStarter(nullptr);
-    setUrlOpener(nullptr);
+    delete m_launch;
+    m_launch = nullptr;
     delete m_app;
     m_app = nullptr;
 }
@@ -114,7 +100,7 @@ void TestStartDialog::startFlagIsOneOnlyAfterNowStartUsing()
     QVERIFY2(answerer.errors().isEmpty(), qPrintable(answerer.errors().join("; ")));
     QVERIFY(answerer.allAnswered());
     QVERIFY(!dialog.isVisible());
-    QVERIFY(m_starts.isEmpty());
+    QVERIFY(m_launch->starts.isEmpty());
 }
 
 void TestStartDialog::noReminderFollowsTheBoxAndReachesTheFileOnSave_data()
@@ -179,11 +165,11 @@ void TestStartDialog::downloadButtonsOpenTheDownloadPageOfTheLanguage()
     StartDialog dialog;
     dialog.findChild<QToolButton*>(button)->click();
 
-    QCOMPARE(m_urls.size(), 1);
-    QCOMPARE(m_urls.first(), webAddress(WebPage::Download, chinese));
+    QCOMPARE(m_launch->urls.size(), 1);
+    QCOMPARE(m_launch->urls.first(), webAddress(WebPage::Download, chinese));
     QVERIFY(webAddress(WebPage::Download, true) != webAddress(WebPage::Download, false));
-    QCOMPARE(m_urls.first().scheme(), QString("https"));
-    QVERIFY(m_starts.isEmpty());
+    QCOMPARE(m_launch->urls.first().scheme(), QString("https"));
+    QVERIFY(m_launch->starts.isEmpty());
 }
 
 void TestStartDialog::languageButtonShowsTheConfiguredLanguage_data()
@@ -237,7 +223,7 @@ void TestStartDialog::languageMenuWithoutAChangeAsksNothing()
     QVERIFY(answerer.allAnswered());
     QVERIFY2(answerer.unexpected().isEmpty(), "no restart question may follow");
     QCOMPARE(g_SysConfig.getLanguage(), QString("3"));
-    QVERIFY(m_starts.isEmpty());
+    QVERIFY(m_launch->starts.isEmpty());
     QVERIFY(dialog.isVisible());
 }
 
@@ -257,7 +243,7 @@ void TestStartDialog::otherLanguageAnsweredNoIsKeptWithoutRestart()
         QString("You need to restart the program after modifying the language. Do you want to "
                 "restart now?"));
     QCOMPARE(g_SysConfig.getLanguage(), QString("4"));
-    QVERIFY(m_starts.isEmpty());
+    QVERIFY(m_launch->starts.isEmpty());
     QVERIFY(dialog.isVisible());
     // The button keeps the language this run started with.
     QCOMPARE(dialog.findChild<QToolButton*>("btnTitleLanguage")->text(), g_AppLanguage.name(1));
@@ -326,9 +312,9 @@ void TestStartDialog::otherLanguageAnsweredYesSavesAndRestartsTheProgram()
     qApp->exec();
 
     QVERIFY2(answerer.errors().isEmpty(), qPrintable(answerer.errors().join("; ")));
-    QCOMPARE(m_starts.size(), 1);
-    QCOMPARE(m_starts.first().program, QCoreApplication::applicationFilePath());
-    QVERIFY(m_starts.first().args.isEmpty());
+    QCOMPARE(m_launch->starts.size(), 1);
+    QCOMPARE(m_launch->starts.first().program, QCoreApplication::applicationFilePath());
+    QVERIFY(m_launch->starts.first().args.isEmpty());
     // Saved before the new instance starts, so it reads the chosen language.
     XSysConfig next;
     QVERIFY(next.load());

@@ -4,6 +4,7 @@
 #include "mainwindow/aboutdialog.h"
 #include "mainwindow/startdialog.h"
 #include "mainwindow/versiondialog.h"
+#include "tests/support/launcherrecorder.h"
 #include "tests/support/modalanswerer.h"
 #include "tests/support/tempappdir.h"
 
@@ -54,8 +55,7 @@ private slots:
 
 private:
     TempAppDir* m_app = nullptr;
-    QList<QPair<QString, QStringList>> m_starts;
-    QList<QUrl> m_urls;
+    LauncherRecorder* m_launch = nullptr;
 };
 
 void TestVersionDialogs::init()
@@ -63,22 +63,13 @@ void TestVersionDialogs::init()
     m_app = new TempAppDir();
     QVERIFY(m_app->writeFile("res/config.xml", "<config><language>1</language></config>\n"));
     QVERIFY(g_SysConfig.load());
-    m_starts.clear();
-    m_urls.clear();
-    setDetachedStarter([this](const QString& program, const QStringList& args) {
-        m_starts.append({ program, args });
-        return true;
-    });
-    setUrlOpener([this](const QUrl& url) {
-        m_urls.append(url);
-        return true;
-    });
+    m_launch = new LauncherRecorder();
 }
 
 void TestVersionDialogs::cleanup()
 {
-    setDetachedStarter(nullptr);
-    setUrlOpener(nullptr);
+    delete m_launch;
+    m_launch = nullptr;
     delete m_app;
     m_app = nullptr;
 }
@@ -147,7 +138,7 @@ void TestVersionDialogs::versionFileShowsTheDialogOnlyWhenTheServerIsNewer()
         QVERIFY(answerer.last().labels.contains("Latest program version:"));
         QVERIFY(answerer.last().labels.contains(current));
     }
-    QVERIFY(m_starts.isEmpty());
+    QVERIFY(m_launch->starts.isEmpty());
 }
 
 void TestVersionDialogs::checkWithAnEmptyVersionSendsNothing()
@@ -267,7 +258,7 @@ void TestVersionDialogs::updateWithoutTheUpdaterReportsAndCloses()
     QCOMPARE(errors.count(), 1);
     QCOMPARE(errors.first().at(0).toString(), QString("The upgrade program failed to start!"));
     QCOMPARE(started.count(), 0);
-    QVERIFY(m_starts.isEmpty());
+    QVERIFY(m_launch->starts.isEmpty());
     QVERIFY(!dialog.isVisible());
 }
 
@@ -287,9 +278,9 @@ void TestVersionDialogs::updateStartsTheUpdaterWithOurPathAndTheArchive()
 
     QCOMPARE(errors.count(), 0);
     QCOMPARE(started.count(), 1);
-    QCOMPARE(m_starts.size(), 1);
-    QCOMPARE(m_starts.first().first, appDir() + "/updateapp3.3.1/UpdateRovana.exe");
-    QCOMPARE(m_starts.first().second,
+    QCOMPARE(m_launch->starts.size(), 1);
+    QCOMPARE(m_launch->starts.first().program, appDir() + "/updateapp3.3.1/UpdateRovana.exe");
+    QCOMPARE(m_launch->starts.first().args,
         (QStringList { QCoreApplication::applicationFilePath(), "https://127.0.0.1:1/app.zip" }));
     QVERIFY(!dialog.isVisible());
 }
@@ -348,10 +339,10 @@ void TestVersionDialogs::aboutButtonsOpenThePagesOfTheLanguage()
     QVERIFY2(answerer.errors().isEmpty(), qPrintable(answerer.errors().join("; ")));
     QCOMPARE(openAfterClick, staysOpen);
     if (page < 0) {
-        QVERIFY(m_urls.isEmpty());
+        QVERIFY(m_launch->urls.isEmpty());
     } else {
-        QCOMPARE(m_urls.size(), 1);
-        QCOMPARE(m_urls.first(), webAddress(WebPage(page), language == "2"));
+        QCOMPARE(m_launch->urls.size(), 1);
+        QCOMPARE(m_launch->urls.first(), webAddress(WebPage(page), language == "2"));
         QVERIFY(webAddress(WebPage(page), true) != webAddress(WebPage(page), false));
     }
 }
