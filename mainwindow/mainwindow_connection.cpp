@@ -133,7 +133,7 @@ void MainWindow::autoConnect(bool force)
     const QString name = g_QSerial.autoConnect(reply);
     if (name.isEmpty()) {
         ui->stackedWidgetConnect->setCurrentIndex(0);
-        cover.close();
+        // The cover stays over the window until the warning is answered.
         XMessageBox::warning(this, tr("Error"), tr("No devices available"));
         return;
     }

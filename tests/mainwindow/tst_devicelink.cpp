@@ -252,9 +252,19 @@ void TestDeviceLink::scanWithoutDeviceWarnsOnceUntilAutoIsPressed()
     MainWindow* w = makeWindow();
     QVERIFY(w);
     ModalAnswerer answerer;
+    bool coveredDuringWarning = false;
+    answerer.setInspector([w, &coveredDuringWarning](QWidget*) {
+        for (QLabel* label : w->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (label->text() == QStringLiteral("Searching for devices") && !label->isHidden())
+                coveredDuringWarning = true;
+        }
+    });
     answerer.clickButton(QStringLiteral("btnClose"));
     w->ShowDebugPanel();
     QVERIFY(answerer.allAnswered());
+    QVERIFY(coveredDuringWarning);
+    for (QLabel* label : w->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly))
+        QVERIFY(label->text() != QStringLiteral("Searching for devices"));
     QCOMPARE(answerer.last().title, QStringLiteral("Error"));
     QCOMPARE(answerer.last().text, QStringLiteral("No devices available"));
     QVERIFY(!g_QSerial.isOpen());
