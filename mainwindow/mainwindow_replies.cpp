@@ -14,6 +14,7 @@
 #include "panels/xmlpanel.h"
 #include "scripting/scratchwidget.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QKeyEvent>
 #include <QLabel>
@@ -114,8 +115,9 @@ void MainWindow::showLockedDialog()
     // The modal run starts once the received line has been handled: the port reports no
     // further input while its own input signal is still being handled, and the device's lines
     // must keep arriving while the dialog is up.
+    // Not bound to the window: should it go first, the flag is still cleared.
     QPointer<MainWindow> self(this);
-    QTimer::singleShot(0, this, [self] {
+    QTimer::singleShot(0, QCoreApplication::instance(), [self] {
         if (!self) {
             deviceRunState().lockedDialogOpen = false;
             return;
@@ -233,9 +235,10 @@ void MainWindow::onUpdateToolName(int index)
 
 void MainWindow::onJoySignalRow(JOYINFOEX state_row)
 {
-    if (!m_xmlPanel)
-        return;
+    // Keys go to the jog panel; the buttons act without it.
     auto key = [this](int k, Qt::KeyboardModifiers modifiers) {
+        if (!m_xmlPanel)
+            return;
         QKeyEvent event(QEvent::KeyPress, k, modifiers, QString(), false, 1);
         m_xmlPanel->keyPressEvent(&event);
     };

@@ -7,6 +7,7 @@
 #include "core/machineregistry.h"
 #include "core/qserial.h"
 #include "core/xsysconfig.h"
+#include "mainwindow/devicerunstate.h"
 #include "mainwindow/errorlogdialog.h"
 #include "mainwindow/homingwaiting.h"
 #include "mainwindow/operatetip.h"
@@ -66,6 +67,7 @@ private slots:
     void homingDialogLifeFollowsTheLines();
     void homingDialogShownTwiceHasOneOverlay();
     void lockedLineOpensNoHomingDialog();
+    void lockedFlagClearsWhenTheWindowGoesFirst();
     void searchPageShowsUntilTheNextPortMessage();
     void toolTypeChangesTheHomingTargets();
     void helpButtonsOpenPagesAndKeepDialogs();
@@ -319,6 +321,17 @@ void TestDeviceReplies::lockedLineOpensNoHomingDialog()
     // No identification for a locked line.
     QCOMPARE(w->form()->labelRovana->text(), QStringLiteral("ROVANA: Not connected"));
     QVERIFY(answerer.unexpected().isEmpty());
+}
+
+void TestDeviceReplies::lockedFlagClearsWhenTheWindowGoesFirst()
+{
+    // The dialog opens only after the line is handled; a window taken down before that must
+    // not leave the flag set, or no later window would ever show the dialog again.
+    MainWindow* w = makeWindow();
+    w->OnSerialMessage(SerialReceived, QStringLiteral("Locked"));
+    QVERIFY(deviceRunState().lockedDialogOpen);
+    m_window.reset();
+    QTRY_VERIFY(!deviceRunState().lockedDialogOpen);
 }
 
 void TestDeviceReplies::searchPageShowsUntilTheNextPortMessage()
