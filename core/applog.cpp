@@ -44,7 +44,8 @@ void AppLog::log(const QString& text)
 
 void AppLog::logf(const char* format, ...)
 {
-    char buffer[800];
+    // Stays a valid empty text should the formatting itself fail.
+    char buffer[800] = { 0 };
     va_list args;
     va_start(args, format);
     std::vsnprintf(buffer, sizeof(buffer), format, args);

@@ -13,6 +13,7 @@
 #include "scripting/blocklywindow.h"
 #include "scripting/gcodewidget.h"
 
+#include <QDebug>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -105,7 +106,8 @@ void MainWindow::onExampleButton()
     const QString path = button->property("path").toString();
     if (type.isEmpty() || path.isEmpty())
         return;
-    g_AppLog.debug("---- %s %s %s", qPrintable(button->text()), qPrintable(type), qPrintable(path));
+    // A console trace only; the program log does not carry it.
+    qDebug().noquote() << "----" << button->text() << type << path;
 
     if (type == QLatin1String("web")) {
         openDesktopUrl(QUrl(path));

@@ -408,6 +408,8 @@ void TestExamplePages::blocklyButtonOpensCopyOnBlocklyPage()
     QVERIFY(!example.isEmpty());
     QVERIFY(w->blocklyPage()->isHidden());
 
+    // The button leaves a console trace of what it opens.
+    QTest::ignoreMessage(QtDebugMsg, "---- Blockly blockly /res/example/blockly/example_1.blockly");
     rowButton(table(), 0, "blockly")->click();
 
     QCOMPARE(m_dir->readFile("res/example.blockly"), example);
