@@ -131,6 +131,7 @@ private slots:
     void featureSwitchesHideOnlyTabs();
     void shortcutsActOnKeyRelease_data();
     void shortcutsActOnKeyRelease();
+    void heldStopKeyStopsOnEveryRelease();
     void keyForwardingTogglesWithCtrlAltShiftI();
     void forwardedKeyReleaseJogsTheFirstAxis();
     void closingStopsScriptRunsOnly();
@@ -142,6 +143,7 @@ private slots:
     void titleBarDragsTheWindow();
     void titleBarDoubleClickMaximisesAndRestores();
     void guidePageTwoShowsCommandPage();
+    void closingTheGuideReopensTheSavedPort();
     void debugFileSendsEachLineOnce();
 
 private:
@@ -499,6 +501,21 @@ void TestMainWindow::shortcutsActOnKeyRelease()
     QCOMPARE(visiblePage(), page);
 }
 
+void TestMainWindow::heldStopKeyStopsOnEveryRelease()
+{
+    MainWindow* w = makeWindow();
+    // A held key repeats press and release; each release stops again, no press does.
+    const QList<QByteArray> sent = linesSentBy([w] {
+        sendKey(w, QEvent::KeyPress, Qt::Key_S, Qt::AltModifier);
+        sendKey(w, QEvent::KeyRelease, Qt::Key_S, Qt::AltModifier, true);
+        sendKey(w, QEvent::KeyPress, Qt::Key_S, Qt::AltModifier, true);
+        sendKey(w, QEvent::KeyRelease, Qt::Key_S, Qt::AltModifier, true);
+        sendKey(w, QEvent::KeyPress, Qt::Key_S, Qt::AltModifier, true);
+        sendKey(w, QEvent::KeyRelease, Qt::Key_S, Qt::AltModifier);
+    });
+    QCOMPARE(sent, QList<QByteArray>({ "%", "%", "%" }));
+}
+
 void TestMainWindow::keyForwardingTogglesWithCtrlAltShiftI()
 {
     MainWindow* w = makeWindow();
@@ -714,6 +731,30 @@ void TestMainWindow::guidePageTwoShowsCommandPage()
     const QList<QByteArray> sent = linesSentBy([w] { emit w->topWidget()->currentWidgetIndex(2); });
     QVERIFY(!w->commandPage()->isHidden());
     QCOMPARE(sent, QList<QByteArray>({ "?" }));
+}
+
+void TestMainWindow::closingTheGuideReopensTheSavedPort()
+{
+    m_device.reset(new SimDevice(SimDevice::Kelvary));
+    QVERIFY(m_device->start());
+    qputenv("ROVANA_EXTRA_PORTS", m_device->portPath().toUtf8());
+    // The shipped settings show the guide at start.
+    QVERIFY(loadSettings(*m_dir,
+        { { "<port></port>", QStringLiteral("<port>%1</port>").arg(m_device->portPath()) } }));
+    MainWindow* w = makeWindow();
+    ModalAnswerer answerer; // the saved arm matches the machine: no question may come
+    QVERIFY(!w->topWidget()->isHidden());
+
+    // While the guide covers the window, its page 2 shows the command page but connects nothing.
+    emit w->topWidget()->currentWidgetIndex(2);
+    QVERIFY(!w->commandPage()->isHidden());
+    QVERIFY(!g_QSerial.isOpen());
+
+    w->topWidget()->close();
+    emit w->topWidget()->endTopWidget();
+    QVERIFY(g_QSerial.isOpen());
+    QCOMPARE(w->form()->comPort->currentText(), m_device->portPath());
+    QVERIFY2(answerer.seen().isEmpty(), qPrintable(answerer.last().text));
 }
 
 void TestMainWindow::debugFileSendsEachLineOnce()
