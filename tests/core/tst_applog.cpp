@@ -23,6 +23,8 @@ private slots:
     void lineCarriesDateTimeAndText()
     {
         TempAppDir app;
+        // The console gets the text alone, without the stamp.
+        QTest::ignoreMessage(QtDebugMsg, "App Start");
         g_AppLog.log("App Start");
         const QStringList lines = logLines(app);
         QCOMPARE(lines.size(), 1);
@@ -57,7 +59,13 @@ private slots:
     void debugWritesNothing()
     {
         TempAppDir app;
+        static int echoed;
+        echoed = 0;
+        QtMessageHandler previous
+            = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) { ++echoed; });
         g_AppLog.debug("trace %d", 42);
+        qInstallMessageHandler(previous);
+        QCOMPARE(echoed, 0);
         QVERIFY(!QFile::exists(app.dataPath("error.log")) || logLines(app).isEmpty());
     }
 
