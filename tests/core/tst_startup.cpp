@@ -185,6 +185,45 @@ private slots:
         QVERIFY(!texts.contains("installTranslator error"));
     }
 
+    void modbusServerStartsOnlyWhenTheSettingsAskForIt_data()
+    {
+        QTest::addColumn<QByteArray>("modbus");
+        QTest::addColumn<QString>("expected"); // the server's line in the log; empty: none
+        // Refused values make the server name what it was handed, without listening anywhere.
+        QTest::newRow("off") << QByteArray("<use>0</use><ip>bad host</ip><port>8502</port>") << "";
+        QTest::newRow("virtual robot, address as written")
+            << QByteArray("<use>1</use><ip>bad host</ip><port>8502</port>")
+            << "modbus: listen address \"bad host\" refused, server not started";
+        QTest::newRow("beside the device, port as a number")
+            << QByteArray("<use>2</use><ip>127.0.0.1</ip><port>70000</port>")
+            << "modbus: port 70000 refused, server not started";
+    }
+
+    void modbusServerStartsOnlyWhenTheSettingsAskForIt()
+    {
+        QFETCH(QByteArray, modbus);
+        QFETCH(QString, expected);
+        TempAppDir app(TempAppDir::ShippedResources);
+        writeQuietSettings(app);
+        QByteArray config = app.readFile("res/config.xml");
+        const int from = config.indexOf("<modbus>") + 8;
+        const int to = config.indexOf("<id>", from);
+        QVERIFY(from > 8 && to > from);
+        config.replace(from, to - from, modbus);
+        QVERIFY(app.writeFile("res/config.xml", config));
+        QCOMPARE(runScenario("exit0", app.path()).exitCode, 0);
+        const QStringList texts = logTexts(app);
+        QStringList serverLines;
+        for (const QString& text : texts) {
+            if (text.startsWith("modbus:"))
+                serverLines << text;
+        }
+        QCOMPARE(serverLines, expected.isEmpty() ? QStringList() : QStringList({ expected }));
+        if (!expected.isEmpty())
+            QVERIFY(texts.indexOf("App Serial Initial") < texts.indexOf(expected));
+        QCOMPARE(texts.last(), QString("App close"));
+    }
+
     void damagedSettingsEndTheProgramUntouched_data()
     {
         QTest::addColumn<QByteArray>("content"); // null: no file
