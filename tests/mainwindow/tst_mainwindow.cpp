@@ -144,6 +144,7 @@ private slots:
     void titleBarDoubleClickMaximisesAndRestores();
     void guidePageTwoShowsCommandPage();
     void closingTheGuideReopensTheSavedPort();
+    void tutorialsButtonRestoresAndShowsTheGuide();
     void debugFileSendsEachLineOnce();
 
 private:
@@ -755,6 +756,25 @@ void TestMainWindow::closingTheGuideReopensTheSavedPort()
     QVERIFY(g_QSerial.isOpen());
     QCOMPARE(w->form()->comPort->currentText(), m_device->portPath());
     QVERIFY2(answerer.seen().isEmpty(), qPrintable(answerer.last().text));
+}
+
+void TestMainWindow::tutorialsButtonRestoresAndShowsTheGuide()
+{
+    QVERIFY(loadSettings(*m_dir, { { "<showHelp>0</showHelp>", "<showHelp>1</showHelp>" } }));
+    MainWindow* w = makeWindow();
+    QVERIFY(w->topWidget()->isHidden());
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    w->onShowMaxWindow();
+    QTRY_COMPARE(w->windowState(), Qt::WindowStates(Qt::WindowMaximized));
+
+    w->form()->btnMainTopWidget->click();
+    QTRY_COMPARE(w->windowState(), Qt::WindowStates(Qt::WindowNoState));
+    QCOMPARE(
+        iconImage(w->form()->btnTitleMax->icon()), resourceImage(":/res/images/8x/maxingwin.png"));
+    QVERIFY(!w->topWidget()->isHidden());
+    // The box mirrors the stored choice, so that closing the guide keeps it.
+    QVERIFY(w->topWidget()->guide()->isChecked());
 }
 
 void TestMainWindow::debugFileSendsEachLineOnce()
