@@ -148,6 +148,11 @@ private slots:
         // The family of this run stays until the restart.
         QVERIFY(config.is6Axis());
         QVERIFY(!config.is4Axis());
+        // The three-axis switch acts at once on its own flag and is never saved.
+        config.set3Axis(true);
+        QVERIFY(config.is3Axis() && config.is6Axis() && !config.is4Axis());
+        QVERIFY(config.save());
+        QCOMPARE(savedText(app, nullptr, "kelvraarc"), QString("4"));
     }
 
     void saveAppendsModbusInOrder()
