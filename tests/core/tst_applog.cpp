@@ -61,8 +61,8 @@ private slots:
         TempAppDir app;
         static int echoed;
         echoed = 0;
-        QtMessageHandler previous
-            = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) { ++echoed; });
+        QtMessageHandler previous = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext&, const QString&) { ++echoed; });
         g_AppLog.debug("trace %d", 42);
         qInstallMessageHandler(previous);
         QCOMPARE(echoed, 0);
