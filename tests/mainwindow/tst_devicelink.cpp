@@ -83,6 +83,8 @@ private slots:
     void mismatchQuestionRestartsIntoTheDeviceFamily();
     void declinedMismatchIsNotAskedAgainWithinAMinute();
     void failedProbeClearsTheSavedPortAndAsks();
+    void onlyTheExactScanMarkerSkipsTheProbe_data();
+    void onlyTheExactScanMarkerSkipsTheProbe();
     void arrivingPortIsScannedAndLeavingPortCloses();
     void homingRunsTheBusyPollUntilIdle();
     void busyPollStopsQueryingAfterTwentySeconds();
@@ -406,6 +408,42 @@ void TestDeviceLink::failedProbeClearsTheSavedPortAndAsks()
     QCOMPARE(g_SysConfig.getSerialPort(), QString());
     QVERIFY(!g_QSerial.isOpen());
     QCOMPARE(w->form()->btn_connect->text(), QStringLiteral("UNCONNECTED"));
+}
+
+void TestDeviceLink::onlyTheExactScanMarkerSkipsTheProbe_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("probes");
+    QTest::newRow("marker") << "rovana" << false;
+    QTest::newRow("marker with a trailing blank") << "rovana " << true;
+    QTest::newRow("upper-case marker") << "ROVANA" << true;
+    QTest::newRow("empty") << "" << true;
+}
+
+void TestDeviceLink::onlyTheExactScanMarkerSkipsTheProbe()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, probes);
+    SimDevice* device = addDevice(SimDevice::Kelvary);
+    QVERIFY(device);
+    MainWindow* w = makeWindow();
+    QVERIFY(w);
+    QVERIFY(connectFirstDevice(w));
+    ModalAnswerer answerer;
+
+    // A probe writes "$v" at once; without it the first "$v" is the setup line 500 ms later.
+    QElapsedTimer clock;
+    clock.start();
+    w->OnSerialMessage(SerialOpened, text);
+    QVERIFY(received(*device, "$v", 1, 3000));
+    const qint64 firstV = clock.elapsed();
+    if (probes)
+        QVERIFY2(firstV < 400, qPrintable(QString::number(firstV)));
+    else
+        QVERIFY2(firstV >= 450, qPrintable(QString::number(firstV)));
+    QVERIFY(received(*device, "$$", 1, 3000));
+    QVERIFY(g_QSerial.isOpen());
+    QVERIFY(answerer.seen().isEmpty());
 }
 
 void TestDeviceLink::arrivingPortIsScannedAndLeavingPortCloses()
