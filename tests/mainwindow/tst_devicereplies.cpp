@@ -69,6 +69,8 @@ private slots:
     void lockedLineOpensNoHomingDialog();
     void lockedFlagClearsWhenTheWindowGoesFirst();
     void searchPageShowsUntilTheNextPortMessage();
+    void portListRefreshScansOnlyOnArrival_data();
+    void portListRefreshScansOnlyOnArrival();
     void toolTypeChangesTheHomingTargets();
     void helpButtonsOpenPagesAndKeepDialogs();
     void machineComboAsksBeforeRestart();
@@ -344,6 +346,46 @@ void TestDeviceReplies::searchPageShowsUntilTheNextPortMessage()
     w->OnSerialMessage(SerialOpened, QStringLiteral("rovana"));
     QCOMPARE(w->form()->stackedWidgetConnect->currentIndex(), 0);
     QCOMPARE(w->form()->btn_connect->text(), QStringLiteral("UNCONNECTED"));
+}
+
+void TestDeviceReplies::portListRefreshScansOnlyOnArrival_data()
+{
+    QTest::addColumn<int>("number");
+    QTest::addColumn<bool>("scans");
+    QTest::newRow("arrival") << 1 << true;
+    QTest::newRow("removal") << -1 << false;
+}
+
+void TestDeviceReplies::portListRefreshScansOnlyOnArrival()
+{
+    QFETCH(int, number);
+    QFETCH(bool, scans);
+    MainWindow* w = makeWindow();
+    const QString gone = QStringLiteral("/nonexistent/ttyGone");
+    {
+        const QSignalBlocker blocker(w->form()->comPort);
+        w->form()->comPort->addItem(gone);
+        w->form()->comPort->setCurrentText(gone);
+    }
+    ModalAnswerer answerer;
+    if (scans)
+        answerer.clickButton(QStringLiteral("btnClose"));
+    QSignalSpy messages(&g_QSerial, &QSerial::sigMessage);
+
+    w->OnSerialDeviceChanged(number, gone);
+
+    // The refreshed list no longer holds the selected port, so the link is closed once more.
+    QCOMPARE(w->form()->comPort->findText(gone), -1);
+    QVERIFY(!messages.isEmpty());
+    QCOMPARE(messages.first().value(0).toInt(), int(SerialClosed));
+    QVERIFY(answerer.allAnswered());
+    if (scans) {
+        QCOMPARE(answerer.seen().size(), 1);
+        QCOMPARE(answerer.last().text, QStringLiteral("No devices available"));
+    } else {
+        QVERIFY(answerer.seen().isEmpty());
+    }
+    QVERIFY(answerer.unexpected().isEmpty());
 }
 
 void TestDeviceReplies::toolTypeChangesTheHomingTargets()
