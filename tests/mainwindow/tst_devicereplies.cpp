@@ -71,6 +71,7 @@ private slots:
     void searchPageShowsUntilTheNextPortMessage();
     void portListRefreshScansOnlyOnArrival_data();
     void portListRefreshScansOnlyOnArrival();
+    void noticeDuringARefreshIsDropped();
     void toolTypeChangesTheHomingTargets();
     void helpButtonsOpenPagesAndKeepDialogs();
     void machineComboAsksBeforeRestart();
@@ -386,6 +387,35 @@ void TestDeviceReplies::portListRefreshScansOnlyOnArrival()
         QVERIFY(answerer.seen().isEmpty());
     }
     QVERIFY(answerer.unexpected().isEmpty());
+}
+
+void TestDeviceReplies::noticeDuringARefreshIsDropped()
+{
+    MainWindow* w = makeWindow();
+    QComboBox* ports = w->form()->comPort;
+    const QString mark = QStringLiteral("/nonexistent/ttyMark");
+    bool markKept = false;
+    ModalAnswerer answerer;
+    // The arrival's scan warns; a second arrival while that warning is up must not rebuild
+    // the port list (nor scan once more).
+    answerer.call([&](QWidget* warning) {
+        {
+            const QSignalBlocker blocker(ports);
+            ports->addItem(mark);
+        }
+        w->OnSerialDeviceChanged(1, mark);
+        markKept = ports->findText(mark) >= 0;
+        ModalAnswerer::press(warning, QStringLiteral("btnClose"));
+    });
+    w->OnSerialDeviceChanged(1, QString());
+    QVERIFY(answerer.allAnswered());
+    QVERIFY(markKept);
+    QCOMPARE(answerer.seen().size(), 1);
+    QVERIFY(answerer.unexpected().isEmpty());
+
+    // Once the refresh is over, the next notice is handled again.
+    w->OnSerialDeviceChanged(-1, QString());
+    QCOMPARE(ports->findText(mark), -1);
 }
 
 void TestDeviceReplies::toolTypeChangesTheHomingTargets()
