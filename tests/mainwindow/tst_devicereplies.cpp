@@ -5,6 +5,7 @@
 
 #include "core/launcher.h"
 #include "core/machineregistry.h"
+#include "core/qarm.h"
 #include "core/qserial.h"
 #include "core/xsysconfig.h"
 #include "mainwindow/devicerunstate.h"
@@ -73,6 +74,7 @@ private slots:
     void portListRefreshScansOnlyOnArrival();
     void noticeDuringARefreshIsDropped();
     void toolTypeChangesTheHomingTargets();
+    void homingAndDrawingStartSetTheArmState();
     void helpButtonsOpenPagesAndKeepDialogs();
     void machineComboAsksBeforeRestart();
 
@@ -433,6 +435,30 @@ void TestDeviceReplies::toolTypeChangesTheHomingTargets()
     QCOMPARE(targets->count(), 4);
     QCOMPARE(targets->itemText(2), QStringLiteral("Slider"));
     QCOMPARE(targets->itemText(3), QStringLiteral("Kelvary+Slider"));
+}
+
+void TestDeviceReplies::homingAndDrawingStartSetTheArmState()
+{
+    g_MachineRegistry.load();
+    MainWindow* w = makeWindow();
+    auto* arm = qobject_cast<QArm*>(g_MachineRegistry.currentMachine());
+    QVERIFY(arm);
+    arm->SwitchState(ArmIdle);
+    QVERIFY(!g_QSerial.isOpen());
+
+    // Without a port the homing line is dropped, yet the arm waits for its "ok".
+    w->form()->btn_reset->click();
+    QCOMPARE(arm->getState(), int(ArmCommandSent));
+
+    // A drawing run starts from idle, and the model cannot change while it runs.
+    w->OnSigDrawingState(true);
+    QCOMPARE(arm->getState(), int(ArmIdle));
+    QVERIFY(!w->form()->comboBox->isEnabled());
+    arm->SwitchState(ArmCommandSent);
+    w->OnSigDrawingState(false);
+    QCOMPARE(arm->getState(), int(ArmCommandSent));
+    QVERIFY(w->form()->comboBox->isEnabled());
+    arm->SwitchState(ArmIdle);
 }
 
 void TestDeviceReplies::helpButtonsOpenPagesAndKeepDialogs()
