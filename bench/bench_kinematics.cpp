@@ -5,6 +5,7 @@
 // cost of those lines alone is measured as well.
 #include "core/applog.h"
 #include "geometry/armkinematics.h"
+#include "tests/geometry/kdlchain.h"
 #include "tests/geometry/kelvarytable.h"
 
 #include <benchmark/benchmark.h>
@@ -28,27 +29,13 @@ struct Target
     double pose[6]; // x, y, z, rx, ry, rz (degrees) for the closed-form solver
 };
 
-KDL::Chain chainOf(const QVector<DhParam>& table)
-{
-    KDL::Chain chain;
-    for (const DhParam& row : table) {
-        chain.addSegment(KDL::Segment(KDL::Joint(KDL::Joint::None),
-                                      KDL::Frame(KDL::Rotation::RotX(double(row.alpha) * Deg),
-                                                 KDL::Vector(double(row.a), 0, 0))));
-        chain.addSegment(KDL::Segment(KDL::Joint(KDL::Joint::RotZ),
-                                      KDL::Frame(KDL::Rotation::RotZ(double(row.theta) * Deg),
-                                                 KDL::Vector(0, 0, double(row.d)))));
-    }
-    return chain;
-}
-
 // Poses reached from random joint angles that the closed-form solver brings back, so both
 // solvers face the same solvable set.
 const std::vector<Target>& targets()
 {
     static const std::vector<Target> list = [] {
         std::vector<Target> out;
-        const KDL::Chain chain = chainOf(kelvaryChain());
+        const KDL::Chain chain = kdlChainOf(kelvaryChain());
         KDL::ChainFkSolverPos_recursive fk(chain);
         const double lo[6] = {-180, -90, -230, -150, -250, -180};
         const double hi[6] = {180, 90, 80, 150, 70, 180};
@@ -109,7 +96,7 @@ BENCHMARK(closedFormLogLinesOnly);
 void kdlLma(benchmark::State& state)
 {
     const std::vector<Target>& list = targets();
-    const KDL::Chain chain = chainOf(kelvaryChain());
+    const KDL::Chain chain = kdlChainOf(kelvaryChain());
     KDL::ChainIkSolverPos_LMA solver(chain);
     KDL::JntArray seed(6), out(6);
     for (int k = 0; k < 6; ++k)

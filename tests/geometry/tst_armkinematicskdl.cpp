@@ -20,6 +20,7 @@
 // the half turn that turning the wrist over needs.
 
 #include "geometry/armkinematics.h"
+#include "kdlchain.h"
 #include "kelvarytable.h"
 #include "tests/support/tempappdir.h"
 
@@ -35,20 +36,6 @@
 
 namespace {
 constexpr double Deg = M_PI / 180.0;
-
-KDL::Chain chainOf(const QVector<DhParam>& table)
-{
-    KDL::Chain chain;
-    for (const DhParam& row : table) {
-        chain.addSegment(KDL::Segment(KDL::Joint(KDL::Joint::None),
-                                      KDL::Frame(KDL::Rotation::RotX(double(row.alpha) * Deg),
-                                                 KDL::Vector(double(row.a), 0, 0))));
-        chain.addSegment(KDL::Segment(KDL::Joint(KDL::Joint::RotZ),
-                                      KDL::Frame(KDL::Rotation::RotZ(double(row.theta) * Deg),
-                                                 KDL::Vector(0, 0, double(row.d)))));
-    }
-    return chain;
-}
 
 double wrapDegrees(double a)
 {
@@ -81,7 +68,7 @@ void TestArmKinematicsKdl::randomReachablePosesComeBack()
     const QtMessageHandler previous = qInstallMessageHandler(dropDebugLines);
 
     const QVector<DhParam> table = kelvaryTable();
-    const KDL::Chain chain = chainOf(kelvaryChain());
+    const KDL::Chain chain = kdlChainOf(kelvaryChain());
     QCOMPARE(int(chain.getNrOfJoints()), 6);
     KDL::ChainFkSolverPos_recursive fk(chain);
     const double phi = std::atan2(double(table[3].d), double(table[3].a)) / Deg;
