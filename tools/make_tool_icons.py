@@ -2,6 +2,7 @@
 """Draws the end-tool and pen icons of the jog and tool panels as small PNG files.
 
 Plain shapes only (rectangles, circles, lines), written with zlib: no imaging library needed.
+The Canvas class also serves the other icon scripts beside this one.
 Run from the repository root; the files land in res/images/8x and res/images/tool.
 """
 import math
