@@ -129,13 +129,13 @@ private:
         return texts;
     }
 
-    static void writeQuietSettings(const TempAppDir& app, const QByteArray& language = "1")
+    static void writeQuietSettings(const TempAppDir& app, const QString& language = "1")
     {
-        QByteArray config = app.readFile("res/config.xml");
-        config.replace("<showStart>0</showStart>", "<showStart>1</showStart>");
-        config.replace("<showHelp>0</showHelp>", "<showHelp>1</showHelp>");
-        config.replace("<language>1</language>", "<language>" + language + "</language>");
-        QVERIFY(app.writeFile("res/config.xml", config));
+        QVERIFY(app.replaceInFile("res/config.xml",
+                                  { { "<showStart>0</showStart>", "<showStart>1</showStart>" },
+                                    { "<showHelp>0</showHelp>", "<showHelp>1</showHelp>" },
+                                    { "<language>1</language>",
+                                      "<language>" + language + "</language>" } }));
     }
 
 private slots:
@@ -273,9 +273,7 @@ private slots:
     void welcomeDialogStartGoesOnToTheWindow()
     {
         TempAppDir app(TempAppDir::ShippedResources);
-        QByteArray config = app.readFile("res/config.xml");
-        config.replace("<showHelp>0</showHelp>", "<showHelp>1</showHelp>");
-        app.writeFile("res/config.xml", config);
+        QVERIFY(app.replaceInFile("res/config.xml", { { "<showHelp>0</showHelp>", "<showHelp>1</showHelp>" } }));
         const Run run = runScenario("welcome-start", app.path());
         QCOMPARE(run.exitCode, 0);
         const QStringList texts = logTexts(app);

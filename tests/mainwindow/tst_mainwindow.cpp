@@ -34,13 +34,7 @@ namespace {
 // Replaces texts of the shipped settings file and loads it as the program's settings.
 bool loadSettings(TempAppDir& dir, const QList<QPair<QString, QString>>& changes)
 {
-    QString text = QString::fromUtf8(dir.readFile(QStringLiteral("res/config.xml")));
-    for (const auto& change : changes) {
-        if (!text.contains(change.first))
-            return false;
-        text.replace(change.first, change.second);
-    }
-    return dir.writeFile(QStringLiteral("res/config.xml"), text.toUtf8()) && g_SysConfig.load();
+    return dir.replaceInFile(QStringLiteral("res/config.xml"), changes) && g_SysConfig.load();
 }
 
 // The receivers of a signal, in the order Qt calls them, as "Class" names.

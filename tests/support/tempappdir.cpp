@@ -93,6 +93,18 @@ QByteArray TempAppDir::readFile(const QString& relativePath) const
     return file.readAll();
 }
 
+bool TempAppDir::replaceInFile(const QString& relativePath,
+                               const QList<QPair<QString, QString>>& changes) const
+{
+    QString text = QString::fromUtf8(readFile(relativePath));
+    for (const auto& change : changes) {
+        if (!text.contains(change.first))
+            return false;
+        text.replace(change.first, change.second);
+    }
+    return writeFile(relativePath, text.toUtf8());
+}
+
 QString TempAppDir::shippedResDir()
 {
     return QStringLiteral(ROVANA_SOURCE_DIR "/res/app");

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -21,6 +23,10 @@ public:
     // Writes a file below the folder, creating its parent folders.
     bool writeFile(const QString& relativePath, const QByteArray& content) const;
     QByteArray readFile(const QString& relativePath) const;
+    // Replaces texts of a file in turn (a settings element, say); false, with the file left
+    // as it was, when one of the texts is not there.
+    bool replaceInFile(const QString& relativePath,
+                       const QList<QPair<QString, QString>>& changes) const;
 
     // The source tree's folder of shipped on-disk resources.
     static QString shippedResDir();
