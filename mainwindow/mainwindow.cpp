@@ -562,13 +562,18 @@ void MainWindow::keyPressEvent(QKeyEvent* event)
 void MainWindow::closeEvent(QCloseEvent* event)
 {
     // The drawing run and the G-code sender are left alone here.
+    stopScriptRuns();
+    event->accept();
+}
+
+void MainWindow::stopScriptRuns()
+{
     if (m_teachPanel)
         m_teachPanel->requestStop();
     if (m_blocklyWindow)
         m_blocklyWindow->stopScript();
     if (m_pythonProgram)
         m_pythonProgram->stopScript();
-    event->accept();
 }
 
 void MainWindow::ResetWindow()

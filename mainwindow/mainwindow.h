@@ -159,6 +159,8 @@ private:
     // Shows a feature page in the content area and highlights its tab; false when it was not built.
     bool showPage(QWidget* page, QWidget* tab);
     void sendStatusQuery();
+    // Asks the teaching player and the block and Python scripts to stop.
+    void stopScriptRuns();
     void sendSetupLinesLater();
     void showLockedDialog();
     // Bottom-left corner of a title-bar button in global coordinates.

@@ -70,12 +70,7 @@ void MainWindow::slotReset()
 
 void MainWindow::slotStop()
 {
-    if (m_teachPanel)
-        m_teachPanel->requestStop();
-    if (m_blocklyWindow)
-        m_blocklyWindow->stopScript();
-    if (m_pythonProgram)
-        m_pythonProgram->stopScript();
+    stopScriptRuns();
     if (m_drawPanel)
         m_drawPanel->OnButtonStopClicked();
     if (m_gcodeWidget)
