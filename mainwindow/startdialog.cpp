@@ -1,5 +1,7 @@
 #include "mainwindow/startdialog.h"
 
+#include "mainwindow/formbuild.h"
+
 #include "core/applanguage.h"
 #include "core/apppaths.h"
 #include "core/launcher.h"
@@ -86,14 +88,6 @@ QFont boldFont(int pointSize, bool bold)
     font.setBold(bold);
     font.setWeight(bold ? 75 : 50);
     return font;
-}
-
-template <class T> T* make(QWidget* parent, const char* name, int x, int y, int w, int h)
-{
-    T* widget = new T(parent);
-    widget->setObjectName(QString::fromLatin1(name));
-    widget->setGeometry(x, y, w, h);
-    return widget;
 }
 
 QLabel* textLabel(QWidget* parent, const char* name, int x, int y, int w, int h, int points,

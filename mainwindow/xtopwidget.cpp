@@ -1,5 +1,7 @@
 #include "mainwindow/xtopwidget.h"
 
+#include "mainwindow/formbuild.h"
+
 #include "core/xsysconfig.h"
 
 #include <QApplication>
@@ -52,14 +54,6 @@ QFont fontOf(FontKind kind)
         break;
     }
     return font;
-}
-
-template <class T> T* make(QWidget* parent, const char* name, int x, int y, int w, int h)
-{
-    T* widget = new T(parent);
-    widget->setObjectName(QString::fromLatin1(name));
-    widget->setGeometry(x, y, w, h);
-    return widget;
 }
 
 QLabel* label(
