@@ -2,6 +2,7 @@
 
 #include "core/apppaths.h"
 #include "core/qserial.h"
+#include "core/secretmask.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -61,7 +62,7 @@ QComboBox* combo(
 
 }
 
-const char* const ControlBoxWidget::PasswordMask = "********";
+const char* const ControlBoxWidget::PasswordMask = SecretMask;
 
 // Marks a sequence of exchanges: the controls are disabled so that no second exchange can
 // start while the link waits for the box (it keeps one reply buffer).
