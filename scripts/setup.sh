@@ -14,6 +14,9 @@ PACKAGES=(
     libtinyxml2-dev libpotrace-dev python3-dev
     xvfb xauth
     libmodbus-dev mbpoll liborocos-kdl-dev libbenchmark-dev libeigen3-dev
+    potrace librsvg2-bin libxml2-utils python3-svgelements python3-serial
+    clang libclang-rt-14-dev locales
+    fonts-liberation2 fonts-noto-cjk
 )
 
 missing=()
@@ -28,6 +31,15 @@ if [ ${#missing[@]} -gt 0 ]; then
     if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
     $SUDO apt-get update -q -o DPkg::Lock::Timeout=900
     DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q -o DPkg::Lock::Timeout=900 "${missing[@]}"
+fi
+
+# Tests check that numbers are read and written with a point under a comma-decimal locale.
+if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
+    SUDO=""
+    if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+    $SUDO sed -i 's/^# *\(de_DE\.UTF-8 UTF-8\)/\1/' /etc/locale.gen
+    grep -q '^de_DE\.UTF-8 UTF-8' /etc/locale.gen || echo 'de_DE.UTF-8 UTF-8' | $SUDO tee -a /etc/locale.gen >/dev/null
+    $SUDO locale-gen >/dev/null
 fi
 
 # Let clones of the project in other folders share compiled objects through ccache.
