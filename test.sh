@@ -3,5 +3,11 @@
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")" && pwd)"
 "$ROOT/scripts/setup.sh"
+# Sanitizer builds and bounded fuzz runs, each in a build folder of its own beside build/.
+for check in "$ROOT"/scripts/checks/*.sh; do
+    [ -e "$check" ] || continue
+    echo "== $(basename "$check")"
+    "$check"
+done
 cd "$ROOT/build"
 ctest --output-on-failure -j"$(nproc)" "$@"
