@@ -45,7 +45,12 @@ int main(int argc, char** argv)
         QStringLiteral("line"));
     QCommandLineOption verboseOpt(
         QStringLiteral("verbose"), QStringLiteral("Print every received line."));
-    parser.addOptions({ modelOpt, versionOpt, linkOpt, silentOpt, queryOpt, verboseOpt });
+    QCommandLineOption noDumpOpt(QStringLiteral("no-settings-dump"),
+        QStringLiteral("Answer \"$$\" with a bare \"ok\" instead of the settings dump."));
+    QCommandLineOption lfOpt(QStringLiteral("dump-lf"),
+        QStringLiteral("End the settings dump's lines with LF alone instead of CR LF."));
+    parser.addOptions(
+        { modelOpt, versionOpt, linkOpt, silentOpt, queryOpt, verboseOpt, noDumpOpt, lfOpt });
     parser.process(app);
 
     SimDevice::Model model;
@@ -65,6 +70,8 @@ int main(int argc, char** argv)
     if (arm) {
         device.setModel(model, parser.value(versionOpt).toUtf8());
         device.setSilent(parser.isSet(silentOpt));
+        device.setSettingsDump(!parser.isSet(noDumpOpt));
+        device.setDumpLineFeedOnly(parser.isSet(lfOpt));
         for (const QString& q : parser.values(queryOpt))
             device.addStatusQuery(q.toUtf8());
     }

@@ -46,8 +46,31 @@ QByteArray SimStatus::report() const
     return r;
 }
 
+namespace {
+
+// The dump of a six-axis arm: motor and stroke values by firmware axis digit (0 .. 6 are page
+// axes 4, 5, 6, 7, 1, 2, 3), limits as the shipped joint panel has them.
+const struct {
+    int key;
+    const char* value;
+} DumpDefaults[] = { { 20, "0" }, { 21, "1" }, { 23, "16" }, { 27, "0.000" }, { 40, "0" },
+    { 41, "0.000" }, { 42, "0.000" }, { 43, "0.000" }, { 46, "0.000" }, { 47, "0.000" },
+    { 48, "0.000" }, { 49, "20.000" }, { 100, "32.000" }, { 101, "22.712" }, { 102, "11.356" },
+    { 103, "211.111" }, { 104, "38.482" }, { 105, "113.100" }, { 106, "40.000" },
+    { 110, "3000.000" }, { 111, "1500.000" }, { 112, "2000.000" }, { 113, "2000.000" },
+    { 114, "2000.000" }, { 115, "2500.000" }, { 116, "2000.000" }, { 120, "80.000" },
+    { 121, "80.000" }, { 122, "50.000" }, { 123, "500.000" }, { 124, "150.000" },
+    { 125, "150.000" }, { 126, "50.000" }, { 130, "180.000" }, { 131, "120.000" },
+    { 132, "360.000" }, { 133, "0.000" }, { 134, "170.000" }, { 135, "90.000" }, { 136, "90.000" },
+    { 140, "180.000" }, { 141, "120.000" }, { 142, "360.000" }, { 143, "0.000" },
+    { 144, "170.000" }, { 145, "90.000" }, { 146, "90.000" } };
+
+}
+
 SimDevice::SimDevice(Model model)
 {
+    for (const auto& d : DumpDefaults)
+        m_settings.insert(d.key, d.value);
     m_default = SimReply::lines({ "ok" });
     m_statusQueries.append("?");
     setModel(model);
@@ -135,6 +158,30 @@ void SimDevice::addStatusQuery(const QByteArray& line)
     std::lock_guard<std::mutex> g(m_lock);
     if (!m_statusQueries.contains(line))
         m_statusQueries.append(line);
+}
+
+void SimDevice::setSettingsDump(bool on)
+{
+    std::lock_guard<std::mutex> g(m_lock);
+    m_dump = on;
+}
+
+void SimDevice::setDumpLineFeedOnly(bool lineFeedOnly)
+{
+    std::lock_guard<std::mutex> g(m_lock);
+    m_dumpLf = lineFeedOnly;
+}
+
+void SimDevice::setSetting(int key, const QByteArray& value)
+{
+    std::lock_guard<std::mutex> g(m_lock);
+    m_settings.insert(key, value);
+}
+
+QByteArray SimDevice::setting(int key) const
+{
+    std::lock_guard<std::mutex> g(m_lock);
+    return m_settings.value(key);
 }
 
 bool SimDevice::start()
@@ -369,10 +416,22 @@ void SimDevice::handleLine(const QByteArray& line)
         m_received.notify_all();
         if (m_silent)
             return;
+        // "$<key>=<value>" stores a listed setting; the reply is the usual one.
+        const int eq = line.indexOf('=');
+        bool isKey = false;
+        const int key = line.startsWith('$') && eq > 1 ? line.mid(1, eq - 1).toInt(&isKey) : 0;
+        if (isKey && m_settings.contains(key))
+            m_settings.insert(key, line.mid(eq + 1));
         auto rule = m_rules.find(line);
         if (rule != m_rules.end() && !rule->replies.isEmpty()) {
             reply = rule->replies.at(qMin(rule->used, rule->replies.size() - 1));
             ++rule->used;
+        } else if (m_dump && line == "$$") {
+            const QByteArray end = m_dumpLf ? "\n" : "\r\n";
+            QByteArray all;
+            for (auto it = m_settings.constBegin(); it != m_settings.constEnd(); ++it)
+                all += "$" + QByteArray::number(it.key()) + "=" + it.value() + end;
+            reply = SimReply::raw({ all + "ok" + end });
         } else if (m_statusQueries.contains(line)) {
             reply = SimReply::lines({ m_status.report() });
         } else {

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QList>
+#include <QMap>
 #include <QString>
 
 #include <atomic>
@@ -73,6 +74,14 @@ public:
     // A further line answered with the status report ("?" always is, unless a rule says else).
     void addStatusQuery(const QByteArray& line);
 
+    // The settings dump: "$$" answered with one "$<key>=<value>" line per setting, then "ok".
+    // Off by default (a bare "ok" then). A received "$<key>=<value>" line for a listed key
+    // changes the value. Lines end in CR LF, or in LF alone when asked.
+    void setSettingsDump(bool on);
+    void setDumpLineFeedOnly(bool lineFeedOnly);
+    void setSetting(int key, const QByteArray& value);
+    QByteArray setting(int key) const;
+
     // Unasked output from the device. Queued: the device thread writes it, so the caller may be
     // the thread that reads the port.
     void write(const QByteArray& bytes);
@@ -121,4 +130,8 @@ private:
     QList<QByteArray> m_lines;
     QList<SimReply> m_outbox;
     QByteArray m_partial;
+
+    QMap<int, QByteArray> m_settings;
+    bool m_dump = false;
+    bool m_dumpLf = false;
 };
