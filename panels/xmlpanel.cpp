@@ -408,7 +408,8 @@ QString XmlPanel::extractSettingValue(const QString& line, const QString& key)
         else
             break;
     }
-    return number.isEmpty() ? line.mid(start) : number;
+    // With nothing scanned the value is the rest of the line, if the scan started past its head.
+    return number.isEmpty() && start > 0 ? line.mid(start) : number;
 }
 
 void XmlPanel::onSerialMessage(int type, QString message)

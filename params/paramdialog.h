@@ -1,19 +1,75 @@
 #pragma once
 
 #include <QDialog>
+#include <QMap>
+#include <QObjectList>
 #include <QString>
 
-// The settings dialog: fills its fields from the device's setting lines.
+#include "params/paramdialogform.h"
+
+class QComboBox;
+
+// The settings dialog: seven pages of the arm's and the controller box's firmware settings and
+// the program's own (guide, language, machine family, developer mode, virtual robot). Fields are
+// keyed by their tool tip; the device's replies fill them through OnDeviceSerialMessage.
 class ParamDialog : public QDialog {
     Q_OBJECT
 public:
     explicit ParamDialog(QWidget* parent = nullptr);
     ~ParamDialog() override;
 
+    Ui_ParamDialog* form() { return &ui; }
+    const QMap<QString, QWidget*>& keyMap() const { return paramWidgets; }
+
+    // The value after key in a received line: blanks skipped, digits and points taken; with
+    // neither, the rest of the line without its line end.
+    static QString parseReplyNumber(const QString& key, const QString& line);
+    // Makes text the combo box's current item, appending it when missing.
+    static void selectComboText(const QString& text, QComboBox* combo);
+
 signals:
-    // The user changed the model or the language: the program must restart.
+    // A setting that needs a restart was stored: the owner restarts the program.
     void sigResetApp();
+    void onBtnUpdateFirmware();
+    void sigUpdateUseModbus();
 
 public slots:
-    void OnSerialMessage(int type, QString message);
+    void OnDeviceSerialMessage(int type, QString message);
+    void onBtnBaseSaveClicked();
+    void onComboxbaseRovana(int index);
+    void onDebugIndexCurrent(int index);
+    void onLanguageIndexChanged(int index);
+    void onBtnRovanaSave();
+    void onPageParamUpdateOrSave(QWidget* pPage, QString end, bool update);
+    void onPageParamUpdateOrSave(QWidget* pPage, QString end);
+    void onPageParamUpdateOrSave(QWidget* pPage);
+    void onCancelSet();
+    void onBtnLeftClicked();
+    void initParamWidget(QWidget* pWidget);
+    void updateCurrentNumber(QWidget* pPageWidget);
+    void visibleAxisWidget(QObjectList list, int axis);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void applyDebugVisibility(int index);
+    void setVersionLabels(const QString& text, bool arm);
+    void closeUnlessUpgrading();
+    void handleReceivedLine(const QString& line);
+    void applyHomingMask(const QString& line);
+    void applyKeyedLine(const QString& line);
+    void setComboIndexes(const QStringList& parts, QComboBox* const combos[4]);
+
+    Ui_ParamDialog ui;
+    QMap<QString, QWidget*> paramWidgets;
+    QString versionPrefix;
+    QString notConnectedText;
+    QMap<QWidget*, QString> currentNumbers;
+    QStringList switchList;
+    QStringList levelList;
+    // Set by a firmware upgrade for its whole run: the port closes and reopens meanwhile, and the
+    // dialog must stay open whichever page started it.
+    bool upgradeInProgress = false;
 };

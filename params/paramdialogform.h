@@ -1,0 +1,267 @@
+#pragma once
+
+class QComboBox;
+class QDialog;
+class QGridLayout;
+class QHBoxLayout;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QSpacerItem;
+class QStackedWidget;
+class QToolButton;
+class QVBoxLayout;
+class QWidget;
+
+// The settings dialog's form, built in code: seven pages of absolutely placed widgets. Settings
+// fields carry their wire key in the tool tip and, when they belong to one axis, the axis number
+// in the status tip. The creation order is part of the form: the page walks visit children in it.
+// Every widget class here is the plain Qt class, since the walks compare exact class names.
+class Ui_ParamDialog {
+public:
+    void setupUi(QDialog* dialog);
+    void retranslateUi(QDialog* dialog);
+
+    // Frame.
+    QGridLayout* gridLayout;
+    QWidget* widgetMain;
+    QHBoxLayout* horizontalLayout_2;
+    QWidget* widgetButton;
+    QVBoxLayout* verticalLayout;
+    QToolButton* btnLeftBase;
+    QToolButton* btnLeftControl;
+    QToolButton* btnLeftRovana;
+    QToolButton* btnLeftMachinery;
+    QToolButton* btnLeftMotion;
+    QToolButton* btnLeftCalibration;
+    QToolButton* btnLeftIOA;
+    QSpacerItem* verticalSpacer;
+    QStackedWidget* stackedWidget;
+    QWidget* page_1;
+    QWidget* page_2;
+    QWidget* page_3;
+    QWidget* page_4;
+    QWidget* page_5;
+    QWidget* page_6;
+    QWidget* page_7;
+
+    // Basics.
+    QLabel* label_2;
+    QComboBox* comboxbaseGuide;
+    QLabel* label_13;
+    QComboBox* comboxbaseDebug;
+    QLabel* label_3;
+    QComboBox* comboxbaseLanguage;
+    QPushButton* btnbasePacksize;
+    QLabel* label_5;
+    QLabel* label_6;
+    QLineEdit* lineditbaseToolx;
+    QLabel* label_7;
+    QLineEdit* lineditbaseTooly;
+    QLabel* label_8;
+    QLineEdit* lineditbaseToolz;
+    QPushButton* btnBaseSave;
+    QWidget* widgetDebug;
+    QLabel* label_66;
+    QComboBox* comboxbaseRovana;
+    QLabel* labelbaseRovanaVersion;
+    QPushButton* btnbaseRovanaUpdate;
+    QLabel* label_14;
+    QLabel* labelbaseControlVersion;
+    QPushButton* btnbaseControlUpdate;
+    QWidget* widgetUpgrade_2;
+    QProgressBar* progressBarUpgrade_2;
+    QLabel* labelUpgradeMessage_2;
+    QLabel* labelBoxBinFile_2;
+
+    // Controller.
+    QLabel* label_9;
+    QLabel* label_11;
+    QComboBox* comboxBoxStart;
+    QPushButton* btnControlBoxUpdate;
+    QLabel* controlboxVersion;
+    QPushButton* btnBoxReset;
+    QPushButton* btnBoxSave;
+    QPushButton* btnBoxCancel;
+    QLabel* label_15;
+    QComboBox* comboxBoxMode;
+    QWidget* widgetUpgrade;
+    QProgressBar* progressBarUpgrade;
+    QLabel* labelUpgradeMessage;
+    QLabel* labelBoxBinFile;
+    QStackedWidget* stackedWidgetControlMode;
+    QWidget* pageBox0;
+    QWidget* pageBox1;
+    QLabel* label_128;
+    QComboBox* comboBoxAgreement;
+    QLabel* label_130;
+    QComboBox* comboBoxBaudrate;
+    QLineEdit* lineEditAddres;
+    QLabel* label_129;
+    QWidget* pageBox2;
+    QLineEdit* lineEditBTName;
+    QLabel* label_91;
+    QLineEdit* lineEditBTCode;
+    QLabel* label_150;
+    QWidget* pageBox3;
+    QLineEdit* lineEditWifiName;
+    QLabel* label_132;
+    QLabel* label_133;
+    QLineEdit* lineEditWifiPassword;
+    QWidget* pageBox4;
+    QWidget* pageBox5;
+    QWidget* widgetControlIO;
+    QLabel* label_134;
+    QLabel* label_135;
+    QLabel* label_136;
+    QLabel* label_137;
+    QComboBox* comboBoxA0;
+    QComboBox* comboBoxA1;
+    QComboBox* comboBoxD0;
+    QComboBox* comboBoxD1;
+    QWidget* widgetA0;
+    QWidget* widgetA1;
+    QWidget* widgetD0;
+    QWidget* widgetD1;
+    QLabel* label_139;
+    QLabel* label_142;
+    QLabel* label_145;
+    QLabel* label_148;
+    QComboBox* comboBoxTriggerA0;
+    QComboBox* comboBoxTriggerA1;
+    QComboBox* comboBoxTriggerD0;
+    QComboBox* comboBoxTriggerD1;
+    QLabel* label_140;
+    QLabel* label_143;
+    QLabel* label_146;
+    QLabel* label_149;
+    QComboBox* comboBoxFileA0;
+    QComboBox* comboBoxFileA1;
+    QComboBox* comboBoxFileD0;
+    QComboBox* comboBoxFileD1;
+
+    // Manipulator.
+    QLabel* label_20;
+    QComboBox* comboxRovana;
+    QLabel* btnRovanaVsersion;
+    QPushButton* btnRovanaUpdate;
+    QLabel* label_30;
+    QLineEdit* lineEditResetNumber;
+    QLabel* label_28;
+    QLineEdit* comboxRovanaDoor;
+    QLabel* label_29;
+    QComboBox* comboxAnswer;
+    QLabel* label_18;
+    QLabel* label_19;
+    QLineEdit* lineEditRovanaX;
+    QLabel* label_17;
+    QLineEdit* lineEditRovanaY;
+    QLabel* label_33;
+    QLineEdit* lineEditRovanaZ;
+    QLabel* label_21;
+    QComboBox* comboxRovana1;
+    QLabel* label_25;
+    QComboBox* comboxRovana2;
+    QLabel* label_22;
+    QComboBox* comboxRovana3;
+    QWidget* widgetRovanaSix_2;
+    QLabel* label_27;
+    QComboBox* comboxRovana4;
+    QWidget* widgetRovanaSix;
+    QLabel* label_23;
+    QComboBox* comboxRovana5;
+    QLabel* label_26;
+    QComboBox* comboxRovana6;
+    QLabel* label_24;
+    QComboBox* comboxRovana7;
+    QPushButton* btnRovanaReset;
+    QPushButton* btnRovanaSave;
+    QPushButton* btnRovanaCancel;
+
+    // Motor setting: index 0 .. 6 is page axis 1 .. 7.
+    QLabel* motorPulseName[7];
+    QLineEdit* motorPulseEdit[7];
+    QLabel* motorPulseUnit[7];
+    QLabel* motorSpeedName[7];
+    QLineEdit* motorSpeedEdit[7];
+    QLabel* motorSpeedUnit[7];
+    QLabel* motorAccelerationName[7];
+    QLineEdit* motorAccelerationEdit[7];
+    QLabel* motorAccelerationUnit[7];
+    QWidget* widgetMotorPulse;
+    QPushButton* btnSaveMotorPulse;
+    QPushButton* btnMotorPulse;
+    QWidget* widgetMotorSpeed;
+    QPushButton* btnSaveMotorSpeed;
+    QPushButton* btnMotorSpeed;
+    QWidget* widgetMotorAcceleration;
+    QPushButton* btnSaveMotorAcceleration;
+    QPushButton* btnMotorAcceleration;
+
+    // Motion space: index 0 .. 6 is page axis 1 .. 7.
+    QLabel* label_35;
+    QComboBox* comboxlimit1;
+    QLabel* label_37;
+    QComboBox* comboxlimit2;
+    QLabel* limitForwardName[7];
+    QLineEdit* limitForwardEdit[7];
+    QLabel* limitForwardUnit[7];
+    QLabel* limitBackwardName[7];
+    QLineEdit* limitBackwardEdit[7];
+    QLabel* limitBackwardUnit[7];
+    QWidget* widgetMaxmain;
+    QPushButton* btnLimitReset;
+    QPushButton* btnLimitSave;
+    QPushButton* btnLimitCancel;
+
+    // Calibration: index 0 .. 5 is joint 1 .. 6.
+    QLabel* label6AxisCalibration;
+    QComboBox* comboBox6AixCalibration;
+    QLabel* label_63;
+    QPushButton* btnCalibrationStart;
+    QPushButton* btnCalibrationFinished;
+    QPushButton* btn6AxisCalibrationStart;
+    QPushButton* btn6AxisCalibrationFinished;
+    QWidget* widgetCalibration;
+    QLabel* label_56;
+    QLineEdit* lineeditMoveStep;
+    QPushButton* btnStep_1;
+    QPushButton* btnStep_2;
+    QPushButton* btnStep_10;
+    QWidget* widgetCSix;
+    QWidget* widget6AxisCalibration;
+    QLabel* moveName[6];
+    QLineEdit* lineeditMoveNumber[6];
+    QLabel* moveUnit[6];
+    QPushButton* btnMovePlus[6];
+    QPushButton* btnMoveMinus[6];
+
+    // Virtual robot.
+    QLabel* label_62;
+    QComboBox* comboxIOAEnable;
+    QWidget* widgetIOAEnable;
+    QLabel* label_61;
+    QLineEdit* lineEditIOAip;
+    QLabel* label_58;
+    QLineEdit* lineEditIOAport;
+    QLabel* label_60;
+    QLineEdit* lineEditIOAID;
+    QLabel* label_59;
+    QLineEdit* lineEditIOASpeed;
+    QLabel* label_12;
+    QLabel* label_IOAStep;
+    QLineEdit* lineEditIOAStep;
+    QPushButton* btnIOAApply;
+    QPushButton* btnIOASave;
+    QPushButton* btnIOAreset;
+
+private:
+    void setupBasics();
+    void setupController();
+    void setupManipulator();
+    void setupMotor();
+    void setupMotion();
+    void setupCalibration();
+    void setupVirtual();
+};
