@@ -247,30 +247,23 @@ void ParamDialog::initParamWidget(QWidget* pWidget)
 
 void ParamDialog::onPageParamUpdateOrSave(QWidget* pPage, QString end, bool update)
 {
-    if (!pPage)
-        return;
-    const QObjectList children = pPage->children();
-    for (QObject* child : children) {
-        if (!child->isWidgetType())
-            continue;
-        auto* widget = static_cast<QWidget*>(child);
-        if (isClass(widget, "QWidget") || isClass(widget, "QStackedWidget"))
-            onPageParamUpdateOrSave(widget, end, update);
+    walkPage(pPage, [&](QWidget* widget) {
         const QString key = widget->toolTip();
         if (key.isEmpty())
-            continue;
-        if (isClass(widget, "QLineEdit")) {
-            if (update)
-                g_QSerial.send(key + end);
-            else if (widget->isVisible())
-                g_QSerial.send(key + static_cast<QLineEdit*>(widget)->text());
-        } else if (isClass(widget, "QComboBox")) {
-            if (update)
-                g_QSerial.send(key + end);
-            else if (widget->isVisible())
-                g_QSerial.send(key + QString::number(static_cast<QComboBox*>(widget)->currentIndex()));
-        }
-    }
+            return;
+        QString value;
+        if (isClass(widget, "QLineEdit"))
+            value = static_cast<QLineEdit*>(widget)->text();
+        else if (isClass(widget, "QComboBox"))
+            value = QString::number(static_cast<QComboBox*>(widget)->currentIndex());
+        else
+            return;
+        // A query asks for every key; a save writes only what the user can see.
+        if (update)
+            g_QSerial.send(key + end);
+        else if (widget->isVisible())
+            g_QSerial.send(key + value);
+    });
 }
 
 void ParamDialog::onPageParamUpdateOrSave(QWidget* pPage, QString end)
@@ -297,19 +290,28 @@ void ParamDialog::visibleAxisWidget(QObjectList list, int axis)
 
 void ParamDialog::updateCurrentNumber(QWidget* pPageWidget)
 {
-    if (!pPageWidget)
-        return;
-    const QObjectList children = pPageWidget->children();
-    for (QObject* child : children) {
-        if (!child->isWidgetType())
-            continue;
-        auto* widget = static_cast<QWidget*>(child);
-        if (isClass(widget, "QWidget") || isClass(widget, "QStackedWidget"))
-            updateCurrentNumber(widget);
+    walkPage(pPageWidget, [this](QWidget* widget) {
         if (isClass(widget, "QLineEdit"))
             currentNumbers.insert(widget, static_cast<QLineEdit*>(widget)->text());
         else if (isClass(widget, "QComboBox"))
             currentNumbers.insert(widget, static_cast<QComboBox*>(widget)->currentText());
+    });
+}
+
+void ParamDialog::walkPage(QWidget* page, const std::function<void(QWidget*)>& visit)
+{
+    if (!page)
+        return;
+    // A copy: a visit may change the page's children.
+    const QObjectList children = page->children();
+    for (QObject* child : children) {
+        if (!child->isWidgetType())
+            continue;
+        auto* widget = static_cast<QWidget*>(child);
+        // Only plain holders are entered, depth first; other containers are not.
+        if (isClass(widget, "QWidget") || isClass(widget, "QStackedWidget"))
+            walkPage(widget, visit);
+        visit(widget);
     }
 }
 

@@ -5,6 +5,8 @@
 #include <QObjectList>
 #include <QString>
 
+#include <functional>
+
 #include "params/paramdialogform.h"
 
 class QComboBox;
@@ -54,6 +56,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // Visits the page's widget children in creation order, entering plain holders first.
+    static void walkPage(QWidget* page, const std::function<void(QWidget*)>& visit);
     void applyDebugVisibility(int index);
     void setVersionLabels(const QString& text, bool arm);
     void closeUnlessUpgrading();
