@@ -116,8 +116,9 @@ ParamDialog::ParamDialog(QWidget* parent)
 
     ui.comboxbaseGuide->addItems(switchList);
     ui.comboxbaseGuide->setCurrentIndex(g_SysConfig.getShowHelp() ? 0 : 1);
-    connect(ui.comboxbaseGuide, &QComboBox::currentTextChanged, this,
-        [this](const QString&) { g_SysConfig.setShowHelp(ui.comboxbaseGuide->currentIndex() == 0); });
+    connect(ui.comboxbaseGuide, &QComboBox::currentTextChanged, this, [this](const QString&) {
+        g_SysConfig.setShowHelp(ui.comboxbaseGuide->currentIndex() == 0);
+    });
 
     ui.comboxbaseLanguage->setCurrentIndex(g_SysConfig.getLanguage().toInt() - 1);
 
@@ -155,8 +156,8 @@ ParamDialog::ParamDialog(QWidget* parent)
         visibleAxisWidget(ui.widgetCalibration->children(), axes);
     }
 
-    connect(ui.comboxbaseRovana, SIGNAL(currentIndexChanged(int)), this,
-        SLOT(onComboxbaseRovana(int)));
+    connect(
+        ui.comboxbaseRovana, SIGNAL(currentIndexChanged(int)), this, SLOT(onComboxbaseRovana(int)));
     connect(ui.comboxRovana, SIGNAL(currentIndexChanged(int)), this, SLOT(onComboxbaseRovana(int)));
     connect(ui.btnBaseSave, &QPushButton::clicked, this, &ParamDialog::onBtnBaseSaveClicked);
     connect(ui.comboxbaseLanguage, SIGNAL(currentIndexChanged(int)), this,
@@ -170,8 +171,8 @@ ParamDialog::ParamDialog(QWidget* parent)
     for (QComboBox* combo :
         { ui.comboxBoxStart, ui.comboBoxA0, ui.comboBoxA1, ui.comboBoxD0, ui.comboBoxD1 })
         combo->addItems(switchList);
-    for (QComboBox* combo : { ui.comboBoxTriggerA0, ui.comboBoxTriggerA1, ui.comboBoxTriggerD0,
-             ui.comboBoxTriggerD1 })
+    for (QComboBox* combo :
+        { ui.comboBoxTriggerA0, ui.comboBoxTriggerA1, ui.comboBoxTriggerD0, ui.comboBoxTriggerD1 })
         combo->addItems(levelList);
     for (QWidget* row : { ui.widgetA0, ui.widgetA1, ui.widgetD0, ui.widgetD1 })
         row->setEnabled(false);
@@ -213,8 +214,8 @@ ParamDialog::ParamDialog(QWidget* parent)
     ui.comboxbaseDebug->setCurrentIndex(g_SysConfig.getDebugMode());
     applyDebugVisibility(g_SysConfig.getDebugMode());
     ui.stackedWidget->setCurrentIndex(0);
-    connect(ui.comboxbaseDebug, SIGNAL(currentIndexChanged(int)), this,
-        SLOT(onDebugIndexCurrent(int)));
+    connect(
+        ui.comboxbaseDebug, SIGNAL(currentIndexChanged(int)), this, SLOT(onDebugIndexCurrent(int)));
 
     // The virtual robot holds the developer mode off while it is in use.
     if (g_SysConfig.getModbusUse() != 0) {
@@ -453,7 +454,8 @@ void ParamDialog::handleReceivedLine(const QString& line)
         return;
     }
     if (line.contains(QLatin1String("O132"))) {
-        QComboBox* const switches[4] = { ui.comboBoxA0, ui.comboBoxA1, ui.comboBoxD0, ui.comboBoxD1 };
+        QComboBox* const switches[4]
+            = { ui.comboBoxA0, ui.comboBoxA1, ui.comboBoxD0, ui.comboBoxD1 };
         setComboIndexes(line.split(QLatin1Char(',')), switches);
         return;
     }
@@ -507,7 +509,8 @@ void ParamDialog::applyKeyedLine(const QString& line)
             continue;
         // The controller box may answer "O140=,12"; its keys are looked for with the comma.
         const QString searchKey = key.contains(QLatin1String("O1")) ? key + QLatin1Char(',') : key;
-        const QString value = isTextKey(key) ? textAfterKey(key, line) : parseReplyNumber(searchKey, line);
+        const QString value
+            = isTextKey(key) ? textAfterKey(key, line) : parseReplyNumber(searchKey, line);
         if (isSecretKey(key))
             qDebug().noquote() << "----key:" << searchKey << "number:";
         else
@@ -526,7 +529,8 @@ void ParamDialog::onBtnBaseSaveClicked()
     const QLineEdit* const fields[3]
         = { ui.lineditbaseToolx, ui.lineditbaseTooly, ui.lineditbaseToolz };
     for (const QLineEdit* field : fields)
-        g_QSerial.send(field->toolTip() + PanelFormat::general(PanelFormat::toNumber(field->text())));
+        g_QSerial.send(
+            field->toolTip() + PanelFormat::general(PanelFormat::toNumber(field->text())));
     QTimer::singleShot(500, this, [] { g_QSerial.send(QStringLiteral("?")); });
 }
 

@@ -47,8 +47,8 @@ T* field(QWidget* parent, const QString& name, const QString& key, int x, int y,
     return widget;
 }
 
-QLineEdit* keyedEdit(QWidget* parent, const QString& name, const QString& key, int x, int y,
-    int w, int h, const QString& axis = QString())
+QLineEdit* keyedEdit(QWidget* parent, const QString& name, const QString& key, int x, int y, int w,
+    int h, const QString& axis = QString())
 {
     QLineEdit* edit = field<QLineEdit>(parent, name, key, x, y, w, h, axis);
     edit->setAlignment(RightCentred);
@@ -60,22 +60,25 @@ QString tr(const char* text) { return QCoreApplication::translate("ParamDialog",
 // Page axes 1 .. 7 are firmware axes 4, 5, 6, 0, 1, 2, 3 in the arm's setting keys.
 const int FirmwareAxis[7] = { 4, 5, 6, 0, 1, 2, 3 };
 
-QString axisKey(int group, int axis) { return QStringLiteral("$1%1%2=").arg(group).arg(FirmwareAxis[axis]); }
+QString axisKey(int group, int axis)
+{
+    return QStringLiteral("$1%1%2=").arg(group).arg(FirmwareAxis[axis]);
+}
 
 struct MotorLabels {
     int name, unit;
 };
 // Label numbers of the motor page, per group and page axis.
-const MotorLabels PulseLabels[7] = { { 34, 31 }, { 71, 87 }, { 64, 32 }, { 69, 89 }, { 65, 85 },
-    { 70, 90 }, { 68, 86 } };
-const MotorLabels SpeedLabels[7] = { { 67, 95 }, { 75, 99 }, { 72, 96 }, { 74, 100 }, { 73, 97 },
-    { 76, 101 }, { 78, 98 } };
-const MotorLabels AccelerationLabels[7] = { { 79, 102 }, { 84, 108 }, { 77, 103 }, { 81, 107 },
-    { 82, 104 }, { 83, 106 }, { 80, 105 } };
-const MotorLabels ForwardLabels[7] = { { 36, 122 }, { 38, 121 }, { 39, 120 }, { 40, 119 },
-    { 41, 118 }, { 42, 117 }, { 43, 116 } };
-const MotorLabels BackwardLabels[7] = { { 52, 115 }, { 45, 114 }, { 48, 113 }, { 46, 112 },
-    { 51, 111 }, { 49, 109 }, { 47, 110 } };
+const MotorLabels PulseLabels[7]
+    = { { 34, 31 }, { 71, 87 }, { 64, 32 }, { 69, 89 }, { 65, 85 }, { 70, 90 }, { 68, 86 } };
+const MotorLabels SpeedLabels[7]
+    = { { 67, 95 }, { 75, 99 }, { 72, 96 }, { 74, 100 }, { 73, 97 }, { 76, 101 }, { 78, 98 } };
+const MotorLabels AccelerationLabels[7]
+    = { { 79, 102 }, { 84, 108 }, { 77, 103 }, { 81, 107 }, { 82, 104 }, { 83, 106 }, { 80, 105 } };
+const MotorLabels ForwardLabels[7]
+    = { { 36, 122 }, { 38, 121 }, { 39, 120 }, { 40, 119 }, { 41, 118 }, { 42, 117 }, { 43, 116 } };
+const MotorLabels BackwardLabels[7]
+    = { { 52, 115 }, { 45, 114 }, { 48, 113 }, { 46, 112 }, { 51, 111 }, { 49, 109 }, { 47, 110 } };
 
 QString labelName(int number) { return QStringLiteral("label_%1").arg(number); }
 
@@ -188,7 +191,8 @@ void Ui_ParamDialog::setupBasics()
     labelbaseControlVersion = label(d, "labelbaseControlVersion", 300, 40, 281, 30, left);
     btnbaseControlUpdate = place<QPushButton>(d, "btnbaseControlUpdate", 590, 40, 131, 30);
     widgetUpgrade_2 = place<QWidget>(d, "widgetUpgrade_2", 300, 80, 421, 151);
-    progressBarUpgrade_2 = place<QProgressBar>(widgetUpgrade_2, "progressBarUpgrade_2", 0, 0, 421, 25);
+    progressBarUpgrade_2
+        = place<QProgressBar>(widgetUpgrade_2, "progressBarUpgrade_2", 0, 0, 421, 25);
     progressBarUpgrade_2->setRange(0, 100);
     progressBarUpgrade_2->setValue(0);
     labelUpgradeMessage_2 = label(widgetUpgrade_2, "labelUpgradeMessage_2", 0, 35, 421, 30, left);
@@ -219,7 +223,8 @@ void Ui_ParamDialog::setupController()
     labelUpgradeMessage = label(widgetUpgrade, "labelUpgradeMessage", 0, 35, 251, 30, left);
     labelBoxBinFile = label(widgetUpgrade, "labelBoxBinFile", 260, 35, 251, 30, left);
 
-    stackedWidgetControlMode = place<QStackedWidget>(p, "stackedWidgetControlMode", 0, 130, 941, 41);
+    stackedWidgetControlMode
+        = place<QStackedWidget>(p, "stackedWidgetControlMode", 0, 130, 941, 41);
     QWidget** modePages[] = { &pageBox0, &pageBox1, &pageBox2, &pageBox3, &pageBox4, &pageBox5 };
     for (int i = 0; i < 6; ++i) {
         *modePages[i] = new QWidget();
@@ -253,8 +258,8 @@ void Ui_ParamDialog::setupController()
     QComboBox** switches[] = { &comboBoxA0, &comboBoxA1, &comboBoxD0, &comboBoxD1 };
     QWidget** rows[] = { &widgetA0, &widgetA1, &widgetD0, &widgetD1 };
     QLabel** voltageLabels[] = { &label_139, &label_142, &label_145, &label_148 };
-    QComboBox** voltages[] = { &comboBoxTriggerA0, &comboBoxTriggerA1, &comboBoxTriggerD0,
-        &comboBoxTriggerD1 };
+    QComboBox** voltages[]
+        = { &comboBoxTriggerA0, &comboBoxTriggerA1, &comboBoxTriggerD0, &comboBoxTriggerD1 };
     QLabel** fileLabels[] = { &label_140, &label_143, &label_146, &label_149 };
     QComboBox** files[] = { &comboBoxFileA0, &comboBoxFileA1, &comboBoxFileD0, &comboBoxFileD1 };
     const char* ports[] = { "A0", "A1", "D0", "D1" };
@@ -294,7 +299,8 @@ void Ui_ParamDialog::setupManipulator()
     QWidget* p = page_3;
     label_20 = label(p, "label_20", 0, 10, 231, 30);
     comboxRovana = place<QComboBox>(p, "comboxRovana", 240, 10, 101, 30);
-    btnRovanaVsersion = label(p, "btnRovanaVsersion", 360, 10, 231, 30, Qt::AlignLeft | Qt::AlignVCenter);
+    btnRovanaVsersion
+        = label(p, "btnRovanaVsersion", 360, 10, 231, 30, Qt::AlignLeft | Qt::AlignVCenter);
     btnRovanaUpdate = place<QPushButton>(p, "btnRovanaUpdate", 600, 10, 141, 30);
     label_30 = label(p, "label_30", 2, 50, 231, 30);
     lineEditResetNumber = keyedEdit(p, "lineEditResetNumber", "$27=", 240, 50, 101, 30);
@@ -398,9 +404,12 @@ void Ui_ParamDialog::setupMotion()
         const int x = forward ? 0 : 390;
         const MotorLabels& numbers = forward ? ForwardLabels[a] : BackwardLabels[a];
         QLabel* name = label(parent, labelName(numbers.name), x, y, 251, 30);
-        const QString fieldName = QStringLiteral("lineeditLimit%1%2").arg(a + 1).arg(forward ? "" : "_2");
-        QLineEdit* edit = keyedEdit(parent, fieldName, axisKey(forward ? 3 : 4, a), x + 260, y, 81, 30, axis);
-        QLabel* unit = label(parent, labelName(numbers.unit), x + 340, y, 41, 30, Qt::AlignLeft | Qt::AlignVCenter);
+        const QString fieldName
+            = QStringLiteral("lineeditLimit%1%2").arg(a + 1).arg(forward ? "" : "_2");
+        QLineEdit* edit
+            = keyedEdit(parent, fieldName, axisKey(forward ? 3 : 4, a), x + 260, y, 81, 30, axis);
+        QLabel* unit = label(
+            parent, labelName(numbers.unit), x + 340, y, 41, 30, Qt::AlignLeft | Qt::AlignVCenter);
         name->setStatusTip(axis);
         unit->setStatusTip(axis);
         (forward ? limitForwardName : limitBackwardName)[a] = name;
@@ -465,14 +474,17 @@ void Ui_ParamDialog::setupCalibration()
         const QString axis = j == 3 ? QStringLiteral("4") : QString();
         const QString n = QString::number(j + 1);
         moveName[j] = label(parent, labelName(nameNumbers[j]), 0, y, 231, 30);
-        lineeditMoveNumber[j] = place<QLineEdit>(parent, QStringLiteral("lineeditMoveNumber_") + n, 240, y, 81, 30);
+        lineeditMoveNumber[j]
+            = place<QLineEdit>(parent, QStringLiteral("lineeditMoveNumber_") + n, 240, y, 81, 30);
         lineeditMoveNumber[j]->setText(QStringLiteral("0"));
-        moveUnit[j] = label(parent, labelName(unitNumbers[j]), 330, y, 41, 30, Qt::AlignLeft | Qt::AlignVCenter);
-        btnMoveMinus[j] = place<QPushButton>(parent, QStringLiteral("btnMoveJ%1_1").arg(n), 380, y, 71, 30);
+        moveUnit[j] = label(
+            parent, labelName(unitNumbers[j]), 330, y, 41, 30, Qt::AlignLeft | Qt::AlignVCenter);
+        btnMoveMinus[j]
+            = place<QPushButton>(parent, QStringLiteral("btnMoveJ%1_1").arg(n), 380, y, 71, 30);
         btnMovePlus[j] = place<QPushButton>(parent, QStringLiteral("btnMoveJ") + n, 460, y, 71, 30);
-        for (QWidget* w : { static_cast<QWidget*>(moveName[j]), static_cast<QWidget*>(lineeditMoveNumber[j]),
-                 static_cast<QWidget*>(moveUnit[j]), static_cast<QWidget*>(btnMoveMinus[j]),
-                 static_cast<QWidget*>(btnMovePlus[j]) })
+        for (QWidget* w : { static_cast<QWidget*>(moveName[j]),
+                 static_cast<QWidget*>(lineeditMoveNumber[j]), static_cast<QWidget*>(moveUnit[j]),
+                 static_cast<QWidget*>(btnMoveMinus[j]), static_cast<QWidget*>(btnMovePlus[j]) })
             w->setStatusTip(axis);
     }
 }
@@ -526,9 +538,9 @@ void Ui_ParamDialog::retranslateUi(QDialog* dialog)
         l->setText(tr("Y:"));
     for (QLabel* l : { label_8, label_33 })
         l->setText(tr("Z:"));
-    for (QPushButton* b : { btnBaseSave, btnBoxSave, btnRovanaSave, btnSaveMotorPulse,
-             btnSaveMotorSpeed, btnSaveMotorAcceleration, btnLimitSave, btnCalibrationFinished,
-             btnIOASave })
+    for (QPushButton* b :
+        { btnBaseSave, btnBoxSave, btnRovanaSave, btnSaveMotorPulse, btnSaveMotorSpeed,
+            btnSaveMotorAcceleration, btnLimitSave, btnCalibrationFinished, btnIOASave })
         b->setText(tr("Save"));
     for (QPushButton* b : { btnBoxReset, btnRovanaReset, btnMotorPulse, btnMotorSpeed,
              btnMotorAcceleration, btnLimitReset, btnIOAreset })
@@ -569,7 +581,8 @@ void Ui_ParamDialog::retranslateUi(QDialog* dialog)
     for (int a = 0; a < 7; ++a) {
         const QString n = QString::number(a + 1);
         directions[a]->setText(tr(QStringLiteral("%1-axis zeroing direction:").arg(n).toUtf8()));
-        motorPulseName[a]->setText(tr(QStringLiteral("%1-axis motor pulse equivalent:").arg(n).toUtf8()));
+        motorPulseName[a]->setText(
+            tr(QStringLiteral("%1-axis motor pulse equivalent:").arg(n).toUtf8()));
         motorSpeedName[a]->setText(tr(QStringLiteral("%1-axis motor speed:").arg(n).toUtf8()));
         motorAccelerationName[a]->setText(
             tr(QStringLiteral("%1-axis motor acceleration:").arg(n).toUtf8()));
@@ -577,8 +590,10 @@ void Ui_ParamDialog::retranslateUi(QDialog* dialog)
         motorPulseUnit[a]->setText(QStringLiteral("step/deg"));
         motorSpeedUnit[a]->setText(QStringLiteral("deg/min"));
         motorAccelerationUnit[a]->setText(QStringLiteral("deg/sec^2"));
-        limitForwardName[a]->setText(tr(QStringLiteral("%1-axis maximum forward stroke:").arg(n).toUtf8()));
-        limitBackwardName[a]->setText(tr(QStringLiteral("%1-axis aximum backward stroke:").arg(n).toUtf8()));
+        limitForwardName[a]->setText(
+            tr(QStringLiteral("%1-axis maximum forward stroke:").arg(n).toUtf8()));
+        limitBackwardName[a]->setText(
+            tr(QStringLiteral("%1-axis aximum backward stroke:").arg(n).toUtf8()));
         limitForwardUnit[a]->setText(QStringLiteral("deg"));
         limitBackwardUnit[a]->setText(QStringLiteral("deg"));
     }

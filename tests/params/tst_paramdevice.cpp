@@ -185,10 +185,12 @@ void TestParamDevice::settingsButtonFillsEveryPageFromTheDump()
     QString title;
     runSettings(answerer, [&](ParamDialog* d) {
         title = d->windowTitle();
-        QTRY_COMPARE_WITH_TIMEOUT(field<QLineEdit>("lineEdit_pulse_1")->text(), QStringLiteral("41.5"), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            field<QLineEdit>("lineEdit_pulse_1")->text(), QStringLiteral("41.5"), 5000);
         QTRY_VERIFY_WITH_TIMEOUT(m_device->receivedLines().contains("$$"), 1000);
         // The dump ends with its "ok"; wait until the last key has arrived too.
-        QTRY_COMPARE_WITH_TIMEOUT(field<QLineEdit>("lineeditLimit3_2")->text(), QStringLiteral("90.000"), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            field<QLineEdit>("lineeditLimit3_2")->text(), QStringLiteral("90.000"), 5000);
         for (auto it = d->keyMap().constBegin(); it != d->keyMap().constEnd(); ++it)
             shown.insert(it.key(), fieldValue(it.value()));
         QCOMPARE(field<QComboBox>("comboxRovana1")->currentIndex(), 1);
@@ -216,7 +218,8 @@ void TestParamDevice::savesArriveAtTheDevice()
     qint64 sinceToolSave = -1;
     runSettings(answerer, [&](ParamDialog* d) {
         QVERIFY(received(*m_device, "$$"));
-        QTRY_COMPARE_WITH_TIMEOUT(field<QLineEdit>("lineeditLimit3_2")->text(), QStringLiteral("90.000"), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            field<QLineEdit>("lineeditLimit3_2")->text(), QStringLiteral("90.000"), 5000);
         m_device->clearReceived();
         field<QToolButton>("btnLeftRovana")->click();
         field<QLineEdit>("lineEditResetNumber")->setText(QStringLiteral("90"));
@@ -256,12 +259,14 @@ void TestParamDevice::packingPostureOnlyAfterYes()
 {
     QVERIFY(connect());
     ModalAnswerer answerer;
-    runSettings(answerer, [&](ParamDialog*) {
-        QVERIFY(received(*m_device, "$$"));
-        field<QPushButton>("btnbasePacksize")->click();
-        field<QPushButton>("btnbasePacksize")->click();
-        QVERIFY(received(*m_device, "M21 G90 G00 X0 Y-35 Z40 A0 B-90 C0 F2000"));
-    }, { "btnClose", "btnYes" });
+    runSettings(answerer,
+        [&](ParamDialog*) {
+            QVERIFY(received(*m_device, "$$"));
+            field<QPushButton>("btnbasePacksize")->click();
+            field<QPushButton>("btnbasePacksize")->click();
+            QVERIFY(received(*m_device, "M21 G90 G00 X0 Y-35 Z40 A0 B-90 C0 F2000"));
+        },
+        { "btnClose", "btnYes" });
     QVERIFY(answerer.allAnswered());
     QVERIFY(answerer.unexpected().isEmpty());
     QCOMPARE(describe(m_device->receivedLines()),
@@ -272,14 +277,16 @@ void TestParamDevice::guideAndDeveloperModeAreStored()
 {
     QVERIFY(connect());
     ModalAnswerer answerer;
-    runSettings(answerer, [&](ParamDialog*) {
-        QVERIFY(received(*m_device, "$$"));
-        field<QComboBox>("comboxbaseGuide")->setCurrentIndex(1); // "Open": the guide is shown
-        field<QComboBox>("comboxbaseDebug")->setCurrentIndex(1);
-        QVERIFY(received(*m_device, "$$", 2));
-        QVERIFY(!field<QToolButton>("btnLeftMotion")->isHidden());
-        QVERIFY(field<QWidget>("widgetDebug")->isHidden());
-    }, { "btnYes" });
+    runSettings(answerer,
+        [&](ParamDialog*) {
+            QVERIFY(received(*m_device, "$$"));
+            field<QComboBox>("comboxbaseGuide")->setCurrentIndex(1); // "Open": the guide is shown
+            field<QComboBox>("comboxbaseDebug")->setCurrentIndex(1);
+            QVERIFY(received(*m_device, "$$", 2));
+            QVERIFY(!field<QToolButton>("btnLeftMotion")->isHidden());
+            QVERIFY(field<QWidget>("widgetDebug")->isHidden());
+        },
+        { "btnYes" });
     QVERIFY(answerer.allAnswered());
     QVERIFY(answerer.unexpected().isEmpty());
     QVERIFY(g_SysConfig.save());
@@ -293,9 +300,12 @@ void TestParamDevice::familyChoiceRestartsTheProgram_data()
     QTest::addColumn<QString>("combo");
     QTest::addColumn<QString>("entry");
     QTest::addColumn<int>("stored");
-    QTest::newRow("Basics family") << "comboxbaseRovana" << "Brix3" << 3;
-    QTest::newRow("Manipulator family") << "comboxRovana" << "ZK7/Q6" << 4;
-    QTest::newRow("language") << "comboxbaseLanguage" << "" << 0;
+    QTest::newRow("Basics family") << "comboxbaseRovana"
+                                   << "Brix3" << 3;
+    QTest::newRow("Manipulator family") << "comboxRovana"
+                                        << "ZK7/Q6" << 4;
+    QTest::newRow("language") << "comboxbaseLanguage"
+                              << "" << 0;
 }
 
 void TestParamDevice::familyChoiceRestartsTheProgram()
@@ -306,13 +316,15 @@ void TestParamDevice::familyChoiceRestartsTheProgram()
     QVERIFY(connect({ { "<debug>0</debug>", "<debug>1</debug>" } }));
     QSignalSpy restart(m_window->settingsDialog(), &ParamDialog::sigResetApp);
     ModalAnswerer answerer;
-    runSettings(answerer, [&](ParamDialog* d) {
-        auto* box = d->findChild<QComboBox*>(combo);
-        if (entry.isEmpty())
-            box->setCurrentIndex(3); // Japanese
-        else
-            box->setCurrentText(entry);
-    }, { "btnYes" });
+    runSettings(answerer,
+        [&](ParamDialog* d) {
+            auto* box = d->findChild<QComboBox*>(combo);
+            if (entry.isEmpty())
+                box->setCurrentIndex(3); // Japanese
+            else
+                box->setCurrentText(entry);
+        },
+        { "btnYes" });
     // The window ends the event loop with the restart code; main starts the program again.
     QCOMPARE(runLoop(5000), RestartExitCode);
     QVERIFY(answerer.allAnswered());
@@ -343,8 +355,10 @@ void TestParamDevice::badDumpLinesLeaveTheDialogUsable()
     }
     QVERIFY(closedByBanner);
     // Lines after the banner still reach the hidden dialog.
-    QTRY_COMPARE_WITH_TIMEOUT(field<QLineEdit>("lineEdit_pulse_1")->text(), QStringLiteral("7.25"), 5000);
-    QCOMPARE(field<QLineEdit>("lineEdit_pulse_4")->text(), QStringLiteral("99999999999999999999999"));
+    QTRY_COMPARE_WITH_TIMEOUT(
+        field<QLineEdit>("lineEdit_pulse_1")->text(), QStringLiteral("7.25"), 5000);
+    QCOMPARE(
+        field<QLineEdit>("lineEdit_pulse_4")->text(), QStringLiteral("99999999999999999999999"));
     // The link drops the 100 KB line whole: the field keeps the connection's dump value.
     QCOMPARE(field<QLineEdit>("lineEdit_pulse_5")->text(), QStringLiteral("22.712"));
     QCOMPARE(field<QLineEdit>("lineEdit_pulse_6")->text(), QStringLiteral("-5"));
@@ -356,7 +370,8 @@ void TestParamDevice::badDumpLinesLeaveTheDialogUsable()
     m_device->write("\r\n");
     ModalAnswerer again;
     runSettings(again, [&](ParamDialog*) {
-        QTRY_COMPARE_WITH_TIMEOUT(field<QLineEdit>("lineditbaseToolx")->text(), QStringLiteral("1.5"), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            field<QLineEdit>("lineditbaseToolx")->text(), QStringLiteral("1.5"), 5000);
         QCOMPARE(field<QLineEdit>("lineEdit_pulse_2")->text(), QStringLiteral("8"));
         m_device->clearReceived();
         field<QPushButton>("btnBaseSave")->click();

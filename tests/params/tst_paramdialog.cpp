@@ -267,8 +267,9 @@ void TestParamDialog::familyHidesAxes_data()
     QTest::newRow("six axes") << 6 << "Kelvary" << 0 << QStringList() << six + four;
     QTest::newRow("four axes") << 4 << "ZK7/Q6" << 45 << six + QStringList { "lineEdit_pulse_7" }
                                << four + QStringList { "lineEdit_pulse_3", "label_35" };
-    QTest::newRow("three axes") << 3 << "Brix3" << 80 << six + four
-                                << QStringList { "lineEdit_pulse_3", "lineeditLimit3_2", "label_56" };
+    QTest::newRow("three axes") << 3 << "Brix3" << 80
+                                << six
+            + four << QStringList { "lineEdit_pulse_3", "lineeditLimit3_2", "label_56" };
 }
 
 void TestParamDialog::familyHidesAxes()
@@ -326,7 +327,8 @@ void TestParamDialog::developerAndVirtualModeAtConstruction()
     const QStringList lines = sentBy([&] { QVERIFY(makeDialog(changes)); });
     QCOMPARE(lines, sent);
     QCOMPARE(g_SysConfig.getDebugMode(), storedDebug);
-    for (const char* name : { "btnLeftControl", "btnLeftRovana", "btnLeftMachinery", "btnLeftMotion" })
+    for (const char* name :
+        { "btnLeftControl", "btnLeftRovana", "btnLeftMachinery", "btnLeftMotion" })
         QCOMPARE(find<QWidget>(name)->isHidden(), !developer);
     for (const char* name : { "btnLeftBase", "btnLeftCalibration", "btnLeftIOA" })
         QVERIFY(!find<QWidget>(name)->isHidden());
@@ -344,7 +346,8 @@ void TestParamDialog::queryWalkSendsEveryKeySaveWalkOnlyShownOnes()
     QVERIFY(d);
     d->show();
     QWidget* controller = find<QWidget>("page_2");
-    QStringList query = sentBy([&] { d->onPageParamUpdateOrSave(controller, QStringLiteral("?"), true); });
+    QStringList query
+        = sentBy([&] { d->onPageParamUpdateOrSave(controller, QStringLiteral("?"), true); });
     QCOMPARE(query.size(), 9);
     QCOMPARE(query.mid(0, 2), QStringList({ "O106?", "O180=?" }));
     // The mode pages follow in the order of their stack; each page's keys stay together.
@@ -370,8 +373,8 @@ void TestParamDialog::motionSpaceSaveFollowsCreationOrder_data()
 {
     QTest::addColumn<int>("family");
     QTest::addColumn<QStringList>("lines");
-    const QStringList first = { "$134=1", "$20=1", "$21=0", "$135=2", "$136=3", "$146=-3",
-        "$144=-1", "$145=-2" };
+    const QStringList first
+        = { "$134=1", "$20=1", "$21=0", "$135=2", "$136=3", "$146=-3", "$144=-1", "$145=-2" };
     const QStringList axes57 = { "$143=-7", "$132=6", "$131=5", "$142=-6", "$133=7", "$141=-5" };
     const QStringList axis4 = { "$140=-4", "$130=4" };
     QTest::newRow("six axes") << 6 << first + axes57 + axis4;
@@ -388,8 +391,10 @@ void TestParamDialog::motionSpaceSaveFollowsCreationOrder()
     d->show();
     find<QToolButton>("btnLeftMotion")->click();
     for (int a = 1; a <= 7; ++a) {
-        d->findChild<QLineEdit*>(QStringLiteral("lineeditLimit%1").arg(a))->setText(QString::number(a));
-        d->findChild<QLineEdit*>(QStringLiteral("lineeditLimit%1_2").arg(a))->setText(QString::number(-a));
+        d->findChild<QLineEdit*>(QStringLiteral("lineeditLimit%1").arg(a))
+            ->setText(QString::number(a));
+        d->findChild<QLineEdit*>(QStringLiteral("lineeditLimit%1_2").arg(a))
+            ->setText(QString::number(-a));
     }
     find<QComboBox>("comboxlimit1")->setCurrentIndex(1);
     QCOMPARE(sentBy([&] { d->onPageParamUpdateOrSave(find<QWidget>("page_5"), QString(), false); }),
@@ -467,14 +472,30 @@ void TestParamDialog::numberRule_data()
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("line");
     QTest::addColumn<QString>("value");
-    QTest::newRow("number") << "$110=" << "$110=2000.000" << "2000.000";
-    QTest::newRow("blanks dropped") << "$46=" << "$46= 1 2" << "12";
-    QTest::newRow("negative: rest without line end") << "$41=" << "$41=-10.5 mm\r\n" << "-10.5 mm";
-    QTest::newRow("stops at a letter") << "$20=" << "$20=1abc" << "1";
-    QTest::newRow("comma key absent") << "O140=," << "O140=12\r" << "12";
-    QTest::newRow("comma key present") << "O140=," << "O140=,12" << "12";
-    QTest::newRow("empty value") << "$27=" << "$27=\r" << "";
-    QTest::newRow("key absent, one character") << "$" << "abc" << "";
+    QTest::newRow("number") << "$110="
+                            << "$110=2000.000"
+                            << "2000.000";
+    QTest::newRow("blanks dropped") << "$46="
+                                    << "$46= 1 2"
+                                    << "12";
+    QTest::newRow("negative: rest without line end") << "$41="
+                                                     << "$41=-10.5 mm\r\n"
+                                                     << "-10.5 mm";
+    QTest::newRow("stops at a letter") << "$20="
+                                       << "$20=1abc"
+                                       << "1";
+    QTest::newRow("comma key absent") << "O140=,"
+                                      << "O140=12\r"
+                                      << "12";
+    QTest::newRow("comma key present") << "O140=,"
+                                       << "O140=,12"
+                                       << "12";
+    QTest::newRow("empty value") << "$27="
+                                 << "$27=\r"
+                                 << "";
+    QTest::newRow("key absent, one character") << "$"
+                                               << "abc"
+                                               << "";
 }
 
 void TestParamDialog::numberRule()
@@ -495,49 +516,61 @@ void TestParamDialog::receivedLinesFillWidgets_data()
                                  << "2000.000";
     QTest::newRow("negative stroke") << QStringList { "$146=-20.5\r" } << "lineeditLimit3_2"
                                      << "-20.5";
-    QTest::newRow("switch on") << QStringList { "$21=1\r" } << "comboxlimit2" << "1:Open|Close,Open";
-    QTest::newRow("index out of range")
-        << QStringList { "$21=1", "$21=7" } << "comboxlimit2" << "-1:|Close,Open";
+    QTest::newRow("switch on") << QStringList { "$21=1\r" } << "comboxlimit2"
+                               << "1:Open|Close,Open";
+    QTest::newRow("index out of range") << QStringList { "$21=1", "$21=7" } << "comboxlimit2"
+                                        << "-1:|Close,Open";
     QTest::newRow("non-numeric index") << QStringList { "$40=1", "$40=yes" } << "comboxAnswer"
                                        << "0:Close|Close,Open";
     QTest::newRow("two keys, first") << QStringList { "$46=1.5 $47=2.5" } << "lineditbaseToolx"
                                      << "1.5";
     QTest::newRow("two keys, second") << QStringList { "$46=1.5 $47=2.5" } << "lineditbaseTooly"
                                       << "2.5";
-    QTest::newRow("huge number kept as text") << QStringList { "$104=99999999999999999999" }
-                                              << "lineEdit_pulse_1" << "99999999999999999999";
+    QTest::newRow("huge number kept as text")
+        << QStringList { "$104=99999999999999999999" } << "lineEdit_pulse_1"
+        << "99999999999999999999";
     QTest::newRow("huge index") << QStringList { "$20=1", "$20=99999999999999999999" }
-                                << "comboxlimit1" << "0:Close|Close,Open";
-    QTest::newRow("empty value") << QStringList { "$27=5", "$27=\r\n" } << "lineEditResetNumber" << "";
-    QTest::newRow("unknown key") << QStringList { "$99=5", "$1040=3" } << "lineEdit_pulse_1" << "";
+                                << "comboxlimit1"
+                                << "0:Close|Close,Open";
+    QTest::newRow("empty value") << QStringList { "$27=5", "$27=\r\n" } << "lineEditResetNumber"
+                                 << "";
+    QTest::newRow("unknown key") << QStringList { "$99=5", "$1040=3" } << "lineEdit_pulse_1"
+                                 << "";
     QTest::newRow("arm version") << QStringList { "Kelvary,V2.0.1.7\r" } << "btnRovanaVsersion"
                                  << "current version:V2.0.1.7";
-    QTest::newRow("arm version, Basics") << QStringList { "Kelvary,V2.0.1.7\r" }
-                                         << "labelbaseRovanaVersion" << "current version:V2.0.1.7";
+    QTest::newRow("arm version, Basics")
+        << QStringList { "Kelvary,V2.0.1.7\r" } << "labelbaseRovanaVersion"
+        << "current version:V2.0.1.7";
     QTest::newRow("tag in the middle: fixed position")
-        << QStringList { "xxKelvary,V2.0.1.7" } << "btnRovanaVsersion" << "current version:y,V2.0.1";
+        << QStringList { "xxKelvary,V2.0.1.7" } << "btnRovanaVsersion"
+        << "current version:y,V2.0.1";
     QTest::newRow("three-axis version") << QStringList { "Brix3,V1.0.0.1\r" } << "btnRovanaVsersion"
                                         << "current version:V1.0.0.1";
     QTest::newRow("box version") << QStringList { "Norvo,V3.1.0\r" } << "controlboxVersion"
                                  << "current version:V3.1.0";
-    QTest::newRow("box version, Basics") << QStringList { "Norvo,V3.1.0" } << "labelbaseControlVersion"
-                                         << "current version:V3.1.0";
+    QTest::newRow("box version, Basics")
+        << QStringList { "Norvo,V3.1.0" } << "labelbaseControlVersion"
+        << "current version:V3.1.0";
     QTest::newRow("version never parsed as rich text")
-        << QStringList { "Kelvary,<b>x</b>" } << "btnRovanaVsersion" << "current version:<b>x</b>";
-    QTest::newRow("$23 line is not a key line") << QStringList { "$23=16 $46=3" } << "lineditbaseToolx"
-                                                << "";
+        << QStringList { "Kelvary,<b>x</b>" } << "btnRovanaVsersion"
+        << "current version:<b>x</b>";
+    QTest::newRow("$23 line is not a key line")
+        << QStringList { "$23=16 $46=3" } << "lineditbaseToolx"
+        << "";
     QTest::newRow("power-on reset") << QStringList { "O106,1\r" } << "comboxBoxStart"
                                     << "1:Open|Close,Open";
     QTest::newRow("power-on reset, lower case: key not found")
-        << QStringList { "O106,1", "o106,1" } << "comboxBoxStart" << "0:Close|Close,Open";
+        << QStringList { "O106,1", "o106,1" } << "comboxBoxStart"
+        << "0:Close|Close,Open";
     QTest::newRow("mode") << QStringList { "O180=3\r" } << "comboxBoxMode"
                           << "3:WIFI|None,RS485,BT,WIFI,UART,BLE";
     QTest::newRow("mode with comma") << QStringList { "O180=,2" } << "comboxBoxMode"
                                      << "2:BT|None,RS485,BT,WIFI,UART,BLE";
     QTest::newRow("file list") << QStringList { "O110=a.gcode,b.gcode/\r" } << "comboBoxFileD1"
                                << "0:a|a,b";
-    QTest::newRow("file list appends") << QStringList { "O110=a.gcode", "O110=c d.gcode" }
-                                       << "comboBoxFileA0" << "0:a|a,cd";
+    QTest::newRow("file list appends")
+        << QStringList { "O110=a.gcode", "O110=c d.gcode" } << "comboBoxFileA0"
+        << "0:a|a,cd";
     QTest::newRow("no .gcode: no item") << QStringList { "O110=readme" } << "comboBoxFileA1"
                                         << "-1:|";
     QTest::newRow("port modes") << QStringList { "O132,1,0,1,0\r" } << "comboBoxD0"
@@ -548,21 +581,25 @@ void TestParamDialog::receivedLinesFillWidgets_data()
                                     << "1:High|Low,High";
     QTest::newRow("bound files added") << QStringList { "O134=x,y,z,w\r" } << "comboBoxFileD1"
                                        << "0:w|w";
-    QTest::newRow("bound file selected") << QStringList { "O110=a.gcode,b.gcode", "O134=b,a,a,a" }
-                                         << "comboBoxFileA0" << "1:b|a,b";
+    QTest::newRow("bound file selected")
+        << QStringList { "O110=a.gcode,b.gcode", "O134=b,a,a,a" } << "comboBoxFileA0"
+        << "1:b|a,b";
     QTest::newRow("bound files, wrong count") << QStringList { "O134=x,y" } << "comboBoxFileA0"
                                               << "-1:|";
-    QTest::newRow("box address") << QStringList { "O140=12\r" } << "lineEditAddres" << "12";
+    QTest::newRow("box address") << QStringList { "O140=12\r" } << "lineEditAddres"
+                                 << "12";
     QTest::newRow("box baud rate") << QStringList { "O141=,4" } << "comboBoxBaudrate"
                                    << "4:115200|4800,9600,38400,57600,115200";
     // Names and passwords are text: a leading digit does not cut them.
     QTest::newRow("bluetooth name") << QStringList { "O150=5GHome\r" } << "lineEditBTName"
                                     << "5GHome";
-    QTest::newRow("wifi name with comma form") << QStringList { "O162=,My Net\r" }
-                                               << "lineEditWifiName" << "My Net";
+    QTest::newRow("wifi name with comma form")
+        << QStringList { "O162=,My Net\r" } << "lineEditWifiName"
+        << "My Net";
     QTest::newRow("wifi password") << QStringList { "O163=12ab cd\r" } << "lineEditWifiPassword"
                                    << "12ab cd";
-    QTest::newRow("pairing code") << QStringList { "O151=0042\r" } << "lineEditBTCode" << "0042";
+    QTest::newRow("pairing code") << QStringList { "O151=0042\r" } << "lineEditBTCode"
+                                  << "0042";
 }
 
 void TestParamDialog::receivedLinesFillWidgets()
@@ -587,7 +624,9 @@ void TestParamDialog::receivedLinesFillWidgets()
         QStringList items;
         for (int i = 0; i < combo->count(); ++i)
             items << combo->itemText(i);
-        state = QStringLiteral("%1:%2|%3").arg(combo->currentIndex()).arg(combo->currentText(), items.join(','));
+        state = QStringLiteral("%1:%2|%3")
+                    .arg(combo->currentIndex())
+                    .arg(combo->currentText(), items.join(','));
     }
     QCOMPARE(state, expected);
     QVERIFY(d->isVisible());
@@ -601,16 +640,25 @@ void TestParamDialog::linkEventsAndBannerCloseUnlessUpgrading_data()
     QTest::addColumn<int>("page");
     QTest::addColumn<bool>("staysOpen");
 
-    QTest::newRow("port closed") << 1 << "close serial success!" << "" << 0 << false;
-    QTest::newRow("port opened") << 0 << "init serial" << "" << 0 << false;
-    QTest::newRow("closed, Basics upgrade area") << 1 << "" << "widgetUpgrade_2" << 0 << true;
-    QTest::newRow("closed, Controller upgrade area") << 1 << "" << "widgetUpgrade" << 1 << true;
+    QTest::newRow("port closed") << 1 << "close serial success!"
+                                 << "" << 0 << false;
+    QTest::newRow("port opened") << 0 << "init serial"
+                                 << "" << 0 << false;
+    QTest::newRow("closed, Basics upgrade area") << 1 << ""
+                                                 << "widgetUpgrade_2" << 0 << true;
+    QTest::newRow("closed, Controller upgrade area") << 1 << ""
+                                                     << "widgetUpgrade" << 1 << true;
     // The area counts only while it is on screen.
-    QTest::newRow("closed, area on another page") << 1 << "" << "widgetUpgrade" << 0 << false;
-    QTest::newRow("banner") << 4 << "ROVANA Robot\r" << "" << 0 << false;
-    QTest::newRow("banner during upgrade") << 4 << "ROVANA Robot" << "widgetUpgrade_2" << 0 << true;
-    QTest::newRow("write error ignored") << 2 << "error" << "" << 0 << true;
-    QTest::newRow("scan start ignored") << 5 << "" << "" << 0 << true;
+    QTest::newRow("closed, area on another page") << 1 << ""
+                                                  << "widgetUpgrade" << 0 << false;
+    QTest::newRow("banner") << 4 << "ROVANA Robot\r"
+                            << "" << 0 << false;
+    QTest::newRow("banner during upgrade") << 4 << "ROVANA Robot"
+                                           << "widgetUpgrade_2" << 0 << true;
+    QTest::newRow("write error ignored") << 2 << "error"
+                                         << "" << 0 << true;
+    QTest::newRow("scan start ignored") << 5 << ""
+                                        << "" << 0 << true;
 }
 
 void TestParamDialog::linkEventsAndBannerCloseUnlessUpgrading()
@@ -665,14 +713,19 @@ void TestParamDialog::toolOffsetSave_data()
     QTest::addColumn<QString>("y");
     QTest::addColumn<QString>("z");
     QTest::addColumn<QStringList>("lines");
-    QTest::newRow("number, empty, text") << "12.5" << "" << "abc"
-                                         << QStringList { "$46=12.5", "$47=0", "$48=0" };
-    QTest::newRow("blanks and trailing zeros") << " 0.100 " << "0.1234567" << "100000"
-                                               << QStringList { "$46=0.1", "$47=0.123457", "$48=100000" };
-    QTest::newRow("exponent forms") << "10000000" << "0.00001" << "-2"
-                                    << QStringList { "$46=1e+07", "$47=1e-05", "$48=-2" };
-    QTest::newRow("decimal comma, nan, inf") << "1,5" << "nan" << "inf"
-                                             << QStringList { "$46=0", "$47=0", "$48=0" };
+    QTest::newRow("number, empty, text") << "12.5"
+                                         << ""
+                                         << "abc" << QStringList { "$46=12.5", "$47=0", "$48=0" };
+    QTest::newRow("blanks and trailing zeros")
+        << " 0.100 "
+        << "0.1234567"
+        << "100000" << QStringList { "$46=0.1", "$47=0.123457", "$48=100000" };
+    QTest::newRow("exponent forms") << "10000000"
+                                    << "0.00001"
+                                    << "-2" << QStringList { "$46=1e+07", "$47=1e-05", "$48=-2" };
+    QTest::newRow("decimal comma, nan, inf") << "1,5"
+                                             << "nan"
+                                             << "inf" << QStringList { "$46=0", "$47=0", "$48=0" };
 }
 
 void TestParamDialog::toolOffsetSave()
@@ -706,7 +759,8 @@ void TestParamDialog::toolOffsetStatusQueryFollowsEachSave()
     QStringList lines;
     for (const Sent& s : qAsConst(m_sent))
         lines << s.line;
-    QCOMPARE(lines, QStringList({ "$46=0", "$47=0", "$48=0", "$46=0", "$47=0", "$48=0", "?", "?" }));
+    QCOMPARE(
+        lines, QStringList({ "$46=0", "$47=0", "$48=0", "$46=0", "$47=0", "$48=0", "?", "?" }));
     QVERIFY2(m_sent.at(6).at - first >= 500, "the first query came too early");
     QVERIFY2(m_sent.at(7).at - second >= 500, "the second query came too early");
 }
@@ -718,7 +772,8 @@ void TestParamDialog::packingPostureOnlyAfterYes()
     ModalAnswerer answerer;
     answerer.clickButton("btnClose").clickButton("btnYes");
     QCOMPARE(sentBy([&] { find<QPushButton>("btnbasePacksize")->click(); }), QStringList());
-    QCOMPARE(answerer.last().text, QStringLiteral("Please ensure that there are no obstacles around the robot"));
+    QCOMPARE(answerer.last().text,
+        QStringLiteral("Please ensure that there are no obstacles around the robot"));
     QCOMPARE(sentBy([&] { find<QPushButton>("btnbasePacksize")->click(); }),
         QStringList({ "M21 G90 G00 X0 Y-35 Z40 A0 B-90 C0 F2000" }));
     QVERIFY(answerer.allAnswered());
@@ -850,8 +905,10 @@ void TestParamDialog::manipulatorSave_data()
     QTest::newRow("axis 4") << 6 << QList<int> { 0, 0, 0, 1, 0, 0, 0 } << 2 << "1" << true;
     QTest::newRow("axis 3") << 6 << QList<int> { 0, 0, 1, 0, 0, 0, 0 } << 0 << "64" << false;
     // Hidden axes still go into the mask.
-    QTest::newRow("three axes, hidden 7") << 3 << QList<int> { 0, 0, 0, 0, 0, 0, 1 } << 2 << "8" << true;
-    QTest::newRow("no current item") << 6 << QList<int> { -1, 0, 0, 0, 0, 0, 0 } << 0 << "0" << false;
+    QTest::newRow("three axes, hidden 7")
+        << 3 << QList<int> { 0, 0, 0, 0, 0, 0, 1 } << 2 << "8" << true;
+    QTest::newRow("no current item")
+        << 6 << QList<int> { -1, 0, 0, 0, 0, 0, 0 } << 0 << "0" << false;
 }
 
 void TestParamDialog::manipulatorSave()
@@ -868,7 +925,8 @@ void TestParamDialog::manipulatorSave()
     find<QLineEdit>("lineEditRovanaZ")->setText(QStringLiteral("abc"));
     find<QComboBox>("comboxAnswer")->setCurrentIndex(1);
     for (int a = 0; a < 7; ++a)
-        d->findChild<QComboBox*>(QStringLiteral("comboxRovana%1").arg(a + 1))->setCurrentIndex(directions.at(a));
+        d->findChild<QComboBox*>(QStringLiteral("comboxRovana%1").arg(a + 1))
+            ->setCurrentIndex(directions.at(a));
     {
         QSignalBlocker quiet(find<QComboBox>("comboxRovana"));
         find<QComboBox>("comboxRovana")->setCurrentIndex(familyEntry);
@@ -904,11 +962,13 @@ void TestParamDialog::homingMaskReadBack()
     ParamDialog* d = makeDialog();
     QVERIFY(d);
     for (int a = 0; a < 7; ++a)
-        d->findChild<QComboBox*>(QStringLiteral("comboxRovana%1").arg(a + 1))->setCurrentIndex(1 - directions.at(a));
+        d->findChild<QComboBox*>(QStringLiteral("comboxRovana%1").arg(a + 1))
+            ->setCurrentIndex(1 - directions.at(a));
     receive(line);
     QList<int> got;
     for (int a = 0; a < 7; ++a)
-        got << d->findChild<QComboBox*>(QStringLiteral("comboxRovana%1").arg(a + 1))->currentIndex();
+        got << d->findChild<QComboBox*>(QStringLiteral("comboxRovana%1").arg(a + 1))
+                   ->currentIndex();
     QCOMPARE(got, directions);
 }
 
