@@ -61,8 +61,7 @@ bool isSecretKey(const QString& key)
     return key == QLatin1String("O163=") || key == QLatin1String("O151=");
 }
 
-// The first class name is what the page walks and the reply handler compare, so a subclass is
-// never taken for a field.
+// Exact class names: the page walks and the reply handler take no subclass for a field.
 bool isClass(const QObject* object, const char* name)
 {
     return qstrcmp(object->metaObject()->className(), name) == 0;

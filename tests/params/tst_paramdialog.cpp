@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStackedWidget>
@@ -412,6 +413,9 @@ void TestParamDialog::leftButtonsSwitchPagesAndShowReturnsToBasics()
         QVERIFY(find<QToolButton>("btnLeftBase")->isChecked());
         QVERIFY(find<QWidget>("widgetUpgrade")->isHidden());
         QVERIFY(find<QLabel>("labelUpgradeMessage_2")->text().isEmpty());
+        QCOMPARE(find<QProgressBar>("progressBarUpgrade_2")->value(), 0);
+        // The Controller page's bar keeps its last value.
+        QCOMPARE(find<QProgressBar>("progressBarUpgrade")->value(), round == 0 ? 0 : 70);
         QCOMPARE(find<QLineEdit>("lineEditIOAport")->text(), QStringLiteral("8502"));
         find<QToolButton>("btnLeftMotion")->click();
         QCOMPARE(stack->currentIndex(), 4);
@@ -421,6 +425,8 @@ void TestParamDialog::leftButtonsSwitchPagesAndShowReturnsToBasics()
         // Something left over from a run: the next showing clears it.
         find<QWidget>("widgetUpgrade")->show();
         find<QLabel>("labelUpgradeMessage_2")->setText(QStringLiteral("Upgrade Complete"));
+        find<QProgressBar>("progressBarUpgrade_2")->setValue(60);
+        find<QProgressBar>("progressBarUpgrade")->setValue(70);
         d->close();
         QVERIFY(!d->isVisible());
     }
