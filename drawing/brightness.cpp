@@ -19,13 +19,17 @@ std::unique_ptr<QImage> Brightness::apply(const QImage* input) const
     // The band is over the sum of three channels, so the upper bound lies above every grey level.
     const double lower = 3.0 * low() * 256.0;
     const double upper = 3.0 * high() * 256.0;
+    // Decided once per level rather than once per pixel.
+    uchar levels[256];
+    for (int level = 0; level < 256; ++level) {
+        const double v = level;
+        levels[level] = (v >= lower && v < upper) ? 255 : 0;
+    }
     for (int y = 0; y < h; ++y) {
         const uchar* in = input->constScanLine(y);
         uchar* out = result->scanLine(y);
-        for (int x = 0; x < w; ++x) {
-            const double v = in[x];
-            out[x] = (v >= lower && v < upper) ? 255 : 0;
-        }
+        for (int x = 0; x < w; ++x)
+            out[x] = levels[in[x]];
     }
     return result;
 }

@@ -45,8 +45,9 @@ bool ImageTracer::setImage(const QImage* image)
 {
     if (!image || image->isNull())
         return false;
-    m_image = image->copy();
-    return !m_image.isNull();
+    // Implicit sharing: the held image stays as it is when the caller changes theirs.
+    m_image = *image;
+    return true;
 }
 
 bool ImageTracer::traceToSvg(const QString& path, int mode) const

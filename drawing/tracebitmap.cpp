@@ -50,11 +50,18 @@ PotraceBitmap imageToPotraceBitmap(const QImage* image)
     PotraceBitmap bitmap = newPotraceBitmap(image->width(), image->height());
     if (!bitmap)
         return nullptr;
+    const int width = image->width();
     for (int y = 0; y < image->height(); ++y) {
         const uchar* row = image->constScanLine(y);
-        for (int x = 0; x < image->width(); ++x) {
-            if (row[x] != 255)
-                *potraceWord(bitmap.get(), x, y) |= potraceBitmask(x);
+        potrace_word* words = potraceWord(bitmap.get(), 0, y);
+        // Whole words at a time, the leftmost pixel shifted in first.
+        for (int i = 0; i < bitmap->dy; ++i) {
+            const int first = i * PotraceWordBits;
+            const int count = qMin(PotraceWordBits, width - first);
+            potrace_word word = 0;
+            for (int k = 0; k < count; ++k)
+                word = (word << 1) | potrace_word(row[first + k] != 255);
+            words[i] = word << (PotraceWordBits - count);
         }
     }
     return bitmap;
