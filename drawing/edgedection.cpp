@@ -44,7 +44,9 @@ std::unique_ptr<QImage> EdgeDection::detectEdges(const QImage* input, double low
 
     const int hi = static_cast<int>(high * 255);
     const int lo = static_cast<int>(low * 255);
-    auto p = [input](int x, int y) { return int(input->constScanLine(y)[x]); };
+    const uchar* bits = input->constBits();
+    const qsizetype stride = input->bytesPerLine();
+    auto p = [bits, stride](int x, int y) { return int(bits[y * stride + x]); };
 
     for (int y = 0; y < h; ++y) {
         uchar* out = result->scanLine(y);
