@@ -7,15 +7,11 @@ Brightness::Brightness()
 
 std::unique_ptr<QImage> Brightness::apply(const QImage* input) const
 {
-    QImage converted;
-    input = eightBitView(input, converted);
-    if (!input)
+    FilterPass pass(input);
+    if (!pass.ready())
         return nullptr;
-    const int w = input->width();
-    const int h = input->height();
-    auto result = std::make_unique<QImage>(w, h, QImage::Format_Grayscale8);
-    if (result->isNull())
-        return nullptr;
+    const QImage& picture = pass.input();
+    QImage& result = pass.result();
     // The band is over the sum of three channels, so the upper bound lies above every grey level.
     const double lower = 3.0 * low() * 256.0;
     const double upper = 3.0 * high() * 256.0;
@@ -25,11 +21,11 @@ std::unique_ptr<QImage> Brightness::apply(const QImage* input) const
         const double v = level;
         levels[level] = (v >= lower && v < upper) ? 255 : 0;
     }
-    for (int y = 0; y < h; ++y) {
-        const uchar* in = input->constScanLine(y);
-        uchar* out = result->scanLine(y);
-        for (int x = 0; x < w; ++x)
+    for (int y = 0; y < picture.height(); ++y) {
+        const uchar* in = picture.constScanLine(y);
+        uchar* out = result.scanLine(y);
+        for (int x = 0; x < picture.width(); ++x)
             out[x] = levels[in[x]];
     }
-    return result;
+    return pass.takeResult();
 }

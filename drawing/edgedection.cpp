@@ -32,24 +32,22 @@ int direction(int gx, int gy)
 
 std::unique_ptr<QImage> EdgeDection::detectEdges(const QImage* input, double low, double high)
 {
-    QImage converted;
-    input = eightBitView(input, converted);
-    if (!input)
+    FilterPass pass(input);
+    if (!pass.ready())
         return nullptr;
-    const int w = input->width();
-    const int h = input->height();
-    auto result = std::make_unique<QImage>(w, h, QImage::Format_Grayscale8);
-    if (result->isNull())
-        return nullptr;
+    const QImage& picture = pass.input();
+    QImage& result = pass.result();
+    const int w = picture.width();
+    const int h = picture.height();
 
     const int hi = static_cast<int>(high * 255);
     const int lo = static_cast<int>(low * 255);
-    const uchar* bits = input->constBits();
-    const qsizetype stride = input->bytesPerLine();
+    const uchar* bits = picture.constBits();
+    const qsizetype stride = picture.bytesPerLine();
     auto p = [bits, stride](int x, int y) { return int(bits[y * stride + x]); };
 
     for (int y = 0; y < h; ++y) {
-        uchar* out = result->scanLine(y);
+        uchar* out = result.scanLine(y);
         for (int x = 0; x < w; ++x) {
             bool edge = false;
             if (x >= 1 && x <= w - 2 && y >= 1 && y <= h - 2) {
@@ -95,5 +93,5 @@ std::unique_ptr<QImage> EdgeDection::detectEdges(const QImage* input, double low
             out[x] = edge ? 0 : 255;
         }
     }
-    return result;
+    return pass.takeResult();
 }

@@ -18,12 +18,19 @@ std::unique_ptr<QImage> Filter::apply(const QImage* input) const
     return result;
 }
 
-const QImage* eightBitView(const QImage* input, QImage& holder)
+FilterPass::FilterPass(const QImage* input)
 {
     if (!input || input->isNull())
-        return nullptr;
-    if (input->depth() == 8)
-        return input;
-    holder = input->convertToFormat(QImage::Format_Grayscale8);
-    return holder.isNull() ? nullptr : &holder;
+        return;
+    if (input->depth() == 8) {
+        m_input = input;
+    } else {
+        m_converted = input->convertToFormat(QImage::Format_Grayscale8);
+        if (m_converted.isNull())
+            return;
+        m_input = &m_converted;
+    }
+    m_result = std::make_unique<QImage>(input->size(), QImage::Format_Grayscale8);
+    if (m_result->isNull())
+        m_result.reset();
 }

@@ -20,9 +20,26 @@ protected:
     const double m_second;
 };
 
-// The filters read one byte per pixel: pictures of another depth are converted to grey first
-// (into holder), since reading them byte-wise would run past their rows. Null for a null input.
-const QImage* eightBitView(const QImage* input, QImage& holder);
+// The picture a filter reads, one byte per pixel, and the new grey result of its size. Pictures
+// of another depth are converted to grey first, since reading them byte-wise would run past
+// their rows. Not ready for a null input or when a buffer cannot be allocated.
+class FilterPass
+{
+public:
+    explicit FilterPass(const QImage* input);
+    FilterPass(const FilterPass&) = delete;
+    FilterPass& operator=(const FilterPass&) = delete;
+
+    bool ready() const { return m_input && m_result; }
+    const QImage& input() const { return *m_input; }
+    QImage& result() { return *m_result; }
+    std::unique_ptr<QImage> takeResult() { return std::move(m_result); }
+
+private:
+    QImage m_converted;
+    const QImage* m_input = nullptr;
+    std::unique_ptr<QImage> m_result;
+};
 
 // Stores a whole-number level computed in double: truncated toward zero, kept within a byte.
 inline uchar storeLevel(double v)
