@@ -61,6 +61,7 @@ private slots:
     void allWhiteResultGivesEmptyPathData();
     void tracesWithDifferentModesAreIndependent();
     void setImageCopiesAndRefusesNull();
+    void outputNamesAreUtf8();
     void loadTakesTheFormatFromTheFile_data();
     void loadTakesTheFormatFromTheFile();
     void extremeSizes_data();
@@ -235,6 +236,18 @@ void TestImageTracer::setImageCopiesAndRefusesNull()
     QVERIFY(!tracer.setImage(nullptr));
     QVERIFY(!tracer.setImage(&nullImage));
     QCOMPARE(tracer.image(), twoRectangles());
+}
+
+void TestImageTracer::outputNamesAreUtf8()
+{
+    const QImage picture = twoRectangles();
+    ImageTracer tracer;
+    QVERIFY(tracer.setImage(&picture));
+    const QString folder = m_dir.filePath("Zeichnungen äö");
+    QVERIFY(QDir().mkpath(folder));
+    const QString path = folder + "/Skizze 草图.svg";
+    QVERIFY(tracer.traceToSvg(path, 2));
+    QVERIFY2(access(path.toUtf8().constData(), F_OK) == 0, "the file name is not in UTF-8");
 }
 
 void TestImageTracer::loadTakesTheFormatFromTheFile_data()
