@@ -17,6 +17,7 @@ PACKAGES=(
     potrace librsvg2-bin libxml2-utils python3-svgelements python3-serial
     clang libclang-rt-14-dev locales
     fonts-liberation2 fonts-noto-cjk
+    fonts-dejavu-core
 )
 
 missing=()
