@@ -117,7 +117,8 @@ bool CSer::readInput(unsigned char* bytes, qint64 n)
     }
     if (qint64(buffer->size() - bufferIndex) < n)
         return false;
-    std::memcpy(bytes, buffer->data() + bufferIndex, size_t(n));
+    if (n > 0)
+        std::memcpy(bytes, buffer->data() + bufferIndex, size_t(n));
     bufferIndex += size_t(n);
     return true;
 }

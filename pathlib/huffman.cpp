@@ -162,7 +162,8 @@ bool huffmanDecompress(const unsigned char* input, unsigned char* output, quint3
     quint32 outSize)
 {
     const auto damaged = [&]() {
-        std::memset(output, 0, outSize);
+        if (outSize > 0)
+            std::memset(output, 0, outSize);
         return false;
     };
     if (inSize == 0)
@@ -175,7 +176,8 @@ bool huffmanDecompress(const unsigned char* input, unsigned char* output, quint3
     if (!readTree(in, nodes, used, root) || in.bitsLeft() < outSize)
         return damaged();
     if (!root->childA) {
-        std::memset(output, root->symbol & 0xFF, outSize);
+        if (outSize > 0)
+            std::memset(output, root->symbol & 0xFF, outSize);
         return true;
     }
     for (quint32 i = 0; i < outSize; ++i) {
