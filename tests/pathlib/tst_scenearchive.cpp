@@ -71,9 +71,8 @@ struct ReadBack {
     Bytes body;
 };
 
-ReadBack readMemory(Bytes input)
+ReadBack readWith(CSer& ser)
 {
-    CSer ser(input);
     ReadBack r;
     unsigned char byte = 0x5A;
     r.result = ser.readArchive(r.version, r.word, r.code, byte);
@@ -82,17 +81,18 @@ ReadBack readMemory(Bytes input)
     return r;
 }
 
+ReadBack readMemory(Bytes input)
+{
+    CSer ser(input);
+    return readWith(ser);
+}
+
 ReadBack readFile(const QString& path)
 {
     VFile file(path.toStdString(), VFile::READ | 8);
     VArchive archive(&file, VArchive::LOAD);
     CSer ser(archive);
-    ReadBack r;
-    unsigned char byte = 0x5A;
-    r.result = ser.readArchive(r.version, r.word, r.code, byte);
-    r.byte = byte;
-    r.body = ser.getFileBuffer();
-    return r;
+    return readWith(ser);
 }
 
 void writeFile(const QString& path, const Bytes& bytes)
