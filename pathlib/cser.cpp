@@ -94,7 +94,8 @@ bool CSer::writeArchive(bool compress)
 
     if (compress) {
         std::vector<unsigned char> coded(fileBuffer.size() + 400);
-        const quint32 n = huffmanCompress(fileBuffer.data(), coded.data(), quint32(fileBuffer.size()));
+        const quint32 n
+            = huffmanCompress(fileBuffer.data(), coded.data(), quint32(fileBuffer.size()));
         writeOut(coded.data(), n);
     } else {
         writeOut(fileBuffer.data(), fileBuffer.size());
