@@ -131,6 +131,8 @@ int CSer::readArchive(int& version, quint16& headerWord, int& headerCode,
     headerWord = 0;
     headerCode = -1;
     fileVersion = -1;
+    this->headerWord = 0;
+    this->headerCode = -1;
     fileBuffer.clear();
     readPosition = 0;
     pastEnd = false;

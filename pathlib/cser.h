@@ -29,7 +29,7 @@ class VArchive;
 //                               while the body was read; fileBuffer is left empty
 // Only ReadOk is worth walking. Out values: version is -1 until the first 17 bytes are read,
 // headerWord 0 and headerCode -1 until the whole 1021-byte header is read; headerByte is set
-// only when it is read.
+// only when it is read. getFileVersion, getHeaderWord and getHeaderCode answer the same values.
 //
 // Walking the body. Every extraction, readTag, skipUnknownBlock and advanceReadPosition stops
 // at the end of fileBuffer. Running past it (a value or tag cut short, a string or block length

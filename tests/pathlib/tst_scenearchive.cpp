@@ -69,6 +69,7 @@ struct ReadBack {
     int code;
     int byte; // 0x5A when never read
     Bytes body;
+    bool accessorsAgree; // the CSer keeps what it handed back
 };
 
 ReadBack readWith(CSer& ser)
@@ -78,6 +79,8 @@ ReadBack readWith(CSer& ser)
     r.result = ser.readArchive(r.version, r.word, r.code, byte);
     r.byte = byte;
     r.body = ser.getFileBuffer();
+    r.accessorsAgree = ser.getFileVersion() == r.version && ser.getHeaderWord() == r.word
+        && ser.getHeaderCode() == r.code;
     return r;
 }
 
@@ -356,6 +359,7 @@ void TestSceneArchive::readArchiveResults()
         QCOMPARE(r.code, code);
         QCOMPARE(r.byte, byte);
         QCOMPARE(hex(r.body), hex(body));
+        QVERIFY(r.accessorsAgree);
     }
 }
 
