@@ -1,0 +1,3 @@
+#include "pathlib/cserbase.h"
+
+CSerBase::~CSerBase() = default;
