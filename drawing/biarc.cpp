@@ -128,7 +128,7 @@ Arc Arc::straight(QPointF p1, QPointF p2)
 float Arc::length() const
 {
     if (isStraight)
-        return distance(p1, p2);
+        return float(vectorLength(p2 - p1));
     return radius * std::fabs(sweepAngle);
 }
 
@@ -248,12 +248,12 @@ namespace {
 // the two ends and the meeting point of the end tangents.
 Biarc fitBiarc(const Bezier& q)
 {
-    Line t1 = Line::throughPoints(q.p1, q.c1);
-    Line t2 = Line::throughPoints(q.p2, q.c2);
-    if (t1.isVertical())
-        t1 = Line::throughPoints(q.p1, QPointF(q.c1.x() - 0.01, q.c1.y()));
-    if (t2.isVertical())
-        t2 = Line::throughPoints(q.p2, QPointF(q.c2.x() - 0.001, q.c2.y()));
+    // A vertical end tangent stays vertical: the intersection handles one vertical line, and
+    // tilting it instead moves the joint off the tangent circle and kinks the biarc there.
+    // Two vertical tangents are parallel and leave the biarc non-finite, which the caller
+    // handles.
+    const Line t1 = Line::throughPoints(q.p1, q.c1);
+    const Line t2 = Line::throughPoints(q.p2, q.c2);
     const QPointF v = t1.intersection(t2);
     const float d1 = distance(q.p2, v);
     const float d2 = distance(q.p1, v);
