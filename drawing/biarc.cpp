@@ -315,6 +315,23 @@ std::vector<Biarc> BiarcApproximator::approximate(
             stack.push_back({ pieces.first, piece.depth + 1 });
         };
 
+        // The largest distance between the candidate and the piece at equal parameters, and
+        // where it occurs (the first maximum wins).
+        auto deviation = [&](const Biarc& b, float* where) {
+            const float n = std::min(b.length() / samplingStep, kMaxSamples);
+            const float delta = 1 / n;
+            float worst = 0;
+            for (int i = 0; i <= n; ++i) {
+                const float t = delta * i;
+                const float d = distance(b.pointAt(t), q.pointAt(t));
+                if (d > worst) {
+                    worst = d;
+                    *where = t;
+                }
+            }
+            return worst;
+        };
+
         const Biarc b = fitBiarc(q);
         if (!b.isFinite()) {
             // Parallel end tangents or a piece without length: no circle pair fits. A flat
@@ -325,23 +342,19 @@ std::vector<Biarc> BiarcApproximator::approximate(
                 result.push_back(Biarc::straight(q.p1, q.p2));
             continue;
         }
-
-        const float n = std::min(b.length() / samplingStep, kMaxSamples);
-        const float delta = 1 / n;
-        float worst = 0;
         float worstT = 0;
-        for (int i = 0; i <= n; ++i) {
-            const float t = delta * i;
-            const float d = distance(b.pointAt(t), q.pointAt(t));
-            if (d > worst) {
-                worst = d;
-                worstT = t;
-            }
-        }
-        if (worst > tolerance && mayDivide)
-            divide(worstT);
-        else
+        const float worst = deviation(b, &worstT);
+        if (worst <= tolerance) {
             result.push_back(b);
+        } else if (mayDivide) {
+            divide(worstT);
+        } else {
+            // Out of depth: nearly collinear points can give a biarc that runs the long way
+            // round a huge circle, so the chord is taken where it lies closer.
+            const Biarc chord = Biarc::straight(q.p1, q.p2);
+            float unused = 0;
+            result.push_back(deviation(chord, &unused) < worst ? chord : b);
+        }
     }
     return result;
 }

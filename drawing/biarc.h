@@ -90,9 +90,9 @@ class BiarcApproximator
 public:
     // Pieces are halved at most this often; the last level keeps its biarc (or a straight
     // line where none fits) even when it misses the tolerance, so fitting always ends.
-    static constexpr int kMaxDepth = 16;
+    static constexpr int kMaxDepth = 12;
     // Bounds the deviation sampling of a piece that is huge compared with the sampling step.
-    static constexpr float kMaxSamples = 10000;
+    static constexpr float kMaxSamples = 1000;
 
     std::vector<Biarc> approximate(const Bezier& curve, float samplingStep, float tolerance) const;
     bool isBetween(double value, double a, double b) const;

@@ -24,7 +24,6 @@ QByteArray pointDescription(const char* word, const GcodeCommand& c)
     return s.bytes();
 }
 
-constexpr float kChordTolerance = 0.1f;
 // Keeps a huge radius (a nearly straight arc) from asking for millions of chords.
 constexpr int kMaxArcSegments = 100000;
 
@@ -32,7 +31,7 @@ constexpr int kMaxArcSegments = 100000;
 // by theta: a chord's sagitta reaches the tolerance at the half chord sqrt(tol * (2r - tol)).
 int arcSegments(float r, float theta)
 {
-    const float halfChord = std::sqrt(kChordTolerance * (2 * r - kChordTolerance));
+    const float halfChord = std::sqrt(kArcChordTolerance * (2 * r - kArcChordTolerance));
     float maxStep = 3.1415925f; // an arc no wider than 0.1 keeps any half circle's chord
     if (std::isfinite(halfChord) && halfChord < r)
         maxStep = 2 * std::asin(halfChord / r);

@@ -76,6 +76,9 @@ public:
     QByteArray text;
 };
 
+// How far a chord of a linearized arc may lie from the arc.
+constexpr float kArcChordTolerance = 0.1f;
+
 // The arc as chords that stay within 0.1 of it; the last one ends exactly at the arc's end.
 std::vector<std::shared_ptr<GcodeLineTo>> linearizeArc(const GcodeArcTo& arc);
 

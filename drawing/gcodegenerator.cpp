@@ -199,8 +199,12 @@ Gcode::CommandList GcodeGenerator::cubicRecords(
             continue;
         }
         for (const Arc& arc : { b.a1, b.a2 }) {
-            // A straight fallback has no circle to write.
-            if (arc.isStraight) {
+            // A straight fallback has no circle to write. Nor has an arc that lies within the
+            // chord tolerance of its chord: its record would give the centre of a huge circle
+            // from which float rounding cannot tell the way round, so it may become a whole
+            // turn of that circle.
+            const double sagitta = arc.radius * (1 - std::cos(std::fabs(arc.sweepAngle) / 2.0));
+            if (arc.isStraight || (std::fabs(arc.sweepAngle) < 3.14159 && sagitta <= Gcode::kArcChordTolerance)) {
                 addLine(arc.p2);
                 continue;
             }

@@ -245,6 +245,8 @@ void TestBiarc::degenerateCurvesEndWithFiniteChains_data()
     QTest::newRow("symmetric s, parallel tangents") << Bezier({ 0, 0 }, { 1, 1 }, { 2, -1 }, { 3, 0 });
     QTest::newRow("control points on the ends") << Bezier({ 0, 0 }, { 0, 0 }, { 5, 5 }, { 5, 5 });
     QTest::newRow("closed loop") << Bezier({ 0, 0 }, { 10, 10 }, { -10, 10 }, { 0, 0 });
+    // Nearly collinear pieces: no arc may turn the long way round a huge circle.
+    QTest::newRow("near cusp") << Bezier({ 0, 1 }, { 9990, 1 }, { 1, 1 }, { 1, 0 });
     QTest::newRow("control points at 1e30") << Bezier({ 0, 0 }, { 1e30, 1e30 }, { -1e30, 1e30 }, { 1, 1 });
 }
 
@@ -269,6 +271,15 @@ void TestBiarc::degenerateCurvesEndWithFiniteChains()
         curve.p1, curve.c1, curve.c2, curve.p2, GcodeGenerator::CubicForm::BiarcLinearized);
     for (const auto& line : lines)
         QVERIFY2(!line->toGcode().contains("nan") && !line->toGcode().contains("inf"), line->toGcode().constData());
+    QVERIFY2(lines.size() <= 4 * fit.size() + 200000, qPrintable(QString("%1 lines").arg(lines.size())));
+    if (std::fabs(curve.c1.x()) < 1e4) {
+        // A drawing-sized curve: every arc is short and none of its lines strays from the curve.
+        for (const Biarc& b : fit)
+            for (const Arc& a : { b.a1, b.a2 })
+                QVERIFY2(a.length() <= 2 * dist(a.p1, a.p2) + 1, qPrintable(QString("arc of length %1").arg(a.length())));
+        for (const auto& line : lines)
+            QVERIFY(distanceToCurve(QPointF(line->x, line->y), curve) < 0.2);
+    }
 }
 
 void TestBiarc::arcRecordsAndTheirLines()
