@@ -182,8 +182,8 @@ Gcode::CommandList GcodeGenerator::cubicRecords(
     if (form == CubicForm::Flatten) {
         const auto lines = flattenCubic(float(p.x()), float(p.y()), float(c1.x()), float(c1.y()),
             float(c2.x()), float(c2.y()), float(e.x()), float(e.y()), 0.01f);
-        for (const auto& line : lines)
-            records.push_back(std::make_shared<Gcode::GcodeLineTo>(*line));
+        // The flattened records belong to nobody else, so they are taken over rather than copied.
+        records.assign(lines.begin(), lines.end());
         return records;
     }
 
