@@ -1,3 +1,4 @@
+#include "drawing/classicstream.h"
 #include "drawing/svgparser.h"
 
 #include <QtTest>
@@ -308,6 +309,11 @@ void TestSvgParser::listPrintsCommandsWithoutSeparator()
     std::ostringstream out;
     out << parseText("M0 0 l1.5 2 z");
     QCOMPARE(out.str(), std::string("M0,0l1.5,2z"));
+
+    // A command printed into a text being built prints through a stream of its own.
+    ClassicStream outer;
+    outer << 1.5f << ' ' << *parseText("L2.5 3").front() << ' ' << 4.25f;
+    QCOMPARE(outer.bytes(), QByteArray("1.5 L2.5,3 4.25"));
 }
 
 QTEST_APPLESS_MAIN(TestSvgParser)
