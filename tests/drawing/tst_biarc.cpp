@@ -106,8 +106,11 @@ void TestBiarc::splitsWithDeCasteljau()
     QCOMPARE(b.c1, QPointF(0.75, 0.75));
     QCOMPARE(b.c2, QPointF(1, 0.5));
     QCOMPARE(b.p2, QPointF(1, 0));
-    for (float t : { 0.3f, 0.7f })
-        QVERIFY(dist(pieces.second.pointAt(2 * t - 1 > 0 ? 2 * t - 1 : 0), arch.pointAt(t > 0.5f ? t : 0.5f)) < 1e-6);
+    // Each piece retraces its half of the curve.
+    for (float t : { 0.2f, 0.7f }) {
+        QVERIFY(dist(a.pointAt(t), arch.pointAt(t / 2)) < 1e-6);
+        QVERIFY(dist(b.pointAt(t), arch.pointAt(0.5f + t / 2)) < 1e-6);
+    }
     QCOMPARE(arch.describe(), QByteArray("cubic 0 0   0 1   1 1   1 0  "));
 }
 
