@@ -55,8 +55,9 @@ QByteArray randomPath(QRandomGenerator& rng, const char* letters)
 std::vector<Segments> oracle(const QByteArrayList& paths, QString* error)
 {
     QProcess python;
-    python.start(QStringLiteral(ROVANA_PYTHON3),
-        { QStringLiteral(SVGORACLE_SCRIPT), QString::number(kDenseSamples) });
+    // Debian's interpreter: python3-svgelements installs for it, not for one found first on PATH.
+    python.start(QStringLiteral("/usr/bin/python3"),
+        { QStringLiteral(ROVANA_SOURCE_DIR "/tests/drawing/svgoracle.py"), QString::number(kDenseSamples) });
     if (!python.waitForStarted(10000)) {
         *error = "python did not start";
         return {};
