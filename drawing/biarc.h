@@ -88,8 +88,8 @@ public:
 class BiarcApproximator
 {
 public:
-    // Pieces are halved at most this often; the last level keeps its biarc (or a straight
-    // line where none fits) even when it misses the tolerance, so fitting always ends.
+    // Pieces are split at most this often; at the last level a piece that misses the tolerance
+    // keeps its biarc or its chord, whichever lies closer, so fitting always ends.
     static constexpr int kMaxDepth = 12;
     // Bounds the deviation sampling of a piece that is huge compared with the sampling step.
     static constexpr float kMaxSamples = 1000;
