@@ -33,6 +33,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <functional>
 
 bool g_teachSnapshotBusy = false;
 
@@ -669,8 +670,13 @@ void WndTeach::OnBtnAdd()
     point.triggerValue = newPointTriggerValue();
     point.accessory = ui->boxSlider->currentText();
 
+    asOneStep([&] { appendRow(point); });
+}
+
+void WndTeach::asOneStep(const std::function<void()>& change)
+{
     suppressSnapshot = true;
-    appendRow(point);
+    change();
     suppressSnapshot = false;
     onTableWidgetChanged();
 }
@@ -681,58 +687,42 @@ void WndTeach::OnBtnDel()
         refuse(QT_TR_NOOP("running,can not del"));
         return;
     }
-    suppressSnapshot = true;
-    deleteRow(ui->tableWidget->currentRow());
-    suppressSnapshot = false;
-    onTableWidgetChanged();
+    asOneStep([this] { deleteRow(ui->tableWidget->currentRow()); });
 }
 
-void WndTeach::OnBtnUp()
+void WndTeach::moveCurrentRow(int step)
 {
     if (running == 1) {
         refuse(QT_TR_NOOP("running,can not operate"));
         return;
     }
-    suppressSnapshot = true;
-    const int r = ui->tableWidget->currentRow();
-    if (r != -1 && swapRows(r, r - 1))
-        ui->tableWidget->selectRow(r - 1);
-    suppressSnapshot = false;
-    onTableWidgetChanged();
+    asOneStep([this, step] {
+        const int r = ui->tableWidget->currentRow();
+        if (r != -1 && swapRows(r, r + step))
+            ui->tableWidget->selectRow(r + step);
+    });
 }
 
-void WndTeach::OnBtnDown()
-{
-    if (running == 1) {
-        refuse(QT_TR_NOOP("running,can not operate"));
-        return;
-    }
-    suppressSnapshot = true;
-    const int r = ui->tableWidget->currentRow();
-    if (r != -1 && swapRows(r, r + 1))
-        ui->tableWidget->selectRow(r + 1);
-    suppressSnapshot = false;
-    onTableWidgetChanged();
-}
+void WndTeach::OnBtnUp() { moveCurrentRow(-1); }
+
+void WndTeach::OnBtnDown() { moveCurrentRow(1); }
 
 void WndTeach::OnBtnCopy()
 {
-    suppressSnapshot = true;
-    clipboardPoint.reset();
-    readRow(ui->tableWidget->currentRow(), clipboardPoint);
-    suppressSnapshot = false;
-    onTableWidgetChanged();
+    asOneStep([this] {
+        clipboardPoint.reset();
+        readRow(ui->tableWidget->currentRow(), clipboardPoint);
+    });
 }
 
 void WndTeach::OnBtnPaste()
 {
-    suppressSnapshot = true;
-    const int row = ui->tableWidget->currentRow() + 1;
-    ui->tableWidget->insertRow(row);
-    ui->tableWidget->selectRow(row);
-    writeRow(clipboardPoint, row);
-    suppressSnapshot = false;
-    onTableWidgetChanged();
+    asOneStep([this] {
+        const int row = ui->tableWidget->currentRow() + 1;
+        ui->tableWidget->insertRow(row);
+        ui->tableWidget->selectRow(row);
+        writeRow(clipboardPoint, row);
+    });
 }
 
 // ---- pose transfer with the jog panel

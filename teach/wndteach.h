@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <functional>
+
 class QAction;
 class QComboBoxEx;
 class QFile;
@@ -97,6 +99,9 @@ protected:
 
 private:
     void fillExampleMenu();
+    // Add, Delete, Up, Down, Copy and Paste: the change, then at most one undo step.
+    void asOneStep(const std::function<void()>& change);
+    void moveCurrentRow(int step);
     bool readPointLines(QFile& file, const QString& machineName);
     void setRowMode(int row, int mode);
     // Loads one entry of the undo history into the table; false when it could not be staged.

@@ -1,6 +1,6 @@
 // The teaching page inside the real main window against the simulated arm: the pose that the
-// device reports reaches the jog panel, Add records it, and New and the examples ask the device
-// for its status.
+// device reports reaches the jog panel, Add records it, and New, the examples and undo ask the
+// device for its status.
 #include "mainwindow/mainwindow.h"
 #include "ui_mainwindow.h"
 
@@ -107,8 +107,17 @@ void TestTeachDevice::reportedPoseIsRecordedAndNewQueriesTheStatus()
     example->trigger();
     QVERIFY(table->rowCount() > 0);
     QVERIFY(received(device, "?", 2));
+    QCOMPARE(page->currentFilePath(), QString());
+
+    // Undo goes back past the example (which left no step) to the point added: loading that
+    // snapshot asks for the status too.
+    page->form()->BtnUndo->click();
+    QCOMPARE(table->rowCount(), 1);
+    QVERIFY(page->readRow(0, p));
+    QCOMPARE(p.values[0], 12.5f);
+    QVERIFY(received(device, "?", 3));
     QTest::qWait(50);
-    QCOMPARE(device.receivedLines(), QList<QByteArray>({ "?", "?" }));
+    QCOMPARE(device.receivedLines(), QList<QByteArray>({ "?", "?", "?" }));
     QVERIFY2(answerer.seen().isEmpty(), qPrintable(answerer.last().text));
 
     w.reset();
