@@ -9,6 +9,7 @@
 #include "tests/teach/teachbench.h"
 
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
@@ -69,6 +70,7 @@ private slots:
     void plainTriggerValueSurvivesMoves();
     void accessoryChoiceRebuildsTheValueCell();
     void editAndUpdateMovePosesWithTheJogPanel();
+    void rowMenuOpensOverRowsOnly();
     void runningStateDisablesAllButStop();
     void showingThePageTakesTheJogPanel();
 
@@ -539,6 +541,30 @@ void TestTeachTable::editAndUpdateMovePosesWithTheJogPanel()
     page()->funL2R();
     QCOMPARE(m_bench->cell(0, 2), QStringLiteral("-5.5"));
     QCOMPARE(panel->getValue(QStringLiteral("px")), QStringLiteral("1"));
+}
+
+void TestTeachTable::rowMenuOpensOverRowsOnly()
+{
+    page()->appendRow(
+        pointFromLine("0, a,10.00,20.00,30.00,40.00,50.00,60.00,1500.00,0.00,None,,None,||,0"));
+    page()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(page()));
+    QWidget* viewport = table()->viewport();
+    auto rightClick = [viewport](const QPoint& at) {
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
+        QApplication::sendEvent(viewport, &event);
+    };
+    ModalAnswerer answerer;
+    answerer.chooseMenuItem(QStringLiteral("Edit"));
+    rightClick(table()->visualItemRect(table()->item(0, 3)).center());
+    QCOMPARE(answerer.seen().size(), 1);
+    QCOMPARE(answerer.last().buttons, QStringList({ "Edit", "Update" }));
+    QCOMPARE(m_bench->panel()->getValue(QStringLiteral("py")), QStringLiteral("20.0"));
+
+    // Below the last row: no menu.
+    rightClick(QPoint(10, viewport->height() - 5));
+    QCOMPARE(answerer.seen().size(), 1);
+    QVERIFY(answerer.unexpected().isEmpty());
 }
 
 void TestTeachTable::runningStateDisablesAllButStop()
