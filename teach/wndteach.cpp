@@ -1,16 +1,228 @@
 #include "teach/wndteach.h"
 
+#include "core/apppaths.h"
+#include "core/machineregistry.h"
+#include "core/qarm.h"
+#include "core/qcomboboxex.h"
+#include "core/qdoublevalidatorex.h"
 #include "core/qserial.h"
+#include "core/qtablewidgetex.h"
+#include "core/xmessagebox.h"
+#include "core/xsysconfig.h"
+#include "panels/xmlpanel.h"
+#include "teach/pointfile.h"
+#include "teach/wndteachform.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QIntValidator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
+#include <QSaveFile>
+#include <QTextStream>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <functional>
+
+bool g_teachSnapshotBusy = false;
+
+namespace {
+
+enum Column {
+    ColMotion = 0,
+    ColName = 1,
+    ColFirstAxis = 2,
+    ColSpeed = 8,
+    ColPause = 9,
+    ColTrigger = 10,
+    ColValue = 11,
+    ColAccessory = 12,
+    ColAccessoryValue = 13,
+    ColumnCount = 14,
+};
+
+const char* const Headers[ColumnCount] = { QT_TRANSLATE_NOOP("WndTeach", "Motion"),
+    QT_TRANSLATE_NOOP("WndTeach", "Name"), QT_TRANSLATE_NOOP("WndTeach", "J1/X"),
+    QT_TRANSLATE_NOOP("WndTeach", "J2/Y"), QT_TRANSLATE_NOOP("WndTeach", "J3/Z"),
+    QT_TRANSLATE_NOOP("WndTeach", "J4/RX"), QT_TRANSLATE_NOOP("WndTeach", "J5/RY"),
+    QT_TRANSLATE_NOOP("WndTeach", "J6/RZ"), QT_TRANSLATE_NOOP("WndTeach", "Speed"),
+    QT_TRANSLATE_NOOP("WndTeach", "Pause(second)"), QT_TRANSLATE_NOOP("WndTeach", "Trigger"),
+    QT_TRANSLATE_NOOP("WndTeach", "Value"), QT_TRANSLATE_NOOP("WndTeach", "Accessory"),
+    QT_TRANSLATE_NOOP("WndTeach", "AccessoryValue") };
+const int Widths[ColumnCount] = { 150, 50, 60, 60, 60, 60, 60, 60, 80, 50, 80, 60, 80, 300 };
+const char* const PoseKeys[6] = { "px", "py", "pz", "pa", "pb", "pc" };
+
+QArm* currentArm() { return qobject_cast<QArm*>(g_MachineRegistry.currentMachine()); }
+
+// Text that is no number, or no finite one, reads as 0.
+double toNumber(const QString& text)
+{
+    bool ok = false;
+    const double v = text.trimmed().toDouble(&ok);
+    return ok && std::isfinite(v) ? v : 0.0;
+}
+
+QString fixed2(double v) { return QString::asprintf("%0.2f", v); }
+
+bool isExactly(const QObject* o, const char* className)
+{
+    return o && qstrcmp(o->metaObject()->className(), className) == 0;
+}
+
+// Digits only: an int validator also takes the locale's group separator, and a comma would
+// split the point's line in the file.
+QIntValidator* wholeNumbers(int bottom, int top, QObject* parent)
+{
+    auto* v = new QIntValidator(bottom, top, parent);
+    QLocale plain = QLocale::c();
+    plain.setNumberOptions(QLocale::RejectGroupSeparator);
+    v->setLocale(plain);
+    return v;
+}
+
+QString translated(const QString& text)
+{
+    return QCoreApplication::translate("WndTeach", text.toUtf8().constData());
+}
+
+}
 
 WndTeach::WndTeach(QWidget* parent)
     : QWidget(parent)
+    , ui(new Ui_WndTeach)
 {
-    setObjectName(QStringLiteral("WndTeach"));
+    ui->setupUi(this);
+
+    const QList<QPair<QToolButton*, const char*>> buttons = {
+        { ui->BtnNew, SLOT(OnBtnNew()) },
+        { ui->BtnOpen, SLOT(OnBtnOpen()) },
+        { ui->BtnSave, SLOT(OnBtnSave()) },
+        { ui->BtnSaveAs, SLOT(OnBtnSaveAs()) },
+        { ui->BtnAdd, SLOT(OnBtnAdd()) },
+        { ui->BtnDel, SLOT(OnBtnDel()) },
+        { ui->BtnUp, SLOT(OnBtnUp()) },
+        { ui->BtnDown, SLOT(OnBtnDown()) },
+        { ui->BtnUndo, SLOT(OnBtnUndo()) },
+        { ui->BtnRedo, SLOT(OnBtnRedo()) },
+        { ui->BtnCopy, SLOT(OnBtnCopy()) },
+        { ui->BtnPaste, SLOT(OnBtnPaste()) },
+    };
+    for (const auto& b : buttons)
+        connect(b.first, SIGNAL(clicked()), this, b.second);
+    // Playback, export and download are not part of the page yet: their buttons stay inert.
+    for (QToolButton* b :
+        { ui->BtnRun, ui->BtnStop, ui->BtnStepRun, ui->BtnExportGCode, ui->BtnTransmit })
+        b->setEnabled(false);
+    connect(
+        ui->tableWidget, SIGNAL(cellChanged(int, int)), this, SLOT(OnTableItemChanged(int, int)));
+
+    QTableWidgetEx* table = ui->tableWidget;
+    table->setColumnCount(ColumnCount);
+    QStringList headers;
+    for (const char* h : Headers)
+        headers << tr(h);
+    table->setHorizontalHeaderLabels(headers);
+    table->horizontalHeader()->setStretchLastSection(true);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setSelectionMode(QAbstractItemView::SingleSelection);
+    table->verticalHeader()->setMinimumWidth(35);
+
+    ui->ctlTrigger->addItem(tr("None"));
+    if (QArm* arm = currentArm()) {
+        for (const QString& name : arm->triggers().keys())
+            ui->ctlTrigger->addItem(translated(name));
+    }
+    connect(ui->ctlTrigger, SIGNAL(currentIndexChanged(const QString&)), this,
+        SLOT(OnUITriggerChanged(const QString&)));
+    updateTriggerValueEditor();
+
+    ui->boxSlider->addItems({ tr("None"), tr("Slider"), tr("Conveyor") });
+
+    pauseValidator = new QDoubleValidatorEx(0, 20000, 1, nullptr);
+    ui->edtPause->setValidator(pauseValidator);
+    ui->edtPause->setText(QStringLiteral("0"));
+
+    rowMenu = new QMenu();
+    editAction = new QAction(tr("Edit"), this);
+    connect(editAction, SIGNAL(triggered()), this, SLOT(funL2R()));
+    updateAction = new QAction(tr("Update"), this);
+    connect(updateAction, SIGNAL(triggered()), this, SLOT(funR2L()));
+    rowMenu->addAction(editAction);
+    rowMenu->addAction(updateAction);
+    table->popupMenu = rowMenu;
+    connect(ui->BtnUpdate, SIGNAL(clicked()), this, SLOT(funR2L()));
+
+    for (int c = 0; c < ColumnCount; ++c)
+        table->setColumnWidth(c, Widths[c]);
+
     connect(
         &g_QSerial, SIGNAL(sigMessage(int, QString)), this, SLOT(OnSerialMessage(int, QString)));
+
+    ui->lineEditRepeatValue->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("^([1-9]|[1-9]\\d|100)$")), this));
+
+    ui->BtnStop->hide();
+    ui->BtnUndo->setEnabled(false);
+    ui->BtnRedo->setEnabled(false);
+    ui->groupBox_2->hide();
+
+    fillExampleMenu();
+
+    if (g_SysConfig.is4Axis()) {
+        table->hideColumn(6);
+        table->hideColumn(7);
+    } else if (g_SysConfig.is3Axis()) {
+        table->hideColumn(5);
+        table->hideColumn(6);
+        table->hideColumn(7);
+    }
 }
 
-WndTeach::~WndTeach() = default;
+WndTeach::~WndTeach()
+{
+    // The children go after this object has stopped being a WndTeach: none of them may still
+    // reach its slots on the way.
+    for (QObject* child : findChildren<QObject*>())
+        child->disconnect(this);
+    ui->tableWidget->popupMenu = nullptr;
+    delete editAction;
+    delete updateAction;
+    delete rowMenu;
+    ui->tableWidget->clearContents();
+    ui->edtPause->setValidator(nullptr);
+    delete triggerValueEditor;
+    delete pauseValidator;
+    delete ui;
+}
+
+void WndTeach::fillExampleMenu()
+{
+    QString folder = appDir() + QStringLiteral("/res/example/teaching/");
+    if (g_SysConfig.is4Axis())
+        folder = appDir() + QStringLiteral("/res/example/teaching/Q6");
+    else if (g_SysConfig.is3Axis())
+        folder = appDir() + QStringLiteral("/res/example/teaching/Brix3");
+    const QFileInfoList entries = QDir(folder).entryInfoList(
+        { QStringLiteral("*.pmt") }, QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Time);
+    for (const QFileInfo& entry : entries) {
+        QAction* action = exampleMenu.addAction(entry.fileName().section(QLatin1Char('.'), 0, 0));
+        action->setProperty("FilePath", entry.filePath());
+        connect(action, SIGNAL(triggered(bool)), this, SLOT(onActionExampleTriggered(bool)));
+    }
+    ui->BtnNew->setPopupMode(QToolButton::MenuButtonPopup);
+    ui->BtnNew->setMenu(&exampleMenu);
+}
 
 void WndTeach::setXmlPanel(XmlPanel* panel) { m_xmlPanel = panel; }
 
@@ -18,6 +230,760 @@ void WndTeach::requestStop() { m_playState = 2; }
 
 void WndTeach::OnSerialMessage(int type, QString message)
 {
+    // Device lines matter only to the player.
     Q_UNUSED(type)
     Q_UNUSED(message)
+}
+
+void WndTeach::setRunning(int r)
+{
+    running = r;
+    for (QToolButton* b : ui->TeachControlWidget->findChildren<QToolButton*>())
+        b->setEnabled(r == 0);
+    ui->BtnRun->setVisible(r == 0);
+    ui->BtnStop->setVisible(r != 0);
+    ui->BtnStop->setEnabled(r != 0);
+}
+
+void WndTeach::showEvent(QShowEvent* event)
+{
+    if (m_xmlPanel)
+        ui->verticalLayout->addWidget(m_xmlPanel);
+    QWidget::showEvent(event);
+}
+
+void WndTeach::hideEvent(QHideEvent* event)
+{
+    if (m_xmlPanel)
+        ui->verticalLayout->removeWidget(m_xmlPanel);
+    QWidget::hideEvent(event);
+}
+
+void WndTeach::updateTableGeometry()
+{
+    // The view's own header and scroll-bar update; a protected slot of the view.
+    QMetaObject::invokeMethod(ui->tableWidget, "updateGeometries");
+}
+
+void WndTeach::refuse(const char* text) { XMessageBox::information(this, QString(), tr(text)); }
+
+QString WndTeach::tableText(int row, int col) const
+{
+    const QTableWidgetItem* item = ui->tableWidget->item(row, col);
+    return item ? item->text() : QString();
+}
+
+// ---- rows
+
+void WndTeach::appendRow(const TeachPoint& point)
+{
+    const int row = ui->tableWidget->rowCount();
+    ui->tableWidget->insertRow(row);
+    ui->tableWidget->selectRow(row);
+    writeRow(point, row);
+}
+
+void WndTeach::writeRow(const TeachPoint& point, int row)
+{
+    QTableWidgetEx* table = ui->tableWidget;
+
+    auto* motionCell = new QWidget();
+    auto* motionLayout = new QHBoxLayout(motionCell);
+    motionLayout->setContentsMargins(0, 0, 0, 0);
+    motionLayout->setSpacing(0);
+    auto* modeLabel = new QLabel(motionCell);
+    modeLabel->setObjectName(QStringLiteral("labelMode"));
+    modeLabel->setTextFormat(Qt::PlainText);
+    auto* motion = new QComboBox(motionCell);
+    motion->setObjectName(QStringLiteral("QComboBoxModel"));
+    motion->addItems({ tr("MOVJ"), tr("MOVL"), tr("JUMP") });
+    motionLayout->addWidget(modeLabel);
+    motionLayout->addWidget(motion);
+    modeLabel->setText(point.mode == 1 ? tr("COORD MODE") : tr("JOINT MODE"));
+    motion->setEnabled(point.mode != 0);
+    motion->setCurrentIndex(point.motion);
+    table->setCellWidget(row, ColMotion, motionCell);
+    connect(motion, SIGNAL(currentIndexChanged(int)), this, SLOT(onComboboxModelChanged(int)));
+
+    for (int i = 0; i < 6; ++i)
+        table->setItem(row, ColFirstAxis + i, new QTableWidgetItem(fixed2(point.values[i])));
+    table->item(row, ColFirstAxis)->setData(Qt::UserRole, point.mode);
+    table->setItem(row, ColSpeed, new QTableWidgetItem(fixed2(point.values[6])));
+    table->setItem(row, ColPause, new QTableWidgetItem(fixed2(point.values[7])));
+
+    if (QArm* arm = currentArm()) {
+        auto* trigger = new QComboBoxEx();
+        trigger->setEditable(false);
+        trigger->addItem(tr("None"));
+        trigger->addItems(arm->triggers().keys());
+        trigger->setCurrentText(point.trigger);
+        table->setCellWidget(row, ColTrigger, trigger);
+        connect(trigger, SIGNAL(sigIndexChanged(QComboBoxEx*, const QString&)), this,
+            SLOT(OnTableTriggerChanged(QComboBoxEx*, const QString&)));
+    }
+
+    if (point.accessory == tr("None")) {
+        auto* empty = new QTableWidgetItem();
+        empty->setFlags(empty->flags() & ~Qt::ItemIsEditable);
+        table->setItem(row, ColAccessoryValue, empty);
+    }
+
+    auto* accessory = new QComboBoxEx();
+    accessory->setObjectName(QStringLiteral("comBoxSlider"));
+    accessory->setEditable(false);
+    for (int i = 0; i < ui->boxSlider->count(); ++i)
+        accessory->addItem(ui->boxSlider->itemText(i));
+    accessory->setCurrentText(point.accessory);
+    table->setCellWidget(row, ColAccessory, accessory);
+    setAccessoryValueWidget(row, point.accessory, point.accessoryValues);
+    connect(accessory, SIGNAL(sigIndexChanged(QComboBoxEx*, const QString&)), this,
+        SLOT(OnComboBoxExSlider(QComboBoxEx*, const QString&)));
+
+    setRowValueEditor(row, point.trigger, point.triggerValue);
+
+    table->setItem(row, ColName, new QTableWidgetItem(point.name));
+    // The view's update walks every cell widget; a file load runs it once at its end.
+    if (!loadingFile)
+        updateTableGeometry();
+
+    QFont font;
+    font.setPointSize(12);
+    font.setItalic(point.mode == 1);
+    for (int c = 0; c < ColumnCount; ++c) {
+        if (QTableWidgetItem* item = table->item(row, c))
+            item->setFont(font);
+    }
+}
+
+bool WndTeach::readRow(int row, TeachPoint& point)
+{
+    QTableWidgetEx* table = ui->tableWidget;
+    if (row < 0 || row >= table->rowCount())
+        return false;
+
+    for (int i = 0; i < 6; ++i)
+        point.values[i] = float(toNumber(tableText(row, ColFirstAxis + i)));
+    QWidget* motionCell = table->cellWidget(row, ColMotion);
+    auto* motion = motionCell ? motionCell->findChild<QComboBox*>(QStringLiteral("QComboBoxModel"))
+                              : nullptr;
+    point.motion = motion ? motion->currentIndex() : 0;
+    point.name = tableText(row, ColName).trimmed();
+    point.values[6] = float(toNumber(tableText(row, ColSpeed)));
+    point.values[7] = float(toNumber(tableText(row, ColPause)));
+
+    QWidget* trigger = table->cellWidget(row, ColTrigger);
+    if (isExactly(trigger, "QComboBoxEx"))
+        point.trigger = static_cast<QComboBox*>(trigger)->currentText();
+
+    const QTableWidgetItem* first = table->item(row, ColFirstAxis);
+    point.mode = first ? uint(first->data(Qt::UserRole).toInt()) : 0;
+
+    QArm* arm = currentArm();
+    if (const ArmTrigger* t = arm ? arm->findTrigger(point.trigger) : nullptr) {
+        if (t->isList()) {
+            QWidget* keys = table->cellWidget(row, ColValue);
+            if (isExactly(keys, "QComboBox"))
+                point.triggerValue = static_cast<QComboBox*>(keys)->currentText();
+        } else {
+            point.triggerValue = tableText(row, ColValue);
+        }
+    }
+
+    auto* accessory = qobject_cast<QComboBoxEx*>(table->cellWidget(row, ColAccessory));
+    point.accessoryValues.clear();
+    if (!accessory) {
+        point.accessory = tr("None");
+    } else {
+        point.accessory = accessory->currentText();
+        QWidget* values = table->cellWidget(row, ColAccessoryValue);
+        if (values && values->objectName() == QLatin1String("SliderValue")) {
+            auto* kind = values->findChild<QComboBox*>(QStringLiteral("comboBoxType"));
+            auto* value = values->findChild<QLineEdit*>(QStringLiteral("lineEditValue"));
+            auto* speed = values->findChild<QLineEdit*>(QStringLiteral("lineEditSpeed"));
+            point.accessoryValues << (kind ? kind->currentText() : QString())
+                                  << (value ? value->text() : QString())
+                                  << (speed ? speed->text() : QString());
+        }
+    }
+    while (point.accessoryValues.size() < 3)
+        point.accessoryValues << QString();
+    return true;
+}
+
+void WndTeach::deleteRow(int row)
+{
+    QTableWidgetEx* table = ui->tableWidget;
+    if (row < 0 || row >= table->rowCount())
+        return;
+    for (int c = 0; c < ColumnCount; ++c) {
+        if (table->cellWidget(row, c))
+            table->removeCellWidget(row, c);
+        delete table->takeItem(row, c);
+    }
+    table->removeRow(row);
+}
+
+bool WndTeach::swapRows(int a, int b)
+{
+    const int rows = ui->tableWidget->rowCount();
+    if (a < 0 || a >= rows || b < 0 || b >= rows)
+        return false;
+    TeachPoint pa;
+    TeachPoint pb;
+    if (!readRow(a, pa) || !readRow(b, pb))
+        return false;
+    deleteRow(a);
+    ui->tableWidget->insertRow(a);
+    writeRow(pb, a);
+    deleteRow(b);
+    ui->tableWidget->insertRow(b);
+    writeRow(pa, b);
+    return true;
+}
+
+void WndTeach::setRowValueEditor(int row, const QString& trigger, const QString& value)
+{
+    QArm* arm = currentArm();
+    if (!arm)
+        return;
+    QTableWidgetEx* table = ui->tableWidget;
+    if (table->cellWidget(row, ColValue))
+        table->removeCellWidget(row, ColValue); // deleted later by the view
+    QTableWidgetItem* oldItem = table->takeItem(row, ColValue);
+
+    const ArmTrigger* t = arm->findTrigger(trigger);
+    if (!t) {
+        auto* empty = new QTableWidgetItem();
+        empty->setFlags(empty->flags() & ~Qt::ItemIsEditable);
+        table->setItem(row, ColValue, empty);
+    } else if (t->isList()) {
+        auto* keys = new QComboBox();
+        for (const TriggerKey& key : t->keys)
+            keys->addItem(key.name);
+        const int found = value.isEmpty() ? 0 : keys->findText(value);
+        keys->setCurrentIndex(found < 0 ? 0 : found);
+        table->setCellWidget(row, ColValue, keys);
+        connect(keys, SIGNAL(currentIndexChanged(int)), this, SLOT(onComboxChanged(int)));
+    } else {
+        table->setItem(row, ColValue, new QTableWidgetItem(value));
+    }
+    delete oldItem;
+}
+
+void WndTeach::setAccessoryValueWidget(int row, const QString& accessory, QStringList values)
+{
+    if (accessory == tr("None") || (accessory.isEmpty() && values.isEmpty()))
+        return;
+    while (values.size() < 3)
+        values << QString();
+
+    auto* cell = new QWidget();
+    cell->setObjectName(QStringLiteral("SliderValue"));
+    cell->setProperty("gcode", QStringLiteral("G01"));
+    auto* layout = new QHBoxLayout(cell);
+    layout->setSpacing(6);
+    layout->setContentsMargins(0, 0, 0, 0);
+    ui->tableWidget->setCellWidget(row, ColAccessoryValue, cell);
+
+    if (accessory == tr("Conveyor")) {
+        auto* kind = new QComboBox(cell);
+        kind->setObjectName(QStringLiteral("comboBoxType"));
+        kind->addItem(tr("Relative"), QStringLiteral("G91"));
+        kind->addItem(tr("Absolute"), QStringLiteral("G90"));
+        kind->setCurrentText(values.at(0));
+        kind->setFixedHeight(ui->tableWidget->rowHeight(row));
+        layout->addWidget(kind);
+        connect(kind, SIGNAL(currentIndexChanged(int)), this, SLOT(onComboxChanged(int)));
+    }
+    auto* value = new QLineEdit(cell);
+    value->setObjectName(QStringLiteral("lineEditValue"));
+    value->setPlaceholderText(tr("move value"));
+    value->setValidator(wholeNumbers(-2000, 2000, value));
+    value->setText(values.at(1));
+    auto* speed = new QLineEdit(cell);
+    speed->setObjectName(QStringLiteral("lineEditSpeed"));
+    speed->setPlaceholderText(tr("speed"));
+    speed->setValidator(wholeNumbers(0, 9000, speed));
+    speed->setText(values.at(2));
+    layout->addWidget(value);
+    layout->addWidget(speed);
+    connect(value, SIGNAL(editingFinished()), this, SLOT(onLineEditChanged()));
+    connect(speed, SIGNAL(editingFinished()), this, SLOT(onLineEditChanged()));
+}
+
+void WndTeach::updateTriggerValueEditor()
+{
+    if (triggerValueEditor) {
+        ui->triggerValueLayout->removeWidget(triggerValueEditor);
+        delete triggerValueEditor;
+        triggerValueEditor = nullptr;
+    }
+    QArm* arm = currentArm();
+    if (const ArmTrigger* t = arm ? arm->findTrigger(ui->ctlTrigger->currentText()) : nullptr) {
+        if (t->isList()) {
+            auto* keys = new QComboBox(this);
+            for (const TriggerKey& key : t->keys)
+                keys->addItem(key.name);
+            triggerValueEditor = keys;
+        } else {
+            auto* edit = new QLineEdit(this);
+            auto* validator = new QDoubleValidator(-1800, 1800, 4, edit);
+            validator->setNotation(QDoubleValidator::StandardNotation);
+            edit->setValidator(validator);
+            edit->setText(QStringLiteral("0"));
+            triggerValueEditor = edit;
+        }
+    }
+    if (triggerValueEditor) {
+        triggerValueEditor->setFixedHeight(ui->ctlTrigger->minimumHeight());
+        triggerValueEditor->setFixedWidth(ui->ctlTrigger->minimumWidth());
+        triggerValueEditor->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        ui->labletriggerValue->show();
+        ui->triggerValueLayout->insertWidget(0, triggerValueEditor);
+    } else {
+        ui->labletriggerValue->hide();
+    }
+}
+
+QString WndTeach::newPointTriggerValue() const
+{
+    if (isExactly(triggerValueEditor, "QComboBox"))
+        return static_cast<QComboBox*>(triggerValueEditor)->currentText();
+    if (isExactly(triggerValueEditor, "QLineEdit"))
+        return static_cast<QLineEdit*>(triggerValueEditor)->text();
+    return QString();
+}
+
+void WndTeach::setRowMode(int row, int mode)
+{
+    QWidget* motionCell = ui->tableWidget->cellWidget(row, ColMotion);
+    if (!motionCell)
+        return;
+    if (auto* label = motionCell->findChild<QLabel*>(QStringLiteral("labelMode")))
+        label->setText(mode == 1 ? tr("COORD MODE") : tr("JOINT MODE"));
+    if (auto* motion = motionCell->findChild<QComboBox*>(QStringLiteral("QComboBoxModel")))
+        motion->setEnabled(mode != 0);
+}
+
+// ---- cell and row-widget changes
+
+void WndTeach::OnTableItemChanged(int row, int col)
+{
+    QTableWidgetItem* item = ui->tableWidget->item(row, col);
+    if (!item)
+        return;
+    const double v = toNumber(item->text());
+    if (col >= ColFirstAxis && col < ColSpeed) {
+        item->setText(QString::asprintf("%0.1f", qBound(-1800.0, v, 1800.0)));
+    } else if (col == ColSpeed) {
+        double speed = v;
+        if (speed == 0)
+            speed = 2000;
+        else if (speed < 100)
+            speed = 100;
+        else if (speed > 10000)
+            speed = 10000;
+        item->setText(QString::asprintf("%0.1f", speed));
+    } else if (col == ColPause) {
+        item->setText(QString::number(v, 'f', 0));
+    } else if ((col == ColName || col == ColValue) && item->text().contains(QLatin1Char(','))) {
+        // A comma would split the point's line in the file and lose the row on reopen or undo.
+        item->setText(item->text().remove(QLatin1Char(',')));
+    }
+    onTableWidgetChanged();
+}
+
+void WndTeach::OnTableTriggerChanged(QComboBoxEx* pComboBox, const QString& text)
+{
+    Q_UNUSED(text)
+    QTableWidgetEx* table = ui->tableWidget;
+    int row = -1;
+    for (int r = 0; r < table->rowCount() && row < 0; ++r) {
+        if (table->cellWidget(r, ColTrigger) == pComboBox)
+            row = r;
+    }
+    if (row < 0)
+        return;
+    table->selectRow(row);
+    TeachPoint point;
+    if (!readRow(row, point))
+        return;
+    setRowValueEditor(row, point.trigger, point.triggerValue);
+    onTableWidgetChanged();
+}
+
+void WndTeach::OnUITriggerChanged(const QString& text)
+{
+    Q_UNUSED(text)
+    updateTriggerValueEditor();
+}
+
+void WndTeach::OnComboBoxExSlider(QComboBoxEx* pComboBox, const QString& text)
+{
+    QTableWidgetEx* table = ui->tableWidget;
+    for (int r = 0; r < table->rowCount(); ++r) {
+        if (table->cellWidget(r, ColAccessory) != pComboBox)
+            continue;
+        if (table->cellWidget(r, ColAccessoryValue))
+            table->removeCellWidget(r, ColAccessoryValue);
+        if (text == tr("None")) {
+            if (QTableWidgetItem* item = table->item(r, ColAccessoryValue))
+                item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+        } else {
+            setAccessoryValueWidget(r, text, { QString(), QString(), QString() });
+        }
+    }
+    onTableWidgetChanged();
+}
+
+void WndTeach::onComboboxModelChanged(int index)
+{
+    Q_UNUSED(index)
+    onTableWidgetChanged();
+}
+
+void WndTeach::onLineEditChanged() { onTableWidgetChanged(); }
+
+void WndTeach::onComboxChanged(int index)
+{
+    Q_UNUSED(index)
+    onTableWidgetChanged();
+}
+
+// ---- row buttons
+
+void WndTeach::OnBtnAdd()
+{
+    if (running == 1) {
+        refuse(QT_TR_NOOP("running,can not add"));
+        return;
+    }
+    TeachPoint point;
+    if (m_xmlPanel) {
+        for (int i = 0; i < 6; ++i)
+            point.values[i] = float(toNumber(m_xmlPanel->getValue(QLatin1String(PoseKeys[i]))));
+        point.values[6] = float(toNumber(m_xmlPanel->getValue(QStringLiteral("speed"))));
+        point.mode = uint(m_xmlPanel->getMode());
+    }
+    point.values[7] = float(toNumber(ui->edtPause->text()));
+    point.trigger = ui->ctlTrigger->currentText();
+    point.triggerValue = newPointTriggerValue();
+    point.accessory = ui->boxSlider->currentText();
+
+    asOneStep([&] { appendRow(point); });
+}
+
+void WndTeach::asOneStep(const std::function<void()>& change)
+{
+    suppressSnapshot = true;
+    change();
+    suppressSnapshot = false;
+    onTableWidgetChanged();
+}
+
+void WndTeach::OnBtnDel()
+{
+    if (running == 1) {
+        refuse(QT_TR_NOOP("running,can not del"));
+        return;
+    }
+    asOneStep([this] { deleteRow(ui->tableWidget->currentRow()); });
+}
+
+void WndTeach::moveCurrentRow(int step)
+{
+    if (running == 1) {
+        refuse(QT_TR_NOOP("running,can not operate"));
+        return;
+    }
+    asOneStep([this, step] {
+        const int r = ui->tableWidget->currentRow();
+        if (r != -1 && swapRows(r, r + step))
+            ui->tableWidget->selectRow(r + step);
+    });
+}
+
+void WndTeach::OnBtnUp() { moveCurrentRow(-1); }
+
+void WndTeach::OnBtnDown() { moveCurrentRow(1); }
+
+void WndTeach::OnBtnCopy()
+{
+    asOneStep([this] {
+        clipboardPoint.reset();
+        readRow(ui->tableWidget->currentRow(), clipboardPoint);
+    });
+}
+
+void WndTeach::OnBtnPaste()
+{
+    asOneStep([this] {
+        const int row = ui->tableWidget->currentRow() + 1;
+        ui->tableWidget->insertRow(row);
+        ui->tableWidget->selectRow(row);
+        writeRow(clipboardPoint, row);
+    });
+}
+
+// ---- pose transfer with the jog panel
+
+void WndTeach::funL2R()
+{
+    const int row = ui->tableWidget->currentRow();
+    if (row == -1 || !m_xmlPanel)
+        return;
+    for (int i = 0; i < 6; ++i)
+        m_xmlPanel->setValue(QLatin1String(PoseKeys[i]), tableText(row, ColFirstAxis + i));
+    m_xmlPanel->setValue(QStringLiteral("speed"), tableText(row, ColSpeed));
+}
+
+void WndTeach::funR2L()
+{
+    QTableWidgetEx* table = ui->tableWidget;
+    const int row = table->currentRow();
+    if (row == -1 || !m_xmlPanel)
+        return;
+    const int mode = m_xmlPanel->getMode();
+    if (QTableWidgetItem* first = table->item(row, ColFirstAxis)) {
+        first->setText(m_xmlPanel->getValue(QStringLiteral("px")));
+        first->setData(Qt::UserRole, mode);
+        QFont font;
+        font.setPointSize(12);
+        font.setItalic(mode == 1);
+        for (int c = 0; c < ColumnCount; ++c) {
+            if (QTableWidgetItem* item = table->item(row, c))
+                item->setFont(font);
+        }
+    }
+    const QStringList keys = { QStringLiteral("py"), QStringLiteral("pz"), QStringLiteral("pa"),
+        QStringLiteral("pb"), QStringLiteral("pc"), QStringLiteral("speed") };
+    for (int i = 0; i < keys.size(); ++i) {
+        if (QTableWidgetItem* item = table->item(row, ColFirstAxis + 1 + i))
+            item->setText(m_xmlPanel->getValue(keys.at(i)));
+    }
+    // The mode label and the motion selector follow the pose's new mode, as a written row would.
+    setRowMode(row, mode);
+}
+
+// ---- point files
+
+bool WndTeach::writePointFile(const QString& path)
+{
+    QMachine* machine = g_MachineRegistry.currentMachine();
+    if (!machine)
+        return false;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
+        return false;
+    QTextStream out(&file);
+    out.setCodec("UTF-8");
+    out << PointFile::headerLine(machine->getName()) << '\n';
+    for (int r = 0; r < ui->tableWidget->rowCount(); ++r) {
+        TeachPoint point;
+        readRow(r, point);
+        out << PointFile::pointLine(point) << '\n';
+    }
+    out.flush();
+    return out.status() == QTextStream::Ok && file.commit();
+}
+
+bool WndTeach::readPointFile(const QString& path)
+{
+    QMachine* machine = g_MachineRegistry.currentMachine();
+    if (!machine)
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return false;
+    OnBtnNew();
+    loadingFile = true;
+    const bool ok = readPointLines(file, machine->getName());
+    loadingFile = false;
+    updateTableGeometry();
+    return ok;
+}
+
+bool WndTeach::readPointLines(QFile& file, const QString& machineName)
+{
+    while (!file.atEnd()) {
+        const QString line = QString::fromUtf8(file.readLine()).trimmed();
+        const QStringList fields = line.split(QLatin1Char(','));
+        if (fields.size() == 2) {
+            switch (PointFile::checkHeader(fields, machineName)) {
+            case PointFile::HeaderCheck::Accepted:
+                break;
+            case PointFile::HeaderCheck::Malformed:
+                return false;
+            case PointFile::HeaderCheck::WrongMachine:
+                refuse(QT_TR_NOOP("device is not compatible"));
+                return false;
+            case PointFile::HeaderCheck::WrongVersion:
+                refuse(QT_TR_NOOP("version is not compatible"));
+                return false;
+            }
+        } else if (fields.size() == 15) {
+            TeachPoint point = PointFile::parsePoint(fields);
+            point.trigger = translated(point.trigger);
+            point.accessory = translated(point.accessory);
+            if (!point.accessoryValues.isEmpty())
+                point.accessoryValues[0] = translated(point.accessoryValues.at(0));
+            appendRow(point);
+        }
+    }
+    return true;
+}
+
+void WndTeach::OnBtnNew()
+{
+    if (running == 1) {
+        refuse(QT_TR_NOOP("running,stop first"));
+        return;
+    }
+    const bool wasSuppressed = suppressSnapshot;
+    suppressSnapshot = true;
+    QTableWidgetEx* table = ui->tableWidget;
+    for (int r = 0; r < table->rowCount(); ++r) {
+        table->removeCellWidget(r, ColTrigger);
+        table->removeCellWidget(r, ColValue);
+    }
+    table->clearContents();
+    table->setRowCount(0);
+    currentFile.clear();
+    ui->ctlTrigger->setCurrentIndex(0);
+    ui->edtPause->setText(QStringLiteral("0"));
+    g_QSerial.send(g_SysConfig.getGcodeQuery());
+    if (wasSuppressed)
+        return;
+    suppressSnapshot = false;
+    onTableWidgetChanged();
+}
+
+void WndTeach::OnBtnOpen()
+{
+    if (running == 1) {
+        refuse(QT_TR_NOOP("running,stop first"));
+        return;
+    }
+    const QString path = QFileDialog::getOpenFileName(
+        this, tr("Open File"), getDataDir(), tr("Data Files(*.pmt)"));
+    if (path.isEmpty())
+        return;
+    suppressSnapshot = true;
+    if (readPointFile(path))
+        currentFile = path;
+    suppressSnapshot = false;
+    onTableWidgetChanged();
+}
+
+void WndTeach::OnBtnSave()
+{
+    if (currentFile.isEmpty()) {
+        OnBtnSaveAs();
+        return;
+    }
+    if (currentFile.contains(QLatin1String(".gcode")))
+        currentFile.replace(QLatin1String(".gcode"), QLatin1String(".pmt"));
+    if (!writePointFile(currentFile))
+        refuse(QT_TR_NOOP("The point file could not be written."));
+}
+
+void WndTeach::OnBtnSaveAs()
+{
+    QString path = QFileDialog::getSaveFileName(
+        this, tr("Save File"), getDataDir(), tr("Data Files(*.pmt)"));
+    if (path.isEmpty())
+        return;
+    if (!path.contains(QLatin1String(".pmt")))
+        path += QLatin1String(".pmt");
+    if (writePointFile(path))
+        currentFile = path;
+    else
+        refuse(QT_TR_NOOP("The point file could not be written."));
+}
+
+void WndTeach::onActionExampleTriggered(bool triggered)
+{
+    Q_UNUSED(triggered)
+    QObject* action = sender();
+    if (!action)
+        return;
+    suppressSnapshot = true;
+    readPointFile(action->property("FilePath").toString());
+    suppressSnapshot = false;
+}
+
+// ---- undo history
+
+void WndTeach::onTableWidgetChanged()
+{
+    if (suppressSnapshot || g_teachSnapshotBusy)
+        return;
+    g_teachSnapshotBusy = true;
+    while (snapshots.size() > snapshotIndex)
+        snapshots.removeLast();
+    const QString path = appDir() + QStringLiteral("/table.txt");
+    if (writePointFile(path)) {
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+            const QString text = QString::fromUtf8(file.readAll());
+            if (snapshots.isEmpty() || text != snapshots.last()) {
+                snapshots.append(text);
+                ++snapshotIndex;
+            }
+        }
+    }
+    if (snapshotIndex != 0)
+        ui->BtnUndo->setEnabled(true);
+    g_teachSnapshotBusy = false;
+}
+
+bool WndTeach::showSnapshot(int index)
+{
+    // Staged through a file so that the one reader serves files and history alike. When the
+    // stage cannot be written, a stale stage must not be loaded in its place.
+    QSaveFile stage(getDataDir() + QStringLiteral("table.tmp"));
+    if (!stage.open(QIODevice::WriteOnly | QIODevice::Text)
+        || stage.write(snapshots.at(index).toUtf8()) < 0 || !stage.commit()) {
+        refuse(
+            QT_TR_NOOP("The undo history could not be loaded: the data folder is not writable."));
+        return false;
+    }
+    suppressSnapshot = true;
+    readPointFile(stage.fileName());
+    suppressSnapshot = false;
+    return true;
+}
+
+void WndTeach::updateUndoButtons()
+{
+    ui->BtnUndo->setEnabled(true);
+    ui->BtnRedo->setEnabled(true);
+    if (snapshotIndex == 1)
+        ui->BtnUndo->setEnabled(false);
+    if (snapshotIndex == snapshots.size())
+        ui->BtnRedo->setEnabled(false);
+}
+
+void WndTeach::OnBtnUndo()
+{
+    if (snapshotIndex <= 1) {
+        ui->BtnUndo->setEnabled(false);
+        return;
+    }
+    if (!showSnapshot(snapshotIndex - 2))
+        return;
+    --snapshotIndex;
+    updateUndoButtons();
+}
+
+void WndTeach::OnBtnRedo()
+{
+    if (snapshotIndex == snapshots.size()) {
+        ui->BtnRedo->setEnabled(false);
+        return;
+    }
+    if (!showSnapshot(snapshotIndex))
+        return;
+    ++snapshotIndex;
+    updateUndoButtons();
 }

@@ -1,17 +1,37 @@
 #pragma once
 
+#include "teach/teachpoint.h"
+
+#include <QMenu>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
+#include <functional>
+
+class QAction;
+class QComboBoxEx;
+class QFile;
+class QDoubleValidatorEx;
+class QHideEvent;
+class QShowEvent;
+class Ui_WndTeach;
 class XmlPanel;
 
-// The teaching page: records poses from the jog panel and plays them back.
+// Set while an undo snapshot is being taken, so that a nested request records nothing.
+extern bool g_teachSnapshotBusy;
+
+// The teaching page: a table of points recorded from the jog panel, edited in place, kept in
+// point files, with an undo history of whole-table snapshots.
 class WndTeach : public QWidget {
     Q_OBJECT
 public:
     explicit WndTeach(QWidget* parent = nullptr);
     ~WndTeach() override;
 
+    Ui_WndTeach* form() const { return ui; }
+
+    // Not owned; the page takes it into its layout while shown.
     void setXmlPanel(XmlPanel* panel);
     XmlPanel* xmlPanel() const { return m_xmlPanel; }
 
@@ -19,10 +39,91 @@ public:
     void requestStop();
     int playState() const { return m_playState; }
 
+    // 1 while a range is played: only Stop stays pressable and the row operations refuse.
+    void setRunning(int running);
+    int isRunning() const { return running; }
+
+    void updateTableGeometry();
+
+    // Rows and points.
+    void appendRow(const TeachPoint& point);
+    void writeRow(const TeachPoint& point, int row);
+    bool readRow(int row, TeachPoint& point);
+    void deleteRow(int row);
+    bool swapRows(int a, int b);
+    void setRowValueEditor(int row, const QString& trigger, const QString& value);
+    void setAccessoryValueWidget(int row, const QString& accessory, QStringList values);
+    void updateTriggerValueEditor();
+    QString newPointTriggerValue() const;
+
+    // Point files.
+    bool writePointFile(const QString& path);
+    bool readPointFile(const QString& path);
+
+    QString currentFilePath() const { return currentFile; }
+    const QStringList& snapshotList() const { return snapshots; }
+    int snapshotPosition() const { return snapshotIndex; }
+    const TeachPoint& copiedPoint() const { return clipboardPoint; }
+    QMenu* examples() { return &exampleMenu; }
+    QMenu* rowActions() const { return rowMenu; }
+
 public slots:
+    void OnBtnNew();
+    void OnBtnOpen();
+    void OnBtnSave();
+    void OnBtnSaveAs();
+    void OnBtnDown();
+    void OnBtnUp();
+    void OnBtnDel();
+    void OnBtnAdd();
+    void OnBtnUndo();
+    void OnBtnRedo();
+    void OnBtnCopy();
+    void OnBtnPaste();
+    void OnTableItemChanged(int row, int col);
+    void OnTableTriggerChanged(QComboBoxEx* pComboBox, const QString& text);
+    void OnUITriggerChanged(const QString& text);
+    void OnComboBoxExSlider(QComboBoxEx* pComboBox, const QString& text);
+    void onComboboxModelChanged(int index);
+    void funL2R();
+    void funR2L();
+    void onLineEditChanged();
+    void onComboxChanged(int index);
+    void onTableWidgetChanged();
     void OnSerialMessage(int type, QString message);
+    void onActionExampleTriggered(bool triggered);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
+    void fillExampleMenu();
+    // Add, Delete, Up, Down, Copy and Paste: the change, then at most one undo step.
+    void asOneStep(const std::function<void()>& change);
+    void moveCurrentRow(int step);
+    bool readPointLines(QFile& file, const QString& machineName);
+    void setRowMode(int row, int mode);
+    // Loads one entry of the undo history into the table; false when it could not be staged.
+    bool showSnapshot(int index);
+    void updateUndoButtons();
+    void refuse(const char* text);
+    QString tableText(int row, int col) const;
+
+    Ui_WndTeach* ui = nullptr;
+    QString currentFile;
+    int running = 0;
     XmlPanel* m_xmlPanel = nullptr;
+    QDoubleValidatorEx* pauseValidator = nullptr;
+    QWidget* triggerValueEditor = nullptr;
     int m_playState = 0;
+    TeachPoint clipboardPoint;
+    QStringList snapshots;
+    bool suppressSnapshot = false;
+    bool loadingFile = false;
+    int snapshotIndex = 0;
+    QMenu exampleMenu;
+    QMenu* rowMenu = nullptr;
+    QAction* editAction = nullptr;
+    QAction* updateAction = nullptr;
 };

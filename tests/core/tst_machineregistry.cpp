@@ -185,10 +185,10 @@ private slots:
             QCOMPARE(home.x, 200.0f);
             QCOMPARE(home.y, 10.0f);
 
-            QCOMPARE(arm->keyGcode("SuctionCup", "ON"), QString("M3S1000"));
-            QCOMPARE(arm->keyGcode("SuctionCup", "OFF"), QString("M3S0"));
-            QCOMPARE(arm->keyGcode("Gripper", "Open"), QString("M3S40"));
-            QCOMPARE(arm->keyGcode("Gripper", "Close"), QString("M3S60"));
+            QCOMPARE(arm->keyGcode("SuctionCup", "On"), QString("M3S1000"));
+            QCOMPARE(arm->keyGcode("SuctionCup", "Off"), QString("M3S0"));
+            QCOMPARE(arm->keyGcode("Gripper", "On"), QString("M3S40"));
+            QCOMPARE(arm->keyGcode("Gripper", "Off"), QString("M3S60"));
         }
 
         // The six-axis link lengths that the kinematics reads.

@@ -251,6 +251,22 @@ QString checkBlockly(const QByteArray& content)
         return xml.errorString();
     return points > 0 ? QString() : QStringLiteral("no point block");
 }
+
+// Point files: the header names a shipped machine, every other line holds fifteen fields. The
+// teaching tests open each one under its family.
+QString checkPointFile(const QByteArray& content)
+{
+    const QList<QByteArray> lines = content.trimmed().split('\n');
+    static const QRegularExpression header(
+        QStringLiteral("^machine:(Kelvary|Q6|Brix3),version:2\\.0$"));
+    if (!header.match(QString::fromUtf8(lines.value(0))).hasMatch())
+        return QStringLiteral("the first line is no point-file header");
+    for (int i = 1; i < lines.size(); ++i) {
+        if (lines.at(i).split(',').size() != 15)
+            return QStringLiteral("line %1 has no fifteen fields").arg(i + 1);
+    }
+    return lines.size() > 1 ? QString() : QStringLiteral("no point");
+}
 }
 
 class TestExamplePages : public QObject {
@@ -339,6 +355,8 @@ void TestExamplePages::shippedExampleFilesParse()
         fault = checkGcode(content);
     else if (suffix == QLatin1String("blockly"))
         fault = checkBlockly(content);
+    else if (suffix == QLatin1String("pmt"))
+        fault = checkPointFile(content);
     else
         fault = QStringLiteral("no page opens the suffix \"%1\"").arg(suffix);
     QVERIFY2(fault.isEmpty(), qPrintable(path + ": " + fault));

@@ -1,0 +1,71 @@
+#include "teach/pointfile.h"
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// Huge, infinite or unreadable numbers read as 0, so no value in the table stops being finite.
+float number(const QString& text)
+{
+    bool ok = false;
+    const float v = text.toFloat(&ok);
+    return ok && std::isfinite(v) ? v : 0.0f;
+}
+
+}
+
+namespace PointFile {
+
+QString headerLine(const QString& machineName)
+{
+    return QStringLiteral("machine:") + machineName + QStringLiteral(",version:2.0");
+}
+
+QString pointLine(const TeachPoint& p)
+{
+    QString line = QString::number(p.motion) + QStringLiteral(", ") + p.name + QLatin1Char(',');
+    line += QString::asprintf("%0.2f,%0.2f,%0.2f,%0.2f,%0.2f,%0.2f,%0.2f,%0.2f,", p.values[0],
+        p.values[1], p.values[2], p.values[3], p.values[4], p.values[5], p.values[6], p.values[7]);
+    line += p.trigger + QLatin1Char(',') + p.triggerValue;
+    line += QStringLiteral(",%1,%2").arg(p.accessory, p.accessoryValues.join(QLatin1Char('|')));
+    line += QLatin1Char(',') + QString::number(p.mode);
+    return line;
+}
+
+HeaderCheck checkHeader(const QStringList& fields, const QString& machineName)
+{
+    const QStringList machine = fields.value(0).trimmed().split(QLatin1Char(':'));
+    if (machine.size() != 2)
+        return HeaderCheck::Malformed;
+    if (machine.at(1) != machineName)
+        return HeaderCheck::WrongMachine;
+    const QStringList version = fields.value(1).trimmed().split(QLatin1Char(':'));
+    if (version.size() != 2)
+        return HeaderCheck::Malformed;
+    if (version.at(1).toFloat() < 1)
+        return HeaderCheck::WrongVersion;
+    return HeaderCheck::Accepted;
+}
+
+float pauseSeconds(float stored) { return stored >= 200 ? stored / 1000 : stored; }
+
+TeachPoint parsePoint(const QStringList& f)
+{
+    TeachPoint p;
+    for (int i = 0; i < 6; ++i)
+        p.values[i] = number(f.value(2 + i));
+    const uint motion = f.value(0).toUInt();
+    p.motion = motion > uint(std::numeric_limits<int>::max()) ? 0 : int(motion);
+    p.name = f.value(1).trimmed();
+    p.values[6] = number(f.value(8));
+    p.values[7] = pauseSeconds(number(f.value(9)));
+    p.trigger = f.value(10);
+    p.triggerValue = f.value(11);
+    p.accessory = f.value(12);
+    p.accessoryValues = f.value(13).split(QLatin1Char('|'));
+    p.mode = uint(f.value(14).toInt());
+    return p;
+}
+
+}

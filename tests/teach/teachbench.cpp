@@ -1,0 +1,94 @@
+#include "tests/teach/teachbench.h"
+
+#include "core/machineregistry.h"
+#include "core/qarm.h"
+#include "core/xsysconfig.h"
+#include "panels/xmlpanel.h"
+#include "teach/wndteach.h"
+#include "teach/wndteachform.h"
+
+#include <QRegularExpression>
+#include <QTableWidget>
+
+TeachBench::TeachBench()
+    : m_app(TempAppDir::ShippedResources)
+{
+}
+
+TeachBench::~TeachBench()
+{
+    // The panel first: once shown, the page holds it in its layout.
+    m_panel.reset();
+    m_page.reset();
+    g_MachineRegistry.setCurrentName(QString());
+}
+
+QString TeachBench::machineFor(int family)
+{
+    return family == 4 ? QStringLiteral("Q6")
+                       : (family == 3 ? QStringLiteral("Brix3") : QStringLiteral("Kelvary"));
+}
+
+bool TeachBench::setFamily(int family)
+{
+    m_panel.reset();
+    m_page.reset();
+    QString xml = QString::fromUtf8(m_app.readFile(QStringLiteral("res/config.xml")));
+    xml.replace(QRegularExpression(QStringLiteral("<kelvraarc>[^<]*</kelvraarc>")),
+        QStringLiteral("<kelvraarc>%1</kelvraarc>").arg(family));
+    if (!m_app.writeFile(QStringLiteral("res/config.xml"), xml.toUtf8()) || !g_SysConfig.load())
+        return false;
+    g_MachineRegistry.load();
+    g_MachineRegistry.setCurrentName(machineFor(family));
+    auto* arm = qobject_cast<QArm*>(g_MachineRegistry.currentMachine());
+    if (!arm)
+        return false;
+    m_panel.reset(new XmlPanel());
+    m_panel->loadPanelFile(arm->angleXmlPath());
+    m_page.reset(new WndTeach());
+    m_page->setXmlPanel(m_panel.get());
+    m_page->resize(1135, 572);
+    return true;
+}
+
+QString TeachBench::writeData(const QString& name, const QByteArray& text)
+{
+    m_app.writeFile(QStringLiteral("data/") + name, text);
+    return m_app.dataPath(name);
+}
+
+int TeachBench::rows() const { return m_page->form()->tableWidget->rowCount(); }
+
+QString TeachBench::cell(int row, int col) const
+{
+    const QTableWidgetItem* item = m_page->form()->tableWidget->item(row, col);
+    return item ? item->text() : QString();
+}
+
+TeachPoint TeachBench::point(int row) const
+{
+    TeachPoint p;
+    m_page->readRow(row, p);
+    return p;
+}
+
+void TeachBench::type(int row, int col, const QString& text)
+{
+    QTableWidget* table = m_page->form()->tableWidget;
+    table->model()->setData(table->model()->index(row, col), text, Qt::EditRole);
+}
+
+QByteArray TeachBench::saved()
+{
+    const QString path = m_app.dataPath(QStringLiteral("saved-by-bench.pmt"));
+    if (!m_page->writePointFile(path))
+        return QByteArray();
+    return m_app.readFile(QStringLiteral("data/saved-by-bench.pmt"));
+}
+
+QByteArray TeachBench::line(const QString& name, double x, int mode)
+{
+    return QString::asprintf("0, %s,%0.2f,0.00,0.00,0.00,0.00,0.00,2000.00,0.00,None,,None,||,%d",
+        name.toUtf8().constData(), x, mode)
+        .toUtf8();
+}

@@ -1,0 +1,439 @@
+// Point files and the undo history of the teaching page: the written text, the reader's checks
+// and its answers to bad input, Save and Save As, examples, and undo and redo.
+#include "core/apppaths.h"
+#include "core/machineregistry.h"
+#include "panels/xmlpanel.h"
+#include "teach/pointfile.h"
+#include "teach/wndteach.h"
+#include "teach/wndteachform.h"
+#include "tests/support/modalanswerer.h"
+#include "tests/teach/teachbench.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+const QByteArray Header = "machine:Kelvary,version:2.0\n";
+}
+
+class TestPointFiles : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void writtenTextOfASmallTable();
+    void readerChecksHeaders_data();
+    void readerChecksHeaders();
+    void pauseOfTwoHundredSecondsReadsAsMilliseconds_data();
+    void pauseOfTwoHundredSecondsReadsAsMilliseconds();
+    void badInputLoadsWhatItCan_data();
+    void badInputLoadsWhatItCan();
+    void hundredThousandLinesLoadTheGoodOnes();
+    void openSetsTheCurrentFileAndRecordsAStep();
+    void saveAsNamesTheFile_data();
+    void saveAsNamesTheFile();
+    void saveReplacesGcodeInTheName();
+    void failedWritesAreReported();
+    void commaInANameSurvivesSaveAndUndo();
+    void undoAndRedoFollowTheHistory();
+    void firstChangeCannotBeUndone();
+    void missingDataFolderStopsUndoWithoutHarm();
+    void exampleLoadsWithoutFileOrStep();
+
+private:
+    std::unique_ptr<TeachBench> m_bench;
+    WndTeach* page() const { return m_bench->page(); }
+    QTableWidget* table() const { return m_bench->page()->form()->tableWidget; }
+    QToolButton* undo() const { return m_bench->page()->form()->BtnUndo; }
+    QToolButton* redo() const { return m_bench->page()->form()->BtnRedo; }
+    void addRowAt(double px);
+    QStringList column2() const;
+};
+
+void TestPointFiles::init()
+{
+    m_bench.reset(new TeachBench());
+    QVERIFY(m_bench->setFamily(6));
+}
+
+void TestPointFiles::cleanup() { m_bench.reset(); }
+
+void TestPointFiles::addRowAt(double px)
+{
+    m_bench->panel()->setValue(QStringLiteral("px"), QString::number(px));
+    page()->OnBtnAdd();
+}
+
+QStringList TestPointFiles::column2() const
+{
+    QStringList xs;
+    for (int r = 0; r < m_bench->rows(); ++r)
+        xs << m_bench->cell(r, 2);
+    return xs;
+}
+
+void TestPointFiles::writtenTextOfASmallTable()
+{
+    addRowAt(12.5);
+    addRowAt(-3);
+    m_bench->type(0, 1, QStringLiteral("  pick  "));
+    qobject_cast<QComboBox*>(table()->cellWidget(0, 10))->setCurrentText("Gripper");
+    qobject_cast<QComboBox*>(table()->cellWidget(1, 12))->setCurrentText("Conveyor");
+    m_bench->type(1, 9, QStringLiteral("2"));
+    const QString path = m_bench->app().dataPath(QStringLiteral("small.pmt"));
+    QVERIFY(page()->writePointFile(path));
+    QCOMPARE(m_bench->app().readFile(QStringLiteral("data/small.pmt")),
+        Header
+            + "0, pick,12.50,0.00,0.00,0.00,0.00,0.00,2000.00,0.00,Gripper,On,None,||,0\n"
+              "0, ,-3.00,0.00,0.00,0.00,0.00,0.00,2000.00,2.00,None,,Conveyor,Relative||,0\n");
+
+    // Read back: the same rows, the name trimmed.
+    QVERIFY(page()->readPointFile(path));
+    QCOMPARE(m_bench->saved(), m_bench->app().readFile(QStringLiteral("data/small.pmt")));
+    QCOMPARE(m_bench->point(0).name, QStringLiteral("pick"));
+}
+
+void TestPointFiles::readerChecksHeaders_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QString>("message");
+    const QByteArray a = TeachBench::line("a", 1) + '\n';
+    const QByteArray b = TeachBench::line("b", 2) + '\n';
+    QTest::newRow("accepted") << Header + a + b << true << 2 << "";
+    QTest::newRow("no header") << a + b << true << 2 << "";
+    QTest::newRow("version 1") << "machine:Kelvary,version:1\n" + a << true << 1 << "";
+    QTest::newRow("other machine")
+        << "machine:Q6,version:2.0\n" + a << false << 0 << "device is not compatible";
+    QTest::newRow("machine case differs")
+        << "machine:kelvary,version:2.0\n" + a << false << 0 << "device is not compatible";
+    QTest::newRow("version 0.5") << "machine:Kelvary,version:0.5\n" + a << false << 0
+                                 << "version is not compatible";
+    QTest::newRow("version not a number")
+        << "machine:Kelvary,version:new\n" + a << false << 0 << "version is not compatible";
+    QTest::newRow("extra colon") << "machine:Kelvary:x,version:2.0\n" + a << false << 0 << "";
+    QTest::newRow("no colon") << "Kelvary,version:2.0\n" + a << false << 0 << "";
+    QTest::newRow("version extra colon") << "machine:Kelvary,version:2:0\n" + a << false << 0 << "";
+    QTest::newRow("header on a later line")
+        << a + "machine:Q6,version:2.0\n" + b << false << 1 << "device is not compatible";
+    QTest::newRow("14 and 16 fields skipped") << Header + "0, x,1,2,3,4,5,6,7,8,None,,None,0\n" + a
+            + "0, y,1,2,3,4,5,6,7,8,None,,None,||,0,9\n"
+            + b << true << 2 << "";
+}
+
+void TestPointFiles::readerChecksHeaders()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(bool, ok);
+    QFETCH(int, rows);
+    QFETCH(QString, message);
+    const QString path = m_bench->writeData(QStringLiteral("in.pmt"), text);
+    ModalAnswerer answerer;
+    if (!message.isEmpty())
+        answerer.clickButton(QStringLiteral("btnClose"));
+    QCOMPARE(page()->readPointFile(path), ok);
+    QCOMPARE(m_bench->rows(), rows);
+    QCOMPARE(answerer.seen().size(), message.isEmpty() ? 0 : 1);
+    if (!message.isEmpty())
+        QCOMPARE(answerer.last().text, message);
+    QCOMPARE(page()->currentFilePath(), QString());
+}
+
+void TestPointFiles::pauseOfTwoHundredSecondsReadsAsMilliseconds_data()
+{
+    QTest::addColumn<QByteArray>("pause");
+    QTest::addColumn<float>("seconds");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("199 s") << QByteArray("199.00") << 199.0f << "199";
+    QTest::newRow("250 s") << QByteArray("250.00") << 0.0f << "0";
+    QTest::newRow("2600 ms") << QByteArray("2600") << 3.0f << "3";
+}
+
+void TestPointFiles::pauseOfTwoHundredSecondsReadsAsMilliseconds()
+{
+    QFETCH(QByteArray, pause);
+    QFETCH(float, seconds);
+    QFETCH(QString, shown);
+    const QByteArray line
+        = "0, p,0.00,0.00,0.00,0.00,0.00,0.00,2000.00," + pause + ",None,,None,||,0\n";
+    QCOMPARE(PointFile::parsePoint(QString::fromUtf8(line).trimmed().split(',')).values[7],
+        PointFile::pauseSeconds(pause.toFloat()));
+    QVERIFY(page()->readPointFile(m_bench->writeData(QStringLiteral("p.pmt"), Header + line)));
+    QCOMPARE(m_bench->cell(0, 9), shown);
+    QCOMPARE(m_bench->point(0).values[7], seconds);
+}
+
+void TestPointFiles::badInputLoadsWhatItCan_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QStringList>("xs");
+    const QByteArray a = TeachBench::line("a", 1) + '\n';
+    QTest::newRow("empty") << QByteArray() << QStringList();
+    // Every byte value but the line and field separators, NUL included.
+    QByteArray binary;
+    for (int i = 0; i < 4096; ++i) {
+        const char c = char(i % 256);
+        if (c != '\n' && c != ',')
+            binary.append(c);
+    }
+    QTest::newRow("binary") << binary << QStringList();
+    QTest::newRow("truncated") << Header + a + a.left(30) << QStringList({ "1.0" });
+    QTest::newRow("not utf-8") << Header + "0, caf\xe9\xff,5,0,0,0,0,0,2000,0,None,,None,||,0\n"
+                               << QStringList({ "5.0" });
+    QTest::newRow("crlf") << "machine:Kelvary,version:2.0\r\n" + TeachBench::line("a", 1) + "\r\n"
+                          << QStringList({ "1.0" });
+    QTest::newRow("quotes") << Header + "0, \"a\",\"7\",0,0,0,0,0,2000,0,None,,None,||,0\n"
+                            << QStringList({ "0.0" });
+    QTest::newRow("extra commas") << Header + "0, a,b,1,0,0,0,0,0,2000,0,None,,None,||,0\n"
+                                  << QStringList();
+    QTest::newRow("huge and odd numbers")
+        << Header + "99999999999, h,1e400,-1e400,nan,inf,12abc,0,1e30,1e30,None,,None,||,x\n"
+        << QStringList({ "0.0" });
+}
+
+void TestPointFiles::badInputLoadsWhatItCan()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QStringList, xs);
+    const QString path = m_bench->writeData(QStringLiteral("bad.pmt"), text);
+    ModalAnswerer answerer;
+    QVERIFY(page()->readPointFile(path));
+    QCOMPARE(column2(), xs);
+    QVERIFY(answerer.seen().isEmpty());
+    // Whatever loaded saves as lines of fifteen fields, and the file read is left alone.
+    for (const QByteArray& line : m_bench->saved().split('\n').mid(1)) {
+        if (!line.isEmpty())
+            QCOMPARE(line.count(','), 14);
+    }
+    QCOMPARE(m_bench->app().readFile(QStringLiteral("data/bad.pmt")), text);
+}
+
+void TestPointFiles::hundredThousandLinesLoadTheGoodOnes()
+{
+    QByteArray text = Header;
+    text.reserve(3 * 1000 * 1000);
+    for (int i = 0; i < 100000; ++i) {
+        if (i % 20000 == 0)
+            text += TeachBench::line(QStringLiteral("p%1").arg(i), i / 1000) + '\n';
+        else
+            text += "junk,line,with,too,few,fields\n";
+    }
+    QVERIFY(page()->readPointFile(m_bench->writeData(QStringLiteral("big.pmt"), text)));
+    QCOMPARE(column2(), QStringList({ "0.0", "20.0", "40.0", "60.0", "80.0" }));
+}
+
+void TestPointFiles::openSetsTheCurrentFileAndRecordsAStep()
+{
+    const QString path
+        = m_bench->writeData(QStringLiteral("open.pmt"), Header + TeachBench::line("a", 4) + '\n');
+    ModalAnswerer answerer;
+    answerer.chooseFile(path);
+    page()->OnBtnOpen();
+    QVERIFY2(answerer.errors().isEmpty(), qPrintable(answerer.errors().join('\n')));
+    QCOMPARE(page()->currentFilePath(), path);
+    QCOMPARE(column2(), QStringList({ "4.0" }));
+    QCOMPARE(page()->snapshotPosition(), 1);
+
+    // A refused file still leaves a step of what it read, and no current file.
+    const QString other = m_bench->writeData(
+        QStringLiteral("other.pmt"), "machine:Q6,version:2.0\n" + TeachBench::line("b", 5));
+    answerer.chooseFile(other).clickButton(QStringLiteral("btnClose"));
+    page()->OnBtnOpen();
+    QCOMPARE(page()->currentFilePath(), QString());
+    QCOMPARE(m_bench->rows(), 0);
+    QCOMPARE(page()->snapshotPosition(), 2);
+}
+
+void TestPointFiles::saveAsNamesTheFile_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("no extension") << "prog"
+                                  << "prog.pmt";
+    QTest::newRow("extension") << "prog.pmt"
+                               << "prog.pmt";
+    QTest::newRow("other extension") << "prog.txt"
+                                     << "prog.txt.pmt";
+    QTest::newRow("extension in a folder name") << "set.pmt.d/prog"
+                                                << "set.pmt.d/prog";
+}
+
+void TestPointFiles::saveAsNamesTheFile()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, written);
+    QVERIFY(QDir().mkpath(m_bench->app().dataPath(QStringLiteral("set.pmt.d"))));
+    addRowAt(1);
+    ModalAnswerer answerer;
+    answerer.chooseFile(m_bench->app().dataPath(typed));
+    page()->OnBtnSave(); // no current file yet: Save As
+    QVERIFY2(answerer.errors().isEmpty(), qPrintable(answerer.errors().join('\n')));
+    const QString path = m_bench->app().dataPath(written);
+    QCOMPARE(page()->currentFilePath(), path);
+    QCOMPARE(m_bench->app().readFile(QStringLiteral("data/") + written), m_bench->saved());
+
+    // Save writes the current file again without asking.
+    addRowAt(2);
+    page()->OnBtnSave();
+    QVERIFY(answerer.seen().size() == 1);
+    QCOMPARE(m_bench->app().readFile(QStringLiteral("data/") + written).count('\n'), 3);
+}
+
+void TestPointFiles::saveReplacesGcodeInTheName()
+{
+    addRowAt(1);
+    const QString pmt = m_bench->app().dataPath(QStringLiteral("prog.pmt"));
+    ModalAnswerer answerer;
+    answerer.chooseFile(m_bench->app().dataPath(QStringLiteral("prog.gcode")));
+    page()->OnBtnSaveAs();
+    // A ".gcode" name still holds no ".pmt": written as prog.gcode.pmt.
+    QCOMPARE(page()->currentFilePath(), m_bench->app().dataPath("prog.gcode.pmt"));
+    page()->OnBtnSave();
+    QCOMPARE(page()->currentFilePath(), pmt + QStringLiteral(".pmt"));
+    QVERIFY(QFile::exists(pmt + QStringLiteral(".pmt")));
+}
+
+void TestPointFiles::failedWritesAreReported()
+{
+    addRowAt(1);
+    // Save to the opened file after its folder went away: reported, the name kept.
+    QVERIFY(QDir().mkpath(m_bench->app().dataPath(QStringLiteral("gone"))));
+    const QString path = m_bench->app().dataPath(QStringLiteral("gone/prog.pmt"));
+    ModalAnswerer answerer;
+    answerer.chooseFile(path);
+    page()->OnBtnSaveAs();
+    QCOMPARE(page()->currentFilePath(), path);
+    QVERIFY(QDir(m_bench->app().dataPath(QStringLiteral("gone"))).removeRecursively());
+    answerer.clickButton(QStringLiteral("btnClose"));
+    page()->OnBtnSave();
+    QCOMPARE(answerer.last().text, QStringLiteral("The point file could not be written."));
+    QCOMPARE(page()->currentFilePath(), path);
+
+    // Save As into a file that cannot be replaced keeps the old current file and the old text.
+    const QString kept = m_bench->writeData(QStringLiteral("kept.pmt"), "old text\n");
+    g_MachineRegistry.setCurrentName(QStringLiteral("NoSuchArm"));
+    answerer.chooseFile(kept).clickButton(QStringLiteral("Yes")).clickButton("btnClose");
+    page()->OnBtnSaveAs();
+    QVERIFY2(answerer.errors().isEmpty(), qPrintable(answerer.errors().join('\n')));
+    QCOMPARE(answerer.last().text, QStringLiteral("The point file could not be written."));
+    QCOMPARE(page()->currentFilePath(), path);
+    QCOMPARE(m_bench->app().readFile(QStringLiteral("data/kept.pmt")), QByteArray("old text\n"));
+    g_MachineRegistry.setCurrentName(QStringLiteral("Kelvary"));
+}
+
+void TestPointFiles::commaInANameSurvivesSaveAndUndo()
+{
+    addRowAt(1);
+    addRowAt(2);
+    m_bench->type(0, 1, QStringLiteral("left,front"));
+    addRowAt(3);
+    page()->OnBtnUndo();
+    QCOMPARE(m_bench->rows(), 2);
+    QCOMPARE(m_bench->cell(0, 1), QStringLiteral("leftfront"));
+    QCOMPARE(column2(), QStringList({ "1.0", "2.0" }));
+}
+
+void TestPointFiles::undoAndRedoFollowTheHistory()
+{
+    QVERIFY(!undo()->isEnabled());
+    QVERIFY(!redo()->isEnabled());
+    addRowAt(1);
+    addRowAt(2);
+    addRowAt(3);
+    QCOMPARE(page()->snapshotPosition(), 3);
+    QVERIFY(undo()->isEnabled());
+    QVERIFY(!redo()->isEnabled());
+
+    const struct {
+        const char* click;
+        QStringList xs;
+        bool undoOn;
+        bool redoOn;
+    } steps[] = {
+        { "OnBtnUndo", { "1.0", "2.0" }, true, true },
+        { "OnBtnUndo", { "1.0" }, false, true },
+        { "OnBtnUndo", { "1.0" }, false, true }, // at the first snapshot
+        { "OnBtnRedo", { "1.0", "2.0" }, true, true },
+        { "OnBtnRedo", { "1.0", "2.0", "3.0" }, true, false },
+        { "OnBtnRedo", { "1.0", "2.0", "3.0" }, true, false },
+        { "OnBtnUndo", { "1.0", "2.0" }, true, true },
+    };
+    for (const auto& s : steps) {
+        QVERIFY(QMetaObject::invokeMethod(page(), s.click));
+        QCOMPARE(column2(), s.xs);
+        QCOMPARE(undo()->isEnabled(), s.undoOn);
+        QCOMPARE(redo()->isEnabled(), s.redoOn);
+        QCOMPARE(page()->currentFilePath(), QString());
+    }
+
+    // A new change drops the redo tail; Redo stays enabled until it is clicked once.
+    addRowAt(9);
+    QCOMPARE(page()->snapshotList().size(), 3);
+    QCOMPARE(page()->snapshotPosition(), 3);
+    QVERIFY(redo()->isEnabled());
+    page()->OnBtnRedo();
+    QCOMPARE(column2(), QStringList({ "1.0", "2.0", "9.0" }));
+    QVERIFY(!redo()->isEnabled());
+
+    // A change that leaves the text as it was adds nothing.
+    m_bench->type(0, 2, QStringLiteral("1.0"));
+    table()->selectRow(0);
+    page()->OnBtnUp();
+    QCOMPARE(page()->snapshotList().size(), 3);
+    // Snapshots are whole point files, written to the app folder.
+    QCOMPARE(m_bench->app().readFile(QStringLiteral("table.txt")),
+        page()->snapshotList().last().toUtf8());
+}
+
+void TestPointFiles::firstChangeCannotBeUndone()
+{
+    addRowAt(1);
+    QVERIFY(undo()->isEnabled());
+    page()->OnBtnUndo();
+    QVERIFY(!undo()->isEnabled());
+    QCOMPARE(column2(), QStringList({ "1.0" }));
+    QCOMPARE(page()->snapshotPosition(), 1);
+}
+
+void TestPointFiles::missingDataFolderStopsUndoWithoutHarm()
+{
+    addRowAt(1);
+    addRowAt(2);
+    // A stale stage from an earlier run must not be loaded in place of the history.
+    QVERIFY(page()->writePointFile(getDataDir() + QStringLiteral("table.tmp")));
+    QVERIFY(QDir(getDataDir()).removeRecursively());
+    ModalAnswerer answerer;
+    answerer.clickButton(QStringLiteral("btnClose"));
+    page()->OnBtnUndo();
+    QCOMPARE(answerer.seen().size(), 1);
+    QCOMPARE(column2(), QStringList({ "1.0", "2.0" }));
+    QCOMPARE(page()->snapshotPosition(), 2);
+    QVERIFY(QDir().mkpath(getDataDir()));
+    page()->OnBtnUndo();
+    QCOMPARE(column2(), QStringList({ "1.0" }));
+}
+
+void TestPointFiles::exampleLoadsWithoutFileOrStep()
+{
+    addRowAt(1);
+    QAction* example = page()->examples()->actions().value(0);
+    QVERIFY(example);
+    const int steps = page()->snapshotPosition();
+    example->trigger();
+    QVERIFY(m_bench->rows() > 1);
+    QCOMPARE(page()->currentFilePath(), QString());
+    QCOMPARE(page()->snapshotPosition(), steps);
+    QCOMPARE(page()->form()->edtPause->text(), QStringLiteral("0"));
+}
+
+QTEST_MAIN(TestPointFiles)
+#include "tst_pointfiles.moc"
