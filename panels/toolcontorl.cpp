@@ -4,6 +4,7 @@
 #include "core/xsysconfig.h"
 #include "panels/panelformat.h"
 #include "panels/toolglobals.h"
+#include "panels/wheelguard.h"
 #include "panels/xmlcontroler.h"
 
 #include <QCheckBox>
@@ -275,6 +276,9 @@ ToolContorl::ToolContorl(QWidget* parent)
     }
 
     setToolCoordinate(QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"));
+    for (QWidget* control : { static_cast<QWidget*>(ui->horizontalSlider),
+             static_cast<QWidget*>(ui->comboBoxTools), static_cast<QWidget*>(ui->comboBoxType) })
+        WheelGuard::install(control);
     // Made after every receiver built before this panel, so it runs after them.
     connect(&g_QSerial, SIGNAL(sigMessage(int, QString)), this, SLOT(OnSerialMessage(int, QString)));
 
