@@ -211,7 +211,15 @@ QWidget* XmlControler::addSlider(XmlControlItem item, int width, int height)
     WheelGuard::install(slider);
     item.widget = slider;
     connect(slider, SIGNAL(valueChanged(int)), this, SLOT(onSliderChanged(int)));
-    return addControl(item, width, height);
+    addControl(item, width, height);
+    // The slider's position as a number beside it; a label of the row, not a control.
+    auto* value = new QLabel(QString::number(slider->value()));
+    value->setObjectName(QStringLiteral("sliderValue"));
+    value->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    value->setFixedSize(30, height);
+    layout->addWidget(value, 0);
+    connect(slider, &QSlider::valueChanged, value, [value](int v) { value->setNum(v); });
+    return slider;
 }
 
 void XmlControler::sendCommands(const QString& text)
