@@ -26,6 +26,8 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QLineEdit>
+#include <QTextBrowser>
 #include <QtTest>
 
 #include <memory>
@@ -140,6 +142,7 @@ private slots:
     void closingTheGuideReopensTheSavedPort();
     void tutorialsButtonRestoresAndShowsTheGuide();
     void debugFileSendsEachLineOnce();
+    void consoleSaysWhenNoDeviceTakesATypedLine();
 
 private:
     MainWindow* makeWindow();
@@ -780,6 +783,28 @@ void TestMainWindow::debugFileSendsEachLineOnce()
     const QList<QByteArray> sent = linesSentBy([w] { w->OnDebugFile(); });
     QVERIFY(answerer.allAnswered());
     QCOMPARE(sent, QList<QByteArray>({ "G90", "G1 X10", "G1 Y5" }));
+}
+
+void TestMainWindow::consoleSaysWhenNoDeviceTakesATypedLine()
+{
+    MainWindow* w = makeWindow();
+    auto* edit = w->commandPage()->findChild<QLineEdit*>(QStringLiteral("editCMD"));
+    auto* console = w->commandPage()->findChild<QTextBrowser*>(QStringLiteral("consoleInfo"));
+    QVERIFY(edit && console);
+    QVERIFY(!g_QSerial.isOpen());
+    edit->setText(QStringLiteral("$$"));
+    QTest::keyClick(edit, Qt::Key_Return);
+    QVERIFY2(console->toPlainText().contains(QStringLiteral("No device connected")),
+        qPrintable(console->toPlainText()));
+
+    // With a device, the line goes out and no notice follows.
+    console->clear();
+    const QList<QByteArray> sent = linesSentBy([edit] {
+        edit->setText(QStringLiteral("M3S0"));
+        QTest::keyClick(edit, Qt::Key_Return);
+    });
+    QCOMPARE(sent, QList<QByteArray>({ "M3S0" }));
+    QVERIFY(!console->toPlainText().contains(QStringLiteral("No device connected")));
 }
 
 QTEST_MAIN(TestMainWindow)
