@@ -26,6 +26,8 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QTextBrowser>
 #include <QtTest>
@@ -143,6 +145,7 @@ private slots:
     void tutorialsButtonRestoresAndShowsTheGuide();
     void debugFileSendsEachLineOnce();
     void consoleSaysWhenNoDeviceTakesATypedLine();
+    void portListOpensWideEnoughForLongPaths();
 
 private:
     MainWindow* makeWindow();
@@ -805,6 +808,23 @@ void TestMainWindow::consoleSaysWhenNoDeviceTakesATypedLine()
     });
     QCOMPARE(sent, QList<QByteArray>({ "M3S0" }));
     QVERIFY(!console->toPlainText().contains(QStringLiteral("No device connected")));
+}
+
+void TestMainWindow::portListOpensWideEnoughForLongPaths()
+{
+    m_device.reset(new SimDevice(SimDevice::Kelvary));
+    QVERIFY(m_device->start());
+    // A link in a temporary folder, as ./run.sh --simulated offers the device.
+    QTemporaryDir links;
+    const QString path = links.filePath(QStringLiteral("ttySIM0"));
+    QVERIFY(QFile::link(m_device->portPath(), path));
+    qputenv("ROVANA_EXTRA_PORTS", path.toUtf8());
+    MainWindow* w = makeWindow();
+    QComboBox* box = w->form()->comPort;
+    QVERIFY2(box->findText(path) >= 0, "the simulated port is not listed");
+    const int pathWidth = box->fontMetrics().horizontalAdvance(path);
+    QVERIFY2(pathWidth > box->width(), "the path fits the box anyway; the test shows nothing");
+    QVERIFY(box->view()->minimumWidth() > pathWidth);
 }
 
 QTEST_MAIN(TestMainWindow)
