@@ -114,12 +114,11 @@ void collectMisfits(QWidget* root, QStringList& misfits)
             } else if (label->sizeHint().width() > label->width()) {
                 misfits << describe(w) + QStringLiteral(": ") + label->text();
             }
-        } else if (auto* box = qobject_cast<QCheckBox*>(w)) {
+        } else if (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w)) {
+            // Their size hint is the indicator, the spacing and the text, nothing more.
+            auto* box = static_cast<QAbstractButton*>(w);
             if (!box->text().isEmpty() && box->sizeHint().width() > box->width())
-                misfits << describe(w) + QStringLiteral(": ") + box->text();
-        } else if (auto* radio = qobject_cast<QRadioButton*>(w)) {
-            if (!radio->text().isEmpty() && radio->sizeHint().width() > radio->width())
-                misfits << describe(w) + QStringLiteral(": ") + radio->text();
+                misfits << describe(w) + QStringLiteral(": ") + shownText(box->text());
         } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
             auto* tool = qobject_cast<QToolButton*>(w);
             if (button->text().isEmpty() || (tool && tool->toolButtonStyle() == Qt::ToolButtonIconOnly))
