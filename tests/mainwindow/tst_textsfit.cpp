@@ -121,7 +121,8 @@ void collectMisfits(QWidget* root, QStringList& misfits)
                 misfits << describe(w) + QStringLiteral(": ") + shownText(box->text());
         } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
             auto* tool = qobject_cast<QToolButton*>(w);
-            if (button->text().isEmpty() || (tool && tool->toolButtonStyle() == Qt::ToolButtonIconOnly))
+            if (button->text().isEmpty()
+                || (tool && tool->toolButtonStyle() == Qt::ToolButtonIconOnly))
                 continue;
             if (buttonNeeds(button) > button->width())
                 misfits << describe(w) + QStringLiteral(": ") + shownText(button->text());
@@ -167,9 +168,12 @@ void TestTextsFit::textsFitTheirWidgets_data()
     QTest::addColumn<QString>("catalogue");
     QTest::addColumn<QString>("family");
     QTest::newRow("en") << 1 << QString() << "Liberation Sans";
-    QTest::newRow("zh_cn") << 2 << ":/res/translator/tool_zh_cn.qm" << "Noto Sans CJK SC";
-    QTest::newRow("ko") << 3 << ":/res/translator/tool_ko.qm" << "Noto Sans CJK KR";
-    QTest::newRow("ja") << 4 << ":/res/translator/tool_ja.qm" << "Noto Sans CJK JP";
+    QTest::newRow("zh_cn") << 2 << ":/res/translator/tool_zh_cn.qm"
+                           << "Noto Sans CJK SC";
+    QTest::newRow("ko") << 3 << ":/res/translator/tool_ko.qm"
+                        << "Noto Sans CJK KR";
+    QTest::newRow("ja") << 4 << ":/res/translator/tool_ja.qm"
+                        << "Noto Sans CJK JP";
 }
 
 void TestTextsFit::textsFitTheirWidgets()
@@ -188,7 +192,8 @@ void TestTextsFit::textsFitTheirWidgets()
     const QString font = language == 1 ? "Arial" : "Microsoft YaHei";
     QVERIFY(dir.replaceInFile("res/config.xml",
         { { "<language>1</language>", QString("<language>%1</language>").arg(language) },
-            { "<windowfont>Arial</windowfont>", QString("<windowfont>%1</windowfont>").arg(font) } }));
+            { "<windowfont>Arial</windowfont>",
+                QString("<windowfont>%1</windowfont>").arg(font) } }));
     QVERIFY(g_SysConfig.load());
     QCOMPARE(g_SysConfig.getWindowFont(), font);
 

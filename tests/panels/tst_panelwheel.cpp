@@ -14,8 +14,7 @@
 #include "panels/xmlpanel.h"
 #include "tests/panels/panelfixture.h"
 
-class TestPanelWheel : public QObject
-{
+class TestPanelWheel : public QObject {
     Q_OBJECT
 
 private:
@@ -50,10 +49,12 @@ private slots:
         QTest::addColumn<int>("focusedIndex"); // combo boxes: the item after the turn
 
         QTest::newRow("pose field marked wheel")
-            << "px" << QStringList { "M21 G90 G00 X1.00 Y0.00 Z0.00 A0.00 B0.00 C0.00 F2000.00" } << -1;
+            << "px" << QStringList { "M21 G90 G00 X1.00 Y0.00 Z0.00 A0.00 B0.00 C0.00 F2000.00" }
+            << -1;
         QTest::newRow("pen slider") << "pen" << QStringList { "M3 S60" } << -1;
         QTest::newRow("slide-rail mode") << "slideMode" << QStringList { "G90 G00 " } << 0;
-        QTest::newRow("tool power slider") << "tool:horizontalSlider" << QStringList { "M3S100" } << -1;
+        QTest::newRow("tool power slider")
+            << "tool:horizontalSlider" << QStringList { "M3S100" } << -1;
         QTest::newRow("tool choice") << "tool:comboBoxTools" << QStringList() << 0;
         QTest::newRow("extra-axis type") << "tool:comboBoxType" << QStringList() << 0;
     }
