@@ -1,5 +1,6 @@
 #include "core/startup.h"
 
+#include "core/appfonts.h"
 #include "core/applog.h"
 #include "core/apppaths.h"
 #include "core/crashhandler.h"
@@ -71,6 +72,8 @@ int rovanaMain(int argc, char** argv)
     }
 
     g_AppLog.logf("App font");
+    // The settings file keeps the family it names; only how it resolves changes.
+    registerFontSubstitutions(g_SysConfig.getLanguage().toInt(nullptr, 10));
     QFont font = QApplication::font();
     font.setFamily(g_SysConfig.getWindowFont());
     QApplication::setFont(font);

@@ -26,8 +26,10 @@
 #include "scripting/scratchwidget.h"
 #include "teach/wndteach.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileDialog>
@@ -271,6 +273,15 @@ MainWindow::MainWindow(QWidget* parent)
     connect(&m_outputTimer, SIGNAL(timeout()), this, SLOT(onTimeouOutputMsgShow()));
     m_outputTimer.start(10);
 
+    // Port paths (a simulated device's link, say) are longer than the box: its list opens as
+    // wide as the longest of them.
+    connect(ui->comPort->model(), &QAbstractItemModel::rowsInserted, this, [this] {
+        QComboBox* box = ui->comPort;
+        int widest = box->width();
+        for (int i = 0; i < box->count(); ++i)
+            widest = qMax(widest, box->fontMetrics().horizontalAdvance(box->itemText(i)) + 30);
+        box->view()->setMinimumWidth(widest);
+    });
     // Filling the combo before connecting it keeps the fill from opening a port.
     const QList<QextPortInfo> ports = g_QSerial.getAvailablePorts();
     for (const QextPortInfo& info : ports)

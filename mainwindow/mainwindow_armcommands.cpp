@@ -9,6 +9,7 @@
 #include "core/qserial.h"
 #include "core/xsysconfig.h"
 #include "drawing/drawingpanel.h"
+#include "panels/engineermode.h"
 #include "panels/xmlpanel.h"
 #include "scripting/blocklywindow.h"
 #include "scripting/gcodewidget.h"
@@ -105,4 +106,12 @@ void MainWindow::OnSigDrawingState(bool bDrawing)
     ui->comboBox->setEnabled(!bDrawing);
 }
 
-void MainWindow::OnSigCommand(QString cmd) { g_QSerial.send(cmd); }
+void MainWindow::OnSigCommand(QString cmd)
+{
+    // A typed line that no device gets must not vanish without a word.
+    const bool wasOpen = g_QSerial.isOpen();
+    if (!g_QSerial.send(cmd) && !wasOpen) {
+        const QString notice = QCoreApplication::translate("engineermode", "No device connected");
+        m_debugPanel->appendConsoleLine(notice.toUtf8().constData(), "#DD6D67");
+    }
+}

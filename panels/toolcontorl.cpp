@@ -4,6 +4,7 @@
 #include "core/xsysconfig.h"
 #include "panels/panelformat.h"
 #include "panels/toolglobals.h"
+#include "panels/wheelguard.h"
 #include "panels/xmlcontroler.h"
 
 #include <QCheckBox>
@@ -27,6 +28,16 @@ using PanelFormat::general;
 namespace {
 
 const char* const ToolHeaderPicture = ":/res/images/8x/toolimage.png";
+
+// The form was drawn 278 pixels wide, but the jog-panel column is 265 and its scroll bar takes
+// 10 of them: everything ends by RightEnd, so no field or button is cut off at the right. The
+// right-hand column (position, speed and step fields, type picture) is moved in to match.
+constexpr int RightEnd = 248;
+constexpr int RightX = 193;
+constexpr int RightW = RightEnd - RightX;
+// The row labels take the gap before the controls, and the custom-offset check box the space
+// before its fields, for their translated texts.
+constexpr int LeftW = 58;
 
 QLabel* makeLabel(QWidget* parent, const char* name, const QRect& geometry)
 {
@@ -88,36 +99,36 @@ void Ui_ToolContorl::setupUi(QWidget* form)
     form->resize(278, 354);
     form->setStyleSheet(QString());
 
-    labelJ7 = makeLabel(form, "labelJ7", QRect(0, 0, 50, 25));
+    labelJ7 = makeLabel(form, "labelJ7", QRect(0, 0, LeftW, 25));
     btnTypeReduce = makeButton(form, "btnTypeReduce", QRect(60, 0, 60, 25));
     btnTypeAdd = makeButton(form, "btnTypeAdd", QRect(130, 0, 60, 25));
-    lineEditNumber = makeEdit(form, "lineEditNumber", QRect(200, 0, 60, 25));
+    lineEditNumber = makeEdit(form, "lineEditNumber", QRect(RightX, 0, RightW, 25));
     lineEditNumber->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
-    label_7 = makeLabel(form, "label_7", QRect(0, 30, 50, 25));
+    label_7 = makeLabel(form, "label_7", QRect(0, 30, LeftW, 25));
     comboBoxType = new QComboBox(form);
     comboBoxType->setObjectName(QStringLiteral("comboBoxType"));
     comboBoxType->setGeometry(QRect(60, 30, 131, 25));
     comboBoxType->addItems({ QString(), QString(), QString() });
-    labelTypeIcon = makeLabel(form, "labelTypeIcon", QRect(200, 30, 60, 25));
+    labelTypeIcon = makeLabel(form, "labelTypeIcon", QRect(RightX, 30, RightW, 25));
 
-    label_11 = makeLabel(form, "label_11", QRect(0, 60, 50, 25));
+    label_11 = makeLabel(form, "label_11", QRect(0, 60, LeftW, 25));
     btnSpeedDeduct = makeButton(form, "btnSpeedDeduct", QRect(60, 60, 60, 25));
     btnSpeedAdd = makeButton(form, "btnSpeedAdd", QRect(130, 60, 60, 25));
-    lineSpeed = makeEdit(form, "lineSpeed", QRect(200, 60, 60, 25));
+    lineSpeed = makeEdit(form, "lineSpeed", QRect(RightX, 60, RightW, 25));
     lineSpeed->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
-    label_12 = makeLabel(form, "label_12", QRect(0, 90, 50, 25));
+    label_12 = makeLabel(form, "label_12", QRect(0, 90, LeftW, 25));
     btn_step_1 = makeButton(form, "btn_step_1", QRect(60, 90, 25, 25));
     btn_step_5 = makeButton(form, "btn_step_5", QRect(95, 90, 25, 25));
     btn_step_10 = makeButton(form, "btn_step_10", QRect(130, 90, 25, 25));
     btn_step_15 = makeButton(form, "btn_step_15", QRect(165, 90, 25, 25));
-    lineStep = makeEdit(form, "lineStep", QRect(200, 90, 60, 25));
+    lineStep = makeEdit(form, "lineStep", QRect(RightX, 90, RightW, 25));
     lineStep->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     layoutWidget = new QWidget(form);
     layoutWidget->setObjectName(QStringLiteral("layoutWidget"));
-    layoutWidget->setGeometry(QRect(50, 120, 211, 34));
+    layoutWidget->setGeometry(QRect(50, 120, RightEnd - 50, 34));
     horizontalLayout_3 = makeRow(layoutWidget, "horizontalLayout_3");
     labelContorlImage_2 = new QLabel(layoutWidget);
     labelContorlImage_2->setObjectName(QStringLiteral("labelContorlImage_2"));
@@ -127,17 +138,17 @@ void Ui_ToolContorl::setupUi(QWidget* form)
     horizontalLayout_3->addWidget(labelContorlImage_2);
     horizontalLayout_3->addWidget(label_9);
 
-    label_4 = makeLabel(form, "label_4", QRect(0, 160, 50, 25));
+    label_4 = makeLabel(form, "label_4", QRect(0, 160, LeftW, 25));
     comboBoxTools = new QComboBox(form);
     comboBoxTools->setObjectName(QStringLiteral("comboBoxTools"));
     comboBoxTools->setGeometry(QRect(60, 160, 131, 25));
     comboBoxTools->addItems({ QString(), QString(), QString() });
-    labelToolIcon = makeLabel(form, "labelToolIcon", QRect(191, 160, 69, 25));
+    labelToolIcon = makeLabel(form, "labelToolIcon", QRect(191, 160, RightEnd - 191, 25));
 
-    label_6 = makeLabel(form, "label_6", QRect(0, 190, 50, 25));
+    label_6 = makeLabel(form, "label_6", QRect(0, 190, LeftW, 25));
     widget = new QWidget(form);
     widget->setObjectName(QStringLiteral("widget"));
-    widget->setGeometry(QRect(60, 190, 211, 25));
+    widget->setGeometry(QRect(60, 190, RightEnd - 60, 25));
     horizontalLayout = makeRow(widget, "horizontalLayout");
     btnToolsOn = new QToolButton(widget);
     btnToolsOn->setObjectName(QStringLiteral("btnToolsOn"));
@@ -147,7 +158,7 @@ void Ui_ToolContorl::setupUi(QWidget* form)
     btnToolsOff->setFixedWidth(51);
     btnPowerOff = new QToolButton(widget);
     btnPowerOff->setObjectName(QStringLiteral("btnPowerOff"));
-    btnPowerOff->setFixedWidth(91);
+    btnPowerOff->setFixedWidth(RightEnd - 60 - 2 * (51 + 6));
     horizontalSlider = new QSlider(Qt::Horizontal, widget);
     horizontalSlider->setObjectName(QStringLiteral("horizontalSlider"));
     horizontalSlider->setMinimumWidth(130);
@@ -162,7 +173,7 @@ void Ui_ToolContorl::setupUi(QWidget* form)
 
     layoutWidget_2 = new QWidget(form);
     layoutWidget_2->setObjectName(QStringLiteral("layoutWidget_2"));
-    layoutWidget_2->setGeometry(QRect(50, 220, 211, 34));
+    layoutWidget_2->setGeometry(QRect(50, 220, RightEnd - 50, 34));
     horizontalLayout_4 = makeRow(layoutWidget_2, "horizontalLayout_4");
     labelContorlImage_3 = new QLabel(layoutWidget_2);
     labelContorlImage_3->setObjectName(QStringLiteral("labelContorlImage_3"));
@@ -172,14 +183,14 @@ void Ui_ToolContorl::setupUi(QWidget* form)
     horizontalLayout_4->addWidget(labelContorlImage_3);
     horizontalLayout_4->addWidget(label_13);
 
-    labelToolCoordinate = makeLabel(form, "labelToolCoordinate", QRect(55, 250, 211, 25));
+    labelToolCoordinate = makeLabel(form, "labelToolCoordinate", QRect(55, 250, RightEnd - 55, 25));
 
     widget_2 = new QWidget(form);
     widget_2->setObjectName(QStringLiteral("widget_2"));
-    widget_2->setGeometry(QRect(0, 320, 251, 31));
+    widget_2->setGeometry(QRect(0, 320, RightEnd, 31));
     checkBoxCustom = new QCheckBox(widget_2);
     checkBoxCustom->setObjectName(QStringLiteral("checkBoxCustom"));
-    checkBoxCustom->setGeometry(QRect(10, 0, 81, 25));
+    checkBoxCustom->setGeometry(QRect(0, 0, 90, 25));
     lineEditCustomX = makeEdit(widget_2, "lineEditCustomX", QRect(90, 2, 41, 25));
     lineEditCustomY = makeEdit(widget_2, "lineEditCustomY", QRect(140, 2, 41, 25));
     lineEditCustomZ = makeEdit(widget_2, "lineEditCustomZ", QRect(190, 2, 41, 25));
@@ -275,6 +286,9 @@ ToolContorl::ToolContorl(QWidget* parent)
     }
 
     setToolCoordinate(QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"));
+    for (QWidget* control : { static_cast<QWidget*>(ui->horizontalSlider),
+             static_cast<QWidget*>(ui->comboBoxTools), static_cast<QWidget*>(ui->comboBoxType) })
+        WheelGuard::install(control);
     // Made after every receiver built before this panel, so it runs after them.
     connect(&g_QSerial, SIGNAL(sigMessage(int, QString)), this, SLOT(OnSerialMessage(int, QString)));
 

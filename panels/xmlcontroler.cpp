@@ -6,6 +6,7 @@
 #include "core/qserial.h"
 #include "core/xmessagebox.h"
 #include "panels/panelformat.h"
+#include "panels/wheelguard.h"
 #include "panels/xmlpanel.h"
 
 #include <QAbstractButton>
@@ -171,6 +172,7 @@ QWidget* XmlControler::addComboBox(XmlControlItem item,
     auto* box = new QComboBox;
     for (const auto& entry : items)
         box->addItem(entry.first, entry.second);
+    WheelGuard::install(box);
     item.widget = box;
     // Connected only now, so filling the box sends nothing.
     connect(box, SIGNAL(currentIndexChanged(QString)), this, SLOT(onCurrentIndexChanged(QString)));
@@ -206,9 +208,18 @@ QWidget* XmlControler::addSlider(XmlControlItem item, int width, int height)
     slider->setMaximum(int(item.maxnum));
     slider->setMinimum(int(item.minnum));
     slider->setTickPosition(QSlider::TicksAbove);
+    WheelGuard::install(slider);
     item.widget = slider;
     connect(slider, SIGNAL(valueChanged(int)), this, SLOT(onSliderChanged(int)));
-    return addControl(item, width, height);
+    addControl(item, width, height);
+    // The slider's position as a number beside it; a label of the row, not a control.
+    auto* value = new QLabel(QString::number(slider->value()));
+    value->setObjectName(QStringLiteral("sliderValue"));
+    value->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    value->setFixedSize(30, height);
+    layout->addWidget(value, 0);
+    connect(slider, &QSlider::valueChanged, value, [value](int v) { value->setNum(v); });
+    return slider;
 }
 
 void XmlControler::sendCommands(const QString& text)
@@ -432,12 +443,19 @@ bool XmlControler::eventFilter(QObject* watched, QEvent* event)
 
     if (myevent.contains(QLatin1String("wheel"))) {
         if (event->type() == QEvent::Wheel) {
+            // Only a field the user clicked or tabbed into jogs; otherwise the turn scrolls
+            // the panel.
+            if (WheelGuard::isUnfocusedWheel(edit, event))
+                return false;
             const int delta = static_cast<QWheelEvent*>(event)->angleDelta().y();
             if (delta != 0) {
                 edit->setText(general(toNumber(edit->text()) + (delta > 0 ? 1 : -1)));
                 if (owner)
                     owner->jogMove();
             }
+            // Taken here, so the panel does not scroll away under the field being turned.
+            event->accept();
+            return true;
         } else if (returnKey && owner) {
             owner->jogMove();
         }

@@ -1,6 +1,6 @@
 #!/bin/bash
 # Starts the program on a virtual X display and saves a PNG of the screen with the main window.
-#   tools/screenshot.sh [build folder] [output.png] [extra seconds to wait]
+#   tools/screenshot.sh [build folder] [output.png] [extra seconds to wait] [language 1-4]
 # Needs xvfb (xvfb-run) and imagemagick (import); the program runs from a copy of its app folder
 # whose settings skip the welcome dialog and the onboarding guide.
 set -euo pipefail
@@ -9,6 +9,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build}
 out=${2:-$PWD/screenshot.png}
 wait_s=${3:-4}
+language=${4:-}
 
 case "$out" in /*) ;; *) out="$PWD/$out" ;; esac
 [ -x "$build/app/rovana-studio" ] || { echo "no program at $build/app/rovana-studio; build first" >&2; exit 1; }
@@ -21,6 +22,12 @@ trap 'rm -rf "$app"' EXIT
 cp -a "$build/app/." "$app/"
 config="$app/res/config.xml"
 sed -i 's#<showStart>[^<]*</showStart>#<showStart>1</showStart>#; s#<showHelp>[^<]*</showHelp>#<showHelp>1</showHelp>#' "$config"
+# A language other than English also takes the font a first start in that language would choose.
+if [ -n "$language" ]; then
+    font=Arial
+    [ "$language" = 1 ] || font="Microsoft YaHei"
+    sed -i "s#<language>[^<]*</language>#<language>$language</language>#; s#<windowfont>[^<]*</windowfont>#<windowfont>$font</windowfont>#" "$config"
+fi
 
 export APP="$app" OUT="$out" WAIT="$wait_s" IMPORT
 xvfb-run -a -s "-screen 0 1400x800x24" bash -c '

@@ -26,6 +26,10 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTextBrowser>
 #include <QtTest>
 
 #include <memory>
@@ -140,6 +144,8 @@ private slots:
     void closingTheGuideReopensTheSavedPort();
     void tutorialsButtonRestoresAndShowsTheGuide();
     void debugFileSendsEachLineOnce();
+    void consoleSaysWhenNoDeviceTakesATypedLine();
+    void portListOpensWideEnoughForLongPaths();
 
 private:
     MainWindow* makeWindow();
@@ -780,6 +786,45 @@ void TestMainWindow::debugFileSendsEachLineOnce()
     const QList<QByteArray> sent = linesSentBy([w] { w->OnDebugFile(); });
     QVERIFY(answerer.allAnswered());
     QCOMPARE(sent, QList<QByteArray>({ "G90", "G1 X10", "G1 Y5" }));
+}
+
+void TestMainWindow::consoleSaysWhenNoDeviceTakesATypedLine()
+{
+    MainWindow* w = makeWindow();
+    auto* edit = w->commandPage()->findChild<QLineEdit*>(QStringLiteral("editCMD"));
+    auto* console = w->commandPage()->findChild<QTextBrowser*>(QStringLiteral("consoleInfo"));
+    QVERIFY(edit && console);
+    QVERIFY(!g_QSerial.isOpen());
+    edit->setText(QStringLiteral("$$"));
+    QTest::keyClick(edit, Qt::Key_Return);
+    QVERIFY2(console->toPlainText().contains(QStringLiteral("No device connected")),
+        qPrintable(console->toPlainText()));
+
+    // With a device, the line goes out and no notice follows.
+    console->clear();
+    const QList<QByteArray> sent = linesSentBy([edit] {
+        edit->setText(QStringLiteral("M3S0"));
+        QTest::keyClick(edit, Qt::Key_Return);
+    });
+    QCOMPARE(sent, QList<QByteArray>({ "M3S0" }));
+    QVERIFY(!console->toPlainText().contains(QStringLiteral("No device connected")));
+}
+
+void TestMainWindow::portListOpensWideEnoughForLongPaths()
+{
+    m_device.reset(new SimDevice(SimDevice::Kelvary));
+    QVERIFY(m_device->start());
+    // A link in a temporary folder, as ./run.sh --simulated offers the device.
+    QTemporaryDir links;
+    const QString path = links.filePath(QStringLiteral("ttySIM0"));
+    QVERIFY(QFile::link(m_device->portPath(), path));
+    qputenv("ROVANA_EXTRA_PORTS", path.toUtf8());
+    MainWindow* w = makeWindow();
+    QComboBox* box = w->form()->comPort;
+    QVERIFY2(box->findText(path) >= 0, "the simulated port is not listed");
+    const int pathWidth = box->fontMetrics().horizontalAdvance(path);
+    QVERIFY2(pathWidth > box->width(), "the path fits the box anyway; the test shows nothing");
+    QVERIFY(box->view()->minimumWidth() > pathWidth);
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -6,7 +6,10 @@
 #include "core/xsysconfig.h"
 #include "panels/xmlpanel.h"
 
+#include <QApplication>
 #include <QRegularExpression>
+#include <QWheelEvent>
+#include <QWidget>
 
 PanelBench::PanelBench()
     : m_app(TempAppDir::ShippedResources)
@@ -92,4 +95,38 @@ XmlPanel* makePanel(const QString& path)
     panel->loadPanelFile(path);
     panel->show();
     return panel;
+}
+
+QWidget* turnWheel(QWidget* target, int delta)
+{
+    QPoint local = target->rect().center();
+    for (QWidget* w = target; w; w = w->parentWidget()) {
+        if (w->isEnabled() && (w->focusPolicy() & Qt::WheelFocus) == Qt::WheelFocus) {
+            w->setFocus(Qt::MouseFocusReason);
+            break;
+        }
+        if (w->isWindow() || w->hasFocus())
+            break;
+    }
+    for (QWidget* w = target; w; w = w->parentWidget()) {
+        QWheelEvent event(QPointF(local), QPointF(w->mapToGlobal(local)), QPoint(), QPoint(0, delta),
+            Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        event.ignore();
+        const bool handled = QCoreApplication::sendEvent(w, &event);
+        if (handled && event.isAccepted())
+            return w;
+        if (w->isWindow())
+            break;
+        local += w->pos();
+    }
+    return nullptr;
+}
+
+bool focusControl(QWidget* control)
+{
+    QWidget* window = control->window();
+    window->show();
+    QApplication::setActiveWindow(window);
+    control->setFocus(Qt::OtherFocusReason);
+    return control->hasFocus();
 }

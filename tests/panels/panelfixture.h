@@ -50,3 +50,15 @@ private:
 
 // A fresh jog panel (top level, shown offscreen) built from a file.
 XmlPanel* makePanel(const QString& path);
+
+class QWidget;
+
+// Delivers one wheel turn over a widget the way the application delivers one from the mouse:
+// a widget on the way up that takes focus by the wheel takes it first; then the widget under
+// the pointer gets the event and, while the event comes back ignored, each parent in turn up to
+// the window. Answers the widget that accepted it, or null.
+QWidget* turnWheel(QWidget* target, int delta);
+
+// Makes the control's window active and gives the control the keyboard focus, as a click or a
+// Tab would; false when it did not take the focus.
+bool focusControl(QWidget* control);

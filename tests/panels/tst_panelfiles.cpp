@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSlider>
 #include <QToolButton>
 #include <QTranslator>
 #include <QtTest>
@@ -91,6 +92,54 @@ private slots:
 
         // Joint mode gives the joints limits; Cartesian mode does not.
         QCOMPARE(panel.findEdit("px")->property("maxnum").isValid(), mode == 0);
+    }
+
+    void layoutGroupsWhatBelongsTogether_data() { addRows(); }
+    void layoutGroupsWhatBelongsTogether()
+    {
+        QFETCH(QString, machine);
+        QFETCH(int, mode);
+        XmlPanel panel;
+        panel.loadPanelFile(panelPath(machine, mode));
+        auto rowIndex = [&panel](const char* pname) {
+            QWidget* w = panel.findEdit(pname);
+            return w ? panel.getRows().indexOf(XmlControler::rowOf(w)) : -1;
+        };
+        int toolRow = -1;
+        for (int i = 0; i < panel.getRows().size(); ++i) {
+            if (panel.getRows().at(i)->isAncestorOf(panel.getToolPanel()))
+                toolRow = i;
+        }
+
+        // The speed field is the slide rail's: it sits with the rail's rows, after every pose
+        // field and before the tool panel that holds the jog speed and step.
+        const int rail = rowIndex("slideEdit");
+        const int speed = rowIndex("speed");
+        QVERIFY2(speed > rail && speed - rail <= 2, "the speed field is not in the slide-rail group");
+        QCOMPARE(rowIndex("slide"), rail + 1);
+        QVERIFY(speed < toolRow);
+        for (const char* pose : { "pc", "pb", "pa", "pz", "py", "px" }) {
+            // Axes an arm lacks are kept as invisible fields in the speed row.
+            QWidget* field = panel.findEdit(pose);
+            if (field->width() > 0)
+                QVERIFY2(rowIndex(pose) < rail, pose);
+        }
+
+        // One end-effector title, the tool panel's.
+        int titles = 0;
+        for (QLabel* label : panel.findChildren<QLabel*>())
+            titles += label->text() == "END-EFFECTOR CTRL";
+        QCOMPARE(titles, 1);
+
+        // The pen slider shows where it stands.
+        auto* pen = qobject_cast<QSlider*>(panel.findEdit("pen"));
+        QVERIFY(pen);
+        auto* value = XmlControler::rowOf(pen)->findChild<QLabel*>("sliderValue");
+        QVERIFY(value);
+        QCOMPARE(value->text(), QString("0"));
+        pen->setValue(5);
+        QCOMPARE(value->text(), QString("5"));
+        QCOMPARE(m_bench.sent, QStringList { "M3 S40" });
     }
 
     void jogWithTheFamilyLine_data() { addRows(); }

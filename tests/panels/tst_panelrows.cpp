@@ -341,6 +341,8 @@ private slots:
   <edit pname="py" event="enter" gcode=" G90 G00 D%1 F2000 ">7</edit>
   <edit pname="pz">3</edit></group>)"));
         auto* px = control<QLineEdit>(panel, "px");
+        // The wheel acts on a pose field only once the user has clicked or tabbed into it.
+        QVERIFY(focusControl(px));
         auto wheel = [px](int delta) {
             QWheelEvent event(QPointF(5, 5), px->mapToGlobal(QPoint(5, 5)), QPoint(), QPoint(0, delta),
                 Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);

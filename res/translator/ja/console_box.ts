@@ -15,6 +15,10 @@
         <source>Palindrome of shielding position</source>
         <translation>位置応答を非表示</translation>
     </message>
+    <message>
+        <source>No device connected</source>
+        <translation>デバイスが接続されていません</translation>
+    </message>
 </context>
 <context>
     <name>ControlBoxWidget</name>

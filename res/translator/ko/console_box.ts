@@ -15,6 +15,10 @@
         <source>Palindrome of shielding position</source>
         <translation>위치 응답 숨기기</translation>
     </message>
+    <message>
+        <source>No device connected</source>
+        <translation>연결된 장치가 없습니다</translation>
+    </message>
 </context>
 <context>
     <name>ControlBoxWidget</name>

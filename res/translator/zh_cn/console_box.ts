@@ -15,6 +15,10 @@
         <source>Palindrome of shielding position</source>
         <translation>屏蔽位置回文</translation>
     </message>
+    <message>
+        <source>No device connected</source>
+        <translation>未连接设备</translation>
+    </message>
 </context>
 <context>
     <name>ControlBoxWidget</name>
