@@ -4,6 +4,7 @@
 #include "ui_mainwindow.h"
 
 #include "core/machineregistry.h"
+#include "core/plaintext.h"
 #include "core/qarm.h"
 #include "core/qserial.h"
 #include "core/xmessagebox.h"
@@ -77,7 +78,11 @@ void MainWindow::OnSerialMessage(int type, QString message)
         break;
     case SerialReceived: {
         const QString line = message;
-        onShowOutputMessage(line);
+        // The answer to a secret query (the box's WIFI password) is no device status: it
+        // reaches neither the status line, the error log nor the model labels.
+        const bool secret = g_QSerial.isDeliveringSecret();
+        if (!secret)
+            onShowOutputMessage(line);
         if (line.contains(QLatin1String("Locked"))) {
             showLockedDialog();
             return;
@@ -95,7 +100,8 @@ void MainWindow::OnSerialMessage(int type, QString message)
             dialog->close();
             dialog->deleteLater();
         }
-        identifyDevice(line.toLatin1());
+        if (!secret)
+            identifyDevice(line.toLatin1());
         break;
     }
     case SerialReset:
@@ -154,12 +160,12 @@ void MainWindow::onShowOutputMessage(QString qstrText)
         return;
     label->setVisible(true);
     label->setText(qstrText);
-    label->setToolTip(qstrText);
+    label->setToolTip(plainToolTip(qstrText));
     label->setProperty("time", nowSeconds());
     if (const ErrorEntry* entry = findErrorEntry(qstrText)) {
         const ErrorEntry copy = *entry;
         label->setText(qstrText + QStringLiteral(" || ") + copy.explain);
-        label->setToolTip(copy.explain);
+        label->setToolTip(plainToolTip(copy.explain));
         logErrorEntry(copy);
     }
 }

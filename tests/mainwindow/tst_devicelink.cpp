@@ -7,16 +7,20 @@
 #include "core/machineregistry.h"
 #include "core/qarm.h"
 #include "core/qserial.h"
-#include "core/startup.h"
+#include "core/exitcodes.h"
 #include "core/xsysconfig.h"
 #include "mainwindow/errorlogdialog.h"
 #include "mainwindow/homingwaiting.h"
+#include "panels/engineermode.h"
 #include "teach/wndteach.h"
 #include "tests/support/modalanswerer.h"
 #include "tests/support/simdevice.h"
 #include "tests/support/tempappdir.h"
 
 #include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QTextBrowser>
+#include <QTextDocument>
 #include <QLabel>
 #include <QPushButton>
 #include <QtTest>
@@ -91,6 +95,8 @@ private slots:
     void modeButtonsToggleTheRunMode();
     void drawingPageSwitchesAJointArmBackToCartesian();
     void deviceVanishingMidRunClosesThePort();
+    void secretAnswerReachesNoStatusLineLabelOrLog();
+    void taggedRepliesAreShownAsText();
 
 private:
     // A started device; its pty is offered as a CH340 port with the others started so far.
@@ -733,6 +739,70 @@ void TestDeviceLink::deviceVanishingMidRunClosesThePort()
     QCOMPARE(answerer.last().text, QStringLiteral("No devices available"));
     QVERIFY(!w->teachPage()->isHidden());
     QVERIFY(w->isEnabled());
+}
+
+void TestDeviceLink::secretAnswerReachesNoStatusLineLabelOrLog()
+{
+    SimDevice* device = addDevice(SimDevice::Norvo);
+    QVERIFY(device);
+    // A password that holds the words the window reacts to.
+    device->setReply("o162?", SimReply::lines({ "MyInfo#2024 Error:E108 Kelvary,V9" }));
+    MainWindow* w = makeWindow();
+    QVERIFY(w);
+    QVERIFY(connectFirstDevice(w));
+    const QString armLabel = w->form()->labelRovana->text();
+    // The answers to the setup lines are in before the query goes out: the secret is the
+    // next line received.
+    auto consoleText = [w] { return w->commandPage()->findChild<QTextBrowser*>()->toPlainText(); };
+    QTRY_COMPARE(consoleText().count(QStringLiteral("]: ok")), 2);
+
+    // The error word in it ends the wait, which hands the whole answer round once more.
+    QByteArray reply;
+    QVERIFY(!g_QSerial.sendAndWait(QStringLiteral("o162?"), reply, 1000, "\n"));
+    QVERIFY(reply.startsWith("MyInfo#2024"));
+    // The next ordinary line is shown again: the secret ended with its answer.
+    device->write("Info:ready\r\n");
+    QTRY_COMPARE(w->form()->labelSysState->text(), QStringLiteral("Info:ready\r"));
+    QCOMPARE(w->errorLog()->rowCount(), 0);
+    QCOMPARE(w->form()->labelRovana->text(), armLabel);
+    const QString console = consoleText();
+    QVERIFY2(!console.contains(QStringLiteral("MyInfo")), qPrintable(console));
+    QVERIFY(console.contains(QStringLiteral("Info:ready")));
+    QVERIFY(!QString::fromUtf8(m_dir->readFile(QStringLiteral("data/error.log")))
+                 .contains(QStringLiteral("MyInfo")));
+}
+
+void TestDeviceLink::taggedRepliesAreShownAsText()
+{
+    SimDevice* device = addDevice(SimDevice::Kelvary, false);
+    QVERIFY(device);
+    const QTemporaryDir dir;
+    const QString picture = dir.filePath(QStringLiteral("p.png"));
+    MainWindow* w = makeWindow();
+    QVERIFY(w);
+    QVERIFY(connectFirstDevice(w));
+    // What the user sees: a rich-text label or tool tip would lay these out (or load the
+    // picture); as plain text they stay the characters the device sent.
+    auto shown = [](const QString& text, bool rich) {
+        QTextDocument doc;
+        if (rich)
+            doc.setHtml(text);
+        else
+            doc.setPlainText(text);
+        return doc.toPlainText();
+    };
+    const QString heading = QStringLiteral("Info:<h1>big</h1><img src=\"%1\">").arg(picture);
+    device->write(heading.toUtf8() + "\r\n");
+    QLabel* status = w->form()->labelSysState;
+    QTRY_COMPARE(status->text(), heading + QLatin1Char('\r'));
+    QCOMPARE(status->textFormat(), Qt::PlainText);
+    const QString tip = status->toolTip();
+    QCOMPARE(shown(tip, Qt::mightBeRichText(tip)).trimmed(), heading);
+
+    device->write("Kelvary,<b>V9</b> ok\r\n");
+    QTRY_VERIFY(w->form()->labelRovana->text().contains(QStringLiteral("<b>")));
+    QCOMPARE(w->form()->labelRovana->textFormat(), Qt::PlainText);
+    QCOMPARE(w->form()->labelBox->textFormat(), Qt::PlainText);
 }
 
 QTEST_MAIN(TestDeviceLink)
