@@ -1,5 +1,7 @@
 #include "tests/support/simdevice.h"
 
+#include <QDir>
+
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -53,7 +55,39 @@ SimDevice::SimDevice(Model model)
     setModel(model);
 }
 
-SimDevice::~SimDevice() { hangUp(); }
+SimDevice::~SimDevice()
+{
+    hangUp();
+    if (!m_linkDir.isEmpty())
+        ::rmdir(m_linkDir.toLocal8Bit().constData());
+}
+
+bool SimDevice::makeLink()
+{
+    if (m_linkDir.isEmpty()) {
+        QByteArray dir = QDir::tempPath().toLocal8Bit() + "/rovana-sim-XXXXXX";
+        if (!::mkdtemp(dir.data())) {
+            m_error = QStringLiteral("link folder: %1").arg(QString::fromLocal8Bit(strerror(errno)));
+            return false;
+        }
+        m_linkDir = QString::fromLocal8Bit(dir);
+        // The serial port's lock file is named after the last part of the path: unique too.
+        m_link = m_linkDir + QStringLiteral("/tty") + m_linkDir.section(QLatin1Char('-'), -1);
+    }
+    const QByteArray link = m_link.toLocal8Bit();
+    ::unlink(link.constData());
+    if (::symlink(m_path.toLocal8Bit().constData(), link.constData()) != 0) {
+        m_error = QStringLiteral("link: %1").arg(QString::fromLocal8Bit(strerror(errno)));
+        return false;
+    }
+    return true;
+}
+
+void SimDevice::removeLink()
+{
+    if (!m_link.isEmpty())
+        ::unlink(m_link.toLocal8Bit().constData());
+}
 
 QByteArray SimDevice::modelTag(Model model)
 {
@@ -156,6 +190,10 @@ bool SimDevice::start()
         return false;
     }
     m_path = QString::fromLocal8Bit(name);
+    if (!makeLink()) {
+        closeFds();
+        return false;
+    }
     m_slave = ::open(name, O_RDWR | O_NOCTTY);
     if (m_slave >= 0) {
         termios tio;
@@ -187,13 +225,16 @@ void SimDevice::hangUp()
     wake();
     if (m_thread.joinable() && m_thread.get_id() != std::this_thread::get_id())
         m_thread.join();
+    removeLink();
     closeFds();
     m_running = false;
 }
 
 bool SimDevice::isRunning() const { return m_running; }
 
-QString SimDevice::portPath() const { return m_path; }
+QString SimDevice::portPath() const { return m_link; }
+
+QString SimDevice::ptyPath() const { return m_path; }
 
 QString SimDevice::errorString() const { return m_error; }
 
@@ -393,6 +434,7 @@ void SimDevice::perform(const SimReply& reply)
     }
     if (reply.hangUp) {
         m_stop = true;
+        removeLink();
         closeFds();
         m_running = false;
     }

@@ -54,7 +54,12 @@ public:
     // Ends the device: the line hangs up for whoever has the port open. Waits for the thread.
     void hangUp();
     bool isRunning() const;
+    // The device's own path: a link to its terminal in a folder of its own, there while the
+    // device runs. Tests list this path, never the bare terminal, whose number the system
+    // hands to the next process that asks once the device has hung up.
     QString portPath() const;
+    // The terminal itself ("/dev/pts/N").
+    QString ptyPath() const;
     QString errorString() const;
 
     // The model tag with its comma, as the "$v" answer carries it ("Kelvary,").
@@ -99,6 +104,8 @@ private:
     bool writeAll(const QByteArray& bytes);
     bool pause(int ms); // false when the device is being stopped
     void closeFds();
+    bool makeLink();
+    void removeLink();
 
     mutable std::mutex m_lock; // table, status, received lines
     mutable std::condition_variable m_received;
@@ -110,7 +117,9 @@ private:
     int m_master = -1;
     int m_slave = -1; // held open so that the line stays up while no port is open
     int m_wake[2] = { -1, -1 };
-    QString m_path;
+    QString m_path; // the terminal
+    QString m_linkDir; // made at the first start, removed with the device
+    QString m_link;
     QString m_error;
 
     QHash<QByteArray, Rule> m_rules;
