@@ -6,12 +6,14 @@
 
 #include "core/machineregistry.h"
 #include "core/qarm.h"
+#include "core/qarm6.h"
 #include "core/qserial.h"
 #include "core/exitcodes.h"
 #include "core/xsysconfig.h"
 #include "mainwindow/errorlogdialog.h"
 #include "mainwindow/homingwaiting.h"
 #include "panels/engineermode.h"
+#include "panels/xmlpanel.h"
 #include "teach/wndteach.h"
 #include "tests/support/modalanswerer.h"
 #include "tests/support/simdevice.h"
@@ -97,6 +99,7 @@ private slots:
     void deviceVanishingMidRunClosesThePort();
     void secretAnswerReachesNoStatusLineLabelOrLog();
     void taggedRepliesAreShownAsText();
+    void simulatedArmMovesWhenJogged();
 
 private:
     // A started device; its pty is offered as a CH340 port with the others started so far.
@@ -803,6 +806,38 @@ void TestDeviceLink::taggedRepliesAreShownAsText()
     QTRY_VERIFY(w->form()->labelRovana->text().contains(QStringLiteral("<b>")));
     QCOMPARE(w->form()->labelRovana->textFormat(), Qt::PlainText);
     QCOMPARE(w->form()->labelBox->textFormat(), Qt::PlainText);
+}
+
+void TestDeviceLink::simulatedArmMovesWhenJogged()
+{
+    // The simulated device as rovana-devsim runs it: the arm moves on its move lines.
+    SimDevice* device = addDevice(SimDevice::Kelvary);
+    QVERIFY(device);
+    QVERIFY2(device->setMotion(true), qPrintable(device->errorString()));
+    MainWindow* w = makeWindow();
+    QVERIFY(w);
+    QVERIFY(connectFirstDevice(w));
+    w->ShowDebugPanel();
+    XmlPanel* panel = w->jogPanel();
+    auto* plus = panel->findChild<QAbstractButton*>(QStringLiteral("btn_x_inc"));
+    QVERIFY(plus);
+    plus->click();
+    plus->click();
+    QVERIFY(received(*device, "M21 G90 G00 X10.00 Y0.00 Z0.00 A0.00 B0.00 C0.00 F2000.00"));
+    // The panel's own field goes back to 0: only the device's report can show the move.
+    panel->setValue(QStringLiteral("px"), QStringLiteral("0"));
+    const bool shown = QTest::qWaitFor(
+        [&] {
+            g_QSerial.send(QStringLiteral("?"));
+            QTest::qWait(100);
+            return panel->getValue(QStringLiteral("px")) == QLatin1String("10.0");
+        },
+        5000);
+    QVERIFY2(shown, qPrintable(panel->getValue(QStringLiteral("px"))));
+    auto* arm = dynamic_cast<QArm6*>(currentArm());
+    QVERIFY(arm);
+    // Turned about the base, the tool left the x axis.
+    QVERIFY2(arm->cartesian(1) > 1, qPrintable(QString::number(arm->cartesian(1))));
 }
 
 QTEST_MAIN(TestDeviceLink)

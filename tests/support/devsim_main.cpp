@@ -65,6 +65,9 @@ int main(int argc, char** argv)
     if (arm) {
         device.setModel(model, parser.value(versionOpt).toUtf8());
         device.setSilent(parser.isSet(silentOpt));
+        // A person trying the program wants to see the arm move.
+        if (!device.setMotion(true))
+            std::fprintf(stderr, "the arm will not move: %s\n", qPrintable(device.errorString()));
         for (const QString& q : parser.values(queryOpt))
             device.addStatusQuery(q.toUtf8());
     }

@@ -1,5 +1,7 @@
 #include "tests/support/simdevice.h"
 
+#include "tests/support/simarm.h"
+
 #include <QDir>
 
 #include <cerrno>
@@ -124,6 +126,10 @@ bool SimDevice::modelFromName(const QString& name, Model* model)
 
 void SimDevice::setModel(Model model, const QByteArray& version)
 {
+    {
+        std::lock_guard<std::mutex> g(m_lock);
+        m_model = model;
+    }
     setReply("$v", SimReply::lines({ modelTag(model) + version, "ok" }));
     setReply("$h", SimReply::lines({ "ok" }));
     setReply("$H", SimReply::lines({ "ok" }));
@@ -162,6 +168,26 @@ void SimDevice::setStatus(const SimStatus& status)
 {
     std::lock_guard<std::mutex> g(m_lock);
     m_status = status;
+}
+
+bool SimDevice::setMotion(bool on)
+{
+    std::unique_ptr<SimArm> arm;
+    if (on) {
+        int axes = 0;
+        const QString dir = SimArm::shippedMachineDir(m_model, &axes);
+        arm = std::make_unique<SimArm>();
+        if (axes == 0 || !arm->load(dir, axes)) {
+            m_error = axes == 0 ? QStringLiteral("the controller box has no arm") : arm->errorString();
+            return false;
+        }
+        // Homing is the arm's own now.
+        removeReply("$h");
+        removeReply("$H");
+    }
+    std::lock_guard<std::mutex> g(m_lock);
+    m_arm = std::move(arm);
+    return true;
 }
 
 void SimDevice::addStatusQuery(const QByteArray& line)
@@ -410,12 +436,17 @@ void SimDevice::handleLine(const QByteArray& line)
         m_received.notify_all();
         if (m_silent)
             return;
+        const qint64 now = std::chrono::duration_cast<std::chrono::milliseconds>(
+            std::chrono::steady_clock::now() - m_epoch)
+                               .count();
         auto rule = m_rules.find(line);
         if (rule != m_rules.end() && !rule->replies.isEmpty()) {
             reply = rule->replies.at(qMin(rule->used, rule->replies.size() - 1));
             ++rule->used;
+        } else if (m_arm && m_arm->handle(line, now, &reply)) {
+            // a line the arm moves on, answered by the arm
         } else if (m_statusQueries.contains(line)) {
-            reply = SimReply::lines({ m_status.report() });
+            reply = SimReply::lines({ (m_arm ? m_arm->status(now) : m_status).report() });
         } else {
             reply = m_default;
         }

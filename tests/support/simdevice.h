@@ -6,7 +6,9 @@
 #include <QString>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -34,6 +36,8 @@ struct SimStatus {
 
     QByteArray report() const; // the 17-field line, without line end
 };
+
+class SimArm;
 
 // A device on the far side of a pseudo-terminal that answers like the arm firmware. The link
 // under test opens portPath() with a real QSerialPort. The device runs on its own thread,
@@ -75,6 +79,10 @@ public:
     // Every received line is recorded and answered with nothing.
     void setSilent(bool silent);
     void setStatus(const SimStatus& status);
+    // The arm moves on its move lines, homing, end-tool and rail lines, and its status report
+    // follows (off by default: tests set the reports they expect). Reads the model's shipped
+    // machine files; false with errorString() when they cannot be read.
+    bool setMotion(bool on);
     // A further line answered with the status report ("?" always is, unless a rule says else).
     void addStatusQuery(const QByteArray& line);
 
@@ -122,6 +130,9 @@ private:
     QString m_link;
     QString m_error;
 
+    std::unique_ptr<SimArm> m_arm;
+    std::chrono::steady_clock::time_point m_epoch = std::chrono::steady_clock::now();
+    Model m_model = Kelvary;
     QHash<QByteArray, Rule> m_rules;
     SimReply m_default;
     bool m_silent = false;
