@@ -145,7 +145,6 @@ MainWindow::MainWindow(QWidget* parent)
     connect(ui->btnErrorLog, &QToolButton::clicked, this, [this] { showErrorLog(); });
     ui->btnAppUpdate->hide();
 
-    m_busyStart = 0;
     connect(&m_tickTimer, SIGNAL(timeout()), this, SLOT(OnTick()));
 
     m_xmlPanel = new XmlPanel();

@@ -170,11 +170,17 @@ void MainWindow::onShowOutputMessage(QString qstrText)
     }
 }
 
+BusyPollTiming& busyPollTiming()
+{
+    static BusyPollTiming timing;
+    return timing;
+}
+
 void MainWindow::OnstateChanged(int prevState, int curState)
 {
     if (curState == ArmRunning) {
-        m_busyStart = 0;
-        m_tickTimer.start(1000);
+        m_busyClock.invalidate();
+        m_tickTimer.start(busyPollTiming().tickMs);
     }
     if (prevState == ArmRunning && curState == ArmIdle && !ui->buttonDraw->isEnabled())
         SwitchMode();
@@ -186,14 +192,14 @@ void MainWindow::OnTick()
     if (!arm)
         return;
     if (arm->getState() != ArmRunning) {
-        m_busyStart = 0;
+        m_busyClock.invalidate();
         m_tickTimer.stop();
         return;
     }
-    const quint32 now = nowSeconds();
-    if (m_busyStart == 0)
-        m_busyStart = now;
-    if (quint32(now - m_busyStart) > 20)
+    // A monotonic clock: setting the wall clock neither ends nor stretches the budget.
+    if (!m_busyClock.isValid())
+        m_busyClock.start();
+    if (m_busyClock.elapsed() > busyPollTiming().budgetMs)
         return;
     g_QSerial.send(g_SysConfig.getGcodeQuery());
 }

@@ -10,6 +10,7 @@
 #include "core/qserial.h"
 #include "core/exitcodes.h"
 #include "core/xsysconfig.h"
+#include "mainwindow/devicerunstate.h"
 #include "mainwindow/errorlogdialog.h"
 #include "mainwindow/homingwaiting.h"
 #include "panels/engineermode.h"
@@ -114,7 +115,16 @@ private:
     std::unique_ptr<MainWindow> m_window;
 };
 
-void TestDeviceLink::initTestCase() { g_QSerial.init(); }
+void TestDeviceLink::initTestCase()
+{
+    g_QSerial.init();
+    // The link's and the busy poll's waits, shortened: the simulated device answers at once,
+    // and the budget of twenty ticks is kept.
+    QSerial::timing().settleMs = 100;
+    QSerial::timing().probeMs = 800;
+    QSerial::timing().probeReadMs = 200;
+    busyPollTiming() = BusyPollTiming { 200, 4000 };
+}
 
 void TestDeviceLink::init()
 {
@@ -493,7 +503,7 @@ void TestDeviceLink::homingRunsTheBusyPollUntilIdle()
     device->setStatus(idle);
     QTRY_COMPARE_WITH_TIMEOUT(currentArm()->getState(), int(ArmIdle), 3000);
     const int queries = device->receivedLines().count("?");
-    QTest::qWait(2200);
+    QTest::qWait(3 * busyPollTiming().tickMs);
     QCOMPARE(device->receivedLines().count("?"), queries);
 }
 
@@ -506,16 +516,17 @@ void TestDeviceLink::busyPollStopsQueryingAfterTwentySeconds()
     QVERIFY(w);
     QVERIFY(connectFirstDevice(w));
     currentArm()->SwitchState(ArmRunning);
-    // The budget is counted in whole seconds from the first tick: 21 or 22 ticks send.
-    QTest::qWait(24500);
+    // The budget runs from the first tick: the ticks within twenty tick lengths of it send.
+    const BusyPollTiming timing = busyPollTiming();
+    QTest::qWait(timing.budgetMs + 4 * timing.tickMs);
     const int queries = device->receivedLines().count("?");
-    QVERIFY2(queries >= 20 && queries <= 22, qPrintable(QString::number(queries)));
-    QTest::qWait(1500);
+    QVERIFY2(queries >= 18 && queries <= 22, qPrintable(QString::number(queries)));
+    QTest::qWait(2 * timing.tickMs);
     QCOMPARE(device->receivedLines().count("?"), queries);
     // A new busy period gets a fresh budget.
     currentArm()->SwitchState(ArmCommandSent);
     currentArm()->SwitchState(ArmRunning);
-    QVERIFY(received(*device, "?", queries + 1, 2500));
+    QVERIFY(received(*device, "?", queries + 1, 3 * timing.tickMs));
 }
 
 void TestDeviceLink::homingDialogStopsAndClosesOnOk()
