@@ -448,10 +448,11 @@ bool QSerial::sendAndWait(
             g_AppLog.log(
                 QStringLiteral("serial port closed while waiting for the reply to: %1")
                     .arg(maskSecrets(cmd)));
-            QMutexLocker lock(&mutex);
-            reply = replyBuffer;
-            waitingReply = false;
-            waitingCommand.clear();
+            {
+                QMutexLocker lock(&mutex);
+                reply = replyBuffer;
+            }
+            endWait();
             return false;
         }
     }

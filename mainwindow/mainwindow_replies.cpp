@@ -165,7 +165,7 @@ void MainWindow::onShowOutputMessage(QString qstrText)
     if (const ErrorEntry* entry = findErrorEntry(qstrText)) {
         const ErrorEntry copy = *entry;
         label->setText(qstrText + QStringLiteral(" || ") + copy.explain);
-        label->setToolTip(plainToolTip(copy.explain));
+        label->setToolTip(copy.explain);
         logErrorEntry(copy);
     }
 }
