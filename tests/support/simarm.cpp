@@ -137,6 +137,19 @@ bool SimArm::withinLimits(const double joints[6]) const
     return true;
 }
 
+void SimArm::armLengths(double* upper, double* fore) const
+{
+    // The lengths of the link table after the base; the three-axis file lists one, which both
+    // segments take.
+    QVector<double> lengths;
+    for (int i = 1; i < m_table.size(); ++i) {
+        if (m_table.at(i).a > 0)
+            lengths.append(m_table.at(i).a);
+    }
+    *upper = lengths.value(0);
+    *fore = lengths.value(1, *upper);
+}
+
 void SimArm::forward(const double joints[6], double c[6]) const
 {
     std::fill(c, c + 6, 0.0);
@@ -161,15 +174,10 @@ void SimArm::forward(const double joints[6], double c[6]) const
         return;
     }
     // Three and four axes: an upright upper arm and a level forearm at zero; joint 2 leans the
-    // upper arm forward, joint 3 lowers the forearm. The three-axis file lists one arm length,
-    // which both segments take.
-    QVector<double> lengths;
-    for (int i = 1; i < m_table.size(); ++i) {
-        if (m_table.at(i).a > 0)
-            lengths.append(m_table.at(i).a);
-    }
-    const double l1 = lengths.value(0);
-    const double l2 = lengths.value(1, l1);
+    // upper arm forward, joint 3 lowers the forearm.
+    double l1 = 0;
+    double l2 = 0;
+    armLengths(&l1, &l2);
     const double reach = l1 * std::sin(rad(joints[1])) + l2 * std::cos(rad(joints[2]));
     c[0] = reach * std::cos(rad(joints[0]));
     c[1] = reach * std::sin(rad(joints[0]));
@@ -193,13 +201,9 @@ bool SimArm::inverse(const double c[6], double j[6]) const
         }
         return withinLimits(j);
     }
-    QVector<double> lengths;
-    for (int i = 1; i < m_table.size(); ++i) {
-        if (m_table.at(i).a > 0)
-            lengths.append(m_table.at(i).a);
-    }
-    const double l1 = lengths.value(0);
-    const double l2 = lengths.value(1, l1);
+    double l1 = 0;
+    double l2 = 0;
+    armLengths(&l1, &l2);
     const double r = std::hypot(c[0], c[1]);
     const double h = c[2] - m_table.at(0).d;
     const double dist = std::hypot(r, h);

@@ -38,6 +38,8 @@ private:
     bool inverse(const double cartesian[6], double joints[6]) const;
     void startMove(const Pose& target, double distance, qint64 nowMs);
     bool withinLimits(const double joints[6]) const;
+    // Upper arm and forearm of the three- and four-axis arms.
+    void armLengths(double* upper, double* fore) const;
 
     int m_axes = 6;
     QVector<DhParam> m_table;

@@ -174,8 +174,13 @@ bool SimDevice::setMotion(bool on)
 {
     std::unique_ptr<SimArm> arm;
     if (on) {
+        Model model;
+        {
+            std::lock_guard<std::mutex> g(m_lock);
+            model = m_model;
+        }
         int axes = 0;
-        const QString dir = SimArm::shippedMachineDir(m_model, &axes);
+        const QString dir = SimArm::shippedMachineDir(model, &axes);
         arm = std::make_unique<SimArm>();
         if (axes == 0 || !arm->load(dir, axes)) {
             m_error = axes == 0 ? QStringLiteral("the controller box has no arm") : arm->errorString();
