@@ -1,10 +1,12 @@
 // Round trips per second: QSerial::sendAndWait against the simulated device over a pty, next to
-// a plain C loop that writes a line and reads "ok" on the same kind of pty.
+// a plain C loop that writes a line and reads "ok" on the same kind of pty; and the CPU time
+// that a wait for a device that never answers takes per second of waiting.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -78,6 +80,35 @@ double plainRate(const QString& path)
     return rate;
 }
 
+double processCpuSeconds()
+{
+    timespec ts {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
+}
+
+// Percent of one core that sendAndWait uses while the device stays silent until the time-out.
+double silentWaitLoad(const QString& path, double* wallSeconds)
+{
+    qputenv("ROVANA_EXTRA_PORTS", path.toUtf8());
+    QSerial serial;
+    // No init(): its hot-plug poll runs whether or not a wait does, and is not the wait's cost.
+    if (!serial.open(path, 115200)) {
+        std::fprintf(stderr, "cannot open %s\n", qPrintable(path));
+        return -1;
+    }
+    QByteArray reply;
+    QElapsedTimer timer;
+    timer.start();
+    const double cpuBefore = processCpuSeconds();
+    serial.sendAndWait(QStringLiteral("G0 X1"), reply, 2000, "ok");
+    const double cpu = processCpuSeconds() - cpuBefore;
+    *wallSeconds = timer.elapsed() / 1000.0;
+    serial.close();
+    serial.shutdown();
+    return *wallSeconds > 0 ? 100.0 * cpu / *wallSeconds : -1;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -85,7 +116,9 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     SimDevice linkDevice;
     SimDevice plainDevice;
-    if (!linkDevice.start() || !plainDevice.start()) {
+    SimDevice silentDevice;
+    silentDevice.setSilent(true);
+    if (!linkDevice.start() || !plainDevice.start() || !silentDevice.start()) {
         std::fprintf(stderr, "cannot start the simulated device: %s\n",
             qPrintable(linkDevice.errorString()));
         return 1;
@@ -95,5 +128,8 @@ int main(int argc, char** argv)
     std::printf("plain C write/read loop : %10.0f round trips/s\n", plain);
     std::printf("QSerial::sendAndWait    : %10.0f round trips/s\n", link);
     std::printf("ratio link/plain        : %10.3f\n", plain > 0 ? link / plain : 0.0);
-    return link > 0 && plain > 0 ? 0 : 1;
+    double wall = 0;
+    const double load = silentWaitLoad(silentDevice.portPath(), &wall);
+    std::printf("silent wait (2000 ms)   : %10.2f s wall, %6.1f %% of one core\n", wall, load);
+    return link > 0 && plain > 0 && load >= 0 ? 0 : 1;
 }

@@ -2,17 +2,20 @@
 
 #include "core/secretmask.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
-#include <QDateTime>
 #include <QElapsedTimer>
 #include <QMetaObject>
 #include <QMutexLocker>
 #include <QTextCodec>
 #include <QTextDecoder>
 #include <QThread>
+#include <QTimer>
 
 #include "core/applog.h"
 #include "core/textcodec.h"
+
+#include <chrono>
 
 QSerial g_QSerial;
 
@@ -24,10 +27,7 @@ const char* const kStopWords[]
 const char* const kModelTags[] = { "Kelvary,", "Norvo,", "Brix3,", "Q6,", "ZK7," };
 
 constexpr int kBaud = 115200;
-constexpr int kSettleMs = 1000; // the boards reset when the port opens
 constexpr int kProbeWriteWaitMs = 500;
-constexpr int kProbeReadWaitMs = 500;
-constexpr int kProbeDurationMs = 3000;
 constexpr int kWriteWaitMs = 100;
 
 bool isHoming(const QString& line)
@@ -44,7 +44,34 @@ bool hasModelTag(const QByteArray& bytes)
     return false;
 }
 
+// Whole seconds of a monotonic clock: a change of the wall clock neither ends nor stretches a
+// wait.
+qint64 monotonicSeconds()
+{
+    return std::chrono::duration_cast<std::chrono::seconds>(
+        std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
 } // namespace
+
+QSerial::Timing& QSerial::timing()
+{
+    static Timing values;
+    return values;
+}
+
+bool QSerial::isSecretQuery(const QString& line)
+{
+    static const char* const queries[]
+        = { "o162?", "O163=?", "O163?", "O151=?", "O151?" };
+    const QString query = line.trimmed();
+    for (const char* q : queries) {
+        if (query == QLatin1String(q))
+            return true;
+    }
+    return false;
+}
 
 QSerial::QSerial()
     : decoder(QTextCodec::codecForName("UTF-8")->makeDecoder())
@@ -184,10 +211,11 @@ bool QSerial::open(const QString& name, int baud)
             reason = port.errorString();
         lineBuffer.clear();
         droppingLine = false;
+        m_secretPending = false;
         resetDecoder();
     }
     if (opened)
-        QThread::msleep(kSettleMs);
+        QThread::msleep(ulong(timing().settleMs));
 
     const QByteArray portText = name.toUtf8();
     if (opened) {
@@ -210,6 +238,7 @@ bool QSerial::close()
         QMutexLocker lock(&mutex);
         lineBuffer.clear();
         droppingLine = false;
+        m_secretPending = false;
         resetDecoder();
         currentPort.clear();
         if (port.isOpen()) {
@@ -231,15 +260,16 @@ bool QSerial::portIsOpen()
 
 QString QSerial::getPortName() const { return currentPort; }
 
-qint64 QSerial::writeBytes(const QByteArray& bytes, bool startWaiting)
+qint64 QSerial::writeBytes(const QByteArray& bytes, bool startWaiting, bool secret)
 {
     qint64 written = -1;
     onOwnerThread([&] {
         QMutexLocker lock(&mutex);
-        if (startWaiting) {
+        if (startWaiting)
             replyBuffer.clear();
-            waitingReply = true;
-        }
+        // Armed before the write: the answer may be read before this call returns.
+        if (secret)
+            m_secretPending = true;
         if (port.isOpen())
             written = port.write(bytes);
     });
@@ -259,10 +289,10 @@ bool QSerial::waitWritten()
     return flushed;
 }
 
-QSerial::WriteResult QSerial::writeLine(const QByteArray& bytes, bool startWaiting)
+QSerial::WriteResult QSerial::writeLine(const QByteArray& bytes, bool startWaiting, bool secret)
 {
     WriteResult result;
-    result.written = writeBytes(bytes, startWaiting);
+    result.written = writeBytes(bytes, startWaiting, secret);
     if (result.written >= 0)
         result.flushed = waitWritten();
     return result;
@@ -298,7 +328,7 @@ bool QSerial::send(const QString& cmd)
         send(QStringLiteral("G4 P0.1"));
 
     const QByteArray bytes = line.toUtf8();
-    const WriteResult r = writeLine(bytes, false);
+    const WriteResult r = writeLine(bytes, false, isSecretQuery(cmd));
     if (r.written == bytes.size()) {
         emit sigMessage(SerialSent, cmd);
         if (homing)
@@ -341,6 +371,19 @@ bool QSerial::sendAndWait(
 {
     if (!portIsOpen() || cmd.isEmpty())
         return false;
+    {
+        // One reply buffer: a second wait would clear the reply that the running one collects.
+        QMutexLocker lock(&mutex);
+        if (waitingReply) {
+            const QString running = waitingCommand;
+            lock.unlock();
+            g_AppLog.log(QStringLiteral("serial: \"%1\" refused: the reply to \"%2\" is awaited")
+                             .arg(maskSecrets(cmd), maskSecrets(running)));
+            return false;
+        }
+        waitingReply = true;
+        waitingCommand = cmd;
+    }
     if (cmd.contains(QLatin1String("M60"), Qt::CaseInsensitive))
         QThread::msleep(100);
     const int timeout = effectiveTimeout(cmd, timeoutMs);
@@ -351,48 +394,53 @@ bool QSerial::sendAndWait(
     modbus.mirrorCommand(toGbk(line));
 
     if (m_linkMode == 1) {
+        endWait();
         emit sigMessage(SerialSent, cmd);
         emit sigMessage(SerialReceived, QStringLiteral("ok\n"));
         return true;
     }
 
+    const bool secret = isSecretQuery(cmd);
     const QByteArray bytes = line.toUtf8();
-    const qint64 written = writeBytes(bytes, true);
+    const qint64 written = writeBytes(bytes, true, secret);
     // The echo goes out before the wait for the write: that wait may already deliver received
     // lines, and they follow the command they answer.
     emit sigMessage(SerialSent, cmd);
     const bool flushed = written >= 0 && waitWritten();
     if (written != bytes.size() || !flushed) {
-        QMutexLocker lock(&mutex);
-        waitingReply = false;
+        endWait();
         return false;
     }
 
-    const qint64 start = QDateTime::currentSecsSinceEpoch();
+    const qint64 start = monotonicSeconds();
     QByteArray copy;
+    QByteArray judged;
     for (;;) {
         {
             QMutexLocker lock(&mutex);
             copy = replyBuffer;
         }
+        // Nothing new since the last judgement: sleep until an event or a tick, never spin.
+        if (copy.size() == judged.size())
+            waitForInput(copy);
         QCoreApplication::processEvents(QEventLoop::EventLoopExec, 1000);
 
-        const qint64 elapsedMs = (QDateTime::currentSecsSinceEpoch() - start) * 1000;
+        const qint64 elapsedMs = (monotonicSeconds() - start) * 1000;
         const WaitVerdict verdict = judgeReply(copy, expect, timeout != 0 && elapsedMs > timeout);
+        judged = copy;
         if (verdict == WaitStopWord) {
-            emit sigMessage(SerialReceived, QString::fromUtf8(copy));
+            endWait();
             reply = copy;
-            QMutexLocker lock(&mutex);
-            waitingReply = false;
+            // A secret answer ahead of the error word stays a secret when shown again.
+            deliver(QString::fromUtf8(copy), secret);
             return false;
         }
         if (verdict == WaitReplied)
             break;
         if (verdict == WaitTimedOut) {
+            endWait();
             emit sigMessage(SerialReceived, QStringLiteral("timeout"));
             reply = QByteArrayLiteral("timeout");
-            QMutexLocker lock(&mutex);
-            waitingReply = false;
             return false;
         }
         if (!portIsOpen()) {
@@ -400,16 +448,52 @@ bool QSerial::sendAndWait(
             g_AppLog.log(
                 QStringLiteral("serial port closed while waiting for the reply to: %1")
                     .arg(maskSecrets(cmd)));
-            QMutexLocker lock(&mutex);
-            reply = replyBuffer;
-            waitingReply = false;
+            {
+                QMutexLocker lock(&mutex);
+                reply = replyBuffer;
+            }
+            endWait();
             return false;
         }
     }
     reply = copy;
+    endWait();
+    return true;
+}
+
+void QSerial::endWait()
+{
     QMutexLocker lock(&mutex);
     waitingReply = false;
-    return true;
+    waitingCommand.clear();
+}
+
+void QSerial::waitForInput(const QByteArray& judged)
+{
+    const int tick = qMax(1, timing().tickMs);
+    if (QThread::currentThread() == thread()) {
+        // The port's input arrives as an event of this thread; the timer bounds the block so
+        // that the time-out and a closed port are noticed.
+        QTimer bound;
+        bound.setSingleShot(true);
+        bound.start(tick);
+        if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance())
+            dispatcher->processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::EventLoopExec);
+        return;
+    }
+    // A script thread: the owner thread reads the port and wakes it.
+    QMutexLocker lock(&mutex);
+    if (replyBuffer.size() == judged.size())
+        replyArrived.wait(&mutex, ulong(tick));
+}
+
+void QSerial::deliver(const QString& line, bool secret)
+{
+    // Kept and restored: a receiver may run a nested wait that delivers lines of its own.
+    const bool previous = m_deliveringSecret;
+    m_deliveringSecret = secret;
+    emit sigMessage(SerialReceived, line);
+    m_deliveringSecret = previous;
 }
 
 void QSerial::OnReceive()
@@ -419,6 +503,7 @@ void QSerial::OnReceive()
         return;
     }
     QStringList lines;
+    QList<bool> secrets;
     bool startedDropping = false;
     {
         QMutexLocker lock(&mutex);
@@ -426,8 +511,10 @@ void QSerial::OnReceive()
         if (data.isEmpty())
             return;
         lineBuffer += decoder->toUnicode(data);
-        if (waitingReply)
+        if (waitingReply) {
             replyBuffer += data;
+            replyArrived.wakeAll();
+        }
         int from = 0;
         int nl;
         while ((nl = lineBuffer.indexOf(QLatin1Char('\n'), from)) >= 0) {
@@ -435,6 +522,9 @@ void QSerial::OnReceive()
                 droppingLine = false;
             } else {
                 lines.append(lineBuffer.mid(from, nl - from));
+                // The first line after a secret query answers it, whatever it holds.
+                secrets.append(m_secretPending);
+                m_secretPending = false;
             }
             from = nl + 1;
         }
@@ -450,8 +540,8 @@ void QSerial::OnReceive()
         g_AppLog.log(QStringLiteral(
             "serial: received a line longer than %1 characters; dropping it up to its line end")
                          .arg(MaxPartialLine));
-    for (const QString& line : qAsConst(lines))
-        emit sigMessage(SerialReceived, line);
+    for (int i = 0; i < lines.size(); ++i)
+        deliver(lines.at(i), secrets.at(i));
 }
 
 void QSerial::onPortError(QSerialPort::SerialPortError error)
@@ -495,11 +585,11 @@ bool QSerial::probe(const QString& /*portName*/, QByteArray& reply)
         }
         port.waitForBytesWritten(kProbeWriteWaitMs);
         QCoreApplication::processEvents();
-        if (timer.elapsed() > kProbeDurationMs)
+        if (timer.elapsed() > timing().probeMs)
             last = true;
         if (!portIsOpen())
             break;
-        port.waitForReadyRead(kProbeReadWaitMs);
+        port.waitForReadyRead(timing().probeReadMs);
         QByteArray bytes;
         {
             QMutexLocker lock(&mutex);
@@ -535,7 +625,7 @@ QString QSerial::autoConnect(QByteArray& reply)
         }
         if (!opened)
             continue;
-        QThread::msleep(kSettleMs);
+        QThread::msleep(ulong(timing().settleMs));
         if (probe(info.portName, reply)) {
             currentPort = info.portName;
             return info.portName;

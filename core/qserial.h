@@ -4,6 +4,7 @@
 #include <QList>
 #include <QMutex>
 #include <QObject>
+#include <QWaitCondition>
 #include <QSerialPort>
 #include <QString>
 #include <QStringList>
@@ -73,6 +74,23 @@ public:
     static bool isListedPort(const QextPortInfo& info);
     static bool isUsbPort(const QextPortInfo& info);
 
+    // True for a line whose answer is a secret of the user: the controller box's WIFI password
+    // and its Bluetooth pairing code.
+    static bool isSecretQuery(const QString& line);
+    // True while sigMessage delivers a received line that answers a secret query (the first
+    // line received after such a query went out, whatever it holds). Receivers that show or
+    // log received lines read it inside their slot; it is valid for direct deliveries only.
+    bool isDeliveringSecret() const { return m_deliveringSecret; }
+
+    // Waits of the link that tests may shorten; the program keeps the defaults.
+    struct Timing {
+        int settleMs = 1000; // after a port opens: the boards reset
+        int probeMs = 3000; // a probe without an answer ends after this
+        int probeReadMs = 500; // each probe pass waits this long for input
+        int tickMs = 50; // the longest a wait pass blocks without an event
+    };
+    static Timing& timing();
+
     int linkMode() const { return m_linkMode; }
     ModbusThread& modbusServer() { return modbus; }
     QextSerialEnumerator* portEnumerator() const { return enumerator; }
@@ -100,8 +118,13 @@ private:
         bool flushed = false;
     };
     // Port work of send/sendAndWait, run on the owner thread.
-    WriteResult writeLine(const QByteArray& bytes, bool startWaiting);
-    qint64 writeBytes(const QByteArray& bytes, bool startWaiting);
+    WriteResult writeLine(const QByteArray& bytes, bool startWaiting, bool secret);
+    qint64 writeBytes(const QByteArray& bytes, bool startWaiting, bool secret);
+    // Emits one received line, marked as a secret answer while the receivers run.
+    void deliver(const QString& line, bool secret);
+    // Blocks the calling thread until something may have arrived or a tick passed.
+    void waitForInput(const QByteArray& judged);
+    void endWait();
     bool waitWritten(); // waitForBytesWritten, bounded
     void discardInput();
     bool portIsOpen();
@@ -115,6 +138,11 @@ private:
     QextSerialEnumerator* enumerator = nullptr;
     QByteArray replyBuffer;
     bool waitingReply = false;
+    QString waitingCommand; // the command whose reply sendAndWait collects
+    QWaitCondition replyArrived; // wakes a script thread that waits for a reply
+    // A secret query went out: the next received line answers it.
+    bool m_secretPending = false;
+    bool m_deliveringSecret = false;
     ModbusThread modbus;
     int m_linkMode = 0;
     QString currentPort;

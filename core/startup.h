@@ -2,8 +2,7 @@
 
 #include <functional>
 
-// The event-loop exit code that asks main to start the program again.
-constexpr int RestartExitCode = 2020;
+#include "core/exitcodes.h"
 
 // The whole start-up, run and shut-down road of the program; main() only calls this.
 int rovanaMain(int argc, char** argv);

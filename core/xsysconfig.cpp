@@ -5,6 +5,7 @@
 #include "core/xmlconfig.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 using namespace tinyxml2;
@@ -187,6 +188,11 @@ bool XSysConfig::save()
     doc.Print(&printer);
     // Written to a temporary file and renamed, so a crash or a full disk keeps the old file.
     QSaveFile file(m_path);
+    // A locked-down install may leave the file writable in a folder that is not: there the
+    // file can only be rewritten in place. Anywhere else the temporary file stays the rule.
+    const QFileInfo info(m_path);
+    file.setDirectWriteFallback(
+        info.exists() && info.isWritable() && !QFileInfo(info.absolutePath()).isWritable());
     if (!file.open(QIODevice::WriteOnly)) {
         g_AppLog.log("config save failed: " + file.errorString());
         return false;

@@ -13,3 +13,12 @@ struct DeviceRunState {
 };
 
 DeviceRunState& deviceRunState();
+
+// The busy poll's tick and its budget per busy period. A test may shorten both, so that the
+// budget is tested without waiting for it in full.
+struct BusyPollTiming {
+    int tickMs = 1000;
+    int budgetMs = 20000;
+};
+
+BusyPollTiming& busyPollTiming();

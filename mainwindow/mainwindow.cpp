@@ -4,10 +4,10 @@
 
 #include "core/applanguage.h"
 #include "core/applog.h"
+#include "core/exitcodes.h"
 #include "core/machineregistry.h"
 #include "core/qarm.h"
 #include "core/qserial.h"
-#include "core/startup.h"
 #include "core/waitdownloaddialog.h"
 #include "core/xmessagebox.h"
 #include "core/xsysconfig.h"
@@ -68,6 +68,9 @@ MainWindow::MainWindow(QWidget* parent)
 {
     ui->setupUi(this);
     m_homingDialog = nullptr;
+    // These labels show device text: a reply holding a tag must not be laid out or load files.
+    for (QLabel* label : { ui->labelSysState, ui->labelRovana, ui->labelBox })
+        label->setTextFormat(Qt::PlainText);
 
     connect(ui->settings, SIGNAL(triggered(bool)), this, SLOT(OnSettings()));
     connect(ui->script, SIGNAL(triggered(bool)), this, SLOT(OnOpenFile()));
@@ -144,7 +147,6 @@ MainWindow::MainWindow(QWidget* parent)
     connect(ui->btnErrorLog, &QToolButton::clicked, this, [this] { showErrorLog(); });
     ui->btnAppUpdate->hide();
 
-    m_busyStart = 0;
     connect(&m_tickTimer, SIGNAL(timeout()), this, SLOT(OnTick()));
 
     m_xmlPanel = new XmlPanel();

@@ -4,6 +4,7 @@
 #include "mainwindow/joyinfo.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QMap>
 #include <QPoint>
@@ -176,7 +177,7 @@ private:
     XmlPanel* m_xmlPanel = nullptr;
     Pythonprogram* m_pythonProgram = nullptr;
     QTimer m_tickTimer;
-    quint32 m_busyStart = 0;
+    QElapsedTimer m_busyClock; // runs from the first tick of a busy period
     bool m_dragging = false;
     QPoint m_dragOffset;
     QMenu* m_languageMenu = nullptr;

@@ -4,6 +4,7 @@
 #include "ui_mainwindow.h"
 
 #include "core/machineregistry.h"
+#include "core/plaintext.h"
 #include "core/qarm.h"
 #include "core/qserial.h"
 #include "core/xmessagebox.h"
@@ -77,7 +78,11 @@ void MainWindow::OnSerialMessage(int type, QString message)
         break;
     case SerialReceived: {
         const QString line = message;
-        onShowOutputMessage(line);
+        // The answer to a secret query (the box's WIFI password) is no device status: it
+        // reaches neither the status line, the error log nor the model labels.
+        const bool secret = g_QSerial.isDeliveringSecret();
+        if (!secret)
+            onShowOutputMessage(line);
         if (line.contains(QLatin1String("Locked"))) {
             showLockedDialog();
             return;
@@ -95,7 +100,8 @@ void MainWindow::OnSerialMessage(int type, QString message)
             dialog->close();
             dialog->deleteLater();
         }
-        identifyDevice(line.toLatin1());
+        if (!secret)
+            identifyDevice(line.toLatin1());
         break;
     }
     case SerialReset:
@@ -154,7 +160,7 @@ void MainWindow::onShowOutputMessage(QString qstrText)
         return;
     label->setVisible(true);
     label->setText(qstrText);
-    label->setToolTip(qstrText);
+    label->setToolTip(plainToolTip(qstrText));
     label->setProperty("time", nowSeconds());
     if (const ErrorEntry* entry = findErrorEntry(qstrText)) {
         const ErrorEntry copy = *entry;
@@ -164,11 +170,17 @@ void MainWindow::onShowOutputMessage(QString qstrText)
     }
 }
 
+BusyPollTiming& busyPollTiming()
+{
+    static BusyPollTiming timing;
+    return timing;
+}
+
 void MainWindow::OnstateChanged(int prevState, int curState)
 {
     if (curState == ArmRunning) {
-        m_busyStart = 0;
-        m_tickTimer.start(1000);
+        m_busyClock.invalidate();
+        m_tickTimer.start(busyPollTiming().tickMs);
     }
     if (prevState == ArmRunning && curState == ArmIdle && !ui->buttonDraw->isEnabled())
         SwitchMode();
@@ -180,14 +192,14 @@ void MainWindow::OnTick()
     if (!arm)
         return;
     if (arm->getState() != ArmRunning) {
-        m_busyStart = 0;
+        m_busyClock.invalidate();
         m_tickTimer.stop();
         return;
     }
-    const quint32 now = nowSeconds();
-    if (m_busyStart == 0)
-        m_busyStart = now;
-    if (quint32(now - m_busyStart) > 20)
+    // A monotonic clock: setting the wall clock neither ends nor stretches the budget.
+    if (!m_busyClock.isValid())
+        m_busyClock.start();
+    if (m_busyClock.elapsed() > busyPollTiming().budgetMs)
         return;
     g_QSerial.send(g_SysConfig.getGcodeQuery());
 }

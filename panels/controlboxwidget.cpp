@@ -222,7 +222,7 @@ void ControlBoxWidget::appendMessage(const QString& text, const QString& colour)
 QByteArray ControlBoxWidget::sendAndLog(const QString& cmd, const QByteArray& expect, int timeoutMs)
 {
     const bool passwordSet = cmd.startsWith(QLatin1String("o162")) && cmd != QLatin1String("o162?");
-    const bool passwordQuery = cmd == QLatin1String("o162?");
+    const bool passwordQuery = QSerial::isSecretQuery(cmd);
     appendMessage(passwordSet ? QLatin1String("o162") + QLatin1String(PasswordMask) : cmd,
         QLatin1String(SentColour));
 
@@ -303,7 +303,9 @@ void ControlBoxWidget::readStatus()
 
     const QByteArray files = sendAndLog(QStringLiteral("o110"), AwaitFileList, 2000);
     comboBoxFileList->clear();
-    comboBoxFileList->addItems(parseFileList(files));
+    // A failed list leaves no entry: "?" offered as a program would be run or deleted.
+    if (files != "?")
+        comboBoxFileList->addItems(parseFileList(files));
 
     // A changed selection turns the mode page, which reads its fields at once.
     queryIndex("o180?", comboBoxMode);

@@ -193,8 +193,6 @@ void engineermode::OnSerialMessage(int type, QString message)
         appendConsoleLine(message.toUtf8().constData(), "#DD6D67");
         return;
     case SerialSent:
-        if (isSecretQuery(message))
-            m_maskNextReply = true;
         appendConsoleLine(message.toUtf8().constData(), "#3C3F4F");
         return;
     case SerialReceived:
@@ -217,18 +215,9 @@ void engineermode::OnSerialMessage(int type, QString message)
             break;
         }
     }
-    // A status report or the "ok" of an earlier line may come between the query and its answer.
-    const bool statusReport = line.startsWith(QLatin1Char('<')) && line.endsWith(QLatin1Char('>'));
-    if (m_maskNextReply && !statusReport && !line.isEmpty() && line != QLatin1String("ok")) {
-        m_maskNextReply = false;
-        if (line != QLatin1String("timeout")) {
-            m_maskedReply = line;
-            appendConsoleLine(Mask, colour);
-            return;
-        }
-    }
-    // A wait that meets an error word sends everything received since its query once more.
-    if (!m_maskedReply.isEmpty() && line.startsWith(m_maskedReply)) {
+    // The link knows which line answers a secret query (the box's WIFI password, the pairing
+    // code); that line is shown as the mask.
+    if (g_QSerial.isDeliveringSecret()) {
         appendConsoleLine(Mask, colour);
         return;
     }
@@ -268,12 +257,7 @@ QString engineermode::maskSecrets(const QString& text)
     return ::maskSecrets(text);
 }
 
-bool engineermode::isSecretQuery(const QString& line)
-{
-    const QString query = line.trimmed();
-    return query == QLatin1String("o162?") || query == QLatin1String("O163=?")
-        || query == QLatin1String("O151=?");
-}
+bool engineermode::isSecretQuery(const QString& line) { return QSerial::isSecretQuery(line); }
 
 void engineermode::appendConsoleLine(const char* text, const char* colour)
 {

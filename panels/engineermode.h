@@ -76,9 +76,4 @@ private:
     QPointer<XmlPanel> m_xmlPanel;
     QStringList commandHistory;
     int historyIndex = 0;
-    // Set by the echo of a query whose answer is a secret; the next received line that is
-    // not a status report is shown masked.
-    bool m_maskNextReply = false;
-    // The last answer shown masked: the same text coming again is masked too.
-    QString m_maskedReply;
 };

@@ -184,6 +184,8 @@ void Ui_ToolContorl::setupUi(QWidget* form)
     horizontalLayout_4->addWidget(label_13);
 
     labelToolCoordinate = makeLabel(form, "labelToolCoordinate", QRect(55, 250, RightEnd - 55, 25));
+    // Filled from the device's "$46" to "$48" replies: never laid out as markup.
+    labelToolCoordinate->setTextFormat(Qt::PlainText);
 
     widget_2 = new QWidget(form);
     widget_2->setObjectName(QStringLiteral("widget_2"));

@@ -1,5 +1,6 @@
 // The port enumerator: extra ports from the environment and hot-plug by polling.
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -80,18 +81,13 @@ private slots:
         QCOMPARE(lost.count(), 1);
         QCOMPARE(lost.at(0).at(0).value<QextPortInfo>().portName, link);
 
-        // A device that hangs up takes its terminal with it.
-        const QString pty = dev.portPath();
+        // A device that hangs up takes its path with it, whoever gets its terminal next.
+        const QString path = dev.portPath();
         dev.hangUp();
+        QVERIFY(!QFileInfo::exists(path));
         enumerator.poll();
-        // Tests running beside this one may open a new terminal at once under the same number;
-        // then the path never went away and no removal is due.
-        if (!QFile::exists(pty)) {
-            QCOMPARE(lost.count(), 2);
-            QCOMPARE(lost.at(1).at(0).value<QextPortInfo>().portName, pty);
-        } else {
-            QVERIFY(lost.count() == 1 || lost.count() == 2);
-        }
+        QCOMPARE(lost.count(), 2);
+        QCOMPARE(lost.at(1).at(0).value<QextPortInfo>().portName, path);
         QCOMPARE(found.count(), 1);
         qunsetenv("ROVANA_EXTRA_PORTS");
     }

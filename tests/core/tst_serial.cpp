@@ -10,11 +10,20 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <ctime>
+
 #include "core/qserial.h"
 #include "tests/support/simdevice.h"
 #include "tests/support/tempappdir.h"
 
 namespace {
+
+double threadCpuMs()
+{
+    timespec ts {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1000.0 + double(ts.tv_nsec) / 1e6;
+}
 
 using Message = QPair<int, QString>;
 
@@ -388,11 +397,17 @@ private slots:
         QByteArray reply;
         QElapsedTimer timer;
         timer.start();
+        const double cpuBefore = threadCpuMs();
         QVERIFY(!m_serial.sendAndWait("G0 X3", reply, timeout, "ok"));
+        const double cpu = threadCpuMs() - cpuBefore;
         const qint64 elapsed = timer.elapsed();
         QCOMPARE(reply, QByteArray("timeout"));
         QCOMPARE(log.ofType(SerialReceived), QStringList { "timeout" });
         QVERIFY2(elapsed >= atLeast && elapsed < below, qPrintable(QString::number(elapsed)));
+        // The wait sleeps until something arrives: it does not keep a core busy.
+        if (elapsed > 200)
+            QVERIFY2(cpu < 0.25 * double(elapsed),
+                qPrintable(QString("%1 ms of CPU in %2 ms").arg(cpu).arg(elapsed)));
     }
 
     void timeoutZeroNeverTimesOut()

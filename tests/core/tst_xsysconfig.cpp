@@ -4,6 +4,11 @@
 #include <QtTest>
 #include <tinyxml2.h>
 
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <thread>
+#include <unistd.h>
+
 // Reads one element's text of a saved file, independent of the settings code.
 static QString savedText(const TempAppDir& app, const char* parent, const char* name)
 {
@@ -17,6 +22,20 @@ static QString savedText(const TempAppDir& app, const char* parent, const char* 
     if (!node)
         return "<missing>";
     return QString::fromUtf8(node->GetText() ? node->GetText() : "");
+}
+
+// Drops, for the calling thread only, the capabilities that let root ignore file permissions.
+static bool dropFilePermissionOverride()
+{
+    __user_cap_header_struct header { _LINUX_CAPABILITY_VERSION_3, 0 };
+    __user_cap_data_struct data[2] {};
+    if (syscall(SYS_capget, &header, data) != 0)
+        return false;
+    const quint32 bypass = (1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH) | (1u << CAP_FOWNER);
+    data[0].effective &= ~bypass;
+    data[0].permitted &= ~bypass;
+    data[0].inheritable &= ~bypass;
+    return syscall(SYS_capset, &header, data) == 0;
 }
 
 class TestXSysConfig : public QObject
@@ -233,6 +252,37 @@ private slots:
         tinyxml2::XMLDocument doc;
         doc.Parse(app.readFile("res/config.xml").constData());
         QCOMPARE(QString(doc.FirstChildElement()->Name()), QString("config"));
+    }
+
+    void lockedFolderWithAWritableFileIsSavedInPlace()
+    {
+        TempAppDir app;
+        app.writeFile("res/config.xml", "<config><language>1</language></config>");
+        XSysConfig config;
+        QVERIFY(config.load());
+        config.setSerialPort("/dev/ttyUSB3");
+        const QString folder = app.resPath(QString());
+        QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup
+                                          | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther));
+        struct Unlock {
+            QString folder;
+            ~Unlock() { QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner); }
+        } unlock { folder };
+        // The tests may run as root, which writes anywhere: the save runs on a thread of its
+        // own that has given up the right to bypass file permissions (capabilities are per
+        // thread; the rest of the process keeps them).
+        bool saved = false;
+        bool arranged = false;
+        std::thread saver([&] {
+            arranged = dropFilePermissionOverride() && !QFileInfo(folder).isWritable();
+            if (arranged)
+                saved = config.save();
+        });
+        saver.join();
+        if (!arranged)
+            QSKIP("cannot make the folder read-only for this process");
+        QVERIFY(saved);
+        QCOMPARE(savedText(app, "Serial", "port"), QString("/dev/ttyUSB3"));
     }
 
     void unwritableTargetFailsAndLogs()

@@ -6,17 +6,24 @@
 
 #include "core/machineregistry.h"
 #include "core/qarm.h"
+#include "core/qarm6.h"
 #include "core/qserial.h"
-#include "core/startup.h"
+#include "core/exitcodes.h"
 #include "core/xsysconfig.h"
+#include "mainwindow/devicerunstate.h"
 #include "mainwindow/errorlogdialog.h"
 #include "mainwindow/homingwaiting.h"
+#include "panels/engineermode.h"
+#include "panels/xmlpanel.h"
 #include "teach/wndteach.h"
 #include "tests/support/modalanswerer.h"
 #include "tests/support/simdevice.h"
 #include "tests/support/tempappdir.h"
 
 #include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QTextBrowser>
+#include <QTextDocument>
 #include <QLabel>
 #include <QPushButton>
 #include <QtTest>
@@ -91,6 +98,9 @@ private slots:
     void modeButtonsToggleTheRunMode();
     void drawingPageSwitchesAJointArmBackToCartesian();
     void deviceVanishingMidRunClosesThePort();
+    void secretAnswerReachesNoStatusLineLabelOrLog();
+    void taggedRepliesAreShownAsText();
+    void simulatedArmMovesWhenJogged();
 
 private:
     // A started device; its pty is offered as a CH340 port with the others started so far.
@@ -105,7 +115,16 @@ private:
     std::unique_ptr<MainWindow> m_window;
 };
 
-void TestDeviceLink::initTestCase() { g_QSerial.init(); }
+void TestDeviceLink::initTestCase()
+{
+    g_QSerial.init();
+    // The link's and the busy poll's waits, shortened: the simulated device answers at once,
+    // and the budget of twenty ticks is kept.
+    QSerial::timing().settleMs = 100;
+    QSerial::timing().probeMs = 800;
+    QSerial::timing().probeReadMs = 200;
+    busyPollTiming() = BusyPollTiming { 200, 4000 };
+}
 
 void TestDeviceLink::init()
 {
@@ -484,7 +503,7 @@ void TestDeviceLink::homingRunsTheBusyPollUntilIdle()
     device->setStatus(idle);
     QTRY_COMPARE_WITH_TIMEOUT(currentArm()->getState(), int(ArmIdle), 3000);
     const int queries = device->receivedLines().count("?");
-    QTest::qWait(2200);
+    QTest::qWait(3 * busyPollTiming().tickMs);
     QCOMPARE(device->receivedLines().count("?"), queries);
 }
 
@@ -497,16 +516,17 @@ void TestDeviceLink::busyPollStopsQueryingAfterTwentySeconds()
     QVERIFY(w);
     QVERIFY(connectFirstDevice(w));
     currentArm()->SwitchState(ArmRunning);
-    // The budget is counted in whole seconds from the first tick: 21 or 22 ticks send.
-    QTest::qWait(24500);
+    // The budget runs from the first tick: the ticks within twenty tick lengths of it send.
+    const BusyPollTiming timing = busyPollTiming();
+    QTest::qWait(timing.budgetMs + 4 * timing.tickMs);
     const int queries = device->receivedLines().count("?");
-    QVERIFY2(queries >= 20 && queries <= 22, qPrintable(QString::number(queries)));
-    QTest::qWait(1500);
+    QVERIFY2(queries >= 18 && queries <= 22, qPrintable(QString::number(queries)));
+    QTest::qWait(2 * timing.tickMs);
     QCOMPARE(device->receivedLines().count("?"), queries);
     // A new busy period gets a fresh budget.
     currentArm()->SwitchState(ArmCommandSent);
     currentArm()->SwitchState(ArmRunning);
-    QVERIFY(received(*device, "?", queries + 1, 2500));
+    QVERIFY(received(*device, "?", queries + 1, 3 * timing.tickMs));
 }
 
 void TestDeviceLink::homingDialogStopsAndClosesOnOk()
@@ -733,6 +753,102 @@ void TestDeviceLink::deviceVanishingMidRunClosesThePort()
     QCOMPARE(answerer.last().text, QStringLiteral("No devices available"));
     QVERIFY(!w->teachPage()->isHidden());
     QVERIFY(w->isEnabled());
+}
+
+void TestDeviceLink::secretAnswerReachesNoStatusLineLabelOrLog()
+{
+    SimDevice* device = addDevice(SimDevice::Norvo);
+    QVERIFY(device);
+    // A password that holds the words the window reacts to.
+    device->setReply("o162?", SimReply::lines({ "MyInfo#2024 Error:E108 Kelvary,V9" }));
+    MainWindow* w = makeWindow();
+    QVERIFY(w);
+    QVERIFY(connectFirstDevice(w));
+    const QString armLabel = w->form()->labelRovana->text();
+    // The answers to the setup lines are in before the query goes out: the secret is the
+    // next line received.
+    auto consoleText = [w] { return w->commandPage()->findChild<QTextBrowser*>()->toPlainText(); };
+    QTRY_COMPARE(consoleText().count(QStringLiteral("]: ok")), 2);
+
+    // The error word in it ends the wait, which hands the whole answer round once more.
+    QByteArray reply;
+    QVERIFY(!g_QSerial.sendAndWait(QStringLiteral("o162?"), reply, 1000, "\n"));
+    QVERIFY(reply.startsWith("MyInfo#2024"));
+    // The next ordinary line is shown again: the secret ended with its answer.
+    device->write("Info:ready\r\n");
+    QTRY_COMPARE(w->form()->labelSysState->text(), QStringLiteral("Info:ready\r"));
+    QCOMPARE(w->errorLog()->rowCount(), 0);
+    QCOMPARE(w->form()->labelRovana->text(), armLabel);
+    const QString console = consoleText();
+    QVERIFY2(!console.contains(QStringLiteral("MyInfo")), qPrintable(console));
+    QVERIFY(console.contains(QStringLiteral("Info:ready")));
+    QVERIFY(!QString::fromUtf8(m_dir->readFile(QStringLiteral("data/error.log")))
+                 .contains(QStringLiteral("MyInfo")));
+}
+
+void TestDeviceLink::taggedRepliesAreShownAsText()
+{
+    SimDevice* device = addDevice(SimDevice::Kelvary, false);
+    QVERIFY(device);
+    const QTemporaryDir dir;
+    const QString picture = dir.filePath(QStringLiteral("p.png"));
+    MainWindow* w = makeWindow();
+    QVERIFY(w);
+    QVERIFY(connectFirstDevice(w));
+    // What the user sees: a rich-text label or tool tip would lay these out (or load the
+    // picture); as plain text they stay the characters the device sent.
+    auto shown = [](const QString& text, bool rich) {
+        QTextDocument doc;
+        if (rich)
+            doc.setHtml(text);
+        else
+            doc.setPlainText(text);
+        return doc.toPlainText();
+    };
+    const QString heading = QStringLiteral("Info:<h1>big</h1><img src=\"%1\">").arg(picture);
+    device->write(heading.toUtf8() + "\r\n");
+    QLabel* status = w->form()->labelSysState;
+    QTRY_COMPARE(status->text(), heading + QLatin1Char('\r'));
+    QCOMPARE(status->textFormat(), Qt::PlainText);
+    const QString tip = status->toolTip();
+    QCOMPARE(shown(tip, Qt::mightBeRichText(tip)).trimmed(), heading);
+
+    device->write("Kelvary,<b>V9</b> ok\r\n");
+    QTRY_VERIFY(w->form()->labelRovana->text().contains(QStringLiteral("<b>")));
+    QCOMPARE(w->form()->labelRovana->textFormat(), Qt::PlainText);
+    QCOMPARE(w->form()->labelBox->textFormat(), Qt::PlainText);
+}
+
+void TestDeviceLink::simulatedArmMovesWhenJogged()
+{
+    // The simulated device as rovana-devsim runs it: the arm moves on its move lines.
+    SimDevice* device = addDevice(SimDevice::Kelvary);
+    QVERIFY(device);
+    QVERIFY2(device->setMotion(true), qPrintable(device->errorString()));
+    MainWindow* w = makeWindow();
+    QVERIFY(w);
+    QVERIFY(connectFirstDevice(w));
+    w->ShowDebugPanel();
+    XmlPanel* panel = w->jogPanel();
+    auto* plus = panel->findChild<QAbstractButton*>(QStringLiteral("btn_x_inc"));
+    QVERIFY(plus);
+    plus->click();
+    plus->click();
+    QVERIFY(received(*device, "M21 G90 G00 X10.00 Y0.00 Z0.00 A0.00 B0.00 C0.00 F2000.00"));
+    // The panel's own field goes back to 0: only the device's report can show the move.
+    panel->setValue(QStringLiteral("px"), QStringLiteral("0"));
+    const bool shown = QTest::qWaitFor(
+        [&] {
+            g_QSerial.send(QStringLiteral("?"));
+            QTest::qWait(100);
+            return panel->getValue(QStringLiteral("px")) == QLatin1String("10.0");
+        },
+        5000);
+    QVERIFY2(shown, qPrintable(panel->getValue(QStringLiteral("px"))));
+    auto* arm = dynamic_cast<QArm6*>(currentArm());
+    QVERIFY(arm);
+    // Turned about the base, the tool left the x axis.
+    QVERIFY2(arm->cartesian(1) > 1, qPrintable(QString::number(arm->cartesian(1))));
 }
 
 QTEST_MAIN(TestDeviceLink)

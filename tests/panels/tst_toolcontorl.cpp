@@ -177,6 +177,7 @@ private slots:
         QTest::newRow("one message, several lines")
             << QStringList { "$46=1\n$100=80\n$48=3\r" } << "X:1 Y:0 Z:3";
         QTest::newRow("one after another") << QStringList { "$46=4", "$48=-2.5" } << "X:4 Y:0 Z:-2.5";
+        QTest::newRow("tags stay text") << QStringList { "$46=<h1>7</h1>" } << "X:<h1>7</h1> Y:0 Z:0";
     }
     void offsetsShownFromPassingLines()
     {
@@ -186,6 +187,7 @@ private slots:
         for (const QString& message : messages)
             emit g_QSerial.sigMessage(SerialReceived, message);
         QCOMPARE(child<QLabel>(&tool, "labelToolCoordinate")->text(), shown);
+        QCOMPARE(child<QLabel>(&tool, "labelToolCoordinate")->textFormat(), Qt::PlainText);
     }
 
     void upAndDownChangeTheStep_data()

@@ -315,6 +315,25 @@ private slots:
         QCOMPARE(lastColour(), Red);
     }
 
+    void emptySecretAnswerLeavesNoMaskArmed()
+    {
+        // The box answers the password query with an empty line: that line ends the secret,
+        // and the answers after it are shown as they come.
+        setEchoFilter(false);
+        m_device.setReply("o162?", SimReply::lines({ "" }));
+        m_device.setReply("o160?", SimReply::lines({ "0" }));
+        m_device.setReply("o165?", SimReply::lines({ "0502" }));
+        for (const char* query : { "o162?", "o160?", "o165?" })
+            QVERIFY(g_QSerial.send(query));
+        QVERIFY2(waitForLine("0502"), qPrintable(texts().join(" | ")));
+        QStringList answers;
+        for (const QString& line : texts()) {
+            if (!line.endsWith('?'))
+                answers.append(line);
+        }
+        QCOMPARE(answers, QStringList({ engineermode::Mask, "0", "0502" }));
+    }
+
     void history_data()
     {
         // Steps: "send:x" types and sends x, "up"/"down" release the key in the edit.

@@ -386,7 +386,8 @@ private slots:
         QCOMPARE(combo("comboBoxRepeat")->currentIndex(), 0);
         QCOMPARE(combo("comboBoxReset")->currentIndex(), 0);
         QCOMPARE(combo("comboBoxMode")->currentIndex(), 0);
-        QCOMPARE(fileList(), QStringList { "?" });
+        // A failed list offers no program.
+        QVERIFY(fileList().isEmpty());
         QVERIFY(m_box.lines().isEmpty());
     }
 
@@ -426,7 +427,37 @@ private slots:
     {
         m_box.setProgram("failsafe", { "G0" });
         m_page->show();
-        QCOMPARE(fileList(), QStringList { "?" });
+        // Nothing to run or delete: "?" is no stored program.
+        QVERIFY(fileList().isEmpty());
+        m_box.clearLines();
+        click("btnRunFile");
+        click("btnRemoveFile");
+        QTest::qWait(50);
+        QVERIFY(m_box.lines().isEmpty());
+    }
+
+    void secondWaitDuringTheFileListIsRefusedAndTheListSurvives()
+    {
+        // The mode buttons of the window wait for their "ok" through the same link: pressed
+        // while the page waits for the list, that wait must not take the list's reply.
+        m_box.setProgram("a", { "G0" });
+        m_box.setOverride("o110",
+            SimReply::lines({ "Begin file list", "/a.gcode", "/demo.gcode", "/pick.gcode",
+                "End file list" }, 300));
+        bool refused = false;
+        QElapsedTimer refusal;
+        QTimer::singleShot(100, [&] {
+            QByteArray reply;
+            refusal.start();
+            refused = !g_QSerial.sendAndWait("M20", reply, 1000, "ok") && reply.isEmpty();
+        });
+        m_page->show();
+        QVERIFY(refused);
+        QVERIFY2(refusal.elapsed() < 1000, qPrintable(QString::number(refusal.elapsed())));
+        QCOMPARE(fileList(), QStringList({ "a", "demo", "pick" }));
+        QVERIFY(!m_box.lines().contains("M20"));
+        QVERIFY(QString::fromUtf8(m_bench.app().readFile("data/error.log"))
+                    .contains("\"M20\" refused: the reply to \"o110\" is awaited"));
     }
 
     void fileListParsing_data()

@@ -72,6 +72,9 @@ int main(int argc, char** argv)
         device.setSilent(parser.isSet(silentOpt));
         device.setSettingsDump(!parser.isSet(noDumpOpt));
         device.setDumpLineFeedOnly(parser.isSet(lfOpt));
+        // A person trying the program wants to see the arm move.
+        if (!device.setMotion(true))
+            std::fprintf(stderr, "the arm will not move: %s\n", qPrintable(device.errorString()));
         for (const QString& q : parser.values(queryOpt))
             device.addStatusQuery(q.toUtf8());
     }

@@ -1,5 +1,9 @@
 #include "tests/support/simdevice.h"
 
+#include "tests/support/simarm.h"
+
+#include <QDir>
+
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -76,7 +80,39 @@ SimDevice::SimDevice(Model model)
     setModel(model);
 }
 
-SimDevice::~SimDevice() { hangUp(); }
+SimDevice::~SimDevice()
+{
+    hangUp();
+    if (!m_linkDir.isEmpty())
+        ::rmdir(m_linkDir.toLocal8Bit().constData());
+}
+
+bool SimDevice::makeLink()
+{
+    if (m_linkDir.isEmpty()) {
+        QByteArray dir = QDir::tempPath().toLocal8Bit() + "/rovana-sim-XXXXXX";
+        if (!::mkdtemp(dir.data())) {
+            m_error = QStringLiteral("link folder: %1").arg(QString::fromLocal8Bit(strerror(errno)));
+            return false;
+        }
+        m_linkDir = QString::fromLocal8Bit(dir);
+        // The serial port's lock file is named after the last part of the path: unique too.
+        m_link = m_linkDir + QStringLiteral("/tty") + m_linkDir.section(QLatin1Char('-'), -1);
+    }
+    const QByteArray link = m_link.toLocal8Bit();
+    ::unlink(link.constData());
+    if (::symlink(m_path.toLocal8Bit().constData(), link.constData()) != 0) {
+        m_error = QStringLiteral("link: %1").arg(QString::fromLocal8Bit(strerror(errno)));
+        return false;
+    }
+    return true;
+}
+
+void SimDevice::removeLink()
+{
+    if (!m_link.isEmpty())
+        ::unlink(m_link.toLocal8Bit().constData());
+}
 
 QByteArray SimDevice::modelTag(Model model)
 {
@@ -113,6 +149,10 @@ bool SimDevice::modelFromName(const QString& name, Model* model)
 
 void SimDevice::setModel(Model model, const QByteArray& version)
 {
+    {
+        std::lock_guard<std::mutex> g(m_lock);
+        m_model = model;
+    }
     setReply("$v", SimReply::lines({ modelTag(model) + version, "ok" }));
     setReply("$h", SimReply::lines({ "ok" }));
     setReply("$H", SimReply::lines({ "ok" }));
@@ -151,6 +191,31 @@ void SimDevice::setStatus(const SimStatus& status)
 {
     std::lock_guard<std::mutex> g(m_lock);
     m_status = status;
+}
+
+bool SimDevice::setMotion(bool on)
+{
+    std::unique_ptr<SimArm> arm;
+    if (on) {
+        Model model;
+        {
+            std::lock_guard<std::mutex> g(m_lock);
+            model = m_model;
+        }
+        int axes = 0;
+        const QString dir = SimArm::shippedMachineDir(model, &axes);
+        arm = std::make_unique<SimArm>();
+        if (axes == 0 || !arm->load(dir, axes)) {
+            m_error = axes == 0 ? QStringLiteral("the controller box has no arm") : arm->errorString();
+            return false;
+        }
+        // Homing is the arm's own now.
+        removeReply("$h");
+        removeReply("$H");
+    }
+    std::lock_guard<std::mutex> g(m_lock);
+    m_arm = std::move(arm);
+    return true;
 }
 
 void SimDevice::addStatusQuery(const QByteArray& line)
@@ -203,6 +268,10 @@ bool SimDevice::start()
         return false;
     }
     m_path = QString::fromLocal8Bit(name);
+    if (!makeLink()) {
+        closeFds();
+        return false;
+    }
     m_slave = ::open(name, O_RDWR | O_NOCTTY);
     if (m_slave >= 0) {
         termios tio;
@@ -234,13 +303,16 @@ void SimDevice::hangUp()
     wake();
     if (m_thread.joinable() && m_thread.get_id() != std::this_thread::get_id())
         m_thread.join();
+    removeLink();
     closeFds();
     m_running = false;
 }
 
 bool SimDevice::isRunning() const { return m_running; }
 
-QString SimDevice::portPath() const { return m_path; }
+QString SimDevice::portPath() const { return m_link; }
+
+QString SimDevice::ptyPath() const { return m_path; }
 
 QString SimDevice::errorString() const { return m_error; }
 
@@ -422,6 +494,9 @@ void SimDevice::handleLine(const QByteArray& line)
         const int key = line.startsWith('$') && eq > 1 ? line.mid(1, eq - 1).toInt(&isKey) : 0;
         if (isKey && m_settings.contains(key))
             m_settings.insert(key, line.mid(eq + 1));
+        const qint64 now = std::chrono::duration_cast<std::chrono::milliseconds>(
+            std::chrono::steady_clock::now() - m_epoch)
+                               .count();
         auto rule = m_rules.find(line);
         if (rule != m_rules.end() && !rule->replies.isEmpty()) {
             reply = rule->replies.at(qMin(rule->used, rule->replies.size() - 1));
@@ -432,8 +507,10 @@ void SimDevice::handleLine(const QByteArray& line)
             for (auto it = m_settings.constBegin(); it != m_settings.constEnd(); ++it)
                 all += "$" + QByteArray::number(it.key()) + "=" + it.value() + end;
             reply = SimReply::raw({ all + "ok" + end });
+        } else if (m_arm && m_arm->handle(line, now, &reply)) {
+            // a line the arm moves on, answered by the arm
         } else if (m_statusQueries.contains(line)) {
-            reply = SimReply::lines({ m_status.report() });
+            reply = SimReply::lines({ (m_arm ? m_arm->status(now) : m_status).report() });
         } else {
             reply = m_default;
         }
@@ -452,6 +529,7 @@ void SimDevice::perform(const SimReply& reply)
     }
     if (reply.hangUp) {
         m_stop = true;
+        removeLink();
         closeFds();
         m_running = false;
     }

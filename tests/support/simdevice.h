@@ -7,7 +7,9 @@
 #include <QString>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -36,6 +38,8 @@ struct SimStatus {
     QByteArray report() const; // the 17-field line, without line end
 };
 
+class SimArm;
+
 // A device on the far side of a pseudo-terminal that answers like the arm firmware. The link
 // under test opens portPath() with a real QSerialPort. The device runs on its own thread,
 // records every line it receives and answers from a table: exact received line (without its
@@ -55,7 +59,12 @@ public:
     // Ends the device: the line hangs up for whoever has the port open. Waits for the thread.
     void hangUp();
     bool isRunning() const;
+    // The device's own path: a link to its terminal in a folder of its own, there while the
+    // device runs. Tests list this path, never the bare terminal, whose number the system
+    // hands to the next process that asks once the device has hung up.
     QString portPath() const;
+    // The terminal itself ("/dev/pts/N").
+    QString ptyPath() const;
     QString errorString() const;
 
     // The model tag with its comma, as the "$v" answer carries it ("Kelvary,").
@@ -71,6 +80,10 @@ public:
     // Every received line is recorded and answered with nothing.
     void setSilent(bool silent);
     void setStatus(const SimStatus& status);
+    // The arm moves on its move lines, homing, end-tool and rail lines, and its status report
+    // follows (off by default: tests set the reports they expect). Reads the model's shipped
+    // machine files; false with errorString() when they cannot be read.
+    bool setMotion(bool on);
     // A further line answered with the status report ("?" always is, unless a rule says else).
     void addStatusQuery(const QByteArray& line);
 
@@ -108,6 +121,8 @@ private:
     bool writeAll(const QByteArray& bytes);
     bool pause(int ms); // false when the device is being stopped
     void closeFds();
+    bool makeLink();
+    void removeLink();
 
     mutable std::mutex m_lock; // table, status, received lines
     mutable std::condition_variable m_received;
@@ -119,9 +134,14 @@ private:
     int m_master = -1;
     int m_slave = -1; // held open so that the line stays up while no port is open
     int m_wake[2] = { -1, -1 };
-    QString m_path;
+    QString m_path; // the terminal
+    QString m_linkDir; // made at the first start, removed with the device
+    QString m_link;
     QString m_error;
 
+    std::unique_ptr<SimArm> m_arm;
+    std::chrono::steady_clock::time_point m_epoch = std::chrono::steady_clock::now();
+    Model m_model = Kelvary;
     QHash<QByteArray, Rule> m_rules;
     SimReply m_default;
     bool m_silent = false;
