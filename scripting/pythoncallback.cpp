@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QList>
+#include <QRegularExpression>
 #include <QThread>
 
 namespace {
@@ -158,9 +159,13 @@ int colorMatches(int code, const QByteArray& reply)
     const QList<QByteArray> parts = reply.mid(at + 6).split(',');
     if (parts.size() < 3)
         return 0;
+    // The leading number of each part: the reply may go on after the blue value ("255\r\nok").
+    static const QRegularExpression leadingNumber(QStringLiteral("^\\s*(\\d+)"));
     int rgb[3];
-    for (int i = 0; i < 3; ++i)
-        rgb[i] = qBound(0, parts[i].trimmed().toInt(), 255);
+    for (int i = 0; i < 3; ++i) {
+        const QRegularExpressionMatch m = leadingNumber.match(QString::fromLatin1(parts[i]));
+        rgb[i] = m.hasMatch() ? qBound(0, m.captured(1).left(4).toInt(), 255) : 0;
+    }
     const int hue = QColor(rgb[0], rgb[1], rgb[2]).hue(); // -1 when red, green and blue agree
     switch (code) {
     case 1:
