@@ -1,4 +1,7 @@
 #include "scripting/pythonengine.h"
+#include "scripting/scriptrunguard.h"
+#include "scripting/xpythonthread.h"
+#include "tests/support/tempappdir.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -23,6 +26,28 @@ private slots:
         engine.finalize(); // nothing to end
         QCOMPARE(engine.lastError(),
             QStringLiteral("Python The running environment is not initialized!"));
+    }
+
+    void aRunWithoutStandardLibraryReportsItAndEnds()
+    {
+        TempAppDir app; // no interpreter home in it
+        QVERIFY(app.writeFile(QStringLiteral("temprun.py"), "x = 1\n"));
+        XPythonThread thread;
+        QStringList shown;
+        QList<bool> states;
+        connect(&thread, &XPythonThread::pythonMessage, this,
+            [&](const QString& text) { shown << text; });
+        connect(&thread, &XPythonThread::pythonRunStatus, this,
+            [&](bool running) { states << running; });
+        QVERIFY(thread.runFile(app.path() + QStringLiteral("/temprun.py")));
+        QVERIFY(thread.wait(20000));
+        QTRY_COMPARE(states, QList<bool>({ true, false }));
+        QCOMPARE(shown,
+            QStringList({ "Python The running environment is not initialized!",
+                "python script execution complete." }));
+        QCOMPARE(ScriptRunGuard::holder(), QString());
+        QVERIFY(!thread.runFile(app.path() + QStringLiteral("/missing.py")));
+        QVERIFY(!thread.refused());
     }
 };
 

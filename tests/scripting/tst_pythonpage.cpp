@@ -414,6 +414,20 @@ private slots:
         makePage();
     }
 
+    void aNonAsciiApplicationFolderRunsScripts()
+    {
+        m_page.reset();
+        m_app.reset();
+        m_app.reset(new TempAppDir(TempAppDir::ShippedResources, QStringLiteral("Arm \u00e4 \u673a")));
+        QVERIFY(g_SysConfig.load());
+        makePage();
+        run(kHead + "import kelvary\nreceiveMessage(kelvary.__file__)\nsendMessage('G0 X1')\n");
+        QVERIFY(waitForEnd());
+        QVERIFY2(output().contains(m_app->path() + QStringLiteral("/res/pythonapi/kelvary.py")),
+            qPrintable(output().join('|')));
+        QCOMPARE(lines(m_dev->receivedLines()), QStringList({ "G0 X1" }));
+    }
+
     void emptyEditorRunsNothing()
     {
         run(QString());
