@@ -335,7 +335,10 @@ void Pythonprogram::stopScript()
 
 void Pythonprogram::OnSerialMessage(int type, QString line)
 {
-    if (!m_thread->isRunning() || !m_running || g_pythonRunState.load() == RunStopRequested)
+    // The run flag, not the thread's state: the echo of a script's last line is queued from the
+    // script thread and may arrive after the thread has ended, but never after the finished
+    // signal that clears the flag.
+    if (!m_running || g_pythonRunState.load() == RunStopRequested)
         return;
     switch (type) {
     case SerialClosed:

@@ -145,7 +145,7 @@ private slots:
     void runShowsEchoesRepliesMessagesThenCompletion()
     {
         run(kHead + "sendMessage('G0 X1')\nreceiveMessage('half way \\u00e4')\nsendMessage('')\n"
-                    "sendMessage('G0 X2')\n");
+                    "sendMessage('G0 X2')\nsleep(0.3)\n"); // the last "ok" comes while it runs
         QVERIFY(waitForEnd());
         // A quick "ok" may be shown before the echo of its line; the rest keeps its order.
         const QStringList shown = output();
@@ -157,11 +157,19 @@ private slots:
         QCOMPARE(lines(m_dev->receivedLines()), QStringList({ "G0 X1", "G0 X2" }));
         QCOMPARE(QString::fromUtf8(m_app->readFile(QStringLiteral("temprun.py"))),
             m_page->editor()->toPlainText());
+        // The echo of a last line is shown even when the script ends right after it.
+        for (int i = 0; i < 3; ++i) {
+            run(kHead + "sendMessage('G0 X5')\n");
+            QVERIFY(waitForEnd());
+            QVERIFY2(output().contains(QStringLiteral("G0 X5")), qPrintable(output().join('|')));
+        }
+        QCOMPARE(output().last(), QStringLiteral("python script execution complete."));
         // Once the run is over, neither script texts nor serial lines reach the pane.
         emit g_pythonMessage.pythonMessage(QStringLiteral("late"));
         QVERIFY(g_QSerial.send(QStringLiteral("G0 X3")));
+        const int shownAtEnd = output().size();
         QTest::qWait(100);
-        QCOMPARE(output().size(), 6);
+        QCOMPARE(output().size(), shownAtEnd);
     }
 
     void heldBackOkKeepsTheNextLineIn()
