@@ -64,8 +64,9 @@ int main(int argc, char** argv)
         if (type == SerialSent && firstLineMs < 0)
             firstLineMs = clock.elapsed();
     });
-    const QString script = QStringLiteral(
-        "from kelvary import *\napi=Kelvary()\napi.home_simultaneous()\napi.move_to(200, 0, 150)\n");
+    const QString script
+        = QStringLiteral("from kelvary import "
+                         "*\napi=Kelvary()\napi.home_simultaneous()\napi.move_to(200, 0, 150)\n");
     page.editor()->setPlainText(script);
 
     // Run to the first line, averaged over a few runs.
@@ -93,8 +94,8 @@ int main(int argc, char** argv)
         }
     }
     const long after = residentKb();
-    std::printf("resident memory: %ld kB before, %ld kB after 100 runs (%+ld kB)\n", before,
-        after, after - before);
+    std::printf("resident memory: %ld kB before, %ld kB after 100 runs (%+ld kB)\n", before, after,
+        after - before);
 
     QString big;
     for (int i = 0; i < 10000; ++i)

@@ -7,11 +7,11 @@ MyHighLighter::MyHighLighter(QTextDocument* parent)
 {
     m_keywordFormat.setForeground(Qt::darkBlue);
     m_keywordFormat.setFontWeight(QFont::Bold);
-    static const char* const keywords[] = { "char", "class", "const", "double", "enum",
-        "explicit", "friend", "inline", "int", "long", "namespace", "operator", "private",
-        "protected", "public", "short", "signals", "signed", "slots", "static", "struct",
-        "template", "typedef", "typename", "union", "unsigned", "virtual", "void", "volatile",
-        "Kelvary", "api", "import", "from" };
+    static const char* const keywords[]
+        = { "char", "class", "const", "double", "enum", "explicit", "friend", "inline", "int",
+              "long", "namespace", "operator", "private", "protected", "public", "short", "signals",
+              "signed", "slots", "static", "struct", "template", "typedef", "typename", "union",
+              "unsigned", "virtual", "void", "volatile", "Kelvary", "api", "import", "from" };
     for (const char* word : keywords) {
         m_rules.append({ QRegularExpression(QStringLiteral("\\b%1\\b").arg(QLatin1String(word))),
             m_keywordFormat });

@@ -20,8 +20,7 @@ namespace {
 // Waits with the interpreter lock released, so that threads the script started keep running.
 template <typename Fn> void withoutInterpreterLock(Fn fn)
 {
-    Py_BEGIN_ALLOW_THREADS
-    fn();
+    Py_BEGIN_ALLOW_THREADS fn();
     Py_END_ALLOW_THREADS
 }
 
@@ -134,15 +133,12 @@ PyMethodDef s_methods[] = {
     { nullptr, nullptr, 0, nullptr },
 };
 
-PyModuleDef s_module = { PyModuleDef_HEAD_INIT, "PythonCallBack", nullptr, -1, s_methods,
-    nullptr, nullptr, nullptr, nullptr };
+PyModuleDef s_module = { PyModuleDef_HEAD_INIT, "PythonCallBack", nullptr, -1, s_methods, nullptr,
+    nullptr, nullptr, nullptr };
 
 } // namespace
 
-PyMODINIT_FUNC PyInit_PythonCallBack(void)
-{
-    return PyModule_Create2(&s_module, 1013);
-}
+PyMODINIT_FUNC PyInit_PythonCallBack(void) { return PyModule_Create2(&s_module, 1013); }
 
 namespace PythonCallBack {
 

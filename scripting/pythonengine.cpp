@@ -67,8 +67,8 @@ PyObject* interruptibleSleep(PyObject*, PyObject* arg)
         s_interruptRaised.wait_until(lock, deadline, [] { return s_interruptPending.load(); });
         interrupted = s_interruptPending.exchange(false);
     }
-    Py_END_ALLOW_THREADS
-    if (interrupted) {
+    Py_END_ALLOW_THREADS if (interrupted)
+    {
         PyErr_SetNone(PyExc_KeyboardInterrupt);
         return nullptr;
     }
@@ -124,10 +124,7 @@ QString formatTraceback(PyObject* type, PyObject* value, PyObject* traceback)
 
 } // namespace
 
-PythonEngine::PythonEngine()
-{
-    std::memset(m_error, 0, sizeof m_error);
-}
+PythonEngine::PythonEngine() { std::memset(m_error, 0, sizeof m_error); }
 
 PythonEngine::~PythonEngine() = default;
 
@@ -254,10 +251,8 @@ void PythonEngine::finalize()
     }
     if (nudge) {
         // It waits for the interpreter lock, which this thread holds.
-        Py_BEGIN_ALLOW_THREADS
-        nudge->join();
-        Py_END_ALLOW_THREADS
-        delete nudge;
+        Py_BEGIN_ALLOW_THREADS nudge->join();
+        Py_END_ALLOW_THREADS delete nudge;
     }
     PyGILState_Ensure(); // shutting down ends the lock; it is not released
     m_modules.clear();

@@ -48,10 +48,7 @@ QToolButton* toolButton(QWidget* parent, const char* name, const char* icon)
     return button;
 }
 
-QString dataFolder()
-{
-    return appDir() + QStringLiteral("/data/");
-}
+QString dataFolder() { return appDir() + QStringLiteral("/data/"); }
 
 QString elementText(tinyxml2::XMLElement* element)
 {
@@ -91,7 +88,8 @@ void Ui_Pythonprogram::setupUi(QWidget* page)
     BtnStop = toolButton(pythonMenuWidget, "BtnStop", "stoppython.png");
     for (QToolButton* b : { BtnNew, BtnOpen, BtnSave, BtnSaveAs, BtnExportGCode, BtnDownload })
         horizontalLayout->addWidget(b);
-    horizontalLayout->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    horizontalLayout->addItem(
+        new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
     horizontalLayout->addWidget(BtnRun);
     horizontalLayout->addWidget(BtnStop);
     gridLayout_2->addWidget(pythonMenuWidget, 0, 0);
@@ -141,7 +139,8 @@ Pythonprogram::Pythonprogram(QWidget* parent)
     connect(m_thread, &QThread::finished, this, &Pythonprogram::onThreadFinished);
     connect(m_thread, &XPythonThread::pythonRunStatus, this, &Pythonprogram::onPythonRunStatus);
     connect(&g_pythonMessage, &XPythonMessage::pythonMessage, this, &Pythonprogram::onPythonResult);
-    connect(&g_QSerial, SIGNAL(sigMessage(int, QString)), this, SLOT(OnSerialMessage(int, QString)));
+    connect(
+        &g_QSerial, SIGNAL(sigMessage(int, QString)), this, SLOT(OnSerialMessage(int, QString)));
 
     loadApiTree();
     newScript();
@@ -270,9 +269,9 @@ void Pythonprogram::loadApiTree()
 
 void Pythonprogram::buildExamplesMenu()
 {
-    const QFileInfoList entries = QDir(examplesFolder())
-                                      .entryInfoList(QStringList { QStringLiteral("*.py") },
-                                          QDir::Files, QDir::Time);
+    const QFileInfoList entries
+        = QDir(examplesFolder())
+              .entryInfoList(QStringList { QStringLiteral("*.py") }, QDir::Files, QDir::Time);
     for (const QFileInfo& entry : entries) {
         QAction* action = m_examplesMenu.addAction(entry.baseName());
         action->setProperty("FilePath", entry.absoluteFilePath());
@@ -285,11 +284,11 @@ void Pythonprogram::buildExamplesMenu()
 void Pythonprogram::newScript()
 {
     m_editor->clear();
-    const QStringList lines = { QStringLiteral("#version python 3.8"),
-        QStringLiteral("#coding=utf-8"), QStringLiteral("from kelvary import *"),
-        QStringLiteral("from time import sleep"), QStringLiteral("api=Kelvary()"),
-        tr("#Please do not delete the above code"), QStringLiteral("api.home_simultaneous()"),
-        QStringLiteral("sleep(15)") };
+    const QStringList lines
+        = { QStringLiteral("#version python 3.8"), QStringLiteral("#coding=utf-8"),
+              QStringLiteral("from kelvary import *"), QStringLiteral("from time import sleep"),
+              QStringLiteral("api=Kelvary()"), tr("#Please do not delete the above code"),
+              QStringLiteral("api.home_simultaneous()"), QStringLiteral("sleep(15)") };
     for (const QString& line : lines)
         m_editor->appendPlainText(line);
 }
@@ -314,10 +313,7 @@ void Pythonprogram::onPythonResult(QString text)
     showLine(text);
 }
 
-bool Pythonprogram::stopRequested() const
-{
-    return g_pythonRunState.load() == RunStopRequested;
-}
+bool Pythonprogram::stopRequested() const { return g_pythonRunState.load() == RunStopRequested; }
 
 void Pythonprogram::stopScript()
 {
@@ -372,10 +368,7 @@ void Pythonprogram::onPythonRunStatus(bool running)
     ui.BtnStop->setEnabled(running);
 }
 
-void Pythonprogram::onThreadFinished()
-{
-    m_running = false;
-}
+void Pythonprogram::onThreadFinished() { m_running = false; }
 
 void Pythonprogram::onButtonNew()
 {

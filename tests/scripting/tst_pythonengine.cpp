@@ -1,3 +1,4 @@
+#include "scripting/pythoncallback.h"
 #include "scripting/pythonengine.h"
 
 #include <QDir>
@@ -7,6 +8,7 @@
 #include <QtTest>
 
 #include <atomic>
+#include <dlfcn.h>
 #include <thread>
 
 namespace {
@@ -45,6 +47,14 @@ class TestPythonEngine : public QObject {
 private slots:
     void initTestCase() { QVERIFY(m_dir.isValid()); }
 
+    void deviceModuleInitialiserIsExportedByName()
+    {
+        // The interpreter finds built-in modules by their initialiser; the program exports it
+        // unmangled in its dynamic symbol table.
+        QCOMPARE(dlsym(RTLD_DEFAULT, "PyInit_PythonCallBack"),
+            reinterpret_cast<void*>(&PyInit_PythonCallBack));
+    }
+
     void lastErrorFollowsTheRun()
     {
         PythonEngine engine;
@@ -71,8 +81,9 @@ private slots:
 
     void exceptionWithoutMessageGivesTheInterpretersTraceback()
     {
-        const QString path = module("bare", "def deeper():\n    raise KeyboardInterrupt\n\n"
-                                            "deeper()\n");
+        const QString path = module("bare",
+            "def deeper():\n    raise KeyboardInterrupt\n\n"
+            "deeper()\n");
         PythonEngine engine;
         QVERIFY(engine.init(kHome));
         engine.addPath(m_dir.path());
@@ -107,9 +118,10 @@ private slots:
     {
         const QString log = m_dir.filePath(QStringLiteral("runs.txt"));
         QFile::remove(log);
-        module("counted", QStringLiteral("open(%1, 'a').write('run\\n')\n")
-                              .arg(QLatin1String("'") + log + QLatin1String("'"))
-                              .toUtf8());
+        module("counted",
+            QStringLiteral("open(%1, 'a').write('run\\n')\n")
+                .arg(QLatin1String("'") + log + QLatin1String("'"))
+                .toUtf8());
         module("importer", "import counted\n");
         PythonEngine engine;
         QVERIFY(engine.init(kHome));
@@ -157,7 +169,8 @@ private slots:
         QTest::addColumn<QByteArray>("source");
         QTest::newRow("loop without calls") << QByteArray("while True:\n    pass\n");
         QTest::newRow("sleep for minutes") << QByteArray("import time\ntime.sleep(600)\n");
-        QTest::newRow("from time import sleep") << QByteArray("from time import sleep\nsleep(600)\n");
+        QTest::newRow("from time import sleep")
+            << QByteArray("from time import sleep\nsleep(600)\n");
     }
     void interruptEndsABusyLoopAndALongSleep()
     {

@@ -144,8 +144,9 @@ private slots:
 
     void runShowsEchoesRepliesMessagesThenCompletion()
     {
-        run(kHead + "sendMessage('G0 X1')\nreceiveMessage('half way \\u00e4')\nsendMessage('')\n"
-                    "sendMessage('G0 X2')\nsleep(0.3)\n"); // the last "ok" comes while it runs
+        run(kHead
+            + "sendMessage('G0 X1')\nreceiveMessage('half way \\u00e4')\nsendMessage('')\n"
+              "sendMessage('G0 X2')\nsleep(0.3)\n"); // the last "ok" comes while it runs
         QVERIFY(waitForEnd());
         // A quick "ok" may be shown before the echo of its line; the rest keeps its order.
         const QStringList shown = output();
@@ -245,13 +246,15 @@ private slots:
     void portClosedMidRunShowsConnectionErrorAndTheScriptGoesOn()
     {
         m_dev->setReply("G0 X1", SimReply::silence());
-        run(kHead + "sendMessage('G0 X1')\nsendMessage('G0 X2')\nsendMessage('G0 X3')\n"
-                    "receiveMessage('went on')\n");
+        run(kHead
+            + "sendMessage('G0 X1')\nsendMessage('G0 X2')\nsendMessage('G0 X3')\n"
+              "receiveMessage('went on')\n");
         QVERIFY(receivedAtLeast(1));
         m_dev->hangUp();
         QVERIFY(waitForEnd());
         const QStringList shown = output();
-        QVERIFY2(shown.contains(QStringLiteral("Serial connection error")), qPrintable(shown.join('|')));
+        QVERIFY2(
+            shown.contains(QStringLiteral("Serial connection error")), qPrintable(shown.join('|')));
         QVERIFY(shown.contains(QStringLiteral("went on")));
         QCOMPARE(shown.last(), QStringLiteral("python script execution complete."));
     }
@@ -263,7 +266,8 @@ private slots:
         const QString target = m_app->dataPath(QStringLiteral("picked.gcode"));
         answerer.chooseFile(target);
         m_page->editor()->setPlainText(kHead
-            + "for i in range(3):\n    sendMessage('G0 X%d' % i)\nsendMessage('M3S1000 \\u00b0')\n");
+            + "for i in range(3):\n    sendMessage('G0 X%d' % i)\nsendMessage('M3S1000 "
+              "\\u00b0')\n");
         button("BtnExportGCode")->click();
         QVERIFY(answerer.allAnswered());
         QVERIFY(waitForEnd(5000));
@@ -287,29 +291,31 @@ private slots:
     void colourSensorFollowsTheHueRanges()
     {
         // Against the hue that the interpreter's colorsys gives, away from the range bounds.
-        QList<QVector<int>> colours = { { 255, 0, 0 }, { 0, 0, 255 }, { 0, 255, 0 },
-            { 7, 7, 7 }, { 255, 255, 255 } };
+        QList<QVector<int>> colours
+            = { { 255, 0, 0 }, { 0, 0, 255 }, { 0, 255, 0 }, { 7, 7, 7 }, { 255, 255, 255 } };
         QRandomGenerator rng(17);
         for (int i = 0; i < 300; ++i)
             colours.append({ int(rng.bounded(256)), int(rng.bounded(256)), int(rng.bounded(256)) });
         QString program = QStringLiteral("import colorsys\nfor r, g, b in [");
         for (const QVector<int>& c : colours)
             program += QStringLiteral("(%1,%2,%3),").arg(c[0]).arg(c[1]).arg(c[2]);
-        program += QStringLiteral("]:\n    h, s, v = colorsys.rgb_to_hsv(r / 255, g / 255, b / 255)\n"
-                                  "    print(-1 if s == 0 else h * 360)\n");
+        program
+            += QStringLiteral("]:\n    h, s, v = colorsys.rgb_to_hsv(r / 255, g / 255, b / 255)\n"
+                              "    print(-1 if s == 0 else h * 360)\n");
         QProcess python;
         python.start(QStringLiteral("python3"), { QStringLiteral("-c"), program });
         QVERIFY(python.waitForFinished(20000));
         const QStringList hues = QString::fromUtf8(python.readAllStandardOutput()).split('\n');
         QVERIFY(hues.size() > colours.size());
-        auto inRange = [](double hue, double low, double high) {
-            return hue >= low && hue <= high;
-        };
+        auto inRange
+            = [](double hue, double low, double high) { return hue >= low && hue <= high; };
         int checked = 0;
         for (int i = 0; i < colours.size(); ++i) {
             const double hue = hues[i].toDouble();
             const QByteArray reply = QStringLiteral("Color:%1,%2,%3\r\nok\r\n")
-                                         .arg(colours[i][0]).arg(colours[i][1]).arg(colours[i][2])
+                                         .arg(colours[i][0])
+                                         .arg(colours[i][1])
+                                         .arg(colours[i][2])
                                          .toUtf8();
             bool nearBound = false;
             for (double bound : { 0.0, 60.0, 80.0, 180.0, 200.0, 300.0, 320.0, 360.0 })
@@ -319,20 +325,24 @@ private slots:
             ++checked;
             const bool red = hue >= 0 && (inRange(hue, 320, 360) || inRange(hue, 0, 60));
             QCOMPARE(PythonCallBack::colorMatches(1, reply), int(red));
-            QCOMPARE(PythonCallBack::colorMatches(2, reply), int(hue >= 0 && inRange(hue, 80, 180)));
-            QVERIFY2(PythonCallBack::colorMatches(3, reply) == int(hue >= 0 && inRange(hue, 200, 300)),
+            QCOMPARE(
+                PythonCallBack::colorMatches(2, reply), int(hue >= 0 && inRange(hue, 80, 180)));
+            QVERIFY2(
+                PythonCallBack::colorMatches(3, reply) == int(hue >= 0 && inRange(hue, 200, 300)),
                 qPrintable(QString::fromUtf8(reply) + QString::number(hue)));
             QCOMPARE(PythonCallBack::colorMatches(4, reply), 0);
         }
         QVERIFY(checked > 250);
         QCOMPARE(PythonCallBack::colorMatches(1, "Color:255,0"), 0);
         QCOMPARE(PythonCallBack::colorMatches(1, "no colour"), 0);
-        QCOMPARE(PythonCallBack::colorMatches(1, "Color: 250 ,x,3"), 1); // a part that is no number is 0
+        QCOMPARE(
+            PythonCallBack::colorMatches(1, "Color: 250 ,x,3"), 1); // a part that is no number is 0
 
         // End to end: "M60" answered by the device.
         m_dev->setReply("M60", SimReply::lines({ "Color:0,0,255", "ok" }));
-        run(kHead + "receiveMessage('%d%d%d' % (getColorSensor(1), getColorSensor(3), "
-                    "getColorSensor(2)))\n");
+        run(kHead
+            + "receiveMessage('%d%d%d' % (getColorSensor(1), getColorSensor(3), "
+              "getColorSensor(2)))\n");
         QVERIFY(waitForEnd());
         QVERIFY2(output().contains(QStringLiteral("010")), qPrintable(output().join('|')));
     }
@@ -348,8 +358,9 @@ private slots:
         QVERIFY(offThread([&] { return client.writeCoil(1024 + 4, 1); }));
         QVERIFY(offThread([&] { return client.writeFloat(1024 + 2 * 2, 7.25f); }));
 
-        run(kHead + "setIOADOValue(3)\nsetIOAFOValue(1, 2.5)\n"
-                    "receiveMessage('in %d %.2f' % (getIOADIValue(4), getIOAFIValue(2)))\n");
+        run(kHead
+            + "setIOADOValue(3)\nsetIOAFOValue(1, 2.5)\n"
+              "receiveMessage('in %d %.2f' % (getIOADIValue(4), getIOAFIValue(2)))\n");
         QVERIFY(waitForEnd());
         QVERIFY2(output().contains(QStringLiteral("in 1 7.25")), qPrintable(output().join('|')));
         QTRY_COMPARE(offThread([&] { return client.coil(20003); }), 0);
@@ -367,14 +378,13 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("raises at import") << QStringLiteral("import nosuchmodule_here\n")
                                           << QStringLiteral("No module named 'nosuchmodule_here'");
-        QTest::newRow("wrong argument type")
-            << QString(kHead + "sendMessage(5)\n")
-            << QStringLiteral("argument 1 must be str, not int");
+        QTest::newRow("wrong argument type") << QString(kHead + "sendMessage(5)\n")
+                                             << QStringLiteral("argument 1 must be str, not int");
         QTest::newRow("too many arguments")
             << QString(kHead + "setIOADOValue(1, 2, 3)\n")
             << QStringLiteral("function takes at most 2 arguments (3 given)");
-        QTest::newRow("syntax error") << QStringLiteral("api = (\n")
-                                      << QStringLiteral("'(' was never closed (temprun.py, line 1)");
+        QTest::newRow("syntax error") << QStringLiteral(
+            "api = (\n") << QStringLiteral("'(' was never closed (temprun.py, line 1)");
     }
     void scriptFaultsGiveClearMessages()
     {
@@ -391,10 +401,10 @@ private slots:
         QTest::addColumn<QString>("source");
         QTest::newRow("busy loop") << QStringLiteral("while True:\n    pass\n");
         QTest::newRow("long sleep") << QStringLiteral("from time import sleep\nsleep(600)\n");
-        QTest::newRow("thread and sleep")
-            << QStringLiteral("import threading, time\n"
-                              "threading.Thread(target=lambda: time.sleep(0.2), daemon=True).start()\n"
-                              "time.sleep(600)\n");
+        QTest::newRow("thread and sleep") << QStringLiteral(
+            "import threading, time\n"
+            "threading.Thread(target=lambda: time.sleep(0.2), daemon=True).start()\n"
+            "time.sleep(600)\n");
     }
     void stopEndsScriptsThatNeverCallTheDevice()
     {
@@ -426,7 +436,8 @@ private slots:
     {
         m_page.reset();
         m_app.reset();
-        m_app.reset(new TempAppDir(TempAppDir::ShippedResources, QStringLiteral("Arm \u00e4 \u673a")));
+        m_app.reset(
+            new TempAppDir(TempAppDir::ShippedResources, QStringLiteral("Arm \u00e4 \u673a")));
         QVERIFY(g_SysConfig.load());
         makePage();
         run(kHead + "import kelvary\nreceiveMessage(kelvary.__file__)\nsendMessage('G0 X1')\n");
@@ -465,9 +476,12 @@ private slots:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("written");
-        QTest::newRow("no extension") << "plain" << "plain.py";
-        QTest::newRow(".py at the end") << "script.py" << "script.py";
-        QTest::newRow(".py inside") << "my.pyramid" << "my.pyramid";
+        QTest::newRow("no extension") << "plain"
+                                      << "plain.py";
+        QTest::newRow(".py at the end") << "script.py"
+                                        << "script.py";
+        QTest::newRow(".py inside") << "my.pyramid"
+                                    << "my.pyramid";
     }
     void saveAndSaveAsNameTheFile()
     {
@@ -518,16 +532,16 @@ private slots:
         QVERIFY(waitForEnd());
         QCOMPARE(box.lines(), (QList<QByteArray> { "o120boxprog", "G0 X1", "M3S1000", "o121" }));
         QCOMPARE(box.programs().value("boxprog"), (QList<QByteArray> { "G0 X1", "M3S1000" }));
-        QCOMPARE(m_app->readFile(QStringLiteral("data/boxprog.gcode")),
-            QByteArray("G0 X1\nM3S1000\n"));
+        QCOMPARE(
+            m_app->readFile(QStringLiteral("data/boxprog.gcode")), QByteArray("G0 X1\nM3S1000\n"));
         QCOMPARE(m_page->currentFile(), m_app->dataPath(QStringLiteral("boxprog.gcode")));
 
         // Save writes the script beside the downloaded program, not over it.
         button("BtnSave")->click();
         QCOMPARE(m_app->readFile(QStringLiteral("data/boxprog.py")),
             m_page->editor()->toPlainText().toUtf8());
-        QCOMPARE(m_app->readFile(QStringLiteral("data/boxprog.gcode")),
-            QByteArray("G0 X1\nM3S1000\n"));
+        QCOMPARE(
+            m_app->readFile(QStringLiteral("data/boxprog.gcode")), QByteArray("G0 X1\nM3S1000\n"));
 
         // A box that refuses "o120" runs nothing: only the completion is shown.
         box.clearLines();
@@ -676,10 +690,12 @@ private slots:
                 run(script);
                 QVERIFY(waitForEnd());
                 const QStringList shown = output();
-                QVERIFY2(shown.size() > 4 && shown.count(QStringLiteral("ok")) * 2 >= shown.size() - 4,
+                QVERIFY2(
+                    shown.size() > 4 && shown.count(QStringLiteral("ok")) * 2 >= shown.size() - 4,
                     qPrintable(shown.join('|')));
                 QCOMPARE(shown.last(), QStringLiteral("python script execution complete."));
-                QVERIFY2(!shown.join('\n').contains(QLatin1String("Error")), qPrintable(shown.join('|')));
+                QVERIFY2(!shown.join('\n').contains(QLatin1String("Error")),
+                    qPrintable(shown.join('|')));
                 QVERIFY(m_dev->receivedLines().isEmpty()); // the virtual robot answers itself
             }
         }
