@@ -141,6 +141,10 @@ Pythonprogram::Pythonprogram(QWidget* parent)
     connect(&g_pythonMessage, &XPythonMessage::pythonMessage, this, &Pythonprogram::onPythonResult);
     connect(
         &g_QSerial, SIGNAL(sigMessage(int, QString)), this, SLOT(OnSerialMessage(int, QString)));
+    // The window's end: a running script gets a bounded time while the window still exists.
+    if (QCoreApplication::instance())
+        connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this,
+            &Pythonprogram::endRunForExit);
 
     loadApiTree();
     newScript();
@@ -149,28 +153,40 @@ Pythonprogram::Pythonprogram(QWidget* parent)
 
 Pythonprogram::~Pythonprogram()
 {
-    // The window always closes: a script that ignores the stop request is interrupted, and one
-    // that does not even end then (blocked outside the interpreter) is left behind.
+    // The window always closes. The bounded wait with events flowing happened when the event
+    // loop ended (endRunForExit); here, with the window half gone, no events are delivered.
     if (m_thread->isRunning()) {
         g_pythonRunState = RunStopRequested;
-        // Events keep flowing: the script thread's serial calls are carried out on this thread.
-        auto waitFor = [this](int ms) {
-            QDeadlineTimer deadline(ms);
-            while (m_thread->isRunning() && !deadline.hasExpired()) {
-                QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-                m_thread->wait(10);
-            }
-            return !m_thread->isRunning();
-        };
-        if (!waitFor(CloseWaitMs)) {
-            PythonEngine::interrupt();
-            if (!waitFor(CloseWaitMs)) {
-                g_AppLog.log(QStringLiteral("python script did not end; left running at exit"));
-                return;
-            }
+        if (!interruptUntilEnded(CloseWaitMs, false)) {
+            g_AppLog.log(QStringLiteral("python script did not end; left running at exit"));
+            return;
         }
     }
     delete m_thread;
+}
+
+bool Pythonprogram::interruptUntilEnded(int ms, bool pumpEvents)
+{
+    QDeadlineTimer deadline(ms);
+    while (m_thread->isRunning() && !deadline.hasExpired()) {
+        // Again and again: an interrupt that comes while the interpreter starts is lost.
+        if (deadline.remainingTime() <= ms - StopGraceMs || !pumpEvents)
+            PythonEngine::interrupt();
+        if (pumpEvents)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        m_thread->wait(pumpEvents ? 10 : 50);
+    }
+    return !m_thread->isRunning();
+}
+
+void Pythonprogram::endRunForExit()
+{
+    if (!m_thread->isRunning())
+        return;
+    g_pythonRunState = RunStopRequested;
+    // Events keep flowing: the script thread's serial calls are carried out on this thread. A
+    // script that ignores the stop request (no device call) is interrupted after the grace time.
+    interruptUntilEnded(CloseWaitMs + StopGraceMs, true);
 }
 
 void Pythonprogram::buildWorkArea()

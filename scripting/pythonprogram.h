@@ -45,6 +45,8 @@ public:
     void stopScript();
     bool stopRequested() const;
     bool isRunning() const { return m_running; }
+    // Ends a running script within a bound: the stop request, then an interrupt.
+    void endRunForExit();
 
     void newScript();
     void loadApiTree();
@@ -87,6 +89,9 @@ private:
     void buildExamplesMenu();
     void showLine(const QString& text); // straight into the output pane, at any time
     void clearRecordFiles();
+    // Waits up to ms for the script thread; interrupts it (at once, or after the grace time when
+    // events are pumped meanwhile). True when it ended.
+    bool interruptUntilEnded(int ms, bool pumpEvents);
 
     Ui_Pythonprogram ui;
     QString m_currentFile;

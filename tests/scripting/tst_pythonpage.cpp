@@ -419,15 +419,26 @@ private slots:
             qPrintable(output().join('|')));
     }
 
-    void closingWhileAScriptSleepsEndsWithinABound()
+    void closingEndsAScriptThatIgnoresTheStopWithinABound()
     {
-        run(QStringLiteral("from time import sleep\nsleep(600)\n"));
+        // The end of the event loop: the stop request, a bounded wait, then the interrupt.
+        run(QStringLiteral("while True:\n    pass\n"));
         QTRY_VERIFY(m_page->scriptThread()->isRunning());
         QElapsedTimer clock;
         clock.start();
         m_page->stopScript(); // as the window's closing does
+        m_page->endRunForExit();
+        QVERIFY(!m_page->scriptThread()->isRunning());
+        QVERIFY(clock.elapsed() < Pythonprogram::CloseWaitMs + Pythonprogram::StopGraceMs);
+        QVERIFY(clock.elapsed() >= Pythonprogram::StopGraceMs - 100);
+        QVERIFY(waitForEnd(1000)); // the run's last signals
+
+        // A page destroyed while its script sleeps for minutes does not wait for it.
+        run(QStringLiteral("from time import sleep\nsleep(600)\n"));
+        QTRY_VERIFY(m_page->scriptThread()->isRunning());
+        clock.start();
         m_page.reset();
-        QVERIFY(clock.elapsed() < 3 * Pythonprogram::CloseWaitMs);
+        QVERIFY(clock.elapsed() < Pythonprogram::CloseWaitMs);
         QCOMPARE(ScriptRunGuard::holder(), QString());
         makePage();
     }
