@@ -8,7 +8,7 @@
 #include "core/launcher.h"
 #include "core/xmessagebox.h"
 #include "core/xsysconfig.h"
-#include "mainwindow/examplecatalog.h"
+#include "core/examplecatalog.h"
 #include "mainwindow/startdialog.h"
 #include "scripting/blocklywindow.h"
 #include "scripting/gcodewidget.h"

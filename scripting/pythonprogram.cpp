@@ -1,21 +1,595 @@
 #include "scripting/pythonprogram.h"
 
+#include "core/applog.h"
+#include "core/apppaths.h"
+#include "core/examplecatalog.h"
 #include "core/qserial.h"
+#include "core/xmessagebox.h"
+#include "core/xmlconfig.h"
+#include "core/xsysconfig.h"
+#include "panels/controlboxwidget.h"
+#include "scripting/codeeditor.h"
+#include "scripting/myhighlighter.h"
+#include "scripting/pythonengine.h"
+#include "scripting/scriptreplies.h"
+#include "scripting/scriptrunguard.h"
+#include "scripting/xpythonmessage.h"
+#include "scripting/xpythonthread.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QInputDialog>
+#include <QSaveFile>
+#include <QSpacerItem>
+#include <QSplitter>
+#include <QTextBrowser>
+#include <QTextCursor>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+
+namespace {
+
+QToolButton* toolButton(QWidget* parent, const char* name, const char* icon)
+{
+    auto* button = new QToolButton(parent);
+    button->setObjectName(QLatin1String(name));
+    button->setIcon(QIcon(QStringLiteral(":/res/images/8x/") + QLatin1String(icon)));
+    button->setIconSize(QSize(24, 24));
+    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    return button;
+}
+
+QString dataFolder() { return appDir() + QStringLiteral("/data/"); }
+
+QString elementText(tinyxml2::XMLElement* element)
+{
+    const char* text = element ? element->GetText() : nullptr;
+    return text ? QString::fromUtf8(text) : QString();
+}
+
+} // namespace
+
+void Ui_Pythonprogram::setupUi(QWidget* page)
+{
+    page->setObjectName(QStringLiteral("Pythonprogram"));
+    page->resize(720, 501);
+    page->setStyleSheet(QString());
+    gridLayout_2 = new QGridLayout(page);
+    gridLayout_2->setObjectName(QStringLiteral("gridLayout_2"));
+    gridLayout_2->setSpacing(0);
+    gridLayout_2->setContentsMargins(0, 0, 0, 0);
+
+    pythonMenuWidget = new QWidget(page);
+    pythonMenuWidget->setObjectName(QStringLiteral("pythonMenuWidget"));
+    pythonMenuWidget->setFixedHeight(55);
+    horizontalLayout = new QHBoxLayout(pythonMenuWidget);
+    horizontalLayout->setObjectName(QStringLiteral("horizontalLayout"));
+    horizontalLayout->setSpacing(0);
+    horizontalLayout->setContentsMargins(0, 0, 0, 0);
+
+    BtnNew = toolButton(pythonMenuWidget, "BtnNew", "newfile.png");
+    BtnNew->setAutoRaise(true);
+    BtnOpen = toolButton(pythonMenuWidget, "BtnOpen", "open.png");
+    BtnSave = toolButton(pythonMenuWidget, "BtnSave", "save.png");
+    BtnSaveAs = toolButton(pythonMenuWidget, "BtnSaveAs", "saveas.png");
+    BtnExportGCode = toolButton(pythonMenuWidget, "BtnExportGCode", "export.png");
+    BtnDownload = toolButton(pythonMenuWidget, "BtnDownload", "download.png");
+    BtnDownload->setMinimumWidth(80);
+    BtnRun = toolButton(pythonMenuWidget, "BtnRun", "run.png");
+    BtnStop = toolButton(pythonMenuWidget, "BtnStop", "stoppython.png");
+    for (QToolButton* b : { BtnNew, BtnOpen, BtnSave, BtnSaveAs, BtnExportGCode, BtnDownload })
+        horizontalLayout->addWidget(b);
+    horizontalLayout->addItem(
+        new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    horizontalLayout->addWidget(BtnRun);
+    horizontalLayout->addWidget(BtnStop);
+    gridLayout_2->addWidget(pythonMenuWidget, 0, 0);
+
+    gridLayout = new QGridLayout();
+    gridLayout->setObjectName(QStringLiteral("gridLayout"));
+    gridLayout->setSpacing(0);
+    gridLayout->setRowStretch(0, 8);
+    gridLayout_2->addLayout(gridLayout, 1, 0);
+
+    retranslateUi(page);
+}
+
+void Ui_Pythonprogram::retranslateUi(QWidget* page)
+{
+    page->setWindowTitle(QCoreApplication::translate("Pythonprogram", "Pythonprogram"));
+    BtnNew->setText(QCoreApplication::translate("Pythonprogram", "New"));
+    BtnOpen->setText(QCoreApplication::translate("Pythonprogram", "Open"));
+    BtnSave->setText(QCoreApplication::translate("Pythonprogram", "Save"));
+    BtnSaveAs->setText(QCoreApplication::translate("Pythonprogram", "SaveAs"));
+    BtnExportGCode->setText(QCoreApplication::translate("Pythonprogram", "Export"));
+    BtnDownload->setText(QCoreApplication::translate("Pythonprogram", "Download"));
+    BtnRun->setText(QCoreApplication::translate("Pythonprogram", "Run"));
+    BtnStop->setText(QCoreApplication::translate("Pythonprogram", "Stop"));
+}
 
 Pythonprogram::Pythonprogram(QWidget* parent)
     : QWidget(parent)
 {
-    setObjectName(QStringLiteral("Pythonprogram"));
+    ui.setupUi(this);
+    m_currentFile.clear();
+    connect(ui.BtnNew, &QToolButton::clicked, this, &Pythonprogram::onButtonNew);
+    connect(ui.BtnOpen, &QToolButton::clicked, this, &Pythonprogram::onButtonOpen);
+    connect(ui.BtnSave, &QToolButton::clicked, this, &Pythonprogram::onButtonSave);
+    connect(ui.BtnSaveAs, &QToolButton::clicked, this, &Pythonprogram::onButtonSaveAs);
+    connect(ui.BtnRun, &QToolButton::clicked, this, &Pythonprogram::onButtonRun);
+    connect(ui.BtnStop, &QToolButton::clicked, this, &Pythonprogram::onButtonStop);
+    connect(ui.BtnExportGCode, &QToolButton::clicked, this, &Pythonprogram::onButtonExport);
+    connect(ui.BtnDownload, &QToolButton::clicked, this, &Pythonprogram::onButtonDownload);
+    ui.BtnStop->hide();
+
+    buildWorkArea();
+    connect(m_apiTree, &QTreeWidget::itemDoubleClicked, this, &Pythonprogram::onItemDoubleClicked);
+
+    m_thread = new XPythonThread();
+    connect(m_thread, &XPythonThread::pythonMessage, this, &Pythonprogram::onPythonResult);
+    connect(m_thread, &QThread::finished, this, &Pythonprogram::onThreadFinished);
+    connect(m_thread, &XPythonThread::pythonRunStatus, this, &Pythonprogram::onPythonRunStatus);
+    connect(&g_pythonMessage, &XPythonMessage::pythonMessage, this, &Pythonprogram::onPythonResult);
     connect(
         &g_QSerial, SIGNAL(sigMessage(int, QString)), this, SLOT(OnSerialMessage(int, QString)));
+    // The window's end: a running script gets a bounded time while the window still exists.
+    if (QCoreApplication::instance())
+        connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this,
+            &Pythonprogram::endRunForExit);
+
+    loadApiTree();
+    newScript();
+    buildExamplesMenu();
 }
 
-Pythonprogram::~Pythonprogram() = default;
-
-void Pythonprogram::stopScript() { m_stopRequested = true; }
-
-void Pythonprogram::OnSerialMessage(int type, QString message)
+Pythonprogram::~Pythonprogram()
 {
-    Q_UNUSED(type)
-    Q_UNUSED(message)
+    // The window always closes. The bounded wait with events flowing happened when the event
+    // loop ended (endRunForExit); here, with the window half gone, no events are delivered.
+    if (m_thread->isRunning()) {
+        g_pythonRunState = RunStopRequested;
+        if (!interruptUntilEnded(CloseWaitMs, false)) {
+            g_AppLog.log(QStringLiteral("python script did not end; left running at exit"));
+            return;
+        }
+    }
+    delete m_thread;
+}
+
+bool Pythonprogram::interruptUntilEnded(int ms, bool pumpEvents)
+{
+    QDeadlineTimer deadline(ms);
+    while (m_thread->isRunning() && !deadline.hasExpired()) {
+        // Again and again: an interrupt that comes while the interpreter starts is lost.
+        if (deadline.remainingTime() <= ms - StopGraceMs || !pumpEvents)
+            PythonEngine::interrupt();
+        if (pumpEvents)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        m_thread->wait(pumpEvents ? 10 : 50);
+    }
+    return !m_thread->isRunning();
+}
+
+void Pythonprogram::endRunForExit()
+{
+    if (!m_thread->isRunning())
+        return;
+    g_pythonRunState = RunStopRequested;
+    // Events keep flowing: the script thread's serial calls are carried out on this thread. A
+    // script that ignores the stop request (no device call) is interrupted after the grace time.
+    interruptUntilEnded(CloseWaitMs + StopGraceMs, true);
+}
+
+void Pythonprogram::buildWorkArea()
+{
+    auto* splitter = new QSplitter(Qt::Horizontal, this);
+    splitter->setMinimumSize(10, 10);
+    m_apiTree = new QTreeWidget(splitter);
+    m_apiTree->setMinimumWidth(250);
+    m_apiTree->header()->hide();
+    QFont treeFont = m_apiTree->font();
+    treeFont.setFamily(g_SysConfig.getWindowFont());
+    m_apiTree->setFont(treeFont);
+
+    auto* right = new QSplitter(Qt::Vertical, splitter);
+    m_editor = new CodeEditor(right);
+    m_editor->setMinimumSize(400, 200);
+    QFont editorFont = m_editor->font();
+    editorFont.setPixelSize(16);
+    m_editor->setFont(editorFont);
+    m_editor->setEditMode(1);
+    new MyHighLighter(m_editor->document());
+    m_output = new QTextBrowser(right);
+    m_output->setMinimumHeight(40);
+    m_output->setOpenLinks(false);
+
+    splitter->addWidget(m_apiTree);
+    splitter->addWidget(right);
+    splitter->setStretchFactor(0, 2);
+    splitter->setStretchFactor(1, 8);
+    right->addWidget(m_editor);
+    right->addWidget(m_output);
+    right->setStretchFactor(0, 8);
+    right->setStretchFactor(1, 2);
+    ui.gridLayout->addWidget(splitter, 0, 0);
+}
+
+QString Pythonprogram::apiTreeFile()
+{
+    QString folder = QStringLiteral("/res/pythonui");
+    if (g_SysConfig.is3Axis())
+        folder = QStringLiteral("/res/pythonui-3axis");
+    else if (g_SysConfig.is4Axis())
+        folder = QStringLiteral("/res/pythonui-Q6");
+    const QString language = g_SysConfig.getLanguage();
+    QString file = QStringLiteral("code.xml");
+    if (language == QLatin1String("2"))
+        file = QStringLiteral("code_zh_cn.xml");
+    else if (language == QLatin1String("3"))
+        file = QStringLiteral("code_ko.xml");
+    else if (language == QLatin1String("4"))
+        file = QStringLiteral("code_ja.xml");
+    return appDir() + folder + QLatin1Char('/') + file;
+}
+
+QString Pythonprogram::examplesFolder()
+{
+    QString folder = appDir() + QStringLiteral("/res/example/python/");
+    if (g_SysConfig.is4Axis())
+        folder += QStringLiteral("Q6");
+    else if (g_SysConfig.is3Axis())
+        folder += QStringLiteral("Brix3");
+    return folder;
+}
+
+void Pythonprogram::loadApiTree()
+{
+    m_apiTree->clear();
+    XmlConfig config(apiTreeFile());
+    if (!config.isLoaded() || !config.root())
+        return;
+    for (tinyxml2::XMLElement* group = config.root()->FirstChildElement("pythonapi"); group;
+         group = group->NextSiblingElement()) {
+        auto* top = new QTreeWidgetItem(m_apiTree);
+        const char* name = group->Attribute("showname");
+        top->setText(0, name ? QString::fromUtf8(name) : QString());
+        for (tinyxml2::XMLElement* code = group->FirstChildElement("pythoncode"); code;
+             code = code->NextSiblingElement()) {
+            tinyxml2::XMLElement* show = code->FirstChildElement("showname");
+            tinyxml2::XMLElement* snippet = code->FirstChildElement("codetext");
+            tinyxml2::XMLElement* tip = code->FirstChildElement("tooltip");
+            if (!show || !snippet || !tip)
+                continue;
+            auto* item = new QTreeWidgetItem(top);
+            item->setText(0, elementText(show));
+            QString toolTip = elementText(tip).replace(QLatin1String("\\n"), QLatin1String("\n"));
+            // A tool tip that looks like markup would be laid out as such: show it escaped.
+            if (Qt::mightBeRichText(toolTip))
+                toolTip = QStringLiteral("<p style='white-space:pre-wrap'>%1</p>")
+                              .arg(toolTip.toHtmlEscaped());
+            item->setToolTip(0, toolTip);
+            item->setData(0, Qt::UserRole, elementText(snippet));
+        }
+    }
+    m_apiTree->expandAll();
+}
+
+void Pythonprogram::buildExamplesMenu()
+{
+    const QFileInfoList entries
+        = QDir(examplesFolder())
+              .entryInfoList(QStringList { QStringLiteral("*.py") }, QDir::Files, QDir::Time);
+    for (const QFileInfo& entry : entries) {
+        QAction* action = m_examplesMenu.addAction(entry.baseName());
+        action->setProperty("FilePath", entry.absoluteFilePath());
+        connect(action, &QAction::triggered, this, &Pythonprogram::onActionExampleTriggered);
+    }
+    ui.BtnNew->setMenu(&m_examplesMenu);
+    ui.BtnNew->setPopupMode(QToolButton::MenuButtonPopup);
+}
+
+void Pythonprogram::newScript()
+{
+    m_editor->clear();
+    const QStringList lines
+        = { QStringLiteral("#version python 3.8"), QStringLiteral("#coding=utf-8"),
+              QStringLiteral("from kelvary import *"), QStringLiteral("from time import sleep"),
+              QStringLiteral("api=Kelvary()"), tr("#Please do not delete the above code"),
+              QStringLiteral("api.home_simultaneous()"), QStringLiteral("sleep(15)") };
+    for (const QString& line : lines)
+        m_editor->appendPlainText(line);
+}
+
+void Pythonprogram::showLine(const QString& text)
+{
+    // Inserted as plain text: a device or script text never becomes markup.
+    QTextCursor cursor(m_output->document());
+    cursor.movePosition(QTextCursor::End);
+    if (!m_output->document()->isEmpty())
+        cursor.insertBlock();
+    cursor.insertText(text);
+    m_output->moveCursor(QTextCursor::End);
+}
+
+void Pythonprogram::onPythonResult(QString text)
+{
+    if (!m_running)
+        return;
+    text.remove(QLatin1Char('\r'));
+    text.remove(QLatin1Char('\n'));
+    showLine(text);
+}
+
+bool Pythonprogram::stopRequested() const { return g_pythonRunState.load() == RunStopRequested; }
+
+void Pythonprogram::stopScript()
+{
+    g_pythonRunState = RunStopRequested;
+    onPythonResult(tr("Stop execution of Python."));
+    if (!m_thread->isRunning())
+        return;
+    // A script that does not call the device again never sees the request.
+    const int run = m_runNumber;
+    QTimer::singleShot(StopGraceMs, this, [this, run] {
+        if (run == m_runNumber && m_thread->isRunning())
+            PythonEngine::interrupt();
+    });
+}
+
+void Pythonprogram::OnSerialMessage(int type, QString line)
+{
+    // The run flag, not the thread's state: the echo of a script's last line is queued from the
+    // script thread and may arrive after the thread has ended, but never after the finished
+    // signal that clears the flag.
+    if (!m_running || g_pythonRunState.load() == RunStopRequested)
+        return;
+    switch (type) {
+    case SerialClosed:
+    case SerialWriteError:
+        g_pythonRunState = RunFailed;
+        onPythonResult(tr("Serial connection error"));
+        return;
+    case SerialSent:
+    case SerialReceived:
+        if (isScriptFailureReply(line)) {
+            g_pythonRunState = RunFailed;
+            return;
+        }
+        if (g_pythonRunState.load() != RunFailed && line.contains(QLatin1String("ok")))
+            g_pythonRunState = RunReady;
+        onPythonResult(line);
+        return;
+    default:
+        return;
+    }
+}
+
+void Pythonprogram::onPythonRunStatus(bool running)
+{
+    for (QToolButton* b : { ui.BtnNew, ui.BtnOpen, ui.BtnSave, ui.BtnSaveAs, ui.BtnExportGCode,
+             ui.BtnDownload, ui.BtnRun })
+        b->setEnabled(!running);
+    m_apiTree->setEnabled(!running);
+    ui.BtnRun->setVisible(!running);
+    ui.BtnStop->setVisible(running);
+    ui.BtnStop->setEnabled(running);
+}
+
+void Pythonprogram::onThreadFinished() { m_running = false; }
+
+void Pythonprogram::onButtonNew()
+{
+    m_currentFile.clear();
+    newScript();
+    showLine(tr("New file complete"));
+}
+
+void Pythonprogram::onButtonOpen()
+{
+    const QString path = QFileDialog::getOpenFileName(
+        this, tr("Open File"), dataFolder(), tr("Python Files(*.py)"));
+    if (!path.isEmpty())
+        loadFile(path);
+}
+
+void Pythonprogram::onButtonSave()
+{
+    if (m_editor->toPlainText().isEmpty()) {
+        XMessageBox::warning(this, tr("Error"), tr("Save content is empty"));
+        return;
+    }
+    if (m_currentFile.isEmpty())
+        onButtonSaveAs();
+    else
+        saveFile(m_currentFile);
+}
+
+void Pythonprogram::onButtonSaveAs()
+{
+    if (m_editor->toPlainText().isEmpty()) {
+        XMessageBox::warning(this, tr("Error"), tr("Save content is empty"));
+        return;
+    }
+    QString path = QFileDialog::getSaveFileName(
+        this, tr("Save File"), dataFolder(), tr("Python Files(*.py)"));
+    if (path.isEmpty())
+        return;
+    if (!path.contains(QLatin1String(".py")))
+        path += QStringLiteral(".py");
+    m_currentFile = path;
+    saveFile(path);
+}
+
+bool Pythonprogram::loadFile(const QString& path)
+{
+    QFile file(path);
+    const QString name = QFileInfo(path).baseName();
+    if (!file.open(QIODevice::ReadOnly)) {
+        showLine(tr("Can't open file") + QLatin1Char(' ') + name);
+        return false;
+    }
+    m_currentFile = path;
+    m_editor->clear();
+    m_editor->setPlainText(QString::fromUtf8(file.readAll()));
+    showLine(tr("Open file complete") + QLatin1Char(' ') + name);
+    return true;
+}
+
+void Pythonprogram::saveFile(const QString& target)
+{
+    QString path = target;
+    // Download leaves the G-code file as the current file; the script belongs beside it.
+    if (QFileInfo(path).suffix().contains(QLatin1String("gcode")))
+        path.replace(QLatin1String(".gcode"), QLatin1String(".py"));
+    const QString text = m_editor->toPlainText();
+    if (text.isEmpty()) {
+        showLine(tr("Save content is empty"));
+        return;
+    }
+    const QString name = QFileInfo(path).baseName();
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        showLine(tr("Can't open file") + QLatin1Char(' ') + name);
+        return;
+    }
+    file.write(text.toUtf8());
+    if (!file.commit()) {
+        showLine(tr("Can't open file") + QLatin1Char(' ') + name);
+        return;
+    }
+    m_currentFile = path;
+    showLine(tr("Save file complete") + QLatin1Char(' ') + name);
+}
+
+void Pythonprogram::clearRecordFiles()
+{
+    g_pythonExportFile.clear();
+    g_pythonDownloadFile.clear();
+}
+
+void Pythonprogram::onButtonRun()
+{
+    clearRecordFiles();
+    runCode(m_editor->toPlainText());
+}
+
+void Pythonprogram::onButtonStop()
+{
+    if (m_thread->isRunning() && m_running)
+        stopScript();
+}
+
+void Pythonprogram::onItemDoubleClicked(QTreeWidgetItem* item, int /*column*/)
+{
+    const QString snippet = item ? item->data(0, Qt::UserRole).toString() : QString();
+    if (!snippet.isEmpty())
+        m_editor->appendPlainText(snippet);
+}
+
+void Pythonprogram::onButtonExport()
+{
+    clearRecordFiles();
+    QString target;
+    if (m_currentFile.isEmpty()) {
+        target = QFileDialog::getSaveFileName(
+            this, tr("Select File"), dataFolder(), tr("GCode Files(*.gcode)"));
+        if (target.isEmpty())
+            return;
+    } else {
+        target = dataFolder() + QFileInfo(m_currentFile).baseName() + QStringLiteral(".gcode");
+    }
+    QFile file(target);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        showLine(tr("Can't open file") + QLatin1Char(' ') + QFileInfo(target).baseName());
+        return;
+    }
+    file.close();
+    g_pythonExportFile = target;
+    runCode(m_editor->toPlainText());
+}
+
+void Pythonprogram::onButtonDownload()
+{
+    if (!g_QSerial.isOpen()) {
+        XMessageBox::warning(this, tr("Error"), tr("No device connected"));
+        return;
+    }
+    clearRecordFiles();
+    QString name;
+    if (m_currentFile.isEmpty()) {
+        name = QInputDialog::getText(this, tr("File name"), tr("Please enter a file name"));
+        if (name.isEmpty())
+            return;
+    } else {
+        name = QFileInfo(m_currentFile).baseName();
+    }
+    const QString target = dataFolder() + name + QStringLiteral(".gcode");
+    // The name travels to the box after "o120" and names a file there and in data/.
+    if (!ControlBoxWidget::isSafeProgramName(name)
+        || !ControlBoxWidget::isSafeProgramName(QFileInfo(target).baseName())) {
+        XMessageBox::warning(this, tr("Error"),
+            tr("Invalid program name: it may not be empty, begin with a dot, or hold path "
+               "separators, \"..\", spaces or control characters."));
+        return;
+    }
+    QFile file(target);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        showLine(tr("Can't open file") + QLatin1Char(' ') + QFileInfo(target).baseName());
+        return;
+    }
+    file.close();
+    m_currentFile = target;
+    g_pythonDownloadFile = target;
+    runCode(m_editor->toPlainText());
+}
+
+void Pythonprogram::onActionExampleTriggered(bool /*checked*/)
+{
+    auto* action = qobject_cast<QAction*>(sender());
+    if (!action)
+        return;
+    m_editor->clear();
+    const QString example = action->property("FilePath").toString();
+    const QString copy = ExampleCatalog::workingCopyPath(appDir(), example);
+    if (!ExampleCatalog::makeWorkingCopy(example, copy)) {
+        showLine(tr("Can't open file") + QLatin1Char(' ') + QFileInfo(example).baseName());
+        return;
+    }
+    loadFile(copy);
+}
+
+void Pythonprogram::runCode(const QString& text)
+{
+    if (m_thread->isRunning() && m_running) {
+        stopScript();
+        return;
+    }
+    if (text.isEmpty()) {
+        showLine(tr("Python Code is empty."));
+        return;
+    }
+    const QString path = appDir() + QStringLiteral("/temprun.py");
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite | QIODevice::Truncate)) {
+        showLine(tr("Internal error."));
+        return;
+    }
+    file.write(text.toUtf8());
+    file.close();
+    m_output->clear();
+    m_running = true;
+    ++m_runNumber;
+    if (!m_thread->runFile(path)) {
+        m_running = false;
+        showLine(m_thread->refused() ? ScriptRunGuard::refusalMessage() : tr("Internal error."));
+    }
 }

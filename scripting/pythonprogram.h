@@ -1,22 +1,105 @@
 #pragma once
 
+#include <QMenu>
 #include <QString>
 #include <QWidget>
 
-// The Python page: editor, output pane and script runner.
+class CodeEditor;
+class QGridLayout;
+class QHBoxLayout;
+class QTextBrowser;
+class QToolButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+class XPythonThread;
+
+// The form of the Python page: the tool strip above the work area.
+struct Ui_Pythonprogram {
+    QGridLayout* gridLayout_2 = nullptr;
+    QWidget* pythonMenuWidget = nullptr;
+    QHBoxLayout* horizontalLayout = nullptr;
+    QToolButton* BtnNew = nullptr;
+    QToolButton* BtnOpen = nullptr;
+    QToolButton* BtnSave = nullptr;
+    QToolButton* BtnSaveAs = nullptr;
+    QToolButton* BtnExportGCode = nullptr;
+    QToolButton* BtnDownload = nullptr;
+    QToolButton* BtnRun = nullptr;
+    QToolButton* BtnStop = nullptr;
+    QGridLayout* gridLayout = nullptr;
+
+    void setupUi(QWidget* page);
+    void retranslateUi(QWidget* page);
+};
+
+// The Python page: a script editor, a tree of API snippets, an output pane, and Run, Export
+// and Download, which run the script on XPythonThread with the device module PythonCallBack.
 class Pythonprogram : public QWidget {
     Q_OBJECT
 public:
     explicit Pythonprogram(QWidget* parent = nullptr);
     ~Pythonprogram() override;
 
-    // Asks a running script to stop at its next device command.
+    // Asks a running script to stop at its next device command; one that does not call the
+    // device is interrupted StopGraceMs later.
     void stopScript();
-    bool stopRequested() const { return m_stopRequested; }
+    bool stopRequested() const;
+    bool isRunning() const { return m_running; }
+    // Ends a running script within a bound: the stop request, then an interrupt.
+    void endRunForExit();
+
+    void newScript();
+    void loadApiTree();
+    bool loadFile(const QString& path);
+    void saveFile(const QString& path);
+    void runCode(const QString& text);
+
+    QString currentFile() const { return m_currentFile; }
+    CodeEditor* editor() const { return m_editor; }
+    QTextBrowser* output() const { return m_output; }
+    QTreeWidget* apiTree() const { return m_apiTree; }
+    QMenu* examplesMenu() { return &m_examplesMenu; }
+    XPythonThread* scriptThread() const { return m_thread; }
+
+    // The snippet tree of the current family and language, and the examples folder.
+    static QString apiTreeFile();
+    static QString examplesFolder();
+
+    static constexpr int StopGraceMs = 1000;
+    static constexpr int CloseWaitMs = 2000;
 
 public slots:
-    void OnSerialMessage(int type, QString message);
+    void onPythonResult(QString text);
+    void OnSerialMessage(int type, QString line);
+    void onPythonRunStatus(bool running);
+    void onButtonNew();
+    void onButtonOpen();
+    void onButtonSave();
+    void onButtonSaveAs();
+    void onButtonRun();
+    void onButtonStop();
+    void onItemDoubleClicked(QTreeWidgetItem* item, int column);
+    void onThreadFinished();
+    void onButtonExport();
+    void onButtonDownload();
+    void onActionExampleTriggered(bool checked);
 
 private:
-    bool m_stopRequested = false;
+    void buildWorkArea();
+    void buildExamplesMenu();
+    void showLine(const QString& text); // straight into the output pane, at any time
+    void clearRecordFiles();
+    // Waits up to ms for the script thread; interrupts it (at once, or after the grace time when
+    // events are pumped meanwhile). True when it ended.
+    bool interruptUntilEnded(int ms, bool pumpEvents);
+
+    Ui_Pythonprogram ui;
+    QString m_currentFile;
+    QTreeWidget* m_apiTree = nullptr;
+    CodeEditor* m_editor = nullptr;
+    QTextBrowser* m_output = nullptr;
+    bool m_running = false;
+    int m_runNumber = 0;
+    XPythonThread* m_thread = nullptr;
+    QMenu m_examplesMenu;
 };

@@ -3,6 +3,7 @@
 QString g_pythonExportFile;
 QString g_pythonDownloadFile;
 XPythonMessage g_pythonMessage;
+std::atomic<int> g_pythonRunState { RunReady };
 
 XPythonMessage::XPythonMessage() = default;
 XPythonMessage::~XPythonMessage() = default;

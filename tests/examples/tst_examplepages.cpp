@@ -6,7 +6,7 @@
 #include "core/xsysconfig.h"
 #include "geometry/armkinematics.h"
 #include "geometry/dhparam.h"
-#include "mainwindow/examplecatalog.h"
+#include "core/examplecatalog.h"
 #include "mainwindow/versiondialog.h"
 #include "scripting/blocklywindow.h"
 #include "scripting/gcodewidget.h"
@@ -357,6 +357,11 @@ void TestExamplePages::shippedExampleFilesParse()
         fault = checkBlockly(content);
     else if (suffix == QLatin1String("pmt"))
         fault = checkPointFile(content);
+    else if (suffix == QLatin1String("py"))
+        // The Python page runs every example; here only its template head is checked.
+        fault = content.contains("from kelvary import *\n") && content.contains("api=Kelvary()\n")
+            ? QString()
+            : QStringLiteral("a Python example does not start from the page's template");
     else
         fault = QStringLiteral("no page opens the suffix \"%1\"").arg(suffix);
     QVERIFY2(fault.isEmpty(), qPrintable(path + ": " + fault));

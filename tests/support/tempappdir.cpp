@@ -20,6 +20,12 @@ bool copyTree(const QString& from, const QString& to)
     while (it.hasNext()) {
         const QString path = it.next();
         const QString target = to + "/" + source.relativeFilePath(path);
+        // A linked folder (the interpreter's standard library) stays a link, not a copy.
+        if (it.fileInfo().isSymLink() && it.fileInfo().isDir()) {
+            if (!QFile::link(it.fileInfo().symLinkTarget(), target))
+                return false;
+            continue;
+        }
         if (it.fileInfo().isDir()) {
             if (!QDir().mkpath(target))
                 return false;
@@ -43,8 +49,11 @@ TempAppDir::TempAppDir(Contents contents, const QString& nameSuffix)
     }
     QDir().mkpath(m_root + "/res");
     QDir().mkpath(m_root + "/data");
-    if (contents == ShippedResources)
+    if (contents == ShippedResources) {
         copyTree(shippedResDir(), m_root + "/res");
+        copyTree(QStringLiteral(ROVANA_BUILD_APP_DIR "/res/controlbox/Python387"),
+            m_root + "/res/controlbox/Python387");
+    }
     setAppDirOverride(m_root);
     g_AppLog.reopen();
 }

@@ -7,7 +7,7 @@
 
 // A throw-away application folder with "res/" and "data/", which the program's paths and the
 // log are redirected to for the life of the object. Optionally filled with a copy of the
-// shipped on-disk resources.
+// shipped on-disk resources and the interpreter's home that the build makes.
 class TempAppDir
 {
 public:

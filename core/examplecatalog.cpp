@@ -1,4 +1,4 @@
-#include "mainwindow/examplecatalog.h"
+#include "core/examplecatalog.h"
 
 #include <QFile>
 #include <QFileInfo>

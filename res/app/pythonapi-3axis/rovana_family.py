@@ -1,0 +1,4 @@
+# The three-axis arm, reached through the Python page's device module.
+AXES = 3
+CALLBACK = "PythonCallBack"
+LOG = "receiveMessage"

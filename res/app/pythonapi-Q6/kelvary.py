@@ -1,0 +1,1 @@
+../pythonapi/kelvary.py

@@ -1,0 +1,141 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ja_JP">
+<context>
+    <name>Pythonprogram</name>
+    <message>
+        <source>Pythonprogram</source>
+        <translation>Pythonプログラム</translation>
+    </message>
+    <message>
+        <source>New</source>
+        <translation>新規</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>開く</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>SaveAs</source>
+        <translation>名前を付けて保存</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>エクスポート</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>ダウンロード</translation>
+    </message>
+    <message>
+        <source>Run</source>
+        <translation>実行</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>停止</translation>
+    </message>
+    <message>
+        <source>#Please do not delete the above code</source>
+        <translation>#上記のコードを削除しないでください</translation>
+    </message>
+    <message>
+        <source>New file complete</source>
+        <translation>新規ファイル作成完了</translation>
+    </message>
+    <message>
+        <source>Open File</source>
+        <translation>ファイルを開く</translation>
+    </message>
+    <message>
+        <source>Python Files(*.py)</source>
+        <translation>Python ファイル(*.py)</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>エラー</translation>
+    </message>
+    <message>
+        <source>Save content is empty</source>
+        <translation>保存する内容が空です</translation>
+    </message>
+    <message>
+        <source>Save File</source>
+        <translation>ファイルを保存</translation>
+    </message>
+    <message>
+        <source>Can't open file</source>
+        <translation>ファイルを開けません</translation>
+    </message>
+    <message>
+        <source>Open file complete</source>
+        <translation>ファイルを開きました</translation>
+    </message>
+    <message>
+        <source>Save file complete</source>
+        <translation>ファイルを保存しました</translation>
+    </message>
+    <message>
+        <source>Select File</source>
+        <translation>ファイルを選択</translation>
+    </message>
+    <message>
+        <source>GCode Files(*.gcode)</source>
+        <translation>GCode ファイル(*.gcode)</translation>
+    </message>
+    <message>
+        <source>No device connected</source>
+        <translation>デバイスが接続されていません</translation>
+    </message>
+    <message>
+        <source>File name</source>
+        <translation>ファイル名</translation>
+    </message>
+    <message>
+        <source>Please enter a file name</source>
+        <translation>ファイル名を入力してください</translation>
+    </message>
+    <message>
+        <source>Invalid program name: it may not be empty, begin with a dot, or hold path separators, "..", spaces or control characters.</source>
+        <translation>無効なプログラム名です：空、ドットで始まる名前、パス区切り文字・".."・空白・制御文字を含む名前は使えません。</translation>
+    </message>
+    <message>
+        <source>Stop execution of Python.</source>
+        <translation>Python の実行を停止します。</translation>
+    </message>
+    <message>
+        <source>Serial connection error</source>
+        <translation>シリアル接続エラー</translation>
+    </message>
+    <message>
+        <source>Python Code is empty.</source>
+        <translation>Python コードが空です。</translation>
+    </message>
+    <message>
+        <source>Internal error.</source>
+        <translation>内部エラーです。</translation>
+    </message>
+</context>
+<context>
+    <name>XPythonThread</name>
+    <message>
+        <source>Internal error.</source>
+        <translation>内部エラーです。</translation>
+    </message>
+    <message>
+        <source>python script execution complete.</source>
+        <translation>python スクリプトの実行が完了しました。</translation>
+    </message>
+</context>
+<context>
+    <name>ScriptRunGuard</name>
+    <message>
+        <source>Another script is running. Stop it before starting a new one.</source>
+        <translation>別のスクリプトが実行中です。新しいスクリプトを開始する前に停止してください。</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,141 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ko_KR">
+<context>
+    <name>Pythonprogram</name>
+    <message>
+        <source>Pythonprogram</source>
+        <translation>Python 프로그래밍</translation>
+    </message>
+    <message>
+        <source>New</source>
+        <translation>새로 만들기</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>열기</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>저장</translation>
+    </message>
+    <message>
+        <source>SaveAs</source>
+        <translation>다른 이름으로 저장</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>내보내기</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>다운로드</translation>
+    </message>
+    <message>
+        <source>Run</source>
+        <translation>실행</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>정지</translation>
+    </message>
+    <message>
+        <source>#Please do not delete the above code</source>
+        <translation>#위의 코드를 삭제하지 마십시오</translation>
+    </message>
+    <message>
+        <source>New file complete</source>
+        <translation>새 파일 생성 완료</translation>
+    </message>
+    <message>
+        <source>Open File</source>
+        <translation>파일 열기</translation>
+    </message>
+    <message>
+        <source>Python Files(*.py)</source>
+        <translation>Python 파일(*.py)</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>오류</translation>
+    </message>
+    <message>
+        <source>Save content is empty</source>
+        <translation>저장할 내용이 없습니다</translation>
+    </message>
+    <message>
+        <source>Save File</source>
+        <translation>파일 저장</translation>
+    </message>
+    <message>
+        <source>Can't open file</source>
+        <translation>파일을 열 수 없습니다</translation>
+    </message>
+    <message>
+        <source>Open file complete</source>
+        <translation>파일 열기 완료</translation>
+    </message>
+    <message>
+        <source>Save file complete</source>
+        <translation>파일 저장 완료</translation>
+    </message>
+    <message>
+        <source>Select File</source>
+        <translation>파일 선택</translation>
+    </message>
+    <message>
+        <source>GCode Files(*.gcode)</source>
+        <translation>GCode 파일(*.gcode)</translation>
+    </message>
+    <message>
+        <source>No device connected</source>
+        <translation>연결된 장치가 없습니다</translation>
+    </message>
+    <message>
+        <source>File name</source>
+        <translation>파일 이름</translation>
+    </message>
+    <message>
+        <source>Please enter a file name</source>
+        <translation>파일 이름을 입력하십시오</translation>
+    </message>
+    <message>
+        <source>Invalid program name: it may not be empty, begin with a dot, or hold path separators, "..", spaces or control characters.</source>
+        <translation>잘못된 프로그램 이름: 비어 있거나 점으로 시작하거나 경로 구분자, "..", 공백 또는 제어 문자를 포함할 수 없습니다.</translation>
+    </message>
+    <message>
+        <source>Stop execution of Python.</source>
+        <translation>Python 실행을 중지합니다.</translation>
+    </message>
+    <message>
+        <source>Serial connection error</source>
+        <translation>시리얼 연결 오류</translation>
+    </message>
+    <message>
+        <source>Python Code is empty.</source>
+        <translation>Python 코드가 비어 있습니다.</translation>
+    </message>
+    <message>
+        <source>Internal error.</source>
+        <translation>내부 오류입니다.</translation>
+    </message>
+</context>
+<context>
+    <name>XPythonThread</name>
+    <message>
+        <source>Internal error.</source>
+        <translation>내부 오류입니다.</translation>
+    </message>
+    <message>
+        <source>python script execution complete.</source>
+        <translation>python 스크립트 실행이 완료되었습니다.</translation>
+    </message>
+</context>
+<context>
+    <name>ScriptRunGuard</name>
+    <message>
+        <source>Another script is running. Stop it before starting a new one.</source>
+        <translation>다른 스크립트가 실행 중입니다. 새 스크립트를 시작하기 전에 중지하십시오.</translation>
+    </message>
+</context>
+</TS>

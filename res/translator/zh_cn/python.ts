@@ -1,0 +1,141 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_CN">
+<context>
+    <name>Pythonprogram</name>
+    <message>
+        <source>Pythonprogram</source>
+        <translation>Python编程</translation>
+    </message>
+    <message>
+        <source>New</source>
+        <translation>新建</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>打开</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>SaveAs</source>
+        <translation>另存为</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>导出</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>下载</translation>
+    </message>
+    <message>
+        <source>Run</source>
+        <translation>运行</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>停止</translation>
+    </message>
+    <message>
+        <source>#Please do not delete the above code</source>
+        <translation>#请不要删除以上代码</translation>
+    </message>
+    <message>
+        <source>New file complete</source>
+        <translation>新建文件完成</translation>
+    </message>
+    <message>
+        <source>Open File</source>
+        <translation>打开文件</translation>
+    </message>
+    <message>
+        <source>Python Files(*.py)</source>
+        <translation>Python 文件(*.py)</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>Save content is empty</source>
+        <translation>保存内容为空</translation>
+    </message>
+    <message>
+        <source>Save File</source>
+        <translation>保存文件</translation>
+    </message>
+    <message>
+        <source>Can't open file</source>
+        <translation>无法打开文件</translation>
+    </message>
+    <message>
+        <source>Open file complete</source>
+        <translation>打开文件完成</translation>
+    </message>
+    <message>
+        <source>Save file complete</source>
+        <translation>保存文件完成</translation>
+    </message>
+    <message>
+        <source>Select File</source>
+        <translation>选择文件</translation>
+    </message>
+    <message>
+        <source>GCode Files(*.gcode)</source>
+        <translation>GCode 文件(*.gcode)</translation>
+    </message>
+    <message>
+        <source>No device connected</source>
+        <translation>未连接设备</translation>
+    </message>
+    <message>
+        <source>File name</source>
+        <translation>文件名</translation>
+    </message>
+    <message>
+        <source>Please enter a file name</source>
+        <translation>请输入文件名</translation>
+    </message>
+    <message>
+        <source>Invalid program name: it may not be empty, begin with a dot, or hold path separators, "..", spaces or control characters.</source>
+        <translation>程序名无效：不能为空、不能以点开头，也不能包含路径分隔符、".."、空格或控制字符。</translation>
+    </message>
+    <message>
+        <source>Stop execution of Python.</source>
+        <translation>停止执行 Python。</translation>
+    </message>
+    <message>
+        <source>Serial connection error</source>
+        <translation>串口连接错误</translation>
+    </message>
+    <message>
+        <source>Python Code is empty.</source>
+        <translation>Python 代码为空。</translation>
+    </message>
+    <message>
+        <source>Internal error.</source>
+        <translation>内部错误。</translation>
+    </message>
+</context>
+<context>
+    <name>XPythonThread</name>
+    <message>
+        <source>Internal error.</source>
+        <translation>内部错误。</translation>
+    </message>
+    <message>
+        <source>python script execution complete.</source>
+        <translation>python 脚本执行完成。</translation>
+    </message>
+</context>
+<context>
+    <name>ScriptRunGuard</name>
+    <message>
+        <source>Another script is running. Stop it before starting a new one.</source>
+        <translation>另一个脚本正在运行，请先停止它再启动新的脚本。</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,186 @@
+// Python.h first: it must not see Qt's "slots" macro.
+#define PY_SSIZE_T_CLEAN
+#include <Python.h>
+
+#include "scripting/pythoncallback.h"
+
+#include "core/qserial.h"
+#include "core/textcodec.h"
+#include "scripting/xpythonmessage.h"
+
+#include <QColor>
+#include <QCoreApplication>
+#include <QFile>
+#include <QList>
+#include <QRegularExpression>
+#include <QThread>
+
+namespace {
+
+// Waits with the interpreter lock released, so that threads the script started keep running.
+template <typename Fn> void withoutInterpreterLock(Fn fn)
+{
+    Py_BEGIN_ALLOW_THREADS fn();
+    Py_END_ALLOW_THREADS
+}
+
+PyObject* sendMessage(PyObject*, PyObject* args)
+{
+    const char* text = nullptr;
+    if (!PyArg_ParseTuple(args, "s", &text))
+        return nullptr;
+    const QString line = QString::fromUtf8(text);
+    if (line.isEmpty())
+        return PyLong_FromLong(0);
+
+    withoutInterpreterLock([] {
+        while (g_pythonRunState.load() == RunAwaitingOk) {
+            QCoreApplication::processEvents();
+            QThread::msleep(10);
+        }
+    });
+    // Claim the line for this call; a Stop that comes in between is never overwritten.
+    int state = g_pythonRunState.load();
+    do {
+        if (state == RunStopRequested) {
+            PyErr_SetString(PyExc_KeyboardInterrupt, "The script was stopped.");
+            return nullptr;
+        }
+    } while (!g_pythonRunState.compare_exchange_weak(state, RunAwaitingOk));
+
+    if (!g_pythonExportFile.isEmpty())
+        PythonCallBack::appendRecord(g_pythonExportFile, line);
+    if (!g_pythonDownloadFile.isEmpty())
+        PythonCallBack::appendRecord(g_pythonDownloadFile, line);
+
+    bool sent = false;
+    withoutInterpreterLock([&] { sent = g_QSerial.send(line); });
+    if (!sent) {
+        int awaiting = RunAwaitingOk;
+        g_pythonRunState.compare_exchange_strong(awaiting, RunFailed);
+    }
+    return PyLong_FromLong(0);
+}
+
+PyObject* receiveMessage(PyObject*, PyObject* args)
+{
+    const char* text = nullptr;
+    if (!PyArg_ParseTuple(args, "s", &text))
+        return nullptr;
+    emit g_pythonMessage.pythonMessage(QString::fromUtf8(text));
+    return PyLong_FromLong(0);
+}
+
+PyObject* getColorSensor(PyObject*, PyObject* args)
+{
+    int code = 0;
+    if (!PyArg_ParseTuple(args, "i", &code))
+        return nullptr;
+    QByteArray reply;
+    withoutInterpreterLock(
+        [&] { g_QSerial.sendAndWait(QStringLiteral("M60"), reply, 1000, "Color:"); });
+    return PyLong_FromLong(PythonCallBack::colorMatches(code, reply));
+}
+
+PyObject* setIOADOValue(PyObject*, PyObject* args)
+{
+    int index = 0;
+    int value = 0;
+    if (!PyArg_ParseTuple(args, "i|i", &index, &value))
+        return nullptr;
+    g_QSerial.setIOADOValue(short(index), short(value));
+    return PyLong_FromLong(0);
+}
+
+PyObject* getIOADIValue(PyObject*, PyObject* args)
+{
+    int index = 0;
+    if (!PyArg_ParseTuple(args, "i", &index))
+        return nullptr;
+    ushort value = 0;
+    withoutInterpreterLock([&] { g_QSerial.getIOADIValue(short(index), &value); });
+    return PyLong_FromLong(value);
+}
+
+PyObject* setIOAFOValue(PyObject*, PyObject* args)
+{
+    int index = 0;
+    float value = 0.0f;
+    if (!PyArg_ParseTuple(args, "i|f", &index, &value))
+        return nullptr;
+    g_QSerial.setIOAFOValue(short(index), value);
+    return PyLong_FromLong(0);
+}
+
+PyObject* getIOAFIValue(PyObject*, PyObject* args)
+{
+    int index = 0;
+    if (!PyArg_ParseTuple(args, "i", &index))
+        return nullptr;
+    float value = 0.0f;
+    withoutInterpreterLock([&] { g_QSerial.getIOAFIValue(short(index), &value); });
+    return PyFloat_FromDouble(double(value));
+}
+
+PyMethodDef s_methods[] = {
+    { "sendMessage", sendMessage, METH_VARARGS, "sendMessage" },
+    { "receiveMessage", receiveMessage, METH_VARARGS, "receiveMessage" },
+    { "getColorSensor", getColorSensor, METH_VARARGS, "getColorSensor" },
+    { "setIOADOValue", setIOADOValue, METH_VARARGS, "setIOADOValue" },
+    { "getIOADIValue", getIOADIValue, METH_VARARGS, "getIOADIValue" },
+    { "setIOAFOValue", setIOAFOValue, METH_VARARGS, "setIOAFOValue" },
+    { "getIOAFIValue", getIOAFIValue, METH_VARARGS, "getIOAFIValue" },
+    { nullptr, nullptr, 0, nullptr },
+};
+
+PyModuleDef s_module = { PyModuleDef_HEAD_INIT, "PythonCallBack", nullptr, -1, s_methods, nullptr,
+    nullptr, nullptr, nullptr };
+
+} // namespace
+
+PyMODINIT_FUNC PyInit_PythonCallBack(void) { return PyModule_Create2(&s_module, 1013); }
+
+namespace PythonCallBack {
+
+bool registerModule()
+{
+    return PyImport_AppendInittab("PythonCallBack", PyInit_PythonCallBack) == 0;
+}
+
+int colorMatches(int code, const QByteArray& reply)
+{
+    const int at = reply.indexOf("Color:");
+    if (at < 0)
+        return 0;
+    const QList<QByteArray> parts = reply.mid(at + 6).split(',');
+    if (parts.size() < 3)
+        return 0;
+    // The leading number of each part: the reply may go on after the blue value ("255\r\nok").
+    static const QRegularExpression leadingNumber(QStringLiteral("^\\s*(\\d+)"));
+    int rgb[3];
+    for (int i = 0; i < 3; ++i) {
+        const QRegularExpressionMatch m = leadingNumber.match(QString::fromLatin1(parts[i]));
+        rgb[i] = m.hasMatch() ? qBound(0, m.captured(1).left(4).toInt(), 255) : 0;
+    }
+    const int hue = QColor(rgb[0], rgb[1], rgb[2]).hue(); // -1 when red, green and blue agree
+    switch (code) {
+    case 1:
+        return (hue >= 320 && hue <= 360) || (hue >= 0 && hue <= 60);
+    case 2:
+        return hue >= 80 && hue <= 180;
+    case 3:
+        return hue >= 200 && hue <= 300;
+    default:
+        return 0;
+    }
+}
+
+void appendRecord(const QString& path, const QString& line)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite | QIODevice::Append))
+        return;
+    file.write(toGbk(line) + '\n');
+}
+
+} // namespace PythonCallBack

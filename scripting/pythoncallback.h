@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+struct _object;
+
+// The built-in module "PythonCallBack" through which Python page scripts reach the device:
+// sendMessage (paced by g_pythonRunState), receiveMessage, getColorSensor and the four virtual
+// I/O register calls. Exported unmangled so that it shows in the program's symbol table.
+extern "C" struct _object* PyInit_PythonCallBack(void);
+
+namespace PythonCallBack {
+// Registers the module as built-in; call before every interpreter start. False on failure.
+bool registerModule();
+// 1 when the colour of an "M60" reply ("...Color:r,g,b...") lies in the hue range of code
+// (1 red, 2 green, 3 blue), else 0.
+int colorMatches(int code, const QByteArray& reply);
+// Appends one sent line to a record file (export or download); a file that does not open is
+// skipped.
+void appendRecord(const QString& path, const QString& line);
+}

@@ -1,0 +1,89 @@
+#include "scripting/xpythonthread.h"
+
+#include "core/apppaths.h"
+#include "core/qserial.h"
+#include "core/xsysconfig.h"
+#include "scripting/pythoncallback.h"
+#include "scripting/pythonengine.h"
+#include "scripting/scriptrunguard.h"
+#include "scripting/xpythonmessage.h"
+
+#include <QFileInfo>
+
+XPythonThread::XPythonThread(QObject* parent)
+    : QThread(parent)
+{
+}
+
+bool XPythonThread::runFile(const QString& path)
+{
+    m_refused = false;
+    if (!QFileInfo::exists(path))
+        return false;
+    m_path = path;
+    if (isRunning())
+        wait();
+    if (!ScriptRunGuard::tryAcquire(guardOwner())) {
+        m_refused = true;
+        return false;
+    }
+    g_pythonRunState = RunReady;
+    start(QThread::InheritPriority);
+    return true;
+}
+
+void XPythonThread::endRun()
+{
+    // Given back before the last signals, so that the page may start again once it sees them.
+    ScriptRunGuard::release(guardOwner());
+    emit pythonRunStatus(false);
+}
+
+void XPythonThread::run()
+{
+    const QString module = QFileInfo(m_path).baseName();
+    emit pythonRunStatus(true);
+    if (!PythonCallBack::registerModule()) {
+        emit pythonMessage(tr("Internal error."));
+        endRun();
+        return;
+    }
+    const QString app = appDir();
+    QString apiDir = app + QStringLiteral("/res/pythonapi");
+    const QString home = app + QStringLiteral("/res/controlbox/Python387");
+
+    PythonEngine engine;
+    const bool started = engine.init(home.toUtf8());
+    QString error = engine.lastError();
+    if (started) {
+        if (g_SysConfig.is4Axis())
+            apiDir = app + QStringLiteral("/res/pythonapi-Q6");
+        if (g_SysConfig.is3Axis())
+            apiDir = app + QStringLiteral("/res/pythonapi-3axis");
+        engine.addPath(app);
+        engine.addPath(apiDir);
+        const QString download = g_pythonDownloadFile;
+        if (!download.isEmpty()) {
+            QByteArray reply;
+            const QString open = QStringLiteral("o120") + QFileInfo(download).baseName();
+            if (!g_QSerial.sendAndWait(open, reply, 3000, "ok")) {
+                engine.finalize();
+                emit pythonMessage(tr("python script execution complete."));
+                endRun();
+                return;
+            }
+        }
+        error = engine.lastError();
+        engine.loadModule(module, true);
+        if (!download.isEmpty()) {
+            QByteArray reply;
+            g_QSerial.sendAndWait(QStringLiteral("o121"), reply, 3000, "ok");
+        }
+        error = engine.lastError();
+    }
+    if (!error.isEmpty())
+        emit pythonMessage(error);
+    engine.finalize();
+    emit pythonMessage(tr("python script execution complete."));
+    endRun();
+}

@@ -1,0 +1,718 @@
+#include "core/qserial.h"
+#include "core/xsysconfig.h"
+#include "scripting/codeeditor.h"
+#include "scripting/pythoncallback.h"
+#include "scripting/pythonprogram.h"
+#include "scripting/scriptrunguard.h"
+#include "scripting/xpythonmessage.h"
+#include "scripting/xpythonthread.h"
+#include "tests/modbus/mbtestclient.h"
+#include "tests/support/modalanswerer.h"
+#include "tests/support/simcontrolbox.h"
+#include "tests/support/simdevice.h"
+#include "tests/support/tempappdir.h"
+
+#include <QDir>
+#include <QMenu>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTextBrowser>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+const QString kHead = QStringLiteral("from PythonCallBack import *\nfrom time import sleep\n");
+
+QStringList lines(const QList<QByteArray>& raw)
+{
+    QStringList out;
+    for (const QByteArray& line : raw)
+        out << QString::fromUtf8(line);
+    return out;
+}
+
+} // namespace
+
+// The Python page end to end: the page offscreen, scripts in the embedded interpreter, the
+// device module against the simulated arm (or controller box) over a pseudo-terminal.
+class TestPythonPage : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TempAppDir> m_app;
+    std::unique_ptr<SimDevice> m_dev;
+    std::unique_ptr<Pythonprogram> m_page;
+
+    void makePage() { m_page.reset(new Pythonprogram()); }
+
+    void run(const QString& source)
+    {
+        m_page->editor()->setPlainText(source);
+        QToolButton* runButton = m_page->findChild<QToolButton*>(QStringLiteral("BtnRun"));
+        runButton->click();
+    }
+    bool waitForEnd(int ms = 15000)
+    {
+        QDeadlineTimer deadline(ms);
+        while (m_page->isRunning() && !deadline.hasExpired())
+            QTest::qWait(10);
+        return !m_page->isRunning();
+    }
+    // The script's writes are carried out on this thread: wait with events flowing.
+    bool receivedAtLeast(int count)
+    {
+        QDeadlineTimer deadline(5000);
+        while (m_dev->receivedLines().size() < count && !deadline.hasExpired())
+            QTest::qWait(10);
+        return m_dev->receivedLines().size() >= count;
+    }
+    QStringList output() const
+    {
+        const QString text = m_page->output()->toPlainText();
+        return text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
+    }
+    QToolButton* button(const char* name) const
+    {
+        return m_page->findChild<QToolButton*>(QLatin1String(name));
+    }
+    bool useFamily(int family, const QString& language = QStringLiteral("1"))
+    {
+        QString xml = QString::fromUtf8(m_app->readFile(QStringLiteral("res/config.xml")));
+        xml.replace(QRegularExpression(QStringLiteral("<kelvraarc>[^<]*</kelvraarc>")),
+            QStringLiteral("<kelvraarc>%1</kelvraarc>").arg(family));
+        xml.replace(QRegularExpression(QStringLiteral("<language>[^<]*</language>")),
+            QStringLiteral("<language>%1</language>").arg(language));
+        return m_app->writeFile(QStringLiteral("res/config.xml"), xml.toUtf8())
+            && g_SysConfig.load();
+    }
+    static bool openLink(const QString& path)
+    {
+        qputenv("ROVANA_EXTRA_PORTS", path.toUtf8());
+        return g_QSerial.open(path, 115200);
+    }
+    void virtualRobot(bool on)
+    {
+        g_QSerial.startModbus(
+            QStringLiteral("127.0.0.1"), on ? freeLoopbackPort() : 0, 1, on ? 1 : 0, 50, 1);
+    }
+
+private slots:
+    void initTestCase() { g_QSerial.init(); }
+
+    void init()
+    {
+        // The old folder goes first: its end resets the program's paths.
+        m_page.reset();
+        m_app.reset();
+        m_app.reset(new TempAppDir(TempAppDir::ShippedResources));
+        QVERIFY(g_SysConfig.load());
+        m_dev.reset(new SimDevice());
+        QVERIFY2(m_dev->start(), qPrintable(m_dev->errorString()));
+        QVERIFY(openLink(m_dev->portPath()));
+        QTest::qWait(50);
+        m_dev->clearReceived();
+        makePage();
+    }
+
+    void cleanup()
+    {
+        m_page.reset();
+        QCOMPARE(ScriptRunGuard::holder(), QString());
+        g_QSerial.close();
+        m_dev.reset();
+        m_app.reset();
+    }
+
+    void newPutsTheTemplateIntoTheEditor()
+    {
+        const QString expected = QStringLiteral(
+            "#version python 3.8\n#coding=utf-8\nfrom kelvary import *\nfrom time import sleep\n"
+            "api=Kelvary()\n#Please do not delete the above code\napi.home_simultaneous()\n"
+            "sleep(15)");
+        QCOMPARE(m_page->editor()->toPlainText(), expected);
+        QVERIFY(!m_page->editor()->isReadOnly());
+        m_page->editor()->setPlainText(QStringLiteral("x = 1"));
+        m_page->saveFile(m_app->dataPath(QStringLiteral("kept.py")));
+        button("BtnNew")->click();
+        QCOMPARE(m_page->editor()->toPlainText(), expected);
+        QCOMPARE(m_page->currentFile(), QString());
+        QCOMPARE(output().last(), QStringLiteral("New file complete"));
+    }
+
+    void runShowsEchoesRepliesMessagesThenCompletion()
+    {
+        run(kHead
+            + "sendMessage('G0 X1')\nreceiveMessage('half way \\u00e4')\nsendMessage('')\n"
+              "sendMessage('G0 X2')\nsleep(0.3)\n"); // the last "ok" comes while it runs
+        QVERIFY(waitForEnd());
+        // A quick "ok" may be shown before the echo of its line; the rest keeps its order.
+        const QStringList shown = output();
+        QVERIFY2(shown.size() == 6, qPrintable(shown.join('|')));
+        QCOMPARE(shown.count(QStringLiteral("ok")), 2);
+        QCOMPARE(shown.filter(QRegularExpression(QStringLiteral("^(G0|half)"))),
+            QStringList({ "G0 X1", "half way \u00e4", "G0 X2" }));
+        QCOMPARE(shown.last(), QStringLiteral("python script execution complete."));
+        QCOMPARE(lines(m_dev->receivedLines()), QStringList({ "G0 X1", "G0 X2" }));
+        QCOMPARE(QString::fromUtf8(m_app->readFile(QStringLiteral("temprun.py"))),
+            m_page->editor()->toPlainText());
+        // The echo of a last line is shown even when the script ends right after it.
+        for (int i = 0; i < 3; ++i) {
+            run(kHead + "sendMessage('G0 X5')\n");
+            QVERIFY(waitForEnd());
+            QVERIFY2(output().contains(QStringLiteral("G0 X5")), qPrintable(output().join('|')));
+        }
+        QCOMPARE(output().last(), QStringLiteral("python script execution complete."));
+        // Once the run is over, neither script texts nor serial lines reach the pane.
+        emit g_pythonMessage.pythonMessage(QStringLiteral("late"));
+        QVERIFY(g_QSerial.send(QStringLiteral("G0 X3")));
+        const int shownAtEnd = output().size();
+        QTest::qWait(100);
+        QCOMPARE(output().size(), shownAtEnd);
+    }
+
+    void heldBackOkKeepsTheNextLineIn()
+    {
+        m_dev->setReply("G0 X1", SimReply::silence());
+        run(kHead + "sendMessage('G0 X1')\nsendMessage('G0 X2')\n");
+        QVERIFY(receivedAtLeast(1));
+        QTest::qWait(300);
+        QCOMPARE(lines(m_dev->receivedLines()), QStringList({ "G0 X1" }));
+        m_dev->write("ok\r\n");
+        QVERIFY(receivedAtLeast(2));
+        QCOMPARE(lines(m_dev->receivedLines()), QStringList({ "G0 X1", "G0 X2" }));
+        QVERIFY(waitForEnd());
+    }
+
+    void stopDuringTheWaitEndsTheScriptAtOnce()
+    {
+        m_dev->setReply("G0 X1", SimReply::silence());
+        run(kHead + "sendMessage('G0 X1')\nsendMessage('G0 X2')\n");
+        QVERIFY(receivedAtLeast(1));
+        QTRY_VERIFY(output().contains(QStringLiteral("G0 X1")));
+        QVERIFY(!button("BtnStop")->isHidden());
+        // While running: every tool button and the tree are disabled, Stop takes Run's place.
+        for (const char* name :
+            { "BtnNew", "BtnOpen", "BtnSave", "BtnSaveAs", "BtnExportGCode", "BtnDownload" })
+            QVERIFY2(!button(name)->isEnabled(), name);
+        QVERIFY(!m_page->apiTree()->isEnabled());
+        QVERIFY(button("BtnRun")->isHidden());
+        QVERIFY(button("BtnStop")->isEnabled());
+
+        QElapsedTimer clock;
+        clock.start();
+        button("BtnStop")->click();
+        QVERIFY(waitForEnd(5000));
+        QVERIFY2(clock.elapsed() < Pythonprogram::StopGraceMs,
+            "the script did not notice the stop within a few polls");
+        QVERIFY2(output().size() == 4, qPrintable(output().join('|')));
+        QCOMPARE(output(),
+            QStringList({ "G0 X1", "Stop execution of Python.", "The script was stopped.",
+                "python script execution complete." }));
+        QCOMPARE(lines(m_dev->receivedLines()), QStringList({ "G0 X1" }));
+        QVERIFY(m_page->stopRequested());
+        QVERIFY(!button("BtnRun")->isHidden());
+        QVERIFY(button("BtnStop")->isHidden());
+        QVERIFY(button("BtnDownload")->isEnabled());
+        QVERIFY(m_page->apiTree()->isEnabled());
+    }
+
+    void errorReplyReleasesTheWaitAndTheNextLineIsNotWaitedFor()
+    {
+        m_dev->setReply("G0 X1", SimReply::lines({ "error: 3" }));
+        m_dev->setReply("G0 X2", SimReply::silence());
+        run(kHead + "sendMessage('G0 X1')\nsendMessage('G0 X2')\nsendMessage('G0 X3')\n");
+        QVERIFY(receivedAtLeast(2));
+        QTest::qWait(300);
+        QCOMPARE(lines(m_dev->receivedLines()), QStringList({ "G0 X1", "G0 X2" }));
+        QVERIFY2(!output().contains(QStringLiteral("error: 3")), "an error reply was shown");
+        m_page->stopScript();
+        QVERIFY(waitForEnd(5000));
+    }
+
+    void okAfterAnErrorLeavesTheRunFailed()
+    {
+        m_dev->setReply("G0 X1", SimReply::lines({ "error: 9", "ok" }));
+        run(kHead + "sendMessage('G0 X1')\nsleep(30)\n");
+        QTRY_VERIFY(output().contains(QStringLiteral("ok")));
+        QCOMPARE(g_pythonRunState.load(), int(RunFailed));
+        m_page->stopScript(); // the sleep is interrupted after the grace time
+        QVERIFY(waitForEnd(5000));
+        QVERIFY(output().last() == QStringLiteral("python script execution complete."));
+    }
+
+    void portClosedMidRunShowsConnectionErrorAndTheScriptGoesOn()
+    {
+        m_dev->setReply("G0 X1", SimReply::silence());
+        run(kHead
+            + "sendMessage('G0 X1')\nsendMessage('G0 X2')\nsendMessage('G0 X3')\n"
+              "receiveMessage('went on')\n");
+        QVERIFY(receivedAtLeast(1));
+        m_dev->hangUp();
+        QVERIFY(waitForEnd());
+        const QStringList shown = output();
+        QVERIFY2(
+            shown.contains(QStringLiteral("Serial connection error")), qPrintable(shown.join('|')));
+        QVERIFY(shown.contains(QStringLiteral("went on")));
+        QCOMPARE(shown.last(), QStringLiteral("python script execution complete."));
+    }
+
+    void exportRecordsEveryLineWithoutADevice()
+    {
+        g_QSerial.close();
+        ModalAnswerer answerer;
+        const QString target = m_app->dataPath(QStringLiteral("picked.gcode"));
+        answerer.chooseFile(target);
+        m_page->editor()->setPlainText(kHead
+            + "for i in range(3):\n    sendMessage('G0 X%d' % i)\nsendMessage('M3S1000 "
+              "\\u00b0')\n");
+        button("BtnExportGCode")->click();
+        QVERIFY(answerer.allAnswered());
+        QVERIFY(waitForEnd(5000));
+        QCOMPARE(m_app->readFile(QStringLiteral("data/picked.gcode")),
+            QByteArray("G0 X0\nG0 X1\nG0 X2\nM3S1000 \xa1\xe3\n")); // the local 8-bit encoding
+
+        // A saved script exports beside its name in data/ without asking, over an old export.
+        m_page->saveFile(m_app->dataPath(QStringLiteral("mine.py")));
+        m_app->writeFile(QStringLiteral("data/mine.gcode"), "old\nold\nold\nold\nold\n");
+        m_page->editor()->setPlainText(kHead + "sendMessage('G0 X9')\n");
+        button("BtnExportGCode")->click();
+        QVERIFY(waitForEnd(5000));
+        QCOMPARE(m_app->readFile(QStringLiteral("data/mine.gcode")), QByteArray("G0 X9\n"));
+        QCOMPARE(answerer.seen().size(), 1);
+        // Run clears the record files: nothing more is appended.
+        run(kHead + "sendMessage('G0 X10')\n");
+        QVERIFY(waitForEnd(5000));
+        QCOMPARE(m_app->readFile(QStringLiteral("data/mine.gcode")), QByteArray("G0 X9\n"));
+    }
+
+    void colourSensorFollowsTheHueRanges()
+    {
+        // Against the hue that the interpreter's colorsys gives, away from the range bounds.
+        QList<QVector<int>> colours
+            = { { 255, 0, 0 }, { 0, 0, 255 }, { 0, 255, 0 }, { 7, 7, 7 }, { 255, 255, 255 } };
+        QRandomGenerator rng(17);
+        for (int i = 0; i < 300; ++i)
+            colours.append({ int(rng.bounded(256)), int(rng.bounded(256)), int(rng.bounded(256)) });
+        QString program = QStringLiteral("import colorsys\nfor r, g, b in [");
+        for (const QVector<int>& c : colours)
+            program += QStringLiteral("(%1,%2,%3),").arg(c[0]).arg(c[1]).arg(c[2]);
+        program
+            += QStringLiteral("]:\n    h, s, v = colorsys.rgb_to_hsv(r / 255, g / 255, b / 255)\n"
+                              "    print(-1 if s == 0 else h * 360)\n");
+        QProcess python;
+        python.start(QStringLiteral("python3"), { QStringLiteral("-c"), program });
+        QVERIFY(python.waitForFinished(20000));
+        const QStringList hues = QString::fromUtf8(python.readAllStandardOutput()).split('\n');
+        QVERIFY(hues.size() > colours.size());
+        auto inRange
+            = [](double hue, double low, double high) { return hue >= low && hue <= high; };
+        int checked = 0;
+        for (int i = 0; i < colours.size(); ++i) {
+            const double hue = hues[i].toDouble();
+            const QByteArray reply = QStringLiteral("Color:%1,%2,%3\r\nok\r\n")
+                                         .arg(colours[i][0])
+                                         .arg(colours[i][1])
+                                         .arg(colours[i][2])
+                                         .toUtf8();
+            bool nearBound = false;
+            for (double bound : { 0.0, 60.0, 80.0, 180.0, 200.0, 300.0, 320.0, 360.0 })
+                nearBound = nearBound || (hue >= 0 && qAbs(hue - bound) < 1.5);
+            if (nearBound)
+                continue;
+            ++checked;
+            const bool red = hue >= 0 && (inRange(hue, 320, 360) || inRange(hue, 0, 60));
+            QCOMPARE(PythonCallBack::colorMatches(1, reply), int(red));
+            QCOMPARE(
+                PythonCallBack::colorMatches(2, reply), int(hue >= 0 && inRange(hue, 80, 180)));
+            QVERIFY2(
+                PythonCallBack::colorMatches(3, reply) == int(hue >= 0 && inRange(hue, 200, 300)),
+                qPrintable(QString::fromUtf8(reply) + QString::number(hue)));
+            QCOMPARE(PythonCallBack::colorMatches(4, reply), 0);
+        }
+        QVERIFY(checked > 250);
+        QCOMPARE(PythonCallBack::colorMatches(1, "Color:255,0"), 0);
+        QCOMPARE(PythonCallBack::colorMatches(1, "no colour"), 0);
+        QCOMPARE(
+            PythonCallBack::colorMatches(1, "Color: 250 ,x,3"), 1); // a part that is no number is 0
+
+        // End to end: "M60" answered by the device.
+        m_dev->setReply("M60", SimReply::lines({ "Color:0,0,255", "ok" }));
+        run(kHead
+            + "receiveMessage('%d%d%d' % (getColorSensor(1), getColorSensor(3), "
+              "getColorSensor(2)))\n");
+        QVERIFY(waitForEnd());
+        QVERIFY2(output().contains(QStringLiteral("010")), qPrintable(output().join('|')));
+    }
+
+    void ioCallsReachTheModbusRegisters()
+    {
+        const quint16 port = freeLoopbackPort();
+        g_QSerial.startModbus(QStringLiteral("127.0.0.1"), port, 1, 2, 50, 1);
+        QTRY_VERIFY(g_QSerial.modbusServer().isRunning());
+        MbClient client(port);
+        QVERIFY(offThread([&] { return client.connect(); }));
+        QVERIFY(offThread([&] { return client.writeCoil(20003, 1); }));
+        QVERIFY(offThread([&] { return client.writeCoil(1024 + 4, 1); }));
+        QVERIFY(offThread([&] { return client.writeFloat(1024 + 2 * 2, 7.25f); }));
+
+        run(kHead
+            + "setIOADOValue(3)\nsetIOAFOValue(1, 2.5)\n"
+              "receiveMessage('in %d %.2f' % (getIOADIValue(4), getIOAFIValue(2)))\n");
+        QVERIFY(waitForEnd());
+        QVERIFY2(output().contains(QStringLiteral("in 1 7.25")), qPrintable(output().join('|')));
+        QTRY_COMPARE(offThread([&] { return client.coil(20003); }), 0);
+        QTRY_COMPARE(offThread([&] {
+            const QVector<quint16> r = client.holding(1040 + 2 * 1, 2);
+            return r.size() == 2 ? floatFromWords(r[0], r[1]) : -1.0f;
+        }),
+            2.5f);
+        g_QSerial.startModbus(QStringLiteral("127.0.0.1"), 0, 1, 0, 50, 1);
+    }
+
+    void scriptFaultsGiveClearMessages_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("raises at import") << QStringLiteral("import nosuchmodule_here\n")
+                                          << QStringLiteral("No module named 'nosuchmodule_here'");
+        QTest::newRow("wrong argument type") << QString(kHead + "sendMessage(5)\n")
+                                             << QStringLiteral("argument 1 must be str, not int");
+        QTest::newRow("too many arguments")
+            << QString(kHead + "setIOADOValue(1, 2, 3)\n")
+            << QStringLiteral("function takes at most 2 arguments (3 given)");
+        QTest::newRow("syntax error") << QStringLiteral(
+            "api = (\n") << QStringLiteral("'(' was never closed (temprun.py, line 1)");
+    }
+    void scriptFaultsGiveClearMessages()
+    {
+        QFETCH(QString, source);
+        QFETCH(QString, message);
+        run(source);
+        QVERIFY(waitForEnd());
+        QCOMPARE(output(), QStringList({ message, "python script execution complete." }));
+        QVERIFY(m_dev->receivedLines().isEmpty());
+    }
+
+    void stopEndsScriptsThatNeverCallTheDevice_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::newRow("busy loop") << QStringLiteral("while True:\n    pass\n");
+        QTest::newRow("long sleep") << QStringLiteral("from time import sleep\nsleep(600)\n");
+        QTest::newRow("thread and sleep") << QStringLiteral(
+            "import threading, time\n"
+            "threading.Thread(target=lambda: time.sleep(0.2), daemon=True).start()\n"
+            "time.sleep(600)\n");
+    }
+    void stopEndsScriptsThatNeverCallTheDevice()
+    {
+        QFETCH(QString, source);
+        run(source);
+        QTRY_VERIFY(m_page->scriptThread()->isRunning());
+        QTest::qWait(100);
+        m_page->stopScript();
+        QVERIFY(waitForEnd(Pythonprogram::StopGraceMs + 4000));
+        QCOMPARE(output().first(), QStringLiteral("Stop execution of Python."));
+        QVERIFY2(output().join('\n').contains(QLatin1String("KeyboardInterrupt")),
+            qPrintable(output().join('|')));
+    }
+
+    void closingEndsAScriptThatIgnoresTheStopWithinABound()
+    {
+        // The end of the event loop: the stop request, a bounded wait, then the interrupt.
+        run(QStringLiteral("while True:\n    pass\n"));
+        QTRY_VERIFY(m_page->scriptThread()->isRunning());
+        QElapsedTimer clock;
+        clock.start();
+        m_page->stopScript(); // as the window's closing does
+        m_page->endRunForExit();
+        QVERIFY(!m_page->scriptThread()->isRunning());
+        QVERIFY(clock.elapsed() < Pythonprogram::CloseWaitMs + Pythonprogram::StopGraceMs);
+        QVERIFY(clock.elapsed() >= Pythonprogram::StopGraceMs - 100);
+        QVERIFY(waitForEnd(1000)); // the run's last signals
+
+        // A page destroyed while its script sleeps for minutes does not wait for it.
+        run(QStringLiteral("from time import sleep\nsleep(600)\n"));
+        QTRY_VERIFY(m_page->scriptThread()->isRunning());
+        clock.start();
+        m_page.reset();
+        QVERIFY(clock.elapsed() < Pythonprogram::CloseWaitMs);
+        QCOMPARE(ScriptRunGuard::holder(), QString());
+        makePage();
+    }
+
+    void aNonAsciiApplicationFolderRunsScripts()
+    {
+        m_page.reset();
+        m_app.reset();
+        m_app.reset(
+            new TempAppDir(TempAppDir::ShippedResources, QStringLiteral("Arm \u00e4 \u673a")));
+        QVERIFY(g_SysConfig.load());
+        makePage();
+        run(kHead + "import kelvary\nreceiveMessage(kelvary.__file__)\nsendMessage('G0 X1')\n");
+        QVERIFY(waitForEnd());
+        QVERIFY2(output().contains(m_app->path() + QStringLiteral("/res/pythonapi/kelvary.py")),
+            qPrintable(output().join('|')));
+        QCOMPARE(lines(m_dev->receivedLines()), QStringList({ "G0 X1" }));
+    }
+
+    void emptyEditorRunsNothing()
+    {
+        run(QString());
+        QCOMPARE(output(), QStringList({ "Python Code is empty." }));
+        QVERIFY(!m_page->isRunning());
+        // Blank text still runs.
+        run(QStringLiteral("  \n"));
+        QVERIFY(waitForEnd());
+        QCOMPARE(output(), QStringList({ "python script execution complete." }));
+    }
+
+    void aSecondRunIsRefusedWhileAnotherScriptHoldsTheInterpreter()
+    {
+        QVERIFY(ScriptRunGuard::tryAcquire(QStringLiteral("Blocks")));
+        run(kHead + "sendMessage('G0 X1')\n");
+        QCOMPARE(output().last(), ScriptRunGuard::refusalMessage());
+        QVERIFY(!m_page->isRunning());
+        QVERIFY(!m_page->scriptThread()->isRunning());
+        QVERIFY(!ScriptRunGuard::tryAcquire(QStringLiteral("Python")));
+        ScriptRunGuard::release(QStringLiteral("Blocks"));
+        run(kHead + "sendMessage('G0 X1')\n");
+        QVERIFY(waitForEnd());
+        QCOMPARE(lines(m_dev->receivedLines()), QStringList({ "G0 X1" }));
+    }
+
+    void saveAndSaveAsNameTheFile_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("no extension") << "plain"
+                                      << "plain.py";
+        QTest::newRow(".py at the end") << "script.py"
+                                        << "script.py";
+        QTest::newRow(".py inside") << "my.pyramid"
+                                    << "my.pyramid";
+    }
+    void saveAndSaveAsNameTheFile()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, written);
+        m_page->editor()->setPlainText(QStringLiteral("x = '\u00e4'\n"));
+        ModalAnswerer answerer;
+        answerer.chooseFile(m_app->dataPath(typed));
+        button("BtnSave")->click(); // no current file: Save acts as Save As
+        QVERIFY(answerer.allAnswered());
+        QCOMPARE(m_page->currentFile(), m_app->dataPath(written));
+        QCOMPARE(m_app->readFile("data/" + written), QByteArray("x = '\xc3\xa4'\n"));
+        QCOMPARE(output().last(), "Save file complete " + QFileInfo(written).baseName());
+
+        m_page->editor()->clear();
+        answerer.clickButton(QStringLiteral("OK"));
+        button("BtnSave")->click();
+        QVERIFY(answerer.waitUntilAnswered());
+        QCOMPARE(answerer.last().text, QStringLiteral("Save content is empty"));
+    }
+
+    void openShowsTheFileOrSaysItCannot()
+    {
+        m_app->writeFile(QStringLiteral("data/opened.py"), "print('\xc3\xa4')\n");
+        QVERIFY(m_page->loadFile(m_app->dataPath(QStringLiteral("opened.py"))));
+        QCOMPARE(m_page->editor()->toPlainText(), QStringLiteral("print('\u00e4')\n"));
+        QCOMPARE(output().last(), QStringLiteral("Open file complete opened"));
+        QVERIFY(!m_page->loadFile(m_app->dataPath(QStringLiteral("missing.py"))));
+        QCOMPARE(output().last(), QStringLiteral("Can't open file missing"));
+        QCOMPARE(m_page->currentFile(), m_app->dataPath(QStringLiteral("opened.py")));
+    }
+
+    void downloadStoresTheLinesOnTheControllerBox()
+    {
+        g_QSerial.close();
+        SimControlBox box;
+        QVERIFY(box.start());
+        QVERIFY(openLink(box.portPath()));
+        QTest::qWait(50);
+        box.clearLines();
+
+        m_page->editor()->setPlainText(kHead + "sendMessage('G0 X1')\nsendMessage('M3S1000')\n");
+        ModalAnswerer answerer;
+        answerer.enterText(QStringLiteral("boxprog"));
+        button("BtnDownload")->click();
+        QVERIFY(answerer.allAnswered());
+        QCOMPARE(answerer.last().title, QStringLiteral("File name"));
+        QVERIFY(waitForEnd());
+        QCOMPARE(box.lines(), (QList<QByteArray> { "o120boxprog", "G0 X1", "M3S1000", "o121" }));
+        QCOMPARE(box.programs().value("boxprog"), (QList<QByteArray> { "G0 X1", "M3S1000" }));
+        QCOMPARE(
+            m_app->readFile(QStringLiteral("data/boxprog.gcode")), QByteArray("G0 X1\nM3S1000\n"));
+        QCOMPARE(m_page->currentFile(), m_app->dataPath(QStringLiteral("boxprog.gcode")));
+
+        // Save writes the script beside the downloaded program, not over it.
+        button("BtnSave")->click();
+        QCOMPARE(m_app->readFile(QStringLiteral("data/boxprog.py")),
+            m_page->editor()->toPlainText().toUtf8());
+        QCOMPARE(
+            m_app->readFile(QStringLiteral("data/boxprog.gcode")), QByteArray("G0 X1\nM3S1000\n"));
+
+        // A box that refuses "o120" runs nothing: only the completion is shown.
+        box.clearLines();
+        box.setOverride("o120boxprog", SimReply::lines({ "error: storage" }));
+        button("BtnDownload")->click(); // the current file names the program now
+        QVERIFY(waitForEnd());
+        QCOMPARE(box.lines(), (QList<QByteArray> { "o120boxprog" }));
+        QVERIFY(!output().contains(QStringLiteral("G0 X1")));
+        QCOMPARE(output().last(), QStringLiteral("python script execution complete."));
+        QVERIFY(answerer.unexpected().isEmpty());
+        g_QSerial.close();
+    }
+
+    void downloadRefusesUnsafeNamesAndANoPort_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("blank inside") << "two words";
+        QTest::newRow("parent folder") << "../escape";
+        QTest::newRow("separator") << "sub/name";
+        QTest::newRow("leading dot") << ".hidden";
+        QTest::newRow("control character") << "line\tbreak";
+    }
+    void downloadRefusesUnsafeNamesAndANoPort()
+    {
+        QFETCH(QString, name);
+        m_page->editor()->setPlainText(kHead + "sendMessage('G0 X1')\n");
+        ModalAnswerer answerer;
+        answerer.enterText(name).clickButton(QStringLiteral("OK"));
+        button("BtnDownload")->click();
+        QVERIFY(answerer.waitUntilAnswered());
+        QCOMPARE(answerer.last().title, QStringLiteral("Error"));
+        QVERIFY(!m_page->isRunning());
+        QTest::qWait(100);
+        QVERIFY(m_dev->receivedLines().isEmpty());
+        QCOMPARE(QDir(m_app->dataPath(QString())).entryList(QDir::Files), QStringList());
+
+        g_QSerial.close();
+        answerer.clickButton(QStringLiteral("OK"));
+        button("BtnDownload")->click();
+        QVERIFY(answerer.waitUntilAnswered());
+        QCOMPARE(answerer.last().text, QStringLiteral("No device connected"));
+    }
+
+    void examplesOpenAsWorkingCopies()
+    {
+        QMenu* menu = m_page->examplesMenu();
+        QStringList names;
+        for (QAction* a : menu->actions())
+            names << a->text();
+        names.sort();
+        QCOMPARE(names, QStringList({ "joint_dance", "pick_and_place" }));
+        QAction* first = menu->actions().first();
+        const QString example = first->property("FilePath").toString();
+        const QByteArray original = QFile(example).open(QIODevice::ReadOnly)
+            ? [&] { QFile f(example); f.open(QIODevice::ReadOnly); return f.readAll(); }()
+            : QByteArray();
+        first->trigger();
+        QCOMPARE(m_page->currentFile(), m_app->resPath(QStringLiteral("example.py")));
+        QCOMPARE(m_page->editor()->toPlainText().toUtf8(), original);
+        m_page->editor()->appendPlainText(QStringLiteral("# mine"));
+        button("BtnSave")->click();
+        QVERIFY(m_app->readFile(QStringLiteral("res/example.py")).endsWith("# mine"));
+        QFile shipped(example);
+        QVERIFY(shipped.open(QIODevice::ReadOnly));
+        QCOMPARE(shipped.readAll(), original);
+    }
+
+    void snippetTreesLoadForEveryFamilyAndLanguage()
+    {
+        for (int family : { 6, 4, 3 }) {
+            for (const char* language : { "1", "2", "3", "4" }) {
+                QVERIFY(useFamily(family, QLatin1String(language)));
+                QVERIFY(QFileInfo::exists(Pythonprogram::apiTreeFile()));
+                m_page->loadApiTree();
+                QTreeWidget* tree = m_page->apiTree();
+                const QString where = QStringLiteral("%1 / %2").arg(family).arg(language);
+                QVERIFY2(tree->topLevelItemCount() >= 4, qPrintable(where));
+                for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+                    QTreeWidgetItem* top = tree->topLevelItem(i);
+                    QVERIFY2(!top->text(0).isEmpty() && top->childCount() > 0, qPrintable(where));
+                    QVERIFY(top->isExpanded());
+                    for (int c = 0; c < top->childCount(); ++c) {
+                        QVERIFY(!top->child(c)->data(0, Qt::UserRole).toString().isEmpty());
+                        QVERIFY(!top->child(c)->toolTip(0).contains(QLatin1String("\\n")));
+                    }
+                }
+            }
+        }
+        // Double-clicking a snippet appends it; a group inserts nothing.
+        QVERIFY(useFamily(6));
+        m_page->loadApiTree();
+        QTreeWidgetItem* group = m_page->apiTree()->topLevelItem(0);
+        const QString before = m_page->editor()->toPlainText();
+        m_page->onItemDoubleClicked(group, 0);
+        QCOMPARE(m_page->editor()->toPlainText(), before);
+        m_page->onItemDoubleClicked(group->child(0), 0);
+        QCOMPARE(m_page->editor()->toPlainText(),
+            before + '\n' + group->child(0)->data(0, Qt::UserRole).toString());
+    }
+
+    void brokenSnippetTreesLeaveTheTreeEmptyOrSkipItems()
+    {
+        const QString file = QStringLiteral("res/pythonui/code.xml");
+        m_app->writeFile(file, "<pythonui><pythonapi showname='G'>");
+        m_page->loadApiTree();
+        QCOMPARE(m_page->apiTree()->topLevelItemCount(), 0);
+        m_app->writeFile(file,
+            "<pythonui><pythonapi showname='G'>"
+            "<pythoncode><showname>no tip</showname><codetext>x</codetext></pythoncode>"
+            "<code><showname>&lt;b&gt;bold&lt;/b&gt;</showname><codetext>y</codetext>"
+            "<tooltip>&lt;img src=x&gt;\\nnext</tooltip></code></pythonapi></pythonui>");
+        m_page->loadApiTree();
+        QCOMPARE(m_page->apiTree()->topLevelItemCount(), 1);
+        QTreeWidgetItem* top = m_page->apiTree()->topLevelItem(0);
+        QCOMPARE(top->childCount(), 1);
+        QCOMPARE(top->child(0)->text(0), QStringLiteral("<b>bold</b>"));
+        QVERIFY(top->child(0)->toolTip(0).contains(QLatin1String("&lt;img src=x&gt;\nnext")));
+        QFile::remove(m_app->path() + '/' + file);
+        m_page->loadApiTree();
+        QCOMPARE(m_page->apiTree()->topLevelItemCount(), 0);
+    }
+
+    void everyExampleAndSnippetRunsOnTheVirtualRobot()
+    {
+        virtualRobot(true);
+        for (int family : { 6, 4, 3 }) {
+            QVERIFY(useFamily(family));
+            makePage();
+            // Every snippet of the family's tree, after the template, in one script.
+            QString all = m_page->editor()->toPlainText().replace(
+                QLatin1String("sleep(15)"), QLatin1String("sleep(0)"));
+            QTreeWidget* tree = m_page->apiTree();
+            for (int i = 0; i < tree->topLevelItemCount(); ++i)
+                for (int c = 0; c < tree->topLevelItem(i)->childCount(); ++c)
+                    all += '\n' + tree->topLevelItem(i)->child(c)->data(0, Qt::UserRole).toString();
+            QStringList scripts = { all };
+            for (const QFileInfo& f : QDir(Pythonprogram::examplesFolder())
+                                          .entryInfoList({ QStringLiteral("*.py") }, QDir::Files)) {
+                QFile file(f.absoluteFilePath());
+                QVERIFY(file.open(QIODevice::ReadOnly));
+                scripts << QString::fromUtf8(file.readAll());
+            }
+            QVERIFY(scripts.size() >= 3);
+            for (const QString& script : scripts) {
+                m_dev->clearReceived();
+                run(script);
+                QVERIFY(waitForEnd());
+                const QStringList shown = output();
+                QVERIFY2(
+                    shown.size() > 4 && shown.count(QStringLiteral("ok")) * 2 >= shown.size() - 4,
+                    qPrintable(shown.join('|')));
+                QCOMPARE(shown.last(), QStringLiteral("python script execution complete."));
+                QVERIFY2(!shown.join('\n').contains(QLatin1String("Error")),
+                    qPrintable(shown.join('|')));
+                QVERIFY(m_dev->receivedLines().isEmpty()); // the virtual robot answers itself
+            }
+        }
+        virtualRobot(false);
+    }
+};
+
+QTEST_MAIN(TestPythonPage)
+#include "tst_pythonpage.moc"
