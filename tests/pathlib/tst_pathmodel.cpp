@@ -510,20 +510,28 @@ void TestPathModel::loadedValuesKeepTheSetterRanges()
 
 void TestPathModel::simplePointLookupAndOwnership()
 {
-    CPath path;
-    QCOMPARE(path.getKind(), 0);
-    CPathCont& c = *path.pathContainer;
-    QCOMPARE(c.simplePointCount(), 0);
-    QVERIFY(!c.simplePointAt(0));
-    c.simplePoints.push_back(new CSimplePathPoint);
-    c.simplePoints.push_back(new CSimplePathPoint);
-    QCOMPARE(c.simplePointCount(), 2);
-    QCOMPARE(c.simplePointAt(1), c.simplePoints[1]);
-    QVERIFY(!c.simplePointAt(2));
-    QVERIFY(!c.simplePointAt(-1));
-    QVERIFY(!c.simplePointAt(std::numeric_limits<int>::min()));
-    // The path's destructor releases both lists' points (the sanitizer build sees a leak).
-    c.appendCurvePoint(at(0, 0, 0), 1, 0, 0, NoAux);
+    static int destroyed;
+    struct Counted : CSimplePathPoint {
+        ~Counted() override { ++destroyed; }
+    };
+    destroyed = 0;
+    {
+        CPath path;
+        QCOMPARE(path.getKind(), 0);
+        CPathCont& c = *path.pathContainer;
+        QCOMPARE(c.simplePointCount(), 0);
+        QVERIFY(!c.simplePointAt(0));
+        c.simplePoints.push_back(new Counted);
+        c.simplePoints.push_back(new Counted);
+        QCOMPARE(c.simplePointCount(), 2);
+        QCOMPARE(c.simplePointAt(1), c.simplePoints[1]);
+        QVERIFY(!c.simplePointAt(2));
+        QVERIFY(!c.simplePointAt(-1));
+        QVERIFY(!c.simplePointAt(std::numeric_limits<int>::min()));
+        QCOMPARE(destroyed, 0);
+    }
+    // The path's container released the points it held.
+    QCOMPARE(destroyed, 2);
 }
 
 QTEST_APPLESS_MAIN(TestPathModel)

@@ -61,6 +61,21 @@ struct PathScene {
     }
 };
 
+// One object in the world, moved by a facade whose clock the test sets.
+struct MovingObject {
+    RobotMath facade;
+    float now = 0;
+    C3DObject object;
+    int handle;
+
+    explicit MovingObject(const CVec3& start)
+    {
+        facade.setClock([this] { return now; });
+        object.setLocalPose(at(start.x, start.y, start.z));
+        handle = facade.addObject(&object);
+    }
+};
+
 Bytes archiveWithBody(const Bytes& body, bool compress = false)
 {
     Bytes out;
@@ -242,22 +257,17 @@ void TestRobotMath::moveStepDistanceMethods()
     QFETCH(float, distance);
     QFETCH(float, angle);
     QFETCH(float, position);
-    RobotMath facade;
-    float now = 0;
-    facade.setClock([&now] { return now; });
-    C3DObject object;
-    object.setLocalPose(at(0, 0, 0));
-    const int handle = facade.addObject(&object);
-    now = 0.5f;
-    facade.moveToPoseStep(handle, RobotMath::WorldHandle, CVec3(position * 0.6f, position * 0.8f, 0),
-        CVec3(0, 0, angle), 1, 0, 4, method);
+    MovingObject m(CVec3(0, 0, 0));
+    m.now = 0.5f;
+    m.facade.moveToPoseStep(m.handle, RobotMath::WorldHandle,
+        CVec3(position * 0.6f, position * 0.8f, 0), CVec3(0, 0, angle), 1, 0, 4, method);
     // Half a unit along a move of the chosen length: that fraction of the way.
     const float t = 0.5f / distance;
-    const CPose moved = object.getLocalPose();
+    const CPose moved = m.object.getLocalPose();
     QVERIFY2(near(moved.t, CVec3(position * 0.6f * t, position * 0.8f * t, 0)), text(moved.t));
     QVERIFY2(std::fabs(moved.q.angleTo(CQuat(1, 0, 0, 0)) - angle * t) < 1e-4f,
         qPrintable(QString::number(double(moved.q.angleTo(CQuat(1, 0, 0, 0))))));
-    QCOMPARE(facade.getTime(), 0.5f);
+    QCOMPARE(m.facade.getTime(), 0.5f);
 }
 
 void TestRobotMath::moveStepZeroDistancePlacesAtTarget()
@@ -318,23 +328,20 @@ void TestRobotMath::moveStepFollowsTheClockAndTheReference()
 
 void TestRobotMath::moveStepIgnoresUnknownHandles()
 {
-    RobotMath facade;
-    float now = 5;
-    facade.setClock([&now] { return now; });
-    C3DObject object;
-    object.setLocalPose(at(1, 2, 3));
-    const int handle = facade.addObject(&object);
+    MovingObject m(CVec3(1, 2, 3));
+    m.now = 5;
     const CVec3 target(9, 9, 9), turn(0, 0, 0);
     const std::pair<int, int> unknown[] = { { -1, -1 }, { INT_MAX, -1 }, { INT_MIN, -1 },
-        { handle, 7 }, { handle, INT_MIN }, { handle, INT_MAX } };
+        { m.handle, 7 }, { m.handle, INT_MIN }, { m.handle, INT_MAX } };
     for (auto [objectHandle, referenceHandle] : unknown) {
-        QCOMPARE(facade.moveToPoseStep(objectHandle, referenceHandle, target, turn, 1, 0, 1, 0), 0);
-        QVERIFY(near(object.getLocalPose().t, CVec3(1, 2, 3)));
+        QCOMPARE(m.facade.moveToPoseStep(objectHandle, referenceHandle, target, turn, 1, 0, 1, 0),
+            0);
+        QVERIFY(near(m.object.getLocalPose().t, CVec3(1, 2, 3)));
     }
-    QCOMPARE(facade.getTime(), 0.0f);
+    QCOMPARE(m.facade.getTime(), 0.0f);
     // The parent of a parentless object is the world.
-    QCOMPARE(facade.moveToPoseStep(handle, RobotMath::ParentHandle, target, turn, 1, 0, 1, 0), 0);
-    QVERIFY(!near(object.getLocalPose().t, CVec3(1, 2, 3)));
+    m.facade.moveToPoseStep(m.handle, RobotMath::ParentHandle, target, turn, 1, 0, 1, 0);
+    QVERIFY(!near(m.object.getLocalPose().t, CVec3(1, 2, 3)));
 }
 
 void TestRobotMath::loadingFromFilesAndMemory_data()
