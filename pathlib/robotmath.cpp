@@ -163,14 +163,9 @@ int RobotMath::moveToPoseStep(int objectHandle, int referenceHandle, CVec3 targe
         double velocity = 0.0;
         double dt = duration;
         if (maxAcceleration == 0.0f) {
-            const double timeLeft = (double(distance) - position) / double(maxVelocity);
-            if (timeLeft <= dt) {
-                position = distance;
-                if (timeLeft >= 0.0)
-                    dt -= timeLeft;
-            } else {
-                position += dt * double(maxVelocity);
-            }
+            // Constant velocity: the whole way when the step lasts long enough.
+            const double timeLeft = double(distance) / double(maxVelocity);
+            position = timeLeft <= dt ? double(distance) : dt * double(maxVelocity);
         } else {
             CLinMotionRoutines::stepTrapezoidalMotion(position, velocity, maxVelocity,
                 maxAcceleration, 0.0, distance, 0.0, 0.0, dt);
@@ -178,8 +173,9 @@ int RobotMath::moveToPoseStep(int objectHandle, int referenceHandle, CVec3 targe
         const float t = std::min(float(position / double(distance)), 1.0f);
         relative.setInterpolation(start, target, t);
     }
-    const CPose local = object->getParentWorldPose().inverse().compose(referencePose).compose(relative);
-    object->setLocalPose(local);
+    // The pose relative to the reference, as a pose relative to the object's parent.
+    object->setLocalPose(
+        object->getParentWorldPose().inverse().compose(referencePose).compose(relative));
     return 0;
 }
 
