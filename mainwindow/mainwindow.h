@@ -1,7 +1,7 @@
 #pragma once
 
 #include "mainwindow/errorentry.h"
-#include "mainwindow/joyinfo.h"
+#include "pathlib/joyinfoex.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>

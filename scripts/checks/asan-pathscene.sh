@@ -14,7 +14,8 @@ cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_C_FLAGS="$SANITIZE -fno-omit-frame-pointer" \
     -DCMAKE_CXX_FLAGS="$SANITIZE -fno-omit-frame-pointer" \
     -DCMAKE_EXE_LINKER_FLAGS="$SANITIZE" >/dev/null
-# Only the library and the fuzz program: a handful of files, so three jobs are plenty.
+# Only the path libraries, the geometry and core base beneath them, and the fuzz program: a
+# few dozen files, so three jobs are plenty.
 jobs=$(nproc)
 [ "$jobs" -gt 3 ] && jobs=3
 cmake --build "$BUILD" --target tst_pathscenefuzz -j"$jobs"

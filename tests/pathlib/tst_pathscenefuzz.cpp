@@ -1,12 +1,15 @@
 // Bounded fuzz run over the readers of untrusted input: the scene archive reader (memory and
-// file mode) with the block walk, and the Huffman decoder. Inputs are random bytes,
+// file mode) with the block walk, the Huffman decoder, and the loaders built on them (the
+// facade's model loader and the simple path point). Inputs are random bytes,
 // truncations and bit flips of valid archives and streams, from a fixed seed. Every result
 // must be one of the documented ones; the sanitizer build (scripts/checks/asan-pathscene.sh)
 // also catches any read outside a buffer.
 //   tst_pathscenefuzz [inputs] [seed]
 
 #include "pathlib/cser.h"
+#include "pathlib/csimplepathpoint.h"
 #include "pathlib/huffman.h"
+#include "pathlib/robotmath.h"
 #include "pathlib/varchive.h"
 #include "pathlib/vfile.h"
 
@@ -204,6 +207,28 @@ int readArchive(CSer& ser)
     return ser.readArchive(version, word, code, byte);
 }
 
+// Simple points loaded one after another from an accepted body: each load takes at least one
+// tag, so the run ends at the end of the body.
+void loadSimplePoints(CSer& ser, long input)
+{
+    const size_t size = ser.getFileBuffer().size();
+    size_t loads = 0;
+    while (!ser.readPastEnd()) {
+        if (++loads > size / 3 + 2)
+            return fail("simple point loads do not end", input);
+        CSimplePathPoint point;
+        point.serialize(ser);
+        float f1, f2;
+        point.bezierShape(f1, f2);
+        const int steps = point.bezierSteps();
+        // The setters' clamps pass NaN through as they always have; any other value keeps
+        // its range.
+        const auto outside = [](float f) { return f < 0.1f || f > 0.99f; };
+        if (outside(f1) || outside(f2) || steps < 1 || steps > 100 || steps == 2)
+            fail("loaded simple point out of range", input);
+    }
+}
+
 void checkArchive(const Bytes& input, long index, const QString& folder)
 {
     const int expected = expectedResult(input);
@@ -222,8 +247,17 @@ void checkArchive(const Bytes& input, long index, const QString& folder)
     }
     if (result == CSer::ReadDamaged && !ser.getFileBuffer().empty())
         fail("damaged body left bytes", index);
-    if (result == CSer::ReadOk)
+    if (result == CSer::ReadOk) {
         walk(ser, index);
+        if (readArchive(ser) == CSer::ReadOk)
+            loadSimplePoints(ser, index);
+    }
+    // The facade builds a reader of its own per load, which costs more: now and then.
+    if (index % 16 == 1) {
+        Bytes copy = input;
+        if (RobotMath().loadModel(copy) != (result == CSer::ReadOk))
+            fail("model loader disagrees with the reader", index);
+    }
 
     // Now and then the same bytes through a file: the same answer.
     if (index % 64 == 0) {
