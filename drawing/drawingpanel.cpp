@@ -23,4 +23,9 @@ void drawingpanel::stopDrawing() { OnButtonStopClicked(); }
 
 void drawingpanel::openFile(QString path) { Q_UNUSED(path) }
 
-void drawingpanel::OnButtonStopClicked() { m_running = false; }
+void drawingpanel::OnButtonStopClicked()
+{
+    m_running = false;
+    if (m_view->isRunning())
+        m_view->stopRun();
+}
