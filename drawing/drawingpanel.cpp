@@ -12,6 +12,8 @@ drawingpanel::drawingpanel(QWidget* parent)
     setObjectName(QStringLiteral("drawingpanel"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    m_view->setDrawMode(true);
+    m_view->setFixedSize(735, 505);
     layout->addWidget(m_view);
 }
 

@@ -302,7 +302,7 @@ void GraphicsView::mouseMoveEvent(QMouseEvent* event)
 }
 
 // The gestures measure the press and the pointer in scene coordinates, like the item's centre.
-void GraphicsView::turnSelected(QPointF pointer)
+void GraphicsView::extendSelectedTransform(QPointF pointer, const GestureStep& step)
 {
     QGraphicsItem* item = selectedItem();
     if (!item)
@@ -312,36 +312,34 @@ void GraphicsView::turnSelected(QPointF pointer)
     const QPointF a = toView(lastPressPos) - o;
     const QPointF b = pointer - o;
     lastPressPos = toCanvas(pointer);
-    const qreal lengths = std::hypot(a.x(), a.y()) * std::hypot(b.x(), b.y());
-    if (!(lengths > 0) || !std::isfinite(lengths))
-        return;
-    const qreal cosine = qBound<qreal>(-1, QPointF::dotProduct(a, b) / lengths, 1);
-    qreal angle = std::acos(cosine) * 180 / M_PI;
-    const qreal cross = std::trunc(a.x() * b.y() - a.y() * b.x());
-    if (cross < 0)
-        angle = -angle;
     QTransform t = item->transform();
     t.translate(c.x(), c.y());
-    t.rotate(angle);
+    if (!step(t, a, b))
+        return;
     t.translate(-c.x(), -c.y());
     item->setTransform(t);
 }
 
+void GraphicsView::turnSelected(QPointF pointer)
+{
+    extendSelectedTransform(pointer, [](QTransform& t, QPointF a, QPointF b) {
+        const qreal lengths = std::hypot(a.x(), a.y()) * std::hypot(b.x(), b.y());
+        if (!(lengths > 0) || !std::isfinite(lengths))
+            return false;
+        const qreal cosine = qBound<qreal>(-1, QPointF::dotProduct(a, b) / lengths, 1);
+        const qreal angle = std::acos(cosine) * 180 / M_PI;
+        const qreal cross = std::trunc(a.x() * b.y() - a.y() * b.x());
+        t.rotate(cross < 0 ? -angle : angle);
+        return true;
+    });
+}
+
 void GraphicsView::stretchSelected(QPointF pointer)
 {
-    QGraphicsItem* item = selectedItem();
-    if (!item)
-        return;
-    const QPointF c = item->boundingRect().center();
-    const QPointF o = c + item->pos();
-    const QPointF a = toView(lastPressPos) - o;
-    const QPointF b = pointer - o;
-    lastPressPos = toCanvas(pointer);
-    QTransform t = item->transform();
-    t.translate(c.x(), c.y());
-    t.scale(stretchFactor(a.x(), b.x()), stretchFactor(a.y(), b.y()));
-    t.translate(-c.x(), -c.y());
-    item->setTransform(t);
+    extendSelectedTransform(pointer, [](QTransform& t, QPointF a, QPointF b) {
+        t.scale(stretchFactor(a.x(), b.x()), stretchFactor(a.y(), b.y()));
+        return true;
+    });
 }
 
 void GraphicsView::mouseReleaseEvent(QMouseEvent* event)

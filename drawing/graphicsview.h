@@ -90,6 +90,10 @@ private:
     QPointF toView(QPointF p) const { return p + QPointF(center); }
     QDateTime now() const { return clock ? clock() : QDateTime::currentDateTime(); }
     void addSample(QPointF viewPos, bool newStroke);
+    // Extends the selected item's transform by a step about its centre; the step gets the press
+    // and the pointer relative to the centre and answers false to leave the item as it is.
+    using GestureStep = std::function<bool(QTransform&, QPointF, QPointF)>;
+    void extendSelectedTransform(QPointF pointer, const GestureStep& step);
     void turnSelected(QPointF pointer);
     void stretchSelected(QPointF pointer);
 
