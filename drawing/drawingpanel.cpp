@@ -12,6 +12,8 @@ drawingpanel::drawingpanel(QWidget* parent)
     setObjectName(QStringLiteral("drawingpanel"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    m_view->setDrawMode(true);
+    m_view->setFixedSize(735, 505);
     layout->addWidget(m_view);
 }
 
@@ -23,4 +25,9 @@ void drawingpanel::stopDrawing() { OnButtonStopClicked(); }
 
 void drawingpanel::openFile(QString path) { Q_UNUSED(path) }
 
-void drawingpanel::OnButtonStopClicked() { m_running = false; }
+void drawingpanel::OnButtonStopClicked()
+{
+    m_running = false;
+    if (m_view->isRunning())
+        m_view->stopRun();
+}

@@ -1,8 +1,597 @@
 #include "drawing/graphicsview.h"
 
+#include "core/applog.h"
+#include "core/apppaths.h"
+#include "core/machineregistry.h"
+#include "core/qarm6.h"
+#include "core/qserial.h"
+#include "core/xsysconfig.h"
+#include "drawing/gcodegenerator.h"
+#include "drawing/imagetracer.h"
+#include "geometry/cvec3.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QGraphicsPathItem>
+#include <QGraphicsSvgItem>
+#include <QGraphicsTextItem>
+#include <QImage>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QSvgRenderer>
+#include <QTemporaryDir>
+#include <QWheelEvent>
+#include <QXmlStreamReader>
+
+#include <climits>
+#include <cmath>
+
+namespace {
+
+// The canvas size that the run's mapping was laid out for, and the canvas point that lands on
+// the arm's home position there.
+constexpr float kLayoutWidth = 735;
+constexpr float kLayoutHeight = 505;
+constexpr float kHomeColumn = 365;
+constexpr float kHomeRow = 331;
+
+constexpr int kStartDelayMs = 3000;
+
+// A G-code number; garbage, infinity and not-a-number read as 0, so nothing unbounded reaches
+// the arm.
+float wordValue(const QString& text)
+{
+    const float value = text.toFloat();
+    return std::isfinite(value) ? value : 0.0f;
+}
+
+int truncated(float value)
+{
+    if (value >= float(INT_MAX))
+        return INT_MAX;
+    if (value <= float(INT_MIN))
+        return INT_MIN;
+    return int(value);
+}
+
+int moveKind(int previousZ, float z)
+{
+    if (previousZ > 0)
+        return z > 0 ? PenUpTravel : PenDown;
+    if (previousZ == 0)
+        return z > 0 ? PenLift : PenDownDraw;
+    return 0;
+}
+
+// A scale factor from the pointer's travel; an axis the pointer started on keeps its size.
+qreal stretchFactor(qreal from, qreal to)
+{
+    const qreal factor = std::abs(to) / std::abs(from);
+    return std::isfinite(factor) && factor != 0 ? factor : 1;
+}
+
+QPen strokePen(const QColor& colour, int width)
+{
+    return QPen(colour, width, Qt::SolidLine);
+}
+
+}
+
 GraphicsView::GraphicsView(QWidget* parent)
     : QGraphicsView(parent)
 {
+    setWindowFlags(Qt::FramelessWindowHint | Qt::CustomizeWindowHint);
+    setAutoFillBackground(true);
+    setMouseTracking(true);
+    viewport()->setMouseTracking(true);
+    // Without a frame the viewport is the whole view, so scene, view and event positions agree.
+    setFrameShape(QFrame::NoFrame);
+    clearScene();
+    posLabel = new QLabel(this);
+    posLabel->resize(200, 20);
+    posLabel->hide();
+    timer.setTimerType(Qt::PreciseTimer);
+    connect(&timer, SIGNAL(timeout()), this, SLOT(OnTick()));
+    sendIndex = 0;
+    bDrawMode = false;
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* canvasScene = new QGraphicsScene(this);
+    canvasScene->setSceneRect(0, 0, width(), height());
+    setScene(canvasScene);
+    tool.attach(canvasScene);
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
 }
 
-GraphicsView::~GraphicsView() = default;
+GraphicsView::~GraphicsView()
+{
+    timer.stop();
+    clearScene();
+    tool.detach();
+    QGraphicsScene* canvasScene = scene();
+    setScene(nullptr);
+    delete canvasScene;
+}
+
+void GraphicsView::setClock(Clock c) { clock = std::move(c); }
+
+QString GraphicsView::tracedSvgPath() { return appDir() + QStringLiteral("/tmp_save_svg_pmrx.svg"); }
+
+QString GraphicsView::gcodePath() { return appDir() + QStringLiteral("/tmp_save_svg_pmrx.gcode"); }
+
+void GraphicsView::clearScene()
+{
+    tool.detach();
+    if (QGraphicsScene* canvasScene = scene()) {
+        // Top-level items only: each takes its children along, so no pointer of the list is
+        // used after its item is gone. An SVG item owns its renderer.
+        const QList<QGraphicsItem*> items = canvasScene->items();
+        for (QGraphicsItem* item : items) {
+            if (!item->parentItem() && !tool.isToolItem(item))
+                delete item;
+        }
+    }
+    tool.attach(scene());
+    samples.clear();
+    strokePoints.clear();
+    viewport()->update();
+}
+
+void GraphicsView::insertPicture(QString path)
+{
+    if (!scene())
+        return;
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    QString svgPath;
+    // A private folder: a fixed name in the working folder could be a prepared link.
+    QTemporaryDir traceDir;
+    if (suffix == QLatin1String("svg")) {
+        svgPath = path;
+    } else if (suffix == QLatin1String("jpg") || suffix == QLatin1String("png")
+        || suffix == QLatin1String("bmp")) {
+        if (!traceDir.isValid())
+            return;
+        svgPath = traceDir.filePath(QStringLiteral("tmp_save.svg"));
+        ImageTracer tracer = ImageTracer::loadFile(path);
+        if (!tracer.traceToSvg(svgPath, tracer.image().size(), ImageTracer::ModeEdgeDection)) {
+            g_AppLog.log(QStringLiteral("picture not traced: ") + path);
+            return;
+        }
+    } else {
+        return;
+    }
+
+    auto* item = new QGraphicsSvgItem();
+    auto* renderer = new QSvgRenderer(svgPath, item);
+    if (!renderer->isValid()) {
+        g_AppLog.log(QStringLiteral("svg file not read: ") + path);
+        delete item;
+        return;
+    }
+    item->setSharedRenderer(renderer);
+    item->setFlag(QGraphicsItem::ItemIsSelectable, !bDrawMode);
+    scene()->addItem(item);
+}
+
+void GraphicsView::addText(QString text, QFont font)
+{
+    if (!scene())
+        return;
+    auto* item = new QGraphicsTextItem();
+    item->setPlainText(text);
+    item->setFont(font);
+    item->setDefaultTextColor(Qt::black);
+    item->setFlag(QGraphicsItem::ItemIsSelectable, !bDrawMode);
+    item->setPos(geometry().width() / 2, geometry().height() / 2);
+    scene()->addItem(item);
+}
+
+void GraphicsView::setDrawMode(bool on)
+{
+    bDrawMode = on;
+    tool.setEditMode(!on);
+    if (!scene())
+        return;
+    const QList<QGraphicsItem*> items = scene()->items();
+    for (QGraphicsItem* item : items) {
+        if (!tool.isToolItem(item))
+            item->setFlag(QGraphicsItem::ItemIsSelectable, !on);
+    }
+}
+
+void GraphicsView::deleteSelected()
+{
+    const QList<QGraphicsItem*> items = tool.groupedItems();
+    tool.ungroup();
+    for (QGraphicsItem* item : items) {
+        if (item->scene())
+            item->scene()->removeItem(item);
+        delete item;
+    }
+}
+
+bool GraphicsView::sampleAt(int i, QPointF& pos) const
+{
+    if (i < 0 || i >= samples.size()) {
+        pos = QPointF(0, 0);
+        return false;
+    }
+    pos = samples.at(i).pos;
+    return true;
+}
+
+QGraphicsItem* GraphicsView::selectedItem() const
+{
+    if (!scene())
+        return nullptr;
+    const QList<QGraphicsItem*> selected = scene()->selectedItems();
+    return selected.isEmpty() ? nullptr : selected.first();
+}
+
+void GraphicsView::showPosition(QPointF pos)
+{
+    posLabel->setText(QString::asprintf("X:%0.2f,Y:%0.2f", pos.x(), pos.y()));
+}
+
+void GraphicsView::addSample(QPointF viewPos, bool newStroke)
+{
+    samples.append({ QDateTime::currentDateTime(), toCanvas(viewPos), newStroke });
+}
+
+void GraphicsView::commitStrokes()
+{
+    if (samples.isEmpty() || !scene())
+        return;
+    QPainterPath path(toView(samples.first().pos));
+    for (int i = 1; i < samples.size(); ++i) {
+        const QPointF p = toView(samples.at(i).pos);
+        if (samples.at(i).bNewStroke)
+            path.moveTo(p);
+        else
+            path.lineTo(p);
+    }
+    auto* item = scene()->addPath(path, strokePen(Qt::black, 3), Qt::NoBrush);
+    item->setFlag(QGraphicsItem::ItemIsSelectable, !bDrawMode);
+    samples.clear();
+}
+
+void GraphicsView::mousePressEvent(QMouseEvent* event)
+{
+    QGraphicsView::mousePressEvent(event);
+    tool.mousePress(event);
+    lastPressPos = toCanvas(event->pos());
+    if (event->button() == Qt::LeftButton && bDrawMode) {
+        commitStrokes();
+        addSample(event->pos(), true);
+        viewport()->update();
+        showPosition(toCanvas(event->pos()));
+    }
+}
+
+void GraphicsView::mouseMoveEvent(QMouseEvent* event)
+{
+    tool.mouseMove(event);
+    if (bDrawMode) {
+        if (event->buttons() == Qt::LeftButton) {
+            const QRect inside = viewport()->rect();
+            if (!inside.contains(event->pos())) {
+                lastMousePos = event->pos();
+                return;
+            }
+            if (samples.isEmpty() || inside.contains(lastMousePos)) {
+                addSample(event->pos(), false);
+            } else {
+                // Back in after leaving: the stroke ended at the last point inside.
+                commitStrokes();
+                addSample(event->pos(), true);
+            }
+            viewport()->update();
+            lastMousePos = event->pos();
+        } else {
+            commitStrokes();
+        }
+        showPosition(toCanvas(event->pos()));
+    } else if (event->buttons() & Qt::RightButton) {
+        turnSelected(event->pos());
+    } else if ((event->modifiers() & Qt::ControlModifier) && event->buttons() == Qt::LeftButton) {
+        stretchSelected(event->pos());
+    }
+    QGraphicsView::mouseMoveEvent(event);
+}
+
+// The gestures measure the press and the pointer in scene coordinates, like the item's centre.
+void GraphicsView::extendSelectedTransform(QPointF pointer, const GestureStep& step)
+{
+    QGraphicsItem* item = selectedItem();
+    if (!item)
+        return;
+    const QPointF c = item->boundingRect().center();
+    const QPointF o = c + item->pos();
+    const QPointF a = toView(lastPressPos) - o;
+    const QPointF b = pointer - o;
+    lastPressPos = toCanvas(pointer);
+    QTransform t = item->transform();
+    t.translate(c.x(), c.y());
+    if (!step(t, a, b))
+        return;
+    t.translate(-c.x(), -c.y());
+    item->setTransform(t);
+}
+
+void GraphicsView::turnSelected(QPointF pointer)
+{
+    extendSelectedTransform(pointer, [](QTransform& t, QPointF a, QPointF b) {
+        const qreal lengths = std::hypot(a.x(), a.y()) * std::hypot(b.x(), b.y());
+        if (!(lengths > 0) || !std::isfinite(lengths))
+            return false;
+        const qreal cosine = qBound<qreal>(-1, QPointF::dotProduct(a, b) / lengths, 1);
+        const qreal angle = std::acos(cosine) * 180 / M_PI;
+        const qreal cross = std::trunc(a.x() * b.y() - a.y() * b.x());
+        t.rotate(cross < 0 ? -angle : angle);
+        return true;
+    });
+}
+
+void GraphicsView::stretchSelected(QPointF pointer)
+{
+    extendSelectedTransform(pointer, [](QTransform& t, QPointF a, QPointF b) {
+        t.scale(stretchFactor(a.x(), b.x()), stretchFactor(a.y(), b.y()));
+        return true;
+    });
+}
+
+void GraphicsView::mouseReleaseEvent(QMouseEvent* event)
+{
+    tool.mouseRelease(event);
+    QGraphicsView::mouseReleaseEvent(event);
+}
+
+void GraphicsView::wheelEvent(QWheelEvent* event)
+{
+    QGraphicsView::wheelEvent(event);
+    QGraphicsItem* item = selectedItem();
+    if (!item)
+        return;
+    const qreal factor = item->scale() * (event->angleDelta().y() > 0 ? 1.01 : 0.99);
+    const QPointF c = item->boundingRect().center();
+    QTransform t;
+    t.translate(c.x(), c.y());
+    t.scale(factor, factor);
+    t.translate(-c.x(), -c.y());
+    item->setTransform(t);
+}
+
+void GraphicsView::paintEvent(QPaintEvent* event)
+{
+    QGraphicsView::paintEvent(event);
+    QPainter painter(viewport());
+    painter.setPen(strokePen(Qt::black, 3));
+    for (int i = 0; i + 1 < samples.size(); ++i) {
+        if (!samples.at(i + 1).bNewStroke)
+            painter.drawLine(toView(samples.at(i).pos), toView(samples.at(i + 1).pos));
+    }
+    painter.setPen(strokePen(Qt::red, 2));
+    for (int i = 0; i < sendIndex && i + 1 < runPoints.size(); ++i) {
+        const DrawPoint& from = runPoints.at(i);
+        const DrawPoint& to = runPoints.at(i + 1);
+        if (!(from.z > 0) || !(to.z > 0))
+            painter.drawLine(QPointF(from.x, from.y), QPointF(to.x, to.y));
+    }
+}
+
+void GraphicsView::resizeEvent(QResizeEvent* event)
+{
+    QGraphicsView::resizeEvent(event);
+    if (!scene())
+        return;
+    const QSize size = event->size();
+    center = QPoint(size.width() / 2, size.height() / 2);
+    scene()->setSceneRect(0, 0, size.width(), size.height());
+}
+
+void GraphicsView::startRun()
+{
+    tool.ungroup();
+    g_AppLog.debug("convert drawing data");
+    convertSceneToPoints();
+    g_AppLog.debug("start drawing");
+    viewport()->update();
+    timer.start(1);
+    emit syncDrawing(true);
+    sendIndex = 0;
+    lastSendTime = now().addMSecs(kStartDelayMs);
+}
+
+void GraphicsView::stopRun()
+{
+    if (sendIndex > 0 && !runPoints.isEmpty()) {
+        if (auto* arm = qobject_cast<QArm*>(g_MachineRegistry.currentMachine()))
+            arm->SwitchState(ArmIdle);
+        // Above the first point the arm has not taken, or the last one after a finished run.
+        const DrawPoint& p
+            = sendIndex < runPoints.size() ? runPoints.at(sendIndex) : runPoints.last();
+        sendPoint(p.targetX, p.targetY, p.targetZ + 5, PenLift);
+    }
+    sendIndex = 0;
+    viewport()->update();
+    timer.stop();
+    emit syncDrawing(false);
+    g_AppLog.debug("stop drawing");
+}
+
+void GraphicsView::sendPoint(float x, float y, float z, int kind)
+{
+    auto* arm = qobject_cast<QArm*>(g_MachineRegistry.currentMachine());
+    if (!arm)
+        return;
+    if (arm->moveTo(x, y, z, kind))
+        ++sendIndex;
+}
+
+void GraphicsView::sendPoint(const DrawPoint& point)
+{
+    sendPoint(point.targetX, point.targetY, point.targetZ, point.kind);
+}
+
+void GraphicsView::OnTick()
+{
+    if (!g_QSerial.isOpen() || sendIndex < 0 || sendIndex >= runPoints.size()) {
+        stopRun();
+        return;
+    }
+    if (sendIndex == 0) {
+        sendPoint(runPoints.first());
+        return;
+    }
+    const DrawPoint& from = runPoints.at(sendIndex - 1);
+    const DrawPoint& to = runPoints.at(sendIndex);
+    const CVec3 step = CVec3(to.targetX, to.targetY, to.targetZ)
+                           .minus(CVec3(from.targetX, from.targetY, from.targetZ));
+    const float d = std::sqrt(step.dot(step));
+    const QDateTime t = now();
+    const float e = float(lastSendTime.msecsTo(t));
+    const float v = g_SysConfig.getDrawSpeed();
+    if (v * e > d) {
+        // Set before the hand-over: a refused point waits a whole segment again.
+        lastSendTime = t;
+        viewport()->update();
+        sendPoint(to);
+    }
+}
+
+void GraphicsView::convertSceneToPoints()
+{
+    QGraphicsScene* canvasScene = scene();
+    if (!canvasScene) {
+        g_AppLog.logf("scene() == NULL");
+        return;
+    }
+    tool.detach();
+    QImage image(int(canvasScene->width()), int(canvasScene->height()), QImage::Format_Grayscale8);
+    if (!image.isNull()) {
+        image.fill(Qt::white);
+        canvasScene->clearSelection();
+        QPainter painter(&image);
+        canvasScene->render(&painter);
+    }
+    tool.attach(canvasScene);
+    if (image.isNull()) {
+        g_AppLog.logf("image.isNull()");
+        return;
+    }
+
+    ImageTracer tracer;
+    tracer.setImage(&image);
+    const QString svgPath = tracedSvgPath();
+    const QString gcode = gcodePath();
+    // A trace that fails must not leave the previous run's outlines to be drawn again.
+    QFile::remove(svgPath);
+    tracer.traceToSvg(svgPath, QSize(100, 100), ImageTracer::ModeBrightness);
+    if (QFile::exists(gcode))
+        QFile::remove(gcode);
+    if (!QFile::exists(svgPath)) {
+        g_AppLog.debug("fsvg dont not exist");
+        return;
+    }
+
+    QFile svg(svgPath);
+    if (svg.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        QByteArray pathData;
+        QXmlStreamReader xml(&svg);
+        while (!xml.atEnd() && !xml.hasError()) {
+            xml.readNext();
+            if (xml.isStartElement() && xml.name() == QLatin1String("path")) {
+                const QStringRef d = xml.attributes().value(QLatin1String("d"));
+                if (!d.isEmpty()) {
+                    pathData = d.toUtf8();
+                    break;
+                }
+            }
+        }
+        svg.close();
+        GcodeGenerator generator;
+        generator.setFlag(0);
+        generator.generate(pathData.constData(), gcode.toUtf8().constData(), QTransform());
+    }
+    if (loadGcodePoints(gcode))
+        g_AppLog.logf("Open GCode File Success.");
+    else
+        g_AppLog.logf("Open GCode File Error.");
+}
+
+QString GraphicsView::stripComments(QString line, bool once)
+{
+    for (;;) {
+        const int open = line.indexOf(QLatin1Char('('));
+        const int close = line.indexOf(QLatin1Char(')'));
+        // A ")" before the first "(" closes nothing; stopping there keeps the loop finite.
+        if (open < 0 || close <= 0 || close < open)
+            break;
+        line.remove(open, close - open + 1);
+        if (once)
+            break;
+    }
+    return line;
+}
+
+bool GraphicsView::loadGcodePoints(QString path)
+{
+    runPoints.clear();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return false;
+
+    float homeX = 0;
+    float homeY = 0;
+    if (auto* arm = qobject_cast<QArm6*>(g_MachineRegistry.currentMachine())) {
+        homeX = arm->getHomeX();
+        homeY = arm->getHomeY();
+    }
+    const float offsetX = float(width()) / kLayoutWidth * kHomeColumn;
+    const float offsetY = float(height()) / kLayoutHeight * kHomeRow;
+
+    int previousZ = 100;
+    while (!file.atEnd()) {
+        const QString asRead = QString::fromUtf8(file.readLine());
+        QString line = asRead.trimmed();
+        line.remove(QLatin1Char('\n'));
+        line.remove(QLatin1Char('\r'));
+        if (line.isEmpty())
+            continue;
+        line = stripComments(line);
+        if (line.isEmpty())
+            continue;
+
+        DrawPoint point;
+        point.qstrLine = asRead;
+        const QStringList parts = line.toUpper().split(QLatin1Char(' '), Qt::KeepEmptyParts);
+        for (QString part : parts) {
+            part = stripComments(part, true);
+            if (part.size() <= 1)
+                continue;
+            const QChar letter = part.at(0);
+            if (letter == QLatin1Char('G'))
+                point.qstrG = part;
+            else if (letter == QLatin1Char('X'))
+                point.x = wordValue(part.mid(1));
+            else if (letter == QLatin1Char('Y'))
+                point.y = wordValue(part.mid(1));
+            else if (letter == QLatin1Char('Z'))
+                point.z = wordValue(part.mid(1));
+            else if (letter == QLatin1Char('F'))
+                point.feed = wordValue(part.mid(1));
+        }
+        point.kind = moveKind(previousZ, point.z);
+        previousZ = truncated(point.z);
+
+        // The drawing's rows run along the arm's X axis and its columns along Y, two canvas
+        // pixels to one arm unit, the home column and row landing on the arm's home point.
+        point.targetX = (point.y - offsetY) / 2 + homeX;
+        point.targetY = (point.x - offsetX) / 2 + homeY;
+        point.targetZ = point.z;
+        runPoints.append(point);
+    }
+    return true;
+}

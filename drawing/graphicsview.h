@@ -1,15 +1,113 @@
 #pragma once
 
-#include <QGraphicsView>
+#include "core/armtypes.h"
+#include "drawing/graphictool.h"
 
-// The drawing page's canvas.
+#include <QDateTime>
+#include <QFont>
+#include <QGraphicsView>
+#include <QList>
+#include <QPoint>
+#include <QPointF>
+#include <QTimer>
+
+#include <functional>
+
+class QLabel;
+
+// One sampled position of a freehand stroke, in canvas coordinates.
+struct StrokeSample {
+    QDateTime time;
+    QPointF pos;
+    bool bNewStroke = false; // begins a stroke: no line joins it to the sample before
+};
+
+// The drawing canvas: freehand strokes, text, pictures and SVG items on a scene whose
+// coordinates equal the view's pixels, and the drawing run that turns the scene into pen moves
+// and hands them to the current arm one at a time on a 1 ms tick.
+//
+// Canvas coordinates are view pixels counted from the centre (half the size, whole pixels).
 class GraphicsView : public QGraphicsView {
     Q_OBJECT
 public:
     explicit GraphicsView(QWidget* parent = nullptr);
     ~GraphicsView() override;
 
+    void clearScene();
+    void insertPicture(QString path);
+    void addText(QString text, QFont font);
+    void setDrawMode(bool on);
+    bool isDrawMode() const { return bDrawMode; }
+    void deleteSelected();
+
+    void startRun();
+    void stopRun();
+    bool isRunning() const { return timer.isActive(); }
+    void sendPoint(float x, float y, float z, int kind);
+    void sendPoint(const DrawPoint& point);
+
+    // Renders, traces and generates the run's G-code file, then reads it into runPoints.
+    void convertSceneToPoints();
+    bool loadGcodePoints(QString path);
+
+    int sampleCount() const { return samples.size(); }
+    bool sampleAt(int i, QPointF& pos) const;
+    const QList<DrawPoint>& points() const { return runPoints; }
+    int currentIndex() const { return sendIndex; }
+    GraphicTool& graphicTool() { return tool; }
+    QPoint canvasCenter() const { return center; }
+
+    // "Now" for the run's pacing; tests step it instead of waiting out the start delay.
+    using Clock = std::function<QDateTime()>;
+    void setClock(Clock clock);
+
+    // The run's files in the application folder.
+    static QString tracedSvgPath();
+    static QString gcodePath();
+
+    // The comment removal of a G-code line: each "(" ... ")" pair in turn, once when `once`.
+    static QString stripComments(QString line, bool once = false);
+
 signals:
-    // True when a drawing run starts, false when it stops.
     void syncDrawing(bool bDrawing);
+
+public slots:
+    void OnTick();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void commitStrokes();
+    void showPosition(QPointF pos);
+    QGraphicsItem* selectedItem() const;
+    QPointF toCanvas(QPointF p) const { return p - QPointF(center); }
+    QPointF toView(QPointF p) const { return p + QPointF(center); }
+    QDateTime now() const { return clock ? clock() : QDateTime::currentDateTime(); }
+    void addSample(QPointF viewPos, bool newStroke);
+    // Extends the selected item's transform by a step about its centre; the step gets the press
+    // and the pointer relative to the centre and answers false to leave the item as it is.
+    using GestureStep = std::function<bool(QTransform&, QPointF, QPointF)>;
+    void extendSelectedTransform(QPointF pointer, const GestureStep& step);
+    void turnSelected(QPointF pointer);
+    void stretchSelected(QPointF pointer);
+
+    QList<StrokeSample> samples;
+    QList<DrawPoint> strokePoints;
+    QList<DrawPoint> runPoints;
+    QPoint lastMousePos;
+    QPointF lastPressPos;
+    QDateTime lastSendTime;
+    QLabel* posLabel = nullptr;
+    QTimer timer;
+    int sendIndex = 0;
+    QPoint center;
+    bool bDrawMode = false;
+    GraphicTool tool;
+    Clock clock;
 };
