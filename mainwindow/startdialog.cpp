@@ -4,6 +4,7 @@
 
 #include "core/applanguage.h"
 #include "core/launcher.h"
+#include "core/webaddress.h"
 #include "core/xmessagebox.h"
 #include "core/xsysconfig.h"
 

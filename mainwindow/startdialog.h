@@ -2,9 +2,6 @@
 
 #include <QDialog>
 #include <QPoint>
-#include <QUrl>
-
-#include "core/webaddress.h"
 
 class QCheckBox;
 class QFrame;
