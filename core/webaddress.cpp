@@ -23,6 +23,10 @@ AddressEntry addressEntry(WebPage page, bool chinese)
     case WebPage::Manual:
         return chinese ? AddressEntry { "manual_cn", "https://rovana.example/cn/manual/" }
                        : AddressEntry { "manual", "https://rovana.example/manual/" };
+    case WebPage::Calibration:
+        return chinese
+            ? AddressEntry { "calibration_cn", "https://rovana.example/cn/manual/calibration/" }
+            : AddressEntry { "calibration", "https://rovana.example/manual/calibration/" };
     case WebPage::UpdateServer:
         break;
     }

@@ -11,5 +11,6 @@ enum class WebPage {
     Site, // product web site
     Manual, // online user manual
     UpdateServer, // folder of "version.txt" and "app.zip"; ends with "/"
+    Calibration, // how to calibrate the arm (settings dialog, Calibration page)
 };
 QUrl webAddress(WebPage page, bool chinese);
