@@ -9,6 +9,7 @@
 #include "core/startup.h"
 #include "core/xsysconfig.h"
 #include "params/paramdialog.h"
+#include "tests/params/devicelines.h"
 #include "tests/support/modalanswerer.h"
 #include "tests/support/simdevice.h"
 #include "tests/support/tempappdir.h"
@@ -25,18 +26,6 @@
 
 namespace {
 
-bool received(SimDevice& device, const QByteArray& line, int count = 1, int ms = 5000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < ms) {
-        if (device.receivedLines().count(line) >= count)
-            return true;
-        QTest::qWait(5);
-    }
-    return device.receivedLines().count(line) >= count;
-}
-
 int runLoop(int boundMs)
 {
     QTimer bound;
@@ -44,14 +33,6 @@ int runLoop(int boundMs)
     QObject::connect(&bound, &QTimer::timeout, [] { QCoreApplication::exit(-1); });
     bound.start(boundMs);
     return QCoreApplication::exec();
-}
-
-QString describe(const QList<QByteArray>& lines)
-{
-    QStringList out;
-    for (const QByteArray& l : lines)
-        out << QString::fromUtf8(l);
-    return out.join(QStringLiteral(" | "));
 }
 
 // The value a dump line sets in its field, as the field shows it.
