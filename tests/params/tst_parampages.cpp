@@ -62,6 +62,7 @@ private slots:
     void keyTable_data();
     void keyTable();
     void keysNeverCloseOrPressDefaults();
+    void calibrationModeSurvivesClosingDialogAndPort();
 
 private:
     bool connect(int family, const QList<QPair<QString, QString>>& changes = {});
@@ -540,6 +541,37 @@ void TestParamPages::keysNeverCloseOrPressDefaults()
     QVERIFY(openAfterKeys);
     QCOMPARE(pageAfterKeys, QStringLiteral("page_4"));
     QCOMPARE(describe(m_device->receivedLines()), describe({}));
+}
+
+void TestParamPages::calibrationModeSurvivesClosingDialogAndPort()
+{
+    QVERIFY(connect(6));
+    {
+        ModalAnswerer answerer;
+        runSettings(answerer, [&](ParamDialog*) {
+            field<QToolButton>("btnLeftCalibration")->click();
+            answerer.clickButton(QStringLiteral("btnYes"));
+            field<QPushButton>("btnCalibrationStart")->click();
+            QVERIFY(received(*m_device, "M40"));
+        });
+        QVERIFY(answerer.allAnswered());
+    }
+    // Closing the port leaves the page in calibration mode.
+    g_QSerial.close();
+    QVERIFY(field<QWidget>("widgetCalibration")->isEnabled());
+    QVERIFY(!field<QWidget>("comboBox6AixCalibration")->isEnabled());
+
+    ModalAnswerer again;
+    bool enabledOnReopen = false;
+    runSettings(again, [&](ParamDialog* d) {
+        field<QToolButton>("btnLeftCalibration")->click();
+        enabledOnReopen = field<QWidget>("widgetCalibration")->isEnabled();
+        // Still calibrating: a key jogs.
+        QTest::keyClick(d, Qt::Key_2);
+    });
+    QVERIFY(again.allAnswered());
+    QVERIFY(enabledOnReopen);
+    QCOMPARE(field<QLineEdit>("lineeditMoveNumber_2")->text(), QStringLiteral("2"));
 }
 
 QTEST_MAIN(TestParamPages)
