@@ -8,7 +8,7 @@
 #include "core/qserial.h"
 #include "core/xsysconfig.h"
 #include "params/paramdialog.h"
-#include "tests/params/devicelines.h"
+#include "tests/params/settingswindow.h"
 #include "tests/support/launcherrecorder.h"
 #include "tests/support/modalanswerer.h"
 #include "tests/support/simdevice.h"
@@ -44,12 +44,12 @@ QByteArray move(const char* axis, const char* value)
 
 } // namespace
 
-class TestParamPages : public QObject {
+class TestParamPages : public QObject, private SettingsWindowFixture {
     Q_OBJECT
 private slots:
     void initTestCase() { g_QSerial.init(); }
-    void init();
-    void cleanup();
+    void init() { setUpWindow(); }
+    void cleanup() { tearDownWindow(); }
 
     void motorAndMotionSavesPerFamily_data();
     void motorAndMotionSavesPerFamily();
@@ -65,82 +65,17 @@ private slots:
     void calibrationModeSurvivesClosingDialogAndPort();
 
 private:
-    bool connect(int family, const QList<QPair<QString, QString>>& changes = {});
-    // Runs the settings dialog from the window's settings button; the action works in it, and
-    // the dialogs it opens take the further answers, in order.
-    void runSettings(ModalAnswerer& answerer, const std::function<void(ParamDialog*)>& action);
+    // The arm of the family, in developer mode.
+    bool connect(int family, const QList<QPair<QString, QString>>& changes = {})
+    {
+        QList<QPair<QString, QString>> all = { { "<debug>0</debug>", "<debug>1</debug>" },
+            { "<kelvraarc>6</kelvraarc>",
+                QStringLiteral("<kelvraarc>%1</kelvraarc>").arg(family) } };
+        return connectArm(modelOf(family), all + changes);
+    }
     void waitForDump();
     Lines sentBy(const std::function<void()>& fn, const QByteArray& last);
-    template <class T> T* field(const QString& name)
-    {
-        return m_window->settingsDialog()->findChild<T*>(name);
-    }
-
-    std::unique_ptr<TempAppDir> m_dir;
-    std::unique_ptr<SimDevice> m_device;
-    std::unique_ptr<MainWindow> m_window;
 };
-
-void TestParamPages::init()
-{
-    m_dir.reset(new TempAppDir(TempAppDir::ShippedResources));
-    QVERIFY(m_dir->isValid());
-    g_MachineRegistry.load();
-    g_MachineRegistry.setCurrentName(QString());
-    MainWindow::resetDeviceRunState();
-    g_QSerial.portEnumerator()->blockSignals(true);
-}
-
-void TestParamPages::cleanup()
-{
-    m_window.reset();
-    g_QSerial.close();
-    m_device.reset();
-    qunsetenv("ROVANA_EXTRA_PORTS");
-    g_MachineRegistry.setCurrentName(QString());
-    m_dir.reset();
-}
-
-bool TestParamPages::connect(int family, const QList<QPair<QString, QString>>& changes)
-{
-    m_device.reset(new SimDevice(modelOf(family)));
-    m_device->setModel(modelOf(family), "V2.0.1.7");
-    m_device->setSettingsDump(true);
-    if (!m_device->start())
-        return false;
-    qputenv("ROVANA_EXTRA_PORTS", m_device->portPath().toUtf8());
-    QList<QPair<QString, QString>> all = { { "<showHelp>0</showHelp>", "<showHelp>1</showHelp>" },
-        { "<debug>0</debug>", "<debug>1</debug>" },
-        { "<kelvraarc>6</kelvraarc>", QStringLiteral("<kelvraarc>%1</kelvraarc>").arg(family) } };
-    all += changes;
-    if (!m_dir->replaceInFile(QStringLiteral("res/config.xml"), all) || !g_SysConfig.load())
-        return false;
-    m_window.reset(new MainWindow());
-    m_window->resize(1200, 800);
-    m_window->show();
-    Ui_MainWindow* ui = m_window->form();
-    ui->comPort->blockSignals(true);
-    ui->comPort->setCurrentText(m_device->portPath());
-    ui->comPort->blockSignals(false);
-    ui->btn_connect->click();
-    const bool ok = g_QSerial.isOpen() && received(*m_device, "$$");
-    QTest::qWait(200);
-    m_device->clearReceived();
-    return ok;
-}
-
-void TestParamPages::runSettings(
-    ModalAnswerer& answerer, const std::function<void(ParamDialog*)>& action)
-{
-    ParamDialog* dialog = m_window->settingsDialog();
-    answerer.call([action, dialog](QWidget* shown) {
-        QCOMPARE(shown, static_cast<QWidget*>(dialog));
-        action(dialog);
-        if (dialog->isVisible())
-            dialog->close();
-    });
-    m_window->form()->buttonSetting->click();
-}
 
 void TestParamPages::waitForDump()
 {
