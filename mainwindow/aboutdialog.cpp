@@ -1,8 +1,7 @@
 #include "mainwindow/aboutdialog.h"
 
-#include "mainwindow/startdialog.h"
-
 #include "core/launcher.h"
+#include "core/webaddress.h"
 #include "core/xsysconfig.h"
 
 #include <QCoreApplication>

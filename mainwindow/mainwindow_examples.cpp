@@ -6,10 +6,10 @@
 #include "core/applog.h"
 #include "core/apppaths.h"
 #include "core/launcher.h"
+#include "core/webaddress.h"
 #include "core/xmessagebox.h"
 #include "core/xsysconfig.h"
 #include "core/examplecatalog.h"
-#include "mainwindow/startdialog.h"
 #include "scripting/blocklywindow.h"
 #include "scripting/gcodewidget.h"
 

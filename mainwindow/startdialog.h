@@ -2,7 +2,6 @@
 
 #include <QDialog>
 #include <QPoint>
-#include <QUrl>
 
 class QCheckBox;
 class QFrame;
@@ -11,18 +10,6 @@ class QMenu;
 class QMovie;
 class QTextBrowser;
 class QToolButton;
-
-// The product's web addresses. Each is a setting: the element "web.<key>" of config.xml
-// overrides the built-in default. Pages open in the desktop browser, so only http and https
-// addresses are accepted; the update server must be https. An address that fails the check
-// falls back to the default.
-enum class WebPage {
-    Download, // software download page (start dialog)
-    Site, // product web site
-    Manual, // online user manual
-    UpdateServer, // folder of "version.txt" and "app.zip"; ends with "/"
-};
-QUrl webAddress(WebPage page, bool chinese);
 
 // The welcome dialog's form.
 class Ui_StartDialog {

@@ -2,7 +2,7 @@
 
 #include "core/apppaths.h"
 #include "core/launcher.h"
-#include "mainwindow/startdialog.h"
+#include "core/webaddress.h"
 
 #include <QCoreApplication>
 #include <QDebug>

@@ -185,6 +185,7 @@ ParamDialog::ParamDialog(QWidget* parent)
 
     ui.comboxlimit1->addItems(switchList);
     ui.comboxlimit2->addItems(switchList);
+    setupMotorPages();
 
     initParamWidget(ui.stackedWidget);
 
@@ -193,6 +194,7 @@ ParamDialog::ParamDialog(QWidget* parent)
     ui.btn6AxisCalibrationFinished->hide();
     ui.comboBox6AixCalibration->addItems(switchList);
     ui.widget6AxisCalibration->setEnabled(false);
+    setupCalibrationPage();
 
     // The dialog hears received lines last, after every page of the main window.
     connect(&g_QSerial, SIGNAL(sigMessage(int, QString)), this,

@@ -10,6 +10,8 @@
 #include "params/paramdialogform.h"
 
 class QComboBox;
+class QKeyEvent;
+class QLineEdit;
 
 // The settings dialog: seven pages of the arm's and the controller box's firmware settings and
 // the program's own (guide, language, machine family, developer mode, virtual robot). Fields are
@@ -50,10 +52,13 @@ public slots:
     void initParamWidget(QWidget* pWidget);
     void updateCurrentNumber(QWidget* pPageWidget);
     void visibleAxisWidget(QObjectList list, int axis);
+    void onBtnMoveRovanaClicked();
+    void onLineeditMoveFinished();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     // Visits the page's widget children in creation order, entering plain holders first.
@@ -65,6 +70,12 @@ private:
     void applyHomingMask(const QString& line);
     void applyKeyedLine(const QString& line);
     void setComboIndexes(const QStringList& parts, QComboBox* const combos[4]);
+    void setupMotorPages();
+    void saveMotorGroup(QLineEdit* const fields[7]);
+    void setupCalibrationPage();
+    void startCalibration();
+    void finishCalibration();
+    QLineEdit* moveFieldOf(const QObject* button) const;
 
     Ui_ParamDialog ui;
     QMap<QString, QWidget*> paramWidgets;

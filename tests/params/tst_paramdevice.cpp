@@ -9,6 +9,7 @@
 #include "core/startup.h"
 #include "core/xsysconfig.h"
 #include "params/paramdialog.h"
+#include "tests/params/settingswindow.h"
 #include "tests/support/modalanswerer.h"
 #include "tests/support/simdevice.h"
 #include "tests/support/tempappdir.h"
@@ -25,18 +26,6 @@
 
 namespace {
 
-bool received(SimDevice& device, const QByteArray& line, int count = 1, int ms = 5000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < ms) {
-        if (device.receivedLines().count(line) >= count)
-            return true;
-        QTest::qWait(5);
-    }
-    return device.receivedLines().count(line) >= count;
-}
-
 int runLoop(int boundMs)
 {
     QTimer bound;
@@ -44,14 +33,6 @@ int runLoop(int boundMs)
     QObject::connect(&bound, &QTimer::timeout, [] { QCoreApplication::exit(-1); });
     bound.start(boundMs);
     return QCoreApplication::exec();
-}
-
-QString describe(const QList<QByteArray>& lines)
-{
-    QStringList out;
-    for (const QByteArray& l : lines)
-        out << QString::fromUtf8(l);
-    return out.join(QStringLiteral(" | "));
 }
 
 // The value a dump line sets in its field, as the field shows it.
@@ -66,12 +47,12 @@ QString fieldValue(QWidget* w)
 
 } // namespace
 
-class TestParamDevice : public QObject {
+class TestParamDevice : public QObject, private SettingsWindowFixture {
     Q_OBJECT
 private slots:
     void initTestCase() { g_QSerial.init(); }
-    void init();
-    void cleanup();
+    void init() { setUpWindow(); }
+    void cleanup() { tearDownWindow(); }
 
     void settingsButtonFillsEveryPageFromTheDump_data();
     void settingsButtonFillsEveryPageFromTheDump();
@@ -83,83 +64,11 @@ private slots:
     void badDumpLinesLeaveTheDialogUsable();
 
 private:
-    bool connect(const QList<QPair<QString, QString>>& changes = {});
-    // Runs the settings dialog from the window's settings button; the action works in it.
-    // Dialogs that the action opens take the further answers (button names), in order.
-    void runSettings(ModalAnswerer& answerer, const std::function<void(ParamDialog*)>& action,
-        const QStringList& furtherAnswers = {});
-    template <class T> T* field(const char* name)
+    bool connect(const QList<QPair<QString, QString>>& changes = {})
     {
-        return m_window->settingsDialog()->findChild<T*>(QLatin1String(name));
+        return connectArm(SimDevice::Kelvary, changes);
     }
-
-    std::unique_ptr<TempAppDir> m_dir;
-    std::unique_ptr<SimDevice> m_device;
-    std::unique_ptr<MainWindow> m_window;
 };
-
-void TestParamDevice::init()
-{
-    m_dir.reset(new TempAppDir(TempAppDir::ShippedResources));
-    QVERIFY(m_dir->isValid());
-    g_MachineRegistry.load();
-    g_MachineRegistry.setCurrentName(QString());
-    MainWindow::resetDeviceRunState();
-    g_QSerial.portEnumerator()->blockSignals(true);
-}
-
-void TestParamDevice::cleanup()
-{
-    m_window.reset();
-    g_QSerial.close();
-    m_device.reset();
-    qunsetenv("ROVANA_EXTRA_PORTS");
-    g_MachineRegistry.setCurrentName(QString());
-    m_dir.reset();
-}
-
-bool TestParamDevice::connect(const QList<QPair<QString, QString>>& changes)
-{
-    m_device.reset(new SimDevice(SimDevice::Kelvary));
-    m_device->setModel(SimDevice::Kelvary, "V2.0.1.7");
-    m_device->setSettingsDump(true);
-    if (!m_device->start())
-        return false;
-    qputenv("ROVANA_EXTRA_PORTS", m_device->portPath().toUtf8());
-    // The onboarding guide stays closed.
-    QList<QPair<QString, QString>> all = { { "<showHelp>0</showHelp>", "<showHelp>1</showHelp>" } };
-    all += changes;
-    if (!m_dir->replaceInFile(QStringLiteral("res/config.xml"), all) || !g_SysConfig.load())
-        return false;
-    m_window.reset(new MainWindow());
-    m_window->resize(1200, 800);
-    m_window->show();
-    Ui_MainWindow* ui = m_window->form();
-    ui->comPort->blockSignals(true);
-    ui->comPort->setCurrentText(m_device->portPath());
-    ui->comPort->blockSignals(false);
-    ui->btn_connect->click();
-    // After the set-up's "$$" (and its dump) nothing of the connection is pending.
-    const bool ok = g_QSerial.isOpen() && received(*m_device, "$$");
-    QTest::qWait(200);
-    m_device->clearReceived();
-    return ok;
-}
-
-void TestParamDevice::runSettings(ModalAnswerer& answerer,
-    const std::function<void(ParamDialog*)>& action, const QStringList& furtherAnswers)
-{
-    ParamDialog* dialog = m_window->settingsDialog();
-    answerer.call([action, dialog](QWidget* shown) {
-        QCOMPARE(shown, static_cast<QWidget*>(dialog));
-        action(dialog);
-        if (dialog->isVisible())
-            dialog->close();
-    });
-    for (const QString& button : furtherAnswers)
-        answerer.clickButton(button);
-    m_window->form()->buttonSetting->click();
-}
 
 void TestParamDevice::settingsButtonFillsEveryPageFromTheDump_data()
 {

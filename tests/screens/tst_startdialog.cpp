@@ -1,5 +1,6 @@
 #include "core/applanguage.h"
 #include "core/launcher.h"
+#include "core/webaddress.h"
 #include "core/xsysconfig.h"
 #include "mainwindow/startdialog.h"
 #include "tests/support/launcherrecorder.h"

@@ -1,0 +1,513 @@
+// The Motor setting, Motion space and Calibration pages of the settings dialog, inside the main
+// window, against the simulated arm of each family: what the pages show, and the lines the
+// device receives from their buttons, fields and keys.
+#include "mainwindow/mainwindow.h"
+#include "ui_mainwindow.h"
+
+#include "core/machineregistry.h"
+#include "core/qserial.h"
+#include "core/xsysconfig.h"
+#include "params/paramdialog.h"
+#include "tests/params/settingswindow.h"
+#include "tests/support/launcherrecorder.h"
+#include "tests/support/modalanswerer.h"
+#include "tests/support/simdevice.h"
+#include "tests/support/tempappdir.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+using Lines = QList<QByteArray>;
+
+// The simulated arm's dump values, by page axis 1 .. 7.
+const Lines DumpPulse = { "$104=38.482", "$105=113.100", "$106=40.000", "$100=32.000",
+    "$101=22.712", "$102=11.356", "$103=211.111" };
+const Lines DumpSpeed = { "$114=2000.000", "$115=2500.000", "$116=2000.000", "$110=3000.000",
+    "$111=1500.000", "$112=2000.000", "$113=2000.000" };
+
+SimDevice::Model modelOf(int family)
+{
+    return family == 3 ? SimDevice::Brix3 : family == 4 ? SimDevice::Q6 : SimDevice::Kelvary;
+}
+
+QByteArray move(const char* axis, const char* value)
+{
+    return QByteArray("M21 G90 G00 ") + axis + value + " F2000.00";
+}
+
+} // namespace
+
+class TestParamPages : public QObject, private SettingsWindowFixture {
+    Q_OBJECT
+private slots:
+    void initTestCase() { g_QSerial.init(); }
+    void init() { setUpWindow(); }
+    void cleanup() { tearDownWindow(); }
+
+    void motorAndMotionSavesPerFamily_data();
+    void motorAndMotionSavesPerFamily();
+    void fieldTextsGoOutAsTyped();
+    void calibrationStartAndSave_data();
+    void calibrationStartAndSave();
+    void calibrationHelpLinkOnlyInChinese_data();
+    void calibrationHelpLinkOnlyInChinese();
+    void jogButtonsAndTypedAngles();
+    void keyTable_data();
+    void keyTable();
+    void keysNeverCloseOrPressDefaults();
+    void calibrationModeSurvivesClosingDialogAndPort();
+
+private:
+    // The arm of the family, in developer mode.
+    bool connect(int family, const QList<QPair<QString, QString>>& changes = {})
+    {
+        QList<QPair<QString, QString>> all = { { "<debug>0</debug>", "<debug>1</debug>" },
+            { "<kelvraarc>6</kelvraarc>",
+                QStringLiteral("<kelvraarc>%1</kelvraarc>").arg(family) } };
+        return connectArm(modelOf(family), all + changes);
+    }
+    void waitForDump();
+    Lines sentBy(const std::function<void()>& fn, const QByteArray& last);
+};
+
+void TestParamPages::waitForDump()
+{
+    QVERIFY(received(*m_device, "$$"));
+    // The last key of the dump has arrived.
+    QTRY_COMPARE_WITH_TIMEOUT(field<QLineEdit>("lineeditLimit3_2")->text(),
+        QString::fromLatin1(m_device->setting(146)), 5000);
+}
+
+// The lines the device receives from fn, up to and including the line last.
+Lines TestParamPages::sentBy(const std::function<void()>& fn, const QByteArray& last)
+{
+    m_device->clearReceived();
+    fn();
+    if (!received(*m_device, last))
+        qWarning("the device never received %s", last.constData());
+    return m_device->receivedLines();
+}
+
+void TestParamPages::motorAndMotionSavesPerFamily_data()
+{
+    QTest::addColumn<int>("family");
+    QTest::addColumn<int>("boxShift");
+    QTest::addColumn<Lines>("motion");
+    // The dump sets the soft limit to 1 ("Open") and the hard limit to 7 (no item: -1).
+    const Lines first = { "$134=170.000", "$20=1", "$21=-1", "$135=90.000", "$136=90.000",
+        "$146=-20.5", "$144=170.000", "$145=90.000" };
+    const Lines axes57 = { "$143=0.000", "$132=360.000", "$131=120.000", "$142=360.000",
+        "$133=0.000", "$141=120.000" };
+    const Lines axis4 = { "$140=180.000", "$130=180.000" };
+    QTest::newRow("six axes") << 6 << 0 << first + axes57 + axis4;
+    QTest::newRow("four axes") << 4 << 45 << first + axis4;
+    QTest::newRow("three axes") << 3 << 80 << first;
+}
+
+void TestParamPages::motorAndMotionSavesPerFamily()
+{
+    QFETCH(int, family);
+    QFETCH(int, boxShift);
+    QFETCH(Lines, motion);
+    QVERIFY(connect(family));
+    m_device->setSetting(20, "1");
+    m_device->setSetting(21, "7");
+    m_device->setSetting(146, "-20.5");
+    const Lines accelerationDefaults = { "$124=150.000", "$125=150.000", "$126=50.000",
+        "$120=80.000", "$121=80.000", "$122=50.000", "$123=500.000" };
+
+    ModalAnswerer answerer;
+    Lines pulse, speed, acceleration, limits;
+    runSettings(answerer, [&](ParamDialog*) {
+        waitForDump();
+        field<QToolButton>("btnLeftMachinery")->click();
+        for (int a = 1; a <= 7; ++a) {
+            for (const char* group : { "pulse", "motorspeed", "acceleration" }) {
+                const QString name = QStringLiteral("lineEdit_%1_%2").arg(group).arg(a);
+                QVERIFY2(field<QLineEdit>(name)->isVisible() == (a <= family || family == 6),
+                    qPrintable(name));
+            }
+        }
+        QCOMPARE(field<QWidget>("widgetMotorPulse")->pos(), QPoint(570, 130 - boxShift));
+        QCOMPARE(field<QWidget>("widgetMotorSpeed")->pos(), QPoint(570, 290 - boxShift));
+        QCOMPARE(field<QWidget>("widgetMotorAcceleration")->pos(), QPoint(570, 450 - boxShift));
+        QVERIFY(field<QWidget>("btnMotorAcceleration")->isVisible());
+
+        // Hidden axes are saved too, with what the dump of the six-axis values put there.
+        pulse = sentBy([&] { field<QPushButton>("btnSaveMotorPulse")->click(); }, "$103=211.111");
+        field<QLineEdit>("lineEdit_acceleration_2")->setText(QStringLiteral("999"));
+        field<QLineEdit>("lineEdit_motorspeed_1")->setText(QStringLiteral("1234"));
+        speed = sentBy([&] { field<QPushButton>("btnSaveMotorSpeed")->click(); }, "$113=2000.000");
+        acceleration
+            = sentBy([&] { field<QPushButton>("btnMotorAcceleration")->click(); }, "$123=500.000");
+        QCOMPARE(field<QLineEdit>("lineEdit_acceleration_2")->text(), QStringLiteral("150.000"));
+        // Restoring one group leaves the other groups' typing alone.
+        QCOMPARE(field<QLineEdit>("lineEdit_motorspeed_1")->text(), QStringLiteral("1234"));
+
+        field<QToolButton>("btnLeftMotion")->click();
+        QCOMPARE(field<QComboBox>("comboxlimit1")->currentText(), QStringLiteral("Open"));
+        QCOMPARE(field<QComboBox>("comboxlimit2")->currentIndex(), -1);
+        QCOMPARE(field<QLineEdit>("lineeditLimit3_2")->text(), QStringLiteral("-20.5"));
+        QCOMPARE(field<QWidget>("widgetMaxmain")->isVisible(), family == 6);
+        QCOMPARE(field<QWidget>("lineeditLimit4")->isVisible(), family >= 4);
+        limits = sentBy([&] { field<QPushButton>("btnLimitSave")->click(); }, motion.last());
+    });
+    QVERIFY(answerer.allAnswered());
+    QVERIFY2(answerer.errors().isEmpty(), qPrintable(answerer.errors().join('\n')));
+    QCOMPARE(describe(pulse), describe(DumpPulse));
+    Lines typedSpeed = DumpSpeed;
+    typedSpeed[0] = "$114=1234";
+    QCOMPARE(describe(speed), describe(typedSpeed));
+    QCOMPARE(describe(acceleration), describe(accelerationDefaults));
+    QCOMPARE(describe(limits), describe(motion));
+    // The arm keeps what was written.
+    QCOMPARE(m_device->setting(125), QByteArray("150.000"));
+    QCOMPARE(m_device->setting(146), QByteArray("-20.5"));
+}
+
+void TestParamPages::fieldTextsGoOutAsTyped()
+{
+    QVERIFY(connect(6));
+    ModalAnswerer answerer;
+    Lines lines;
+    int longest = 0;
+    runSettings(answerer, [&](ParamDialog*) {
+        waitForDump();
+        field<QToolButton>("btnLeftMachinery")->click();
+        auto* huge = field<QLineEdit>("lineEdit_pulse_1");
+        huge->setText(QString(4 * 1024 * 1024, QLatin1Char('9')));
+        longest = huge->text().size(); // a line edit keeps at most its maximum length
+        field<QLineEdit>("lineEdit_pulse_2")->setText(QString());
+        field<QLineEdit>("lineEdit_pulse_3")->setText(QStringLiteral(" 4 0\t\x07x"));
+        lines = sentBy([&] { field<QPushButton>("btnSaveMotorPulse")->click(); }, "$103=211.111");
+    });
+    QVERIFY(answerer.allAnswered());
+    QCOMPARE(longest, 32767);
+    QCOMPARE(lines.size(), 7);
+    QCOMPARE(lines.at(0), "$104=" + QByteArray(longest, '9'));
+    QCOMPARE(lines.at(1), QByteArray("$105="));
+    QCOMPARE(lines.at(2), QByteArray("$106= 4 0\t\x07x"));
+}
+
+void TestParamPages::calibrationStartAndSave_data()
+{
+    QTest::addColumn<int>("family");
+    QTest::addColumn<bool>("sixthAxis");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<Lines>("start");
+    QTest::addColumn<Lines>("save");
+    QTest::newRow("six axes, yes") << 6 << false << "btnYes" << Lines { "M40" } << Lines { "M41" };
+    QTest::newRow("six axes with the sixth, yes")
+        << 6 << true << "btnYes" << Lines { "M40", "M42" } << Lines { "M41", "M43" };
+    QTest::newRow("six axes with the sixth, no")
+        << 6 << true << "btnClose" << Lines {} << Lines { "M41", "M43" };
+    QTest::newRow("four axes, yes") << 4 << false << "btnYes" << Lines { "M40" } << Lines { "M41" };
+    QTest::newRow("three axes, no") << 3 << false << "btnClose" << Lines {} << Lines { "M41" };
+}
+
+void TestParamPages::calibrationStartAndSave()
+{
+    QFETCH(int, family);
+    QFETCH(bool, sixthAxis);
+    QFETCH(QString, answer);
+    QFETCH(Lines, start);
+    QFETCH(Lines, save);
+    QVERIFY(connect(family));
+    const bool yes = answer == QLatin1String("btnYes");
+
+    ModalAnswerer answerer;
+    Lines started, saved;
+    bool calibratingAfterStart = false, sixthRowEnabled = false;
+    runSettings(answerer, [&](ParamDialog*) {
+        waitForDump();
+        m_device->clearReceived();
+        field<QToolButton>("btnLeftCalibration")->click();
+        QCOMPARE(field<QWidget>("comboBox6AixCalibration")->isVisible(), family == 6);
+        QCOMPARE(field<QWidget>("btnMoveJ5")->isVisible(), family == 6);
+        QCOMPARE(field<QWidget>("btnMoveJ6")->isVisible(), family == 6);
+        QCOMPARE(field<QWidget>("btnMoveJ4")->isVisible(), family >= 4);
+        QVERIFY(!field<QWidget>("widgetCalibration")->isEnabled());
+        if (sixthAxis)
+            field<QComboBox>("comboBox6AixCalibration")->setCurrentIndex(1);
+        answerer.clickButton(answer);
+        field<QPushButton>("btnCalibrationStart")->click();
+        calibratingAfterStart = field<QWidget>("widgetCalibration")->isEnabled();
+        sixthRowEnabled = field<QWidget>("widget6AxisCalibration")->isEnabled();
+        QCOMPARE(field<QWidget>("comboBox6AixCalibration")->isEnabled(), !yes);
+        QTest::qWait(100); // nothing further arrives
+        started = m_device->receivedLines();
+        saved = sentBy([&] { field<QPushButton>("btnCalibrationFinished")->click(); }, save.last());
+        QVERIFY(!field<QWidget>("widgetCalibration")->isEnabled());
+        QVERIFY(!field<QWidget>("widget6AxisCalibration")->isEnabled());
+        QVERIFY(field<QWidget>("comboBox6AixCalibration")->isEnabled());
+    });
+    QVERIFY(answerer.allAnswered());
+    QVERIFY2(answerer.errors().isEmpty(), qPrintable(answerer.errors().join('\n')));
+    QCOMPARE(answerer.seen().value(1).title, QStringLiteral("Question"));
+    QCOMPARE(calibratingAfterStart, yes);
+    QCOMPARE(sixthRowEnabled, yes && sixthAxis);
+    QCOMPARE(describe(started), describe(start));
+    QCOMPARE(describe(saved), describe(save));
+}
+
+void TestParamPages::calibrationHelpLinkOnlyInChinese_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("configured");
+    QTest::addColumn<QString>("opened"); // empty: no link shown
+    QTest::newRow("Chinese, configured") << "2"
+                                         << "https://docs.test/cn/calibrate"
+                                         << "https://docs.test/cn/calibrate";
+    QTest::newRow("Chinese, a local program refused")
+        << "2"
+        << "file:///bin/sh"
+        << "https://rovana.example/cn/manual/calibration/";
+    QTest::newRow("English") << "1"
+                             << "https://docs.test/cn/calibrate"
+                             << "";
+}
+
+void TestParamPages::calibrationHelpLinkOnlyInChinese()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, configured);
+    QFETCH(QString, opened);
+    QVERIFY(connect(6,
+        { { "<language>1</language>", QStringLiteral("<language>%1</language>").arg(language) },
+            { "</config>",
+                QStringLiteral("<web><calibration_cn>%1</calibration_cn></web></config>")
+                    .arg(configured) } }));
+    LauncherRecorder launcher;
+    ModalAnswerer answerer;
+    bool linkShown = false;
+    runSettings(answerer, [&](ParamDialog*) {
+        answerer.call([&](QWidget* box) {
+            auto* link = box->findChild<QPushButton*>(QStringLiteral("btnUrl"));
+            linkShown = link && link->isVisible();
+            if (linkShown)
+                ModalAnswerer::press(box, QStringLiteral("btnUrl"));
+            // The box stays open after the link: Yes still answers it.
+            QVERIFY(box->isVisible());
+            ModalAnswerer::press(box, QStringLiteral("btnYes"));
+        });
+        field<QToolButton>("btnLeftCalibration")->click();
+        field<QPushButton>("btnCalibrationStart")->click();
+        QVERIFY(received(*m_device, "M40"));
+    });
+    QVERIFY(answerer.allAnswered());
+    QVERIFY2(answerer.errors().isEmpty(), qPrintable(answerer.errors().join('\n')));
+    QCOMPARE(linkShown, !opened.isEmpty());
+    if (opened.isEmpty()) {
+        QVERIFY(launcher.urls.isEmpty());
+    } else {
+        QCOMPARE(launcher.urls.size(), 1);
+        QCOMPARE(launcher.urls.first(), QUrl(opened));
+    }
+}
+
+void TestParamPages::jogButtonsAndTypedAngles()
+{
+    QVERIFY(connect(6));
+    ModalAnswerer answerer;
+    Lines lines;
+    QStringList fields;
+    runSettings(answerer, [&](ParamDialog*) {
+        waitForDump();
+        field<QToolButton>("btnLeftCalibration")->click();
+        answerer.clickButton(QStringLiteral("btnYes"));
+        field<QPushButton>("btnCalibrationStart")->click();
+        QVERIFY(received(*m_device, "M40"));
+        m_device->clearReceived();
+        auto* x = field<QLineEdit>("lineeditMoveNumber_1");
+        auto* y = field<QLineEdit>("lineeditMoveNumber_2");
+        auto* z = field<QLineEdit>("lineeditMoveNumber_3");
+        field<QPushButton>("btnMoveJ1")->click(); // 0 + 2
+        fields << x->text();
+        field<QPushButton>("btnMoveJ1_1")->click(); // 2 - 2
+        fields << x->text();
+        field<QPushButton>("btnMoveJ2")->click(); // 0 + 2
+        field<QPushButton>("btnStep_1")->click();
+        fields << field<QLineEdit>("lineeditMoveStep")->text();
+        field<QPushButton>("btnMoveJ2_1")->click(); // 2 - 0.5
+        fields << y->text();
+        z->setText(QStringLiteral("0.1"));
+        field<QLineEdit>("lineeditMoveStep")->setText(QStringLiteral(" 0.2 "));
+        field<QPushButton>("btnMoveJ3")->click(); // 0.1 + 0.2
+        fields << z->text();
+        // A step that is no number jogs by 0: the field is only rewritten.
+        z->setText(QStringLiteral("1.50"));
+        field<QLineEdit>("lineeditMoveStep")->setText(QStringLiteral("abc"));
+        field<QPushButton>("btnMoveJ3")->click();
+        fields << z->text();
+        field<QPushButton>("btnStep_10")->click();
+        field<QPushButton>("btnMoveJ6")->click(); // sixth row off: disabled, nothing
+        // Typed angles go out untrimmed on Return and on focus loss.
+        QApplication::setActiveWindow(m_window->settingsDialog());
+        QVERIFY(QTest::qWaitForWindowActive(m_window->settingsDialog()));
+        y->setFocus();
+        y->setText(QStringLiteral(" 15"));
+        QTest::keyClick(y, Qt::Key_Return);
+        y->setText(QString());
+        x->setFocus();
+        received(*m_device, move("Y", ""));
+        lines = m_device->receivedLines();
+    });
+    QVERIFY(answerer.allAnswered());
+    QVERIFY2(answerer.errors().isEmpty(), qPrintable(answerer.errors().join('\n')));
+    QCOMPARE(fields, QStringList({ "2", "0", "0.5", "1.5", "0.3", "1.5" }));
+    QCOMPARE(describe(lines),
+        describe({ move("X", "2"), move("X", "0"), move("Y", "2"), move("Y", "1.5"),
+            move("Z", "0.3"), move("Z", "1.5"), move("Y", " 15"), move("Y", "") }));
+}
+
+void TestParamPages::keyTable_data()
+{
+    QTest::addColumn<int>("family");
+    QTest::addColumn<bool>("sixthAxis");
+    QTest::addColumn<QString>("keys"); // a: Alt, k: keypad, ^ Up, v Down, else a digit
+    QTest::addColumn<Lines>("lines");
+    QTest::addColumn<QString>("step");
+    // Step 2 at first; Up and Down change it by whole numbers.
+    QTest::newRow("six axes with the sixth")
+        << 6 << true << "1 a1 4 5 6 ak3 a^ av ^ 2 v v v"
+        << Lines { move("X", "2"), move("X", "0"), move("A", "2"), move("B", "2"), move("C", "2"),
+               move("Z", "-2"), move("Y", "3") }
+        << "1";
+    QTest::newRow("six axes: row 6 disabled")
+        << 6 << false << "6 a6 1" << Lines { move("X", "2") } << "2";
+    QTest::newRow("four axes: 5 and 6 do nothing")
+        << 4 << false << "4 5 6 a5 a4" << Lines { move("A", "2"), move("A", "0") } << "2";
+    QTest::newRow("three axes: 4 to 6 do nothing")
+        << 3 << false << "4 5 6 a4 3 k3" << Lines { move("Z", "2"), move("Z", "4") } << "2";
+}
+
+void TestParamPages::keyTable()
+{
+    QFETCH(int, family);
+    QFETCH(bool, sixthAxis);
+    QFETCH(QString, keys);
+    QFETCH(Lines, lines);
+    QFETCH(QString, step);
+    QVERIFY(connect(family));
+    const Lines start = sixthAxis ? Lines { "M40", "M42" } : Lines { "M40" };
+
+    auto press = [](QWidget* target, const QString& key) {
+        Qt::KeyboardModifiers modifiers;
+        if (key.contains(QLatin1Char('a')))
+            modifiers |= Qt::AltModifier;
+        if (key.contains(QLatin1Char('k')))
+            modifiers |= Qt::KeypadModifier;
+        const QChar last = key.at(key.size() - 1);
+        const Qt::Key k = last == QLatin1Char('^') ? Qt::Key_Up
+            : last == QLatin1Char('v')             ? Qt::Key_Down
+                                                   : Qt::Key(Qt::Key_0 + last.digitValue());
+        QTest::keyClick(target, k, modifiers);
+    };
+    ModalAnswerer answerer;
+    Lines whileIdle, whileCalibrating;
+    QString stepAfter;
+    runSettings(answerer, [&](ParamDialog* d) {
+        waitForDump();
+        field<QToolButton>("btnLeftCalibration")->click();
+        m_device->clearReceived();
+        // Idle: no key acts.
+        for (const QString& key : { "1", "^", "a1" })
+            press(d, key);
+        QCOMPARE(field<QLineEdit>("lineeditMoveStep")->text(), QStringLiteral("2"));
+        if (sixthAxis)
+            field<QComboBox>("comboBox6AixCalibration")->setCurrentIndex(1);
+        answerer.clickButton(QStringLiteral("btnYes"));
+        field<QPushButton>("btnCalibrationStart")->click();
+        QVERIFY(received(*m_device, "M40"));
+        QTest::qWait(50);
+        whileIdle = m_device->receivedLines();
+        m_device->clearReceived();
+        for (const QString& key : keys.split(QLatin1Char(' ')))
+            press(d, key);
+        if (!lines.isEmpty())
+            QVERIFY(received(*m_device, lines.last(), lines.count(lines.last())));
+        QTest::qWait(100); // nothing further arrives
+        whileCalibrating = m_device->receivedLines();
+        stepAfter = field<QLineEdit>("lineeditMoveStep")->text();
+    });
+    QVERIFY(answerer.allAnswered());
+    QVERIFY2(answerer.errors().isEmpty(), qPrintable(answerer.errors().join('\n')));
+    QCOMPARE(describe(whileIdle), describe(start));
+    QCOMPARE(describe(whileCalibrating), describe(lines));
+    QCOMPARE(stepAfter, step);
+}
+
+void TestParamPages::keysNeverCloseOrPressDefaults()
+{
+    QVERIFY(connect(6));
+    ModalAnswerer answerer;
+    bool openAfterKeys = false;
+    QString pageAfterKeys;
+    runSettings(answerer, [&](ParamDialog* d) {
+        waitForDump();
+        m_device->clearReceived();
+        // Basics, calibration idle: Escape and Return in a field reach the dialog.
+        auto* tool = field<QLineEdit>("lineditbaseToolx");
+        tool->setFocus();
+        QTest::keyClick(tool, Qt::Key_Return);
+        QTest::keyClick(tool, Qt::Key_Escape);
+        QTest::keyClick(d, Qt::Key_Enter);
+        // Motor page: Return in a field presses no Save.
+        field<QToolButton>("btnLeftMachinery")->click();
+        auto* pulse = field<QLineEdit>("lineEdit_pulse_1");
+        pulse->setFocus();
+        QTest::keyClick(pulse, Qt::Key_Return);
+        QTest::keyClick(pulse, Qt::Key_Escape);
+        QTest::qWait(100);
+        openAfterKeys = d->isVisible();
+        pageAfterKeys = field<QWidget>("stackedWidget")->findChild<QWidget*>("page_4")->isVisible()
+            ? QStringLiteral("page_4")
+            : QString();
+    });
+    QVERIFY(answerer.allAnswered());
+    QVERIFY2(answerer.errors().isEmpty(), qPrintable(answerer.errors().join('\n')));
+    QVERIFY(openAfterKeys);
+    QCOMPARE(pageAfterKeys, QStringLiteral("page_4"));
+    QCOMPARE(describe(m_device->receivedLines()), describe({}));
+}
+
+void TestParamPages::calibrationModeSurvivesClosingDialogAndPort()
+{
+    QVERIFY(connect(6));
+    {
+        ModalAnswerer answerer;
+        runSettings(answerer, [&](ParamDialog*) {
+            field<QToolButton>("btnLeftCalibration")->click();
+            answerer.clickButton(QStringLiteral("btnYes"));
+            field<QPushButton>("btnCalibrationStart")->click();
+            QVERIFY(received(*m_device, "M40"));
+        });
+        QVERIFY(answerer.allAnswered());
+    }
+    // Closing the port leaves the page in calibration mode.
+    g_QSerial.close();
+    QVERIFY(field<QWidget>("widgetCalibration")->isEnabled());
+    QVERIFY(!field<QWidget>("comboBox6AixCalibration")->isEnabled());
+
+    ModalAnswerer again;
+    bool enabledOnReopen = false;
+    runSettings(again, [&](ParamDialog* d) {
+        field<QToolButton>("btnLeftCalibration")->click();
+        enabledOnReopen = field<QWidget>("widgetCalibration")->isEnabled();
+        // Still calibrating: a key jogs.
+        QTest::keyClick(d, Qt::Key_2);
+    });
+    QVERIFY(again.allAnswered());
+    QVERIFY(enabledOnReopen);
+    QCOMPARE(field<QLineEdit>("lineeditMoveNumber_2")->text(), QStringLiteral("2"));
+}
+
+QTEST_MAIN(TestParamPages)
+#include "tst_parampages.moc"
