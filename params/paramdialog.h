@@ -50,6 +50,16 @@ public slots:
     void initParamWidget(QWidget* pWidget);
     void updateCurrentNumber(QWidget* pPageWidget);
     void visibleAxisWidget(QObjectList list, int axis);
+    // Controller page, firmware upgrade and Virtual page.
+    void onStackedWidgetCurrentChanged(int index);
+    void onComboxBoxModeCurrentIndex(int index);
+    void getCurrentControlParam();
+    void onBtnControlUpdate();
+    void onBtnRovanaHexUpdate();
+    void onUpgradeOutput();
+    void onUpgradeError();
+    void onHexUpgradeError();
+    void onBtnIOASave(bool save);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -65,6 +75,15 @@ private:
     void applyHomingMask(const QString& line);
     void applyKeyedLine(const QString& line);
     void setComboIndexes(const QStringList& parts, QComboBox* const combos[4]);
+    void connectControllerPage();
+    void saveControlBox();
+    void connectUpgrade();
+    void resetUpgradeArea();
+    void setUpgradeMessage(const QString& text);
+    void setUpgradeProgress(int value);
+    void runFlasher(bool arm, const QString& file, const QString& port);
+    void connectVirtualPage();
+    void onIOAEnableChanged();
 
     Ui_ParamDialog ui;
     QMap<QString, QWidget*> paramWidgets;
@@ -76,4 +95,6 @@ private:
     // Set by a firmware upgrade for its whole run: the port closes and reopens meanwhile, and the
     // dialog must stay open whichever page started it.
     bool upgradeInProgress = false;
+    int hexMarks = 0; // progress marks of the arm flasher's run
+    QString upgradeErrorText; // the box flasher's last error output
 };
