@@ -15,9 +15,9 @@ const char* const AvrdudePath = "updatehex/avrdude.exe";
 
 namespace {
 
-int g_waitLimitMs = 30000;
-// How long a terminated flasher may take to end before it is killed, and a killed one.
-const int StopGraceMs = 3000;
+    int g_waitLimitMs = 30000;
+    // How long a terminated flasher may take to end before it is killed, and a killed one.
+    const int StopGraceMs = 3000;
 
 } // namespace
 
@@ -40,8 +40,8 @@ QString armFolder(const QString& familyEntry)
 QString newestFile(const QString& folder, const QString& pattern)
 {
     // Without CaseSensitive the name filter would also take "FIRMWARE.BIN".
-    const QFileInfoList files = QDir(folder).entryInfoList(
-        { pattern }, QDir::Files | QDir::CaseSensitive, QDir::Time);
+    const QFileInfoList files
+        = QDir(folder).entryInfoList({ pattern }, QDir::Files | QDir::CaseSensitive, QDir::Time);
     return files.isEmpty() ? QString() : files.first().absoluteFilePath();
 }
 
@@ -87,8 +87,7 @@ int esptoolProgress(const QByteArray& chunk)
 bool finishedCleanly(QProcess& process, int limitMs)
 {
     // waitForFinished also answers false for a flasher that ended before the call.
-    const bool ended
-        = process.waitForFinished(limitMs) || process.state() == QProcess::NotRunning;
+    const bool ended = process.waitForFinished(limitMs) || process.state() == QProcess::NotRunning;
     if (!ended) {
         g_AppLog.logf("flasher still running after %d ms, stopping it", limitMs);
         process.terminate();

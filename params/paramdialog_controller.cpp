@@ -25,9 +25,9 @@ void ParamDialog::connectControllerPage()
     connect(ui.comboxBoxMode, SIGNAL(currentIndexChanged(int)), this,
         SLOT(onComboxBoxModeCurrentIndex(int)));
     // An input's trigger row is editable only while the input is switched on.
-    const std::pair<QComboBox*, QWidget*> rows[] = { { ui.comboBoxA0, ui.widgetA0 },
-        { ui.comboBoxA1, ui.widgetA1 }, { ui.comboBoxD0, ui.widgetD0 },
-        { ui.comboBoxD1, ui.widgetD1 } };
+    const std::pair<QComboBox*, QWidget*> rows[]
+        = { { ui.comboBoxA0, ui.widgetA0 }, { ui.comboBoxA1, ui.widgetA1 },
+              { ui.comboBoxD0, ui.widgetD0 }, { ui.comboBoxD1, ui.widgetD1 } };
     for (const auto& row : rows) {
         QComboBox* combo = row.first;
         QWidget* widget = row.second;
@@ -76,21 +76,20 @@ void ParamDialog::getCurrentControlParam()
 
 void ParamDialog::saveControlBox()
 {
-    auto indexes = [](QComboBox* const (&combos)[4]) {
+    auto indexes = [](QComboBox* const(&combos)[4]) {
         QStringList values;
         for (QComboBox* combo : combos)
             values << QString::number(combo->currentIndex());
         return values;
     };
-    auto keyed = [](QWidget* widget, const QString& value) {
-        g_QSerial.send(widget->toolTip() + value);
-    };
+    auto keyed
+        = [](QWidget* widget, const QString& value) { g_QSerial.send(widget->toolTip() + value); };
     // Empty or no number: 0, as the box expects a number there.
     auto number = [](const QLineEdit* edit) { return QString::number(edit->text().toInt()); };
 
     QComboBox* const switches[4] = { ui.comboBoxA0, ui.comboBoxA1, ui.comboBoxD0, ui.comboBoxD1 };
-    QComboBox* const levels[4] = { ui.comboBoxTriggerA0, ui.comboBoxTriggerA1,
-        ui.comboBoxTriggerD0, ui.comboBoxTriggerD1 };
+    QComboBox* const levels[4] = { ui.comboBoxTriggerA0, ui.comboBoxTriggerA1, ui.comboBoxTriggerD0,
+        ui.comboBoxTriggerD1 };
     QComboBox* const files[4]
         = { ui.comboBoxFileA0, ui.comboBoxFileA1, ui.comboBoxFileD0, ui.comboBoxFileD1 };
     QStringList fileNames;

@@ -183,8 +183,8 @@ void ParamDialog::runFlasher(bool arm, const QString& file, const QString& port)
     disconnect(&process, nullptr, this, nullptr);
     g_AppLog.logf("update Hex Finished");
     bool succeeded = clean && (!arm || ui.progressBarUpgrade->value() >= 100);
-    setUpgradeMessage(succeeded ? tr("Upgrade Complete")
-                                : tr("Error in upgrade process!") + upgradeErrorText);
+    setUpgradeMessage(
+        succeeded ? tr("Upgrade Complete") : tr("Error in upgrade process!") + upgradeErrorText);
     pauseWithEvents(500);
     if (arm) {
         g_AppLog.logf("update Hex Finished %d, exit code %d", ui.progressBarUpgrade->value(),

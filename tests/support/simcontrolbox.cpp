@@ -61,9 +61,8 @@ void SimControlBox::resetSettings()
 void SimControlBox::applyDialogFactorySettings()
 {
     m_dialogSettings = { { "O106", "1" }, { "O132", "1,0,1,0" }, { "O133", "0,1,0,1" },
-        { "O134", ",,," }, { "O140", "1" }, { "O141", "4" }, { "O142", "0" },
-        { "O150", "NorvoBox" }, { "O151", "1234" }, { "O162", "NorvoNet" },
-        { "O163", "secret-pass" }, { "O180", "3" } };
+        { "O134", "" }, { "O140", "1" }, { "O141", "4" }, { "O142", "0" }, { "O150", "BoxBT" },
+        { "O151", "1234" }, { "O162", "HomeNet" }, { "O163", "secret-pass" }, { "O180", "3" } };
 }
 
 QByteArray SimControlBox::dialogSetting(const QByteArray& code) const
@@ -92,7 +91,8 @@ SimReply SimControlBox::answerDialog(const QByteArray& line)
         return SimReply::lines({ "O110=" + names.join(',') });
     }
     if (line == "o132=?" || line == "o133=?")
-        return SimReply::lines({ "O" + line.mid(1, 3) + "," + m_dialogSettings.value("O" + line.mid(1, 3)) });
+        return SimReply::lines(
+            { "O" + line.mid(1, 3) + "," + m_dialogSettings.value("O" + line.mid(1, 3)) });
     if (line == "o134=?")
         return SimReply::lines({ "O134=" + m_dialogSettings.value("O134") });
 
