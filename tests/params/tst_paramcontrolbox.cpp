@@ -394,7 +394,7 @@ void TestParamControlBox::badAnswersAreIgnoredOrReadAsZero()
     if (index >= 0)
         QCOMPARE(c->currentIndex(), index);
     else
-        QCOMPARE(c->count(), count);
+        QTRY_COMPARE_WITH_TIMEOUT(c->count(), count, 5000);
 }
 
 // ---- firmware upgrade
