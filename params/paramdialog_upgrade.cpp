@@ -32,6 +32,23 @@ void pauseWithEvents(int ms)
     loop.exec();
 }
 
+// The refusals both runs share, in this order: no firmware file, then no port to flash on.
+bool fileAndPort(QWidget* dialog, const QString& file, QString* port)
+{
+    if (file.isEmpty()) {
+        XMessageBox::information(dialog, ParamDialog::tr("Message"),
+            ParamDialog::tr("Sorry, There are no upgrade files"));
+        return false;
+    }
+    *port = g_QSerial.getPortName();
+    if (port->isEmpty()) {
+        XMessageBox::warning(
+            dialog, ParamDialog::tr("Message"), ParamDialog::tr("No devices available"));
+        return false;
+    }
+    return true;
+}
+
 // Longest piece of flasher output echoed to the debug output per arrival.
 const int EchoLimit = 512;
 
@@ -74,16 +91,9 @@ void ParamDialog::onBtnControlUpdate()
     resetUpgradeArea();
     const QString file
         = FirmwareUpgrade::newestFile(FirmwareUpgrade::controlBoxFolder(), QStringLiteral("*.bin"));
-    if (file.isEmpty()) {
-        XMessageBox::information(this, tr("Message"), tr("Sorry, There are no upgrade files"));
-        return;
-    }
-    const QString port = g_QSerial.getPortName();
-    if (port.isEmpty()) {
-        XMessageBox::warning(this, tr("Message"), tr("No devices available"));
-        return;
-    }
-    runFlasher(false, file, port);
+    QString port;
+    if (fileAndPort(this, file, &port))
+        runFlasher(false, file, port);
 }
 
 void ParamDialog::onBtnRovanaHexUpdate()
@@ -99,15 +109,9 @@ void ParamDialog::onBtnRovanaHexUpdate()
     // The Basics page's family entry decides, also for a run started on the Manipulator page.
     const QString file = FirmwareUpgrade::newestFile(
         FirmwareUpgrade::armFolder(ui.comboxbaseRovana->currentText()), QStringLiteral("*.hex"));
-    if (file.isEmpty()) {
-        XMessageBox::information(this, tr("Message"), tr("Sorry, There are no upgrade files"));
+    QString port;
+    if (!fileAndPort(this, file, &port))
         return;
-    }
-    const QString port = g_QSerial.getPortName();
-    if (port.isEmpty()) {
-        XMessageBox::warning(this, tr("Message"), tr("No devices available"));
-        return;
-    }
     if (!QFileInfo::exists(getResPath(QLatin1String(FirmwareUpgrade::AvrdudePath)))
         || !QFileInfo::exists(file)) {
         XMessageBox::information(this, tr("Message"), tr("Sorry, There are no upgrade files"));
