@@ -132,12 +132,15 @@ void QSerial::shutdown()
     }
 }
 
-void QSerial::startModbus(const QString& ip, int port, int serverId, int use, int speed, int step)
+ModbusStart QSerial::startModbus(
+    const QString& ip, int port, int serverId, int use, int speed, int step)
 {
     m_linkMode = use;
     if (step < 1 || step > 10)
         step = 1;
-    modbus.startServer(ip, port, serverId, use, speed, step);
+    if (modbus.startServer(ip, port, serverId, use, speed, step))
+        return use == 0 ? ModbusStart::Stopped : ModbusStart::Started;
+    return modbus.isRetryPending() ? ModbusStart::Retrying : ModbusStart::Refused;
 }
 
 QList<QextPortInfo> QSerial::getAvailablePorts()

@@ -26,6 +26,10 @@ enum SerialMessageType {
     SerialReset = 5, // a port is about to be opened, or a scan starts
 };
 
+// What QSerial::startModbus made of its values: a refused address or port keeps the server
+// off, a failed listen is retried in the background.
+enum class ModbusStart { Stopped, Started, Retrying, Refused };
+
 // The one serial link to every device (g_QSerial). Owns the port, frames commands as lines,
 // splits received bytes into lines and reports both through sigMessage. Every sent line is
 // handed to the Modbus virtual robot, which the link holds.
@@ -41,7 +45,8 @@ public:
 
     void init();
     void shutdown();
-    void startModbus(const QString& ip, int port, int serverId, int use, int speed, int step);
+    ModbusStart startModbus(
+        const QString& ip, int port, int serverId, int use, int speed, int step);
 
     bool open(const QString& port, int baud);
     bool close();

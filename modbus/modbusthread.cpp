@@ -158,6 +158,8 @@ bool ModbusThread::startServer(
     return false;
 }
 
+bool ModbusThread::isRetryPending() const { return retryTimer && retryTimer->isActive(); }
+
 void ModbusThread::stopServer()
 {
     retryTimer->stop();

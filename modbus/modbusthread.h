@@ -86,6 +86,8 @@ public:
     QList<ModbusCommand> pendingCommands() const;
     ModbusCommand currentTargetSnapshot() const;
     bool isListening() const;
+    // A failed listen waits for its retry.
+    bool isRetryPending() const;
 
 public slots:
     void onTimeOut();

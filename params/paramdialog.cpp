@@ -175,6 +175,7 @@ ParamDialog::ParamDialog(QWidget* parent)
         combo->addItems(levelList);
     for (QWidget* row : { ui.widgetA0, ui.widgetA1, ui.widgetD0, ui.widgetD1 })
         row->setEnabled(false);
+    connectControllerPage();
 
     const QStringList homing { tr("Reverse clock"), tr("Clock") };
     for (QComboBox* combo : { ui.comboxRovana1, ui.comboxRovana2, ui.comboxRovana3,
@@ -206,9 +207,11 @@ ParamDialog::ParamDialog(QWidget* parent)
     ui.lineEditIOAStep->setValidator(new QIntValidator(1, 10, this));
     ui.comboxIOAEnable->addItems(switchList);
     ui.comboxIOAEnable->addItem(QStringLiteral("IOA and ROVANA"));
+    connectVirtualPage();
     ui.widgetIOAEnable->setEnabled(g_SysConfig.getModbusUse() != 0);
     ui.comboxIOAEnable->setCurrentIndex(g_SysConfig.getModbusUse());
 
+    connectUpgrade();
     ui.widgetUpgrade->hide();
     ui.widgetUpgrade_2->hide();
 

@@ -54,6 +54,16 @@ public slots:
     void visibleAxisWidget(QObjectList list, int axis);
     void onBtnMoveRovanaClicked();
     void onLineeditMoveFinished();
+    // Controller page, firmware upgrade and Virtual page.
+    void onStackedWidgetCurrentChanged(int index);
+    void onComboxBoxModeCurrentIndex(int index);
+    void getCurrentControlParam();
+    void onBtnControlUpdate();
+    void onBtnRovanaHexUpdate();
+    void onUpgradeOutput();
+    void onUpgradeError();
+    void onHexUpgradeError();
+    void onBtnIOASave(bool save);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -76,6 +86,15 @@ private:
     void startCalibration();
     void finishCalibration();
     QLineEdit* moveFieldOf(const QObject* button) const;
+    void connectControllerPage();
+    void saveControlBox();
+    void connectUpgrade();
+    void resetUpgradeArea();
+    void setUpgradeMessage(const QString& text);
+    void setUpgradeProgress(int value);
+    void runFlasher(bool arm, const QString& file, const QString& port);
+    void connectVirtualPage();
+    void onIOAEnableChanged();
 
     Ui_ParamDialog ui;
     QMap<QString, QWidget*> paramWidgets;
@@ -87,4 +106,6 @@ private:
     // Set by a firmware upgrade for its whole run: the port closes and reopens meanwhile, and the
     // dialog must stay open whichever page started it.
     bool upgradeInProgress = false;
+    int hexMarks = 0; // progress marks of the arm flasher's run
+    QString upgradeErrorText; // the box flasher's last error output
 };

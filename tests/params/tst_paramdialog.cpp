@@ -678,6 +678,8 @@ void TestParamDialog::linkEventsAndBannerCloseUnlessUpgrading()
     QVERIFY(d);
     d->show();
     receive(QStringLiteral("Kelvary,V2.0.1.7"));
+    // Entering the Controller page without a box says so in a message box.
+    ModalAnswerer answerer;
     find<QStackedWidget>("stackedWidget")->setCurrentIndex(page);
     if (!upgradeArea.isEmpty())
         d->findChild<QWidget*>(upgradeArea)->show();

@@ -55,6 +55,60 @@ void SimControlBox::resetSettings()
 {
     std::lock_guard<std::mutex> g(m_lock);
     applyFactorySettings();
+    applyDialogFactorySettings();
+}
+
+void SimControlBox::applyDialogFactorySettings()
+{
+    m_dialogSettings = { { "O106", "1" }, { "O132", "1,0,1,0" }, { "O133", "0,1,0,1" },
+        { "O134", "" }, { "O140", "1" }, { "O141", "4" }, { "O142", "0" }, { "O150", "BoxBT" },
+        { "O151", "1234" }, { "O162", "HomeNet" }, { "O163", "secret-pass" }, { "O180", "3" } };
+}
+
+QByteArray SimControlBox::dialogSetting(const QByteArray& code) const
+{
+    std::lock_guard<std::mutex> g(m_lock);
+    return m_dialogSettings.value(code);
+}
+
+void SimControlBox::setDialogSetting(const QByteArray& code, const QByteArray& value)
+{
+    std::lock_guard<std::mutex> g(m_lock);
+    m_dialogSettings.insert(code, value);
+}
+
+SimReply SimControlBox::answerDialog(const QByteArray& line)
+{
+    if (line == "O173") {
+        applyDialogFactorySettings();
+        return ok();
+    }
+    // Lower-case questions of the ports and the file list.
+    if (line == "o110=?") {
+        QList<QByteArray> names;
+        for (auto it = m_programs.begin(); it != m_programs.end(); ++it)
+            names.append("/" + it.key() + ".gcode");
+        return SimReply::lines({ "O110=" + names.join(',') });
+    }
+    if (line == "o132=?" || line == "o133=?")
+        return SimReply::lines(
+            { "O" + line.mid(1, 3) + "," + m_dialogSettings.value("O" + line.mid(1, 3)) });
+    if (line == "o134=?")
+        return SimReply::lines({ "O134=" + m_dialogSettings.value("O134") });
+
+    const QByteArray code = line.left(4);
+    if (!m_dialogSettings.contains(code))
+        return failure("unknown code");
+    // "O106" goes without "=" in its question and with a comma in its answer.
+    QByteArray rest = line.mid(4);
+    if (rest == "?" || rest == "=?") {
+        const QByteArray separator = code == "O106" ? "," : "=";
+        return SimReply::lines({ code + separator + m_dialogSettings.value(code) });
+    }
+    if (!rest.startsWith('='))
+        return failure("bad code line");
+    m_dialogSettings.insert(code, rest.mid(1));
+    return ok();
 }
 
 void SimControlBox::applyFactorySettings()
@@ -184,6 +238,9 @@ SimReply SimControlBox::answer(const QByteArray& line)
         m_download.append(line);
         return ok();
     }
+    if (line.startsWith('O') || line == "o110=?" || line == "o132=?" || line == "o133=?"
+        || line == "o134=?")
+        return answerDialog(line);
     if (line.size() < 4 || line.at(0) != 'o') {
         return ok(); // an arm line: the box takes it like the arm's default
     }

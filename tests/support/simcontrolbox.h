@@ -39,6 +39,14 @@ public:
     // The factory settings, which "o104" restores.
     void resetSettings();
 
+    // The settings dialog's codes ("O106", "O132" .. "O134", "O140" .. "O163", "O180"): the
+    // dialog writes them upper-case ("O141=4", "O132=1,0,1,0") and reads the answers by its
+    // own rules ("O106,1", "O180=3", "O132,1,0,1,0", "O134=a,b,c,d", "O110=/a.gcode,...").
+    // Kept apart from the panel's lower-case table, whose answers are bare values. "O173"
+    // restores their factory values.
+    QByteArray dialogSetting(const QByteArray& code) const;
+    void setDialogSetting(const QByteArray& code, const QByteArray& value);
+
     // Stored programs by name (without ".gcode"), each a list of lines.
     QMap<QByteArray, QList<QByteArray>> programs() const;
     void setProgram(const QByteArray& name, const QList<QByteArray>& lines);
@@ -60,11 +68,14 @@ public:
 private:
     void watch();
     void applyFactorySettings(); // with m_lock held
+    void applyDialogFactorySettings(); // with m_lock held
+    SimReply answerDialog(const QByteArray& line); // with m_lock held
     static bool answeredByDevice(const QByteArray& line);
 
     SimDevice m_device;
     mutable std::mutex m_lock;
     QHash<QByteArray, QByteArray> m_settings;
+    QHash<QByteArray, QByteArray> m_dialogSettings;
     QMap<QByteArray, QList<QByteArray>> m_programs;
     QHash<QByteArray, SimReply> m_overrides;
     QByteArray m_downloadName;

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+class QProcess;
+
+// What a firmware upgrade needs besides the dialog: where the firmware and the flashers lie,
+// which file is written, the flashers' argument lists and how their output shows progress.
+namespace FirmwareUpgrade {
+
+// The flashers, below the app folder's resource folder; the names are kept from the original
+// installation even though they are not Windows programs here.
+extern const char* const EsptoolPath; // "controlbox/Python387/Scripts/esptool.py.exe"
+extern const char* const AvrdudePath; // "updatehex/avrdude.exe"
+
+// The limit of each of the two blocking waits of a run (start, end); 30 s unless a test
+// shortens it.
+int waitLimitMs();
+void setWaitLimitMs(int ms);
+
+// The controller box's firmware folder, and the arm's by the family entry of the Basics page
+// ("Brix3" and "ZK7/Q6" have sub-folders, anything else is the six-axis arm).
+QString controlBoxFolder();
+QString armFolder(const QString& familyEntry);
+
+// The newest file of the folder (not its sub-folders) whose name matches the pattern, case
+// included; equal times go by name. Empty when there is none or the folder cannot be read.
+QString newestFile(const QString& folder, const QString& pattern);
+
+// The device node of a port of the link: a flasher cannot open a bare name such as "ttyUSB0".
+// A port that is no longer listed keeps its name.
+QString devicePath(const QString& portName);
+
+QStringList esptoolArguments(const QString& port, const QString& firmware);
+QStringList avrdudeArguments(const QString& port, const QString& firmware);
+
+// The first percentage of an esptool output chunk: the number between the first "(" and the
+// "%" after it; 0 when that is not a number, -1 when the chunk holds no such pair.
+int esptoolProgress(const QByteArray& chunk);
+
+// Waits for a started flasher to end within the limit; one that overruns is terminated, then
+// killed, and waited for, so that the port is free again. True when it ended by itself with
+// exit code 0.
+bool finishedCleanly(QProcess& process, int limitMs);
+
+} // namespace FirmwareUpgrade

@@ -1,0 +1,244 @@
+// Firmware upgrade of the controller box (esptool) and of the arm (avrdude): the newest firmware
+// file of its folder is written by an outside flasher while the link's port is closed.
+#include "params/paramdialog.h"
+
+#include "core/applog.h"
+#include "core/apppaths.h"
+#include "core/qserial.h"
+#include "core/waitingwidget.h"
+#include "core/xmessagebox.h"
+#include "core/xsysconfig.h"
+#include "params/firmwareupgrade.h"
+
+#include <QComboBox>
+#include <QDebug>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QLabel>
+#include <QProcess>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+
+#include <memory>
+
+namespace {
+
+// The pauses of a run let the port's close and reopen reach every listener.
+void pauseWithEvents(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// The refusals both runs share, in this order: no firmware file, then no port to flash on.
+bool fileAndPort(QWidget* dialog, const QString& file, QString* port)
+{
+    if (file.isEmpty()) {
+        XMessageBox::information(dialog, ParamDialog::tr("Message"),
+            ParamDialog::tr("Sorry, There are no upgrade files"));
+        return false;
+    }
+    *port = g_QSerial.getPortName();
+    if (port->isEmpty()) {
+        XMessageBox::warning(
+            dialog, ParamDialog::tr("Message"), ParamDialog::tr("No devices available"));
+        return false;
+    }
+    return true;
+}
+
+// Longest piece of flasher output echoed to the debug output per arrival.
+const int EchoLimit = 512;
+
+} // namespace
+
+void ParamDialog::connectUpgrade()
+{
+    connect(ui.btnControlBoxUpdate, SIGNAL(clicked()), this, SLOT(onBtnControlUpdate()));
+    connect(ui.btnbaseControlUpdate, SIGNAL(clicked()), this, SLOT(onBtnControlUpdate()));
+    connect(ui.btnbaseRovanaUpdate, SIGNAL(clicked()), this, SLOT(onBtnRovanaHexUpdate()));
+    connect(ui.btnRovanaUpdate, SIGNAL(clicked()), this, SLOT(onBtnRovanaHexUpdate()));
+}
+
+void ParamDialog::resetUpgradeArea()
+{
+    setUpgradeProgress(0);
+    for (QLabel* label : { ui.labelUpgradeMessage, ui.labelBoxBinFile, ui.labelUpgradeMessage_2,
+             ui.labelBoxBinFile_2 })
+        label->clear();
+}
+
+void ParamDialog::setUpgradeMessage(const QString& text)
+{
+    ui.labelUpgradeMessage->setText(text);
+    ui.labelUpgradeMessage_2->setText(text);
+}
+
+void ParamDialog::setUpgradeProgress(int value)
+{
+    // A value outside 0 .. 100 leaves a bar as it was; a bar repaints at once, also while the
+    // run blocks the event loop.
+    ui.progressBarUpgrade->setValue(value);
+    ui.progressBarUpgrade_2->setValue(value);
+}
+
+void ParamDialog::onBtnControlUpdate()
+{
+    if (upgradeInProgress)
+        return;
+    resetUpgradeArea();
+    const QString file
+        = FirmwareUpgrade::newestFile(FirmwareUpgrade::controlBoxFolder(), QStringLiteral("*.bin"));
+    QString port;
+    if (fileAndPort(this, file, &port))
+        runFlasher(false, file, port);
+}
+
+void ParamDialog::onBtnRovanaHexUpdate()
+{
+    if (upgradeInProgress)
+        return;
+    if (ui.labelbaseControlVersion->text() != notConnectedText) {
+        XMessageBox::information(this, tr("Message"),
+            tr("Please disconnect the multi-function controller and then upgrade"));
+        return;
+    }
+    resetUpgradeArea();
+    // The Basics page's family entry decides, also for a run started on the Manipulator page.
+    const QString file = FirmwareUpgrade::newestFile(
+        FirmwareUpgrade::armFolder(ui.comboxbaseRovana->currentText()), QStringLiteral("*.hex"));
+    QString port;
+    if (!fileAndPort(this, file, &port))
+        return;
+    if (!QFileInfo::exists(getResPath(QLatin1String(FirmwareUpgrade::AvrdudePath)))
+        || !QFileInfo::exists(file)) {
+        XMessageBox::information(this, tr("Message"), tr("Sorry, There are no upgrade files"));
+        return;
+    }
+    runFlasher(true, file, port);
+}
+
+void ParamDialog::runFlasher(bool arm, const QString& file, const QString& port)
+{
+    QPushButton* const buttons[2] = { arm ? ui.btnbaseRovanaUpdate : ui.btnbaseControlUpdate,
+        arm ? ui.btnRovanaUpdate : ui.btnControlBoxUpdate };
+    auto enableButtons = [&buttons] {
+        for (QPushButton* b : buttons)
+            b->setEnabled(true);
+    };
+
+    auto overlay = std::make_unique<WaitingWidget>(this, tr("Upgrading, please wait"));
+    overlay->setGeometry(rect());
+    overlay->show();
+
+    // Shown before the port closes, and the flag held for the whole run: the port events of the
+    // run must not close the dialog, whichever page started it.
+    upgradeInProgress = true;
+    struct Clear {
+        bool& flag;
+        ~Clear() { flag = false; }
+    } clear { upgradeInProgress };
+    ui.widgetUpgrade->show();
+    ui.widgetUpgrade_2->show();
+    for (QPushButton* b : buttons)
+        b->setEnabled(false);
+    const QString baseName = QFileInfo(file).baseName();
+    ui.labelBoxBinFile->setText(baseName);
+    ui.labelBoxBinFile_2->setText(baseName);
+
+    g_QSerial.close();
+    pauseWithEvents(500);
+
+    QProcess process;
+    hexMarks = 0;
+    upgradeErrorText.clear();
+    const QString device = FirmwareUpgrade::devicePath(port);
+    if (arm) {
+        process.setStandardOutputFile(QProcess::nullDevice());
+        connect(&process, &QProcess::readyReadStandardError, this, &ParamDialog::onHexUpgradeError);
+        g_AppLog.logf("start update Hex");
+        process.start(getResPath(QLatin1String(FirmwareUpgrade::AvrdudePath)),
+            FirmwareUpgrade::avrdudeArguments(device, file));
+    } else {
+        connect(&process, &QProcess::readyReadStandardOutput, this, &ParamDialog::onUpgradeOutput);
+        connect(&process, &QProcess::readyReadStandardError, this, &ParamDialog::onUpgradeError);
+        process.start(getResPath(QLatin1String(FirmwareUpgrade::EsptoolPath)),
+            FirmwareUpgrade::esptoolArguments(device, file));
+    }
+
+    const int limit = FirmwareUpgrade::waitLimitMs();
+    if (!process.waitForStarted(limit)) {
+        g_AppLog.logf("Upgrade program startup error! %s", qPrintable(process.errorString()));
+        setUpgradeMessage(tr("Upgrade program startup error!"));
+        enableButtons();
+        pauseWithEvents(500);
+        g_QSerial.open(port, g_SysConfig.getBaudrate());
+        overlay->close();
+        return;
+    }
+
+    g_AppLog.logf(arm ? "Upgrading" : "wait process");
+    setUpgradeMessage(tr("Upgrading"));
+    // Ended by itself with code 0 and, for the arm, every progress mark written. A flasher that
+    // overruns the wait is stopped here, before the port is opened again.
+    const bool clean = FirmwareUpgrade::finishedCleanly(process, limit);
+    disconnect(&process, nullptr, this, nullptr);
+    g_AppLog.logf("update Hex Finished");
+    bool succeeded = clean && (!arm || ui.progressBarUpgrade->value() >= 100);
+    setUpgradeMessage(
+        succeeded ? tr("Upgrade Complete") : tr("Error in upgrade process!") + upgradeErrorText);
+    pauseWithEvents(500);
+    if (arm) {
+        g_AppLog.logf("update Hex Finished %d, exit code %d", ui.progressBarUpgrade->value(),
+            process.exitCode());
+        if (succeeded)
+            setUpgradeProgress(100);
+        else
+            XMessageBox::information(this, tr("Message"), tr("Error in upgrade process!"));
+    }
+    g_AppLog.logf("topWidget close");
+    overlay->close();
+    g_AppLog.logf("Serial Open");
+    g_QSerial.open(port, g_SysConfig.getBaudrate());
+    enableButtons();
+    if (!arm) {
+        // The box restarts with the new firmware: ask it for its settings again.
+        QTimer::singleShot(1000, this, SLOT(getCurrentControlParam()));
+    }
+}
+
+void ParamDialog::onUpgradeOutput()
+{
+    auto* process = qobject_cast<QProcess*>(sender());
+    if (!process)
+        return;
+    const int percent = FirmwareUpgrade::esptoolProgress(process->readAllStandardOutput());
+    if (percent >= 0)
+        setUpgradeProgress(percent);
+}
+
+void ParamDialog::onUpgradeError()
+{
+    auto* process = qobject_cast<QProcess*>(sender());
+    if (!process)
+        return;
+    upgradeErrorText = QString::fromUtf8(process->readAllStandardError());
+    setUpgradeMessage(tr("Error in upgrade process!") + upgradeErrorText);
+    ui.btnbaseControlUpdate->setEnabled(true);
+    ui.btnControlBoxUpdate->setEnabled(true);
+}
+
+void ParamDialog::onHexUpgradeError()
+{
+    auto* process = qobject_cast<QProcess*>(sender());
+    if (!process)
+        return;
+    const QByteArray piece = process->readAllStandardError();
+    // The marks of the whole run so far; counted as they come, so that a flasher that prints
+    // megabytes is not scanned again at every arrival.
+    hexMarks += piece.count('#');
+    qDebug().noquote() << QString::fromUtf8(piece.left(EchoLimit));
+    setUpgradeProgress(hexMarks);
+}

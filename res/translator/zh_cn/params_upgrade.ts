@@ -1,0 +1,59 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_CN">
+<context>
+    <name>ParamDialog</name>
+    <message>
+        <source>Sorry, There are no upgrade files</source>
+        <translation>抱歉，没有升级文件</translation>
+    </message>
+    <message>
+        <source>No devices available</source>
+        <translation>没有可用的设备</translation>
+    </message>
+    <message>
+        <source>Please disconnect the multi-function controller and then upgrade</source>
+        <translation>请断开多功能控制器后再升级</translation>
+    </message>
+    <message>
+        <source>Upgrading, please wait</source>
+        <translation>正在升级，请稍候</translation>
+    </message>
+    <message>
+        <source>Upgrade program startup error!</source>
+        <translation>升级程序启动错误！</translation>
+    </message>
+    <message>
+        <source>Upgrading</source>
+        <translation>正在升级</translation>
+    </message>
+    <message>
+        <source>Upgrade Complete</source>
+        <translation>升级完成</translation>
+    </message>
+    <message>
+        <source>Error in upgrade process!</source>
+        <translation>升级过程出错！</translation>
+    </message>
+    <message>
+        <source>The controller is not detected. Please check whether the controller is connected correctly.</source>
+        <translation>未检测到控制器，请检查控制器是否连接正确。</translation>
+    </message>
+    <message>
+        <source>Saved successfully</source>
+        <translation>保存成功</translation>
+    </message>
+    <message>
+        <source>Apply successfully</source>
+        <translation>应用成功</translation>
+    </message>
+    <message>
+        <source>The virtual robot was not started: it cannot listen on this address or port. Enter an IP address (empty for 127.0.0.1, 0.0.0.0 for every interface).</source>
+        <translation>虚拟机器人未启动：无法在此地址或端口上监听。请输入 IP 地址（留空为 127.0.0.1，0.0.0.0 为所有网卡）。</translation>
+    </message>
+    <message>
+        <source>The port cannot be listened on yet; the virtual robot tries again every 3 seconds.</source>
+        <translation>端口暂时无法监听，虚拟机器人每 3 秒重试一次。</translation>
+    </message>
+</context>
+</TS>
