@@ -273,8 +273,15 @@ QStringList ControlBoxWidget::parseFileList(const QByteArray& reply)
 
 bool ControlBoxWidget::isSafeProgramName(const QString& name)
 {
-    return !name.isEmpty() && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'))
-        && !name.contains(QLatin1String(".."));
+    if (name.isEmpty() || name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\'))
+        || name.contains(QLatin1String("..")))
+        return false;
+    // The name travels inside one device line: a line break would start another command.
+    for (const QChar c : name) {
+        if (c.isSpace() || c.category() == QChar::Other_Control)
+            return false;
+    }
+    return true;
 }
 
 void ControlBoxWidget::showEvent(QShowEvent* event)
