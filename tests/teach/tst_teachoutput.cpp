@@ -148,14 +148,7 @@ Lines TestTeachOutput::fillTable()
         "G4 P3" };
 }
 
-bool TestTeachOutput::stopped(int ms)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (page()->isRunning() && clock.elapsed() < ms)
-        QTest::qWait(5);
-    return !page()->isRunning();
-}
+bool TestTeachOutput::stopped(int ms) { return m_bench->waitStopped(ms); }
 
 QByteArray TestTeachOutput::read(const QString& path) const
 {

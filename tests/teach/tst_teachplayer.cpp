@@ -187,14 +187,7 @@ void TestTeachPlayer::when(const QByteArray& line, const std::function<void()>& 
     m_watch.start();
 }
 
-bool TestTeachPlayer::stopped(int ms)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (page()->isRunning() && clock.elapsed() < ms)
-        QTest::qWait(5);
-    return !page()->isRunning();
-}
+bool TestTeachPlayer::stopped(int ms) { return m_bench->waitStopped(ms); }
 
 void TestTeachPlayer::rowFormsSendTheirLines_data()
 {
