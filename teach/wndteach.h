@@ -56,7 +56,6 @@ public:
     // Asks the player to stop (play state 2); the waiting or the next step ends the run.
     void requestStop();
     int playState() const { return m_playState; }
-    int playedRow() const { return currentRow; }
 
     // 1 while a range is played: only Stop stays pressable and the row operations refuse.
     void setRunning(int running);
