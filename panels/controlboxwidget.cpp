@@ -276,7 +276,7 @@ bool ControlBoxWidget::isSafeProgramName(const QString& name)
     if (name.isEmpty() || name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\'))
         || name.contains(QLatin1String("..")))
         return false;
-    // The name ends a command line: a line break or blank would split or bend it.
+    // The name travels inside one device line: a line break would start another command.
     for (const QChar c : name) {
         if (c.isSpace() || c.category() == QChar::Other_Control)
             return false;

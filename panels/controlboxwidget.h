@@ -28,8 +28,8 @@ public:
     // Appends one paragraph in the given colour; the text is shown as plain text.
     void appendMessage(const QString& text, const QString& colour);
 
-    // A program name the box may store: not empty, without path separators, "..", white space
-    // or control characters.
+    // A program name the box may store (also the teaching page's download): not empty, without
+    // path separators, "..", white space or control characters.
     static bool isSafeProgramName(const QString& name);
     // The names of a file-list reply ("Begin file list/a.gcode/.../End file list").
     static QStringList parseFileList(const QByteArray& reply);

@@ -11,6 +11,7 @@
 #include "core/xsysconfig.h"
 #include "panels/xmlpanel.h"
 #include "teach/pointfile.h"
+#include "teach/teachgcode.h"
 #include "teach/wndteachform.h"
 
 #include <QAction>
@@ -36,6 +37,7 @@
 #include <functional>
 
 bool g_teachSnapshotBusy = false;
+bool g_teachStopAll = false;
 
 namespace {
 
@@ -117,13 +119,16 @@ WndTeach::WndTeach(QWidget* parent)
         { ui->BtnRedo, SLOT(OnBtnRedo()) },
         { ui->BtnCopy, SLOT(OnBtnCopy()) },
         { ui->BtnPaste, SLOT(OnBtnPaste()) },
+        { ui->BtnRun, SLOT(OnBtnRun()) },
+        { ui->BtnStop, SLOT(OnBtnRun()) },
+        { ui->BtnStepRun, SLOT(OnBtnStepRun()) },
+        { ui->BtnExportGCode, SLOT(onBtnExportGCode()) },
+        { ui->BtnTransmit, SLOT(onBtnTransmit()) },
     };
     for (const auto& b : buttons)
         connect(b.first, SIGNAL(clicked()), this, b.second);
-    // Playback, export and download are not part of the page yet: their buttons stay inert.
-    for (QToolButton* b :
-        { ui->BtnRun, ui->BtnStop, ui->BtnStepRun, ui->BtnExportGCode, ui->BtnTransmit })
-        b->setEnabled(false);
+    playerTimer.setInterval(10);
+    connect(&playerTimer, SIGNAL(timeout()), this, SLOT(OnTick()));
     connect(
         ui->tableWidget, SIGNAL(cellChanged(int, int)), this, SLOT(OnTableItemChanged(int, int)));
 
@@ -226,14 +231,7 @@ void WndTeach::fillExampleMenu()
 
 void WndTeach::setXmlPanel(XmlPanel* panel) { m_xmlPanel = panel; }
 
-void WndTeach::requestStop() { m_playState = 2; }
-
-void WndTeach::OnSerialMessage(int type, QString message)
-{
-    // Device lines matter only to the player.
-    Q_UNUSED(type)
-    Q_UNUSED(message)
-}
+void WndTeach::requestStop() { m_playState = PlayStopRequested; }
 
 void WndTeach::setRunning(int r)
 {
@@ -881,8 +879,9 @@ void WndTeach::OnBtnSave()
         OnBtnSaveAs();
         return;
     }
-    if (currentFile.contains(QLatin1String(".gcode")))
-        currentFile.replace(QLatin1String(".gcode"), QLatin1String(".pmt"));
+    // Never over the G-code file, nor into a folder whose name happens to hold ".gcode".
+    if (currentFile.endsWith(QLatin1String(".gcode")))
+        currentFile = TeachGcode::pointPathFor(currentFile);
     if (!writePointFile(currentFile))
         refuse(QT_TR_NOOP("The point file could not be written."));
 }

@@ -2,9 +2,11 @@
 
 #include "teach/teachpoint.h"
 
+#include <QElapsedTimer>
 #include <QMenu>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 #include <QWidget>
 
 #include <functional>
@@ -20,6 +22,22 @@ class XmlPanel;
 
 // Set while an undo snapshot is being taken, so that a nested request records nothing.
 extern bool g_teachSnapshotBusy;
+// Set when the user stops a run with the Run/Stop button; ends the repeat loop.
+extern bool g_teachStopAll;
+
+// The player's handshake with the device.
+enum TeachPlayState {
+    PlayStarted = 0,
+    PlayAwaitingOk = 1, // a motion, trigger or accessory line has gone out
+    PlayStopRequested = 2, // a stop request, an error reply, a closed port or a write error
+    PlayOkReceived = 3,
+    PlayStopped = 4,
+};
+
+// Where the player's lines go: the device, an export file, or a download to the controller
+// box (1 until "o120" has gone out, then one more for every line).
+using TeachOutputMode = int;
+enum : TeachOutputMode { OutputExport = -1, OutputDevice = 0, OutputDownload = 1 };
 
 // The teaching page: a table of points recorded from the jog panel, edited in place, kept in
 // point files, with an undo history of whole-table snapshots.
@@ -35,7 +53,7 @@ public:
     void setXmlPanel(XmlPanel* panel);
     XmlPanel* xmlPanel() const { return m_xmlPanel; }
 
-    // Asks the player to stop (play state 2).
+    // Asks the player to stop (play state 2); the waiting or the next step ends the run.
     void requestStop();
     int playState() const { return m_playState; }
 
@@ -92,12 +110,26 @@ public slots:
     void onTableWidgetChanged();
     void OnSerialMessage(int type, QString message);
     void onActionExampleTriggered(bool triggered);
+    // The player: Run (also Stop while running), Step, and the timer's tick.
+    void OnBtnRun();
+    void OnBtnStepRun();
+    void OnTick();
+    void onBtnExportGCode();
+    void onBtnTransmit();
 
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
 private:
+    void startPlayback(int first, int end);
+    void stopPlayback();
+    bool sendStep();
+    void emitLine(const QString& line);
+    QString accessoryCommand() const;
+    // Export and download: empties the G-code file and plays the table once into it.
+    void startOutput(const QString& gcodePath, TeachOutputMode mode);
+
     void fillExampleMenu();
     // Add, Delete, Up, Down, Copy and Paste: the change, then at most one undo step.
     void asOneStep(const std::function<void()>& change);
@@ -116,7 +148,20 @@ private:
     XmlPanel* m_xmlPanel = nullptr;
     QDoubleValidatorEx* pauseValidator = nullptr;
     QWidget* triggerValueEditor = nullptr;
-    int m_playState = 0;
+    TeachPlayState m_playState = PlayStarted;
+    // The range played: rows from firstRow up to, not including, endRow.
+    int firstRow = 0;
+    int endRow = 0;
+    int currentRow = 0;
+    // false: the next step sends the row's motion line; true: its trigger, accessory and pause.
+    bool motionSent = false;
+    // Start of the last tick that ran a step; the pause gate measures from it.
+    QElapsedTimer lastSendTime;
+    bool aborted = false;
+    QTimer playerTimer;
+    bool inTick = false;
+    TeachOutputMode outputMode = OutputDevice;
+    QString outputFile;
     TeachPoint clipboardPoint;
     QStringList snapshots;
     bool suppressSnapshot = false;

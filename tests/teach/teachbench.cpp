@@ -7,8 +7,10 @@
 #include "teach/wndteach.h"
 #include "teach/wndteachform.h"
 
+#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QTableWidget>
+#include <QTest>
 
 TeachBench::TeachBench()
     : m_app(TempAppDir::ShippedResources)
@@ -76,6 +78,15 @@ void TeachBench::type(int row, int col, const QString& text)
 {
     QTableWidget* table = m_page->form()->tableWidget;
     table->model()->setData(table->model()->index(row, col), text, Qt::EditRole);
+}
+
+bool TeachBench::waitStopped(int ms)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (m_page->isRunning() && clock.elapsed() < ms)
+        QTest::qWait(5);
+    return !m_page->isRunning();
 }
 
 QByteArray TeachBench::saved()

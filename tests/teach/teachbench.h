@@ -31,6 +31,8 @@ public:
     TeachPoint point(int row) const;
     // Types into a cell as the table's editor would commit it.
     void type(int row, int col, const QString& text);
+    // Pumps events until the player has stopped; false when it still runs after ms.
+    bool waitStopped(int ms = 10000);
     // Puts the point-file text of the whole table together, as a save would.
     QByteArray saved();
 

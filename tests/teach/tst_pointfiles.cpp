@@ -40,7 +40,7 @@ private slots:
     void openSetsTheCurrentFileAndRecordsAStep();
     void saveAsNamesTheFile_data();
     void saveAsNamesTheFile();
-    void saveReplacesGcodeInTheName();
+    void saveSwapsOnlyATrailingGcode();
     void failedWritesAreReported();
     void commaInANameSurvivesSaveAndUndo();
     void undoAndRedoFollowTheHistory();
@@ -288,18 +288,21 @@ void TestPointFiles::saveAsNamesTheFile()
     QCOMPARE(m_bench->app().readFile(QStringLiteral("data/") + written).count('\n'), 3);
 }
 
-void TestPointFiles::saveReplacesGcodeInTheName()
+void TestPointFiles::saveSwapsOnlyATrailingGcode()
 {
     addRowAt(1);
-    const QString pmt = m_bench->app().dataPath(QStringLiteral("prog.pmt"));
     ModalAnswerer answerer;
     answerer.chooseFile(m_bench->app().dataPath(QStringLiteral("prog.gcode")));
     page()->OnBtnSaveAs();
     // A ".gcode" name still holds no ".pmt": written as prog.gcode.pmt.
-    QCOMPARE(page()->currentFilePath(), m_bench->app().dataPath("prog.gcode.pmt"));
+    const QString written = m_bench->app().dataPath("prog.gcode.pmt");
+    QCOMPARE(page()->currentFilePath(), written);
+    // Save keeps that file: only a trailing ".gcode" would be swapped for ".pmt".
+    addRowAt(2);
     page()->OnBtnSave();
-    QCOMPARE(page()->currentFilePath(), pmt + QStringLiteral(".pmt"));
-    QVERIFY(QFile::exists(pmt + QStringLiteral(".pmt")));
+    QCOMPARE(page()->currentFilePath(), written);
+    QCOMPARE(m_bench->app().readFile(QStringLiteral("data/prog.gcode.pmt")).count('\n'), 3);
+    QVERIFY(!QFile::exists(m_bench->app().dataPath("prog.pmt.pmt")));
 }
 
 void TestPointFiles::failedWritesAreReported()

@@ -1,0 +1,484 @@
+// The teaching player against the simulated arm over a pseudo-terminal: the lines of every row
+// form, the "ok" handshake as the device sees it, Run with its repeat count, Step, the ways a
+// run ends (Stop, a stop request, error words, a hang-up) and the status re-poll after a run.
+#include "core/qserial.h"
+#include "teach/wndteach.h"
+#include "teach/wndteachform.h"
+#include "tests/support/simdevice.h"
+#include "tests/teach/teachbench.h"
+
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QTableWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+Q_DECLARE_METATYPE(TeachPoint)
+
+namespace {
+
+using Lines = QList<QByteArray>;
+
+// Joint-panel offsets of every family, and triggers whose commands hold ";" or none at all.
+const QList<QPair<QString, QString>> OffsetPanel
+    = { { "<reset x=\"0\" y=\"0\" z=\"0\" a=\"0\" b=\"0\" c=\"0\"/>",
+        "<reset x=\"1.5\" y=\"-2\" z=\"0.5\" a=\"0\" b=\"0\" c=\"10\"/>" } };
+const QList<QPair<QString, QString>> ExtraTriggers = { { "<trigger>",
+    "<trigger>\n"
+    "        <t name=\"Pulse\" keytype=\"list\">\n"
+    "            <key name=\"Twice\" value=\"0\" gcode=\"M3S1000;M3S0\"/>\n"
+    "        </t>\n"
+    "        <t name=\"Laser\" keytype=\"value\"/>" } };
+
+TeachPoint pose(int mode, int motion, float pause = 0)
+{
+    TeachPoint p;
+    p.mode = uint(mode);
+    p.motion = motion;
+    const float axes[6] = { 10, 20, 30, 40, 50, 60 };
+    std::copy(axes, axes + 6, p.values);
+    p.values[6] = 2000;
+    p.values[7] = pause;
+    p.trigger = QStringLiteral("None");
+    p.accessory = QStringLiteral("None");
+    return p;
+}
+
+TeachPoint with(TeachPoint p, const QString& trigger, const QString& value,
+    const QString& accessory = QStringLiteral("None"), const QStringList& accessoryValues = {})
+{
+    p.trigger = trigger;
+    p.triggerValue = value;
+    p.accessory = accessory;
+    p.accessoryValues = accessoryValues;
+    return p;
+}
+
+// The motion line of pose() with the offsets above.
+QByteArray moved(const char* prefix)
+{
+    return QByteArray(prefix) + " X11.50 Y18.00 Z30.50 A40.00 B50.00 C70.00 F2000.00";
+}
+
+// The motion line of a row of rowsAt().
+QByteArray rowLine(int x)
+{
+    return QString::asprintf("M21 G90 G00 X%d.00 Y0.00 Z0.00 A0.00 B0.00 C0.00 F2000.00", x)
+        .toUtf8();
+}
+
+}
+
+class TestTeachPlayer : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void rowFormsSendTheirLines_data();
+    void rowFormsSendTheirLines();
+    void heldOkHoldsEverythingButThePauseLine();
+    void stopWhileWaitingSendsOnlyTheQuery();
+    void stopRequestEndsTheRunAtTheWaitingOrNextStep();
+    void receivedStopWordEndsTheRun_data();
+    void receivedStopWordEndsTheRun();
+    void hangUpEndsTheRunWithTheRowSelected();
+    void repeatCountSetsTheNumberOfRuns_data();
+    void repeatCountSetsTheNumberOfRuns();
+    void stepPlaysTheCurrentRowOnly();
+    void emptyTableStopsAtTheFirstTick();
+    void messyRepliesStillPaceTheRun();
+    void arrivalAfterStopIsPolledOnceASecondUntilIdle();
+
+private:
+    WndTeach* page() const { return m_bench->page(); }
+    QTableWidget* table() const { return page()->form()->tableWidget; }
+    // Rows that play at X = 1, 2, 3 ... (the offsets cancelled) in joint mode, without
+    // triggers or pauses.
+    void rowsAt(int count);
+    bool openLink();
+    // Pumps events until the device has received count lines in all.
+    bool arrived(int count, int ms = 5000);
+    // Runs action once the device has received line, from inside whatever wait is running
+    // (Run's repeat loop blocks the click that starts it).
+    void when(const QByteArray& line, const std::function<void()>& action);
+    bool stopped(int ms = 5000);
+
+    std::unique_ptr<TeachBench> m_bench;
+    std::unique_ptr<SimDevice> m_device;
+    QTimer m_watch;
+};
+
+void TestTeachPlayer::initTestCase() { g_QSerial.init(); }
+
+void TestTeachPlayer::init()
+{
+    m_bench.reset(new TeachBench());
+    for (const char* machine : { "Kelvary", "Q6", "Brix3" }) {
+        QVERIFY(m_bench->app().replaceInFile(QStringLiteral("res/%1/Angle.xml").arg(machine),
+            OffsetPanel));
+    }
+    QVERIFY(m_bench->app().replaceInFile(QStringLiteral("res/Kelvary/Base.xml"), ExtraTriggers));
+    QVERIFY(m_bench->setFamily(6));
+    m_device.reset(new SimDevice(SimDevice::Kelvary));
+    QVERIFY2(m_device->start(), qPrintable(m_device->errorString()));
+    QVERIFY(openLink());
+}
+
+void TestTeachPlayer::cleanup()
+{
+    m_watch.stop();
+    m_watch.disconnect();
+    if (page() && page()->isRunning())
+        page()->requestStop();
+    QTRY_VERIFY_WITH_TIMEOUT(!page() || !page()->isRunning(), 5000);
+    g_QSerial.close();
+    m_device.reset();
+    m_bench.reset();
+}
+
+bool TestTeachPlayer::openLink()
+{
+    qputenv("ROVANA_EXTRA_PORTS", m_device->portPath().toUtf8());
+    return g_QSerial.open(m_device->portPath(), 115200);
+}
+
+void TestTeachPlayer::rowsAt(int count)
+{
+    for (int i = 1; i <= count; ++i) {
+        TeachPoint p = pose(0, 0);
+        const float axes[6] = { float(i) - 1.5f, 2, -0.5f, 0, 0, -10 };
+        std::copy(axes, axes + 6, p.values);
+        page()->appendRow(p);
+    }
+}
+
+bool TestTeachPlayer::arrived(int count, int ms)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (m_device->receivedLines().size() < count && clock.elapsed() < ms)
+        QTest::qWait(5);
+    return m_device->receivedLines().size() >= count;
+}
+
+void TestTeachPlayer::when(const QByteArray& line, const std::function<void()>& action)
+{
+    m_watch.disconnect();
+    m_watch.setInterval(5);
+    QElapsedTimer* clock = new QElapsedTimer();
+    clock->start();
+    connect(&m_watch, &QTimer::timeout, this, [this, line, action, clock] {
+        const bool seen = m_device->receivedLines().contains(line);
+        if (!seen && clock->elapsed() < 10000)
+            return;
+        m_watch.stop();
+        delete clock;
+        if (seen)
+            action();
+        else
+            page()->requestStop(); // never hang the test on a line that did not come
+    });
+    m_watch.start();
+}
+
+bool TestTeachPlayer::stopped(int ms) { return m_bench->waitStopped(ms); }
+
+void TestTeachPlayer::rowFormsSendTheirLines_data()
+{
+    QTest::addColumn<int>("family");
+    QTest::addColumn<TeachPoint>("point");
+    QTest::addColumn<Lines>("lines");
+
+    const QString none = QStringLiteral("None");
+    QTest::newRow("MOVJ joint") << 6 << pose(0, 0) << Lines { moved("M21 G90 G00") };
+    QTest::newRow("MOVL joint") << 6 << pose(0, 1) << Lines { moved("M21 G90 G01") };
+    QTest::newRow("JUMP joint") << 6 << pose(0, 2) << Lines { moved("M21 G90 G05") };
+    QTest::newRow("MOVJ coordinate") << 6 << pose(1, 0) << Lines { moved("M20 G90 G00") };
+    QTest::newRow("MOVL coordinate") << 6 << pose(1, 1) << Lines { moved("M20 G90 G01") };
+    QTest::newRow("JUMP coordinate") << 6 << pose(1, 2) << Lines { moved("M20 G90 G05") };
+    QTest::newRow("four-axis arm: six axis words")
+        << 4 << pose(0, 0) << Lines { moved("M21 G90 G00") };
+    QTest::newRow("three-axis arm: six axis words")
+        << 3 << pose(1, 1) << Lines { moved("M20 G90 G01") };
+    QTest::newRow("list trigger with ';' and a conveyor move")
+        << 6
+        << with(pose(0, 0), "Pulse", "Twice", "Conveyor", { "Relative", " 10 ", "100" })
+        << Lines { moved("M21 G90 G00"), "M3S1000", "M3S0", "G01G91D10F100" };
+    QTest::newRow("shipped trigger, absolute conveyor move, pause")
+        << 6 << with(pose(0, 0, 3), "Gripper", "Off", "Conveyor", { "Absolute", "-20", "50" })
+        << Lines { moved("M21 G90 G00"), "M3S60", "G01G90D-20F50", "G4 P3" };
+    QTest::newRow("slider move alone")
+        << 6 << with(pose(0, 0), none, QString(), "Slider", { QString(), "-5", "300" })
+        << Lines { moved("M21 G90 G00"), "G01G90D-5F300" };
+    QTest::newRow("trigger without commands drops the accessory, not the pause")
+        << 6 << with(pose(0, 0, 2), "Laser", "7", "Slider", { QString(), "5", "300" })
+        << Lines { moved("M21 G90 G00"), "G4 P2" };
+    QTest::newRow("pause 0 sends no pause line") << 6 << pose(0, 0, 0)
+                                                 << Lines { moved("M21 G90 G00") };
+}
+
+void TestTeachPlayer::rowFormsSendTheirLines()
+{
+    QFETCH(int, family);
+    QFETCH(TeachPoint, point);
+    QFETCH(Lines, lines);
+    if (family != 6)
+        QVERIFY(m_bench->setFamily(family));
+    page()->appendRow(point);
+    page()->appendRow(pose(0, 0)); // the handshake must carry the run on to a second row
+    m_device->clearReceived();
+    page()->form()->BtnRun->click();
+    QVERIFY(stopped());
+    const Lines expected = lines + Lines { moved("M21 G90 G00"), "?" };
+    QVERIFY(arrived(expected.size()));
+    QCOMPARE(m_device->receivedLines(), expected);
+}
+
+void TestTeachPlayer::heldOkHoldsEverythingButThePauseLine()
+{
+    rowsAt(2);
+    page()->writeRow(with(pose(0, 0, 1), "SuctionCup", "On"), 0);
+    m_device->setReply(moved("M21 G90 G00"), SimReply::silence());
+    m_device->setReply("M3S1000", SimReply::silence());
+    m_device->setReply("G4 P1", SimReply::silence());
+    // The player waits inside the tick, so the test acts from timers that fire in that wait:
+    // ten ticks after each held line, look, then release one "ok".
+    Lines afterMotion;
+    Lines afterTrigger;
+    int stateWhileHeld = -1;
+    when(moved("M21 G90 G00"), [&] {
+        QTimer::singleShot(100, [&] {
+            afterMotion = m_device->receivedLines();
+            stateWhileHeld = page()->playState();
+            when("M3S1000", [&] {
+                QTimer::singleShot(100, [&] {
+                    afterTrigger = m_device->receivedLines();
+                    m_device->write("ok\r\n");
+                });
+            });
+            m_device->write("ok\r\n");
+        });
+    });
+    page()->form()->BtnRun->click();
+    QVERIFY(stopped(15000));
+    QCOMPARE(afterMotion, Lines { moved("M21 G90 G00") });
+    QCOMPARE(stateWhileHeld, int(PlayAwaitingOk));
+    // The pause line follows the trigger at once; the next row waits for the trigger's "ok"
+    // only, never for the pause line's.
+    QCOMPARE(afterTrigger, (Lines { moved("M21 G90 G00"), "M3S1000", "G4 P1" }));
+    QVERIFY(arrived(5));
+    QCOMPARE(m_device->receivedLines(),
+        (Lines { moved("M21 G90 G00"), "M3S1000", "G4 P1", rowLine(2), "?" }));
+}
+
+// The waits below hold the first row's line: an "ok" from an earlier line, late under load,
+// would otherwise acknowledge the held one and let the run go on (the handshake counts "ok"s,
+// it does not pair them with lines).
+
+void TestTeachPlayer::stopWhileWaitingSendsOnlyTheQuery()
+{
+    rowsAt(3);
+    page()->form()->lineEditRepeatValue->setText(QStringLiteral("5"));
+    m_device->setReply(rowLine(1), SimReply::silence());
+    when(rowLine(1), [this] {
+        QVERIFY(!page()->form()->BtnStop->isHidden());
+        page()->form()->BtnStop->click();
+    });
+    page()->form()->BtnRun->click(); // returns once Stop has ended the repeat loop
+
+    QVERIFY(!page()->isRunning());
+    QVERIFY(!page()->form()->BtnRun->isHidden());
+    QVERIFY(page()->form()->BtnStop->isHidden());
+    QVERIFY(arrived(2));
+    m_device->write("ok\r\n"); // late: acknowledges nothing any more
+    QTest::qWait(100);
+    QCOMPARE(m_device->receivedLines(), (Lines { rowLine(1), "?" }));
+    QCOMPARE(page()->playState(), int(PlayStopped));
+}
+
+void TestTeachPlayer::stopRequestEndsTheRunAtTheWaitingOrNextStep()
+{
+    // The main window's STOP (and its closing) ask the page to stop; the row where it stopped
+    // is selected and no further repetition starts.
+    rowsAt(3);
+    table()->setCurrentCell(2, 0);
+    page()->form()->lineEditRepeatValue->setText(QStringLiteral("2"));
+    m_device->setReply(rowLine(1), SimReply::silence());
+    when(rowLine(1), [this] { page()->requestStop(); });
+    page()->form()->BtnRun->click();
+    QVERIFY(!page()->isRunning());
+    QCOMPARE(table()->currentRow(), 0);
+    QVERIFY(arrived(2));
+    QTest::qWait(50);
+    QCOMPARE(m_device->receivedLines(), (Lines { rowLine(1), "?" }));
+
+    // With no step waiting, the next tick's step stops the run.
+    m_device->clearReceived();
+    m_device->removeReply(rowLine(1));
+    table()->setCurrentCell(2, 0);
+    page()->form()->lineEditRepeatValue->setText(QStringLiteral("1"));
+    page()->form()->BtnRun->click();
+    page()->requestStop();
+    QVERIFY(stopped());
+    QVERIFY(arrived(2));
+    QTest::qWait(50);
+    QCOMPARE(m_device->receivedLines(), (Lines { rowLine(1), "?" }));
+    QCOMPARE(table()->currentRow(), 0);
+}
+
+void TestTeachPlayer::receivedStopWordEndsTheRun_data()
+{
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<bool>("ends");
+    for (const char* word : { "error:22", "Locked", "ALARM: limit triggered", "OUT OF WORKSPACE",
+             "Undefined feed", "homing fail", "Using reset", "Soft limit" })
+        QTest::newRow(word) << QByteArray(word) << true;
+    QTest::newRow("Error with a capital letter is no stop word") << QByteArray("Error 5") << false;
+}
+
+void TestTeachPlayer::receivedStopWordEndsTheRun()
+{
+    QFETCH(QByteArray, reply);
+    QFETCH(bool, ends);
+    rowsAt(3);
+    table()->setCurrentCell(2, 0);
+    page()->form()->lineEditRepeatValue->setText(QStringLiteral("2"));
+    m_device->setReply(
+        rowLine(1), ends ? SimReply::lines({ reply }) : SimReply::lines({ reply, "ok" }));
+    page()->form()->BtnRun->click();
+    QVERIFY(stopped());
+    const Lines oneRun = { rowLine(1), rowLine(2), rowLine(3), "?" };
+    const Lines expected = ends ? Lines { rowLine(1), "?" } : oneRun + oneRun;
+    QVERIFY(arrived(expected.size()));
+    QTest::qWait(50);
+    QCOMPARE(m_device->receivedLines(), expected);
+    if (ends)
+        QCOMPARE(table()->currentRow(), 0);
+}
+
+void TestTeachPlayer::hangUpEndsTheRunWithTheRowSelected()
+{
+    rowsAt(3);
+    table()->setCurrentCell(2, 0);
+    m_device->setReply(rowLine(1), SimReply { {}, 0, 0, true });
+    page()->form()->BtnRun->click();
+    QVERIFY(stopped());
+    QCOMPARE(table()->currentRow(), 0);
+    QVERIFY(!g_QSerial.isOpen());
+    QCOMPARE(m_device->receivedLines(), Lines { rowLine(1) });
+    // With the port gone a new run waits for an "ok" that cannot come; Stop still ends it.
+    page()->form()->BtnRun->click();
+    QTimer::singleShot(100, page()->form()->BtnStop, &QToolButton::click);
+    QVERIFY(stopped());
+}
+
+void TestTeachPlayer::repeatCountSetsTheNumberOfRuns_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("runs");
+    QTest::newRow("empty edit") << QString() << 1;
+    QTest::newRow("1") << "1" << 1;
+    QTest::newRow("3") << "3" << 3;
+    QTest::newRow("100") << "100" << 100;
+}
+
+void TestTeachPlayer::repeatCountSetsTheNumberOfRuns()
+{
+    QFETCH(QString, text);
+    QFETCH(int, runs);
+    rowsAt(1);
+    page()->form()->lineEditRepeatValue->setText(text);
+    page()->form()->BtnRun->click();
+    QVERIFY(stopped());
+    QVERIFY(arrived(2 * runs));
+    QTest::qWait(50);
+    const Lines lines = m_device->receivedLines();
+    QCOMPARE(lines.size(), 2 * runs);
+    for (int i = 0; i < runs; ++i) {
+        QCOMPARE(lines.at(2 * i), rowLine(1));
+        QCOMPARE(lines.at(2 * i + 1), QByteArray("?"));
+    }
+}
+
+void TestTeachPlayer::stepPlaysTheCurrentRowOnly()
+{
+    rowsAt(3);
+    page()->writeRow(with(pose(0, 0, 3), "SuctionCup", "Blow"), 1);
+    table()->setCurrentCell(1, 2);
+    page()->form()->BtnStepRun->click();
+    QVERIFY(stopped());
+    QVERIFY(arrived(4));
+    QTest::qWait(50);
+    QCOMPARE(m_device->receivedLines(), (Lines { moved("M21 G90 G00"), "M3S500", "G4 P3", "?" }));
+    QCOMPARE(table()->currentRow(), 2); // the selection moves on to the next row
+
+    m_device->clearReceived();
+    table()->setCurrentCell(-1, -1);
+    page()->form()->BtnStepRun->click();
+    QVERIFY(stopped());
+    QVERIFY(arrived(1));
+    QTest::qWait(50);
+    QCOMPARE(m_device->receivedLines(), Lines { "?" });
+}
+
+void TestTeachPlayer::emptyTableStopsAtTheFirstTick()
+{
+    page()->form()->lineEditRepeatValue->setText(QStringLiteral("3"));
+    page()->form()->BtnRun->click();
+    QVERIFY(stopped());
+    QVERIFY(arrived(3));
+    QTest::qWait(50);
+    QCOMPARE(m_device->receivedLines(), (Lines { "?", "?", "?" }));
+}
+
+void TestTeachPlayer::messyRepliesStillPaceTheRun()
+{
+    // An "ok" split across writes and preceded by garbage, and one answered twice: the player
+    // goes on, every line arrives once and in order.
+    rowsAt(3);
+    const QByteArray first = rowLine(1);
+    const QByteArray second = rowLine(2);
+    const QByteArray third = rowLine(3);
+    m_device->setReply(first, SimReply::raw({ "\x01\xff garb", "age\r\no", "k\r\n" }, 20));
+    m_device->setReply(second, SimReply::lines({ "ok", "ok" }));
+    page()->form()->BtnRun->click();
+    QVERIFY(stopped());
+    QVERIFY(arrived(4));
+    QTest::qWait(50);
+    QCOMPARE(m_device->receivedLines(), (Lines { first, second, third, "?" }));
+}
+
+void TestTeachPlayer::arrivalAfterStopIsPolledOnceASecondUntilIdle()
+{
+    SimStatus moving;
+    moving.state = "Run";
+    m_device->setStatus(moving);
+    rowsAt(1);
+    // The reply slot sleeps its second on this thread, inside the waits below: time the whole.
+    QElapsedTimer clock;
+    clock.start();
+    page()->form()->BtnRun->click();
+    QVERIFY(stopped());
+    QVERIFY(arrived(4, 5000)); // the motion line, the stop's query and two more
+    QVERIFY2(clock.elapsed() >= 1900, "the query was repeated sooner than once a second");
+    // An "ok" now leaves the stopped player stopped.
+    m_device->write("ok\r\n");
+    QVERIFY(arrived(5, 3000));
+    QCOMPARE(page()->playState(), int(PlayStopped));
+
+    m_device->setStatus(SimStatus());
+    const int afterIdle = m_device->receivedLines().size() + 1; // one query may be on its way
+    QTest::qWait(2300);
+    QVERIFY(m_device->receivedLines().size() <= afterIdle);
+    for (const QByteArray& line : m_device->receivedLines().mid(1))
+        QCOMPARE(line, QByteArray("?"));
+}
+
+QTEST_MAIN(TestTeachPlayer)
+#include "tst_teachplayer.moc"
