@@ -18,6 +18,7 @@
 #include "teach/wndteach.h"
 #include "tests/support/modalanswerer.h"
 #include "tests/support/simdevice.h"
+#include "tests/support/testwaits.h"
 #include "tests/support/tempappdir.h"
 
 #include <QElapsedTimer>
@@ -36,27 +37,7 @@ bool loadSettings(TempAppDir& dir, const QList<QPair<QString, QString>>& changes
     return dir.replaceInFile(QStringLiteral("res/config.xml"), changes) && g_SysConfig.load();
 }
 
-int runLoop(int boundMs)
-{
-    QTimer bound;
-    bound.setSingleShot(true);
-    QObject::connect(&bound, &QTimer::timeout, [] { QCoreApplication::exit(-1); });
-    bound.start(boundMs);
-    return QCoreApplication::exec();
-}
 
-// Waits until the device has received the line (count times in all).
-bool received(SimDevice& device, const QByteArray& line, int count = 1, int ms = 5000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < ms) {
-        if (device.receivedLines().count(line) >= count)
-            return true;
-        QTest::qWait(10);
-    }
-    return device.receivedLines().count(line) >= count;
-}
 
 QString describe(const QList<QByteArray>& lines)
 {

@@ -18,6 +18,7 @@
 #include "teach/wndteach.h"
 #include "tests/support/modalanswerer.h"
 #include "tests/support/simdevice.h"
+#include "tests/support/testwaits.h"
 #include "tests/support/tempappdir.h"
 
 #include <QApplication>
@@ -97,17 +98,6 @@ QImage resourceImage(const QString& path)
     return QImage(path).convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
-// Runs the application's event loop, as main does, until something ends it or until the bound;
-// answers its exit code (-1 at the bound). The application's own loop also clears the quit
-// state that an exit leaves behind, so later modal loops of the test still run.
-int runLoop(int boundMs)
-{
-    QTimer bound;
-    bound.setSingleShot(true);
-    QObject::connect(&bound, &QTimer::timeout, [] { QCoreApplication::exit(-1); });
-    bound.start(boundMs);
-    return QCoreApplication::exec();
-}
 }
 
 class TestMainWindow : public QObject {

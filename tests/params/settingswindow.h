@@ -11,6 +11,7 @@
 #include "params/paramdialog.h"
 #include "tests/support/modalanswerer.h"
 #include "tests/support/simdevice.h"
+#include "tests/support/testwaits.h"
 #include "tests/support/tempappdir.h"
 
 #include <functional>
@@ -22,18 +23,6 @@
 #include <QStringList>
 #include <QTest>
 
-// Waits (pumping events) until the device has received the line count times, within ms.
-inline bool received(SimDevice& device, const QByteArray& line, int count = 1, int ms = 5000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < ms) {
-        if (device.receivedLines().count(line) >= count)
-            return true;
-        QTest::qWait(5);
-    }
-    return device.receivedLines().count(line) >= count;
-}
 
 // The lines joined for a failure message that shows the whole list.
 inline QString describe(const QList<QByteArray>& lines)

@@ -12,6 +12,7 @@
 #include "tests/params/settingswindow.h"
 #include "tests/support/modalanswerer.h"
 #include "tests/support/simdevice.h"
+#include "tests/support/testwaits.h"
 #include "tests/support/tempappdir.h"
 
 #include <QComboBox>
@@ -26,14 +27,6 @@
 
 namespace {
 
-int runLoop(int boundMs)
-{
-    QTimer bound;
-    bound.setSingleShot(true);
-    QObject::connect(&bound, &QTimer::timeout, [] { QCoreApplication::exit(-1); });
-    bound.start(boundMs);
-    return QCoreApplication::exec();
-}
 
 // The value a dump line sets in its field, as the field shows it.
 QString fieldValue(QWidget* w)

@@ -13,6 +13,7 @@
 #include "teach/wndteachform.h"
 #include "tests/support/modalanswerer.h"
 #include "tests/support/simdevice.h"
+#include "tests/support/testwaits.h"
 #include "tests/support/tempappdir.h"
 
 #include <QElapsedTimer>
@@ -21,20 +22,6 @@
 #include <QtTest>
 
 #include <memory>
-
-namespace {
-bool received(SimDevice& device, const QByteArray& line, int count = 1, int ms = 5000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < ms) {
-        if (device.receivedLines().count(line) >= count)
-            return true;
-        QTest::qWait(10);
-    }
-    return device.receivedLines().count(line) >= count;
-}
-}
 
 class TestTeachDevice : public QObject {
     Q_OBJECT

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "tests/support/simdevice.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTest>
+#include <QTimer>
+
+// Waits (pumping events) until the device has received the line count times, within ms.
+inline bool received(SimDevice& device, const QByteArray& line, int count = 1, int ms = 5000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < ms) {
+        if (device.receivedLines().count(line) >= count)
+            return true;
+        QTest::qWait(5);
+    }
+    return device.receivedLines().count(line) >= count;
+}
+
+// Runs the application's event loop, as main does, until something ends it or until the bound;
+// answers its exit code (-1 at the bound). The application's own loop also clears the quit
+// state that an exit leaves behind, so later modal loops of the test still run.
+inline int runLoop(int boundMs)
+{
+    QTimer bound;
+    bound.setSingleShot(true);
+    QObject::connect(&bound, &QTimer::timeout, [] { QCoreApplication::exit(-1); });
+    bound.start(boundMs);
+    return QCoreApplication::exec();
+}
