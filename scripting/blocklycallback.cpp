@@ -1,0 +1,129 @@
+// Python.h first: it must not see Qt's "slots" macro.
+#define PY_SSIZE_T_CLEAN
+#include <Python.h>
+
+#include "core/qserial.h"
+#include "scripting/c2pythoninterface.h"
+#include "scripting/pythoncallback.h"
+
+namespace {
+
+// Waits with the interpreter lock released, so that threads the script started keep running.
+template <typename Fn> void withoutInterpreterLock(Fn fn)
+{
+    Py_BEGIN_ALLOW_THREADS fn();
+    Py_END_ALLOW_THREADS
+}
+
+PyObject* sendMessage(PyObject*, PyObject* args)
+{
+    const char* text = nullptr;
+    if (!PyArg_ParseTuple(args, "s", &text))
+        return nullptr;
+    bool sent = false;
+    withoutInterpreterLock([&] { sent = g_C2PythonInterface.sendLine(text); });
+    if (!sent) {
+        PyErr_SetString(PyExc_RuntimeError, "The device command was refused: the run was stopped "
+                                            "or the script calls the device too fast.");
+        return nullptr;
+    }
+    return PyLong_FromLong(0);
+}
+
+PyObject* dof6(PyObject*, PyObject* args)
+{
+    double v[6] = {};
+    if (!PyArg_ParseTuple(args, "dddddd", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5]))
+        return nullptr;
+    const QVector<double> joints = BlocklyCallBack::dof6(v[0], v[1], v[2], v[3], v[4], v[5]);
+    return Py_BuildValue("(dddddd)", joints.value(0), joints.value(1), joints.value(2),
+        joints.value(3), joints.value(4), joints.value(5));
+}
+
+PyObject* log(PyObject*, PyObject* args)
+{
+    const char* text = nullptr;
+    if (!PyArg_ParseTuple(args, "s", &text))
+        return nullptr;
+    g_C2PythonInterface.log(text);
+    return PyLong_FromLong(0);
+}
+
+PyObject* getColorSensor(PyObject*, PyObject* args)
+{
+    int code = 0;
+    if (!PyArg_ParseTuple(args, "i", &code))
+        return nullptr;
+    QByteArray reply;
+    withoutInterpreterLock(
+        [&] { g_QSerial.sendAndWait(QStringLiteral("M60"), reply, 1000, "Color:"); });
+    return PyLong_FromLong(PythonCallBack::colorMatches(code, reply));
+}
+
+PyObject* setIOADOValue(PyObject*, PyObject* args)
+{
+    int index = 0;
+    int value = 0;
+    if (!PyArg_ParseTuple(args, "i|i", &index, &value))
+        return nullptr;
+    g_QSerial.setIOADOValue(short(index), short(value));
+    return PyLong_FromLong(0);
+}
+
+PyObject* getIOADIValue(PyObject*, PyObject* args)
+{
+    int index = 0;
+    if (!PyArg_ParseTuple(args, "i", &index))
+        return nullptr;
+    ushort value = 0;
+    withoutInterpreterLock([&] { g_QSerial.getIOADIValue(short(index), &value); });
+    return PyLong_FromLong(value);
+}
+
+PyObject* setIOAFOValue(PyObject*, PyObject* args)
+{
+    int index = 0;
+    float value = 0.0f;
+    if (!PyArg_ParseTuple(args, "i|f", &index, &value))
+        return nullptr;
+    g_QSerial.setIOAFOValue(short(index), value);
+    return PyLong_FromLong(0);
+}
+
+PyObject* getIOAFIValue(PyObject*, PyObject* args)
+{
+    int index = 0;
+    if (!PyArg_ParseTuple(args, "i", &index))
+        return nullptr;
+    float value = 0.0f;
+    withoutInterpreterLock([&] { g_QSerial.getIOAFIValue(short(index), &value); });
+    return PyFloat_FromDouble(double(value));
+}
+
+PyMethodDef s_methods[] = {
+    { "sendMessage", sendMessage, METH_VARARGS, "GCode" },
+    { "DOF6", dof6, METH_VARARGS, "DOF6" },
+    { "Log", log, METH_VARARGS, "Log" },
+    { "getColorSensor", getColorSensor, METH_VARARGS, "getColorSensor" },
+    { "setIOADOValue", setIOADOValue, METH_VARARGS, "setIOADOValue" },
+    { "getIOADIValue", getIOADIValue, METH_VARARGS, "getIOADIValue" },
+    { "setIOAFOValue", setIOAFOValue, METH_VARARGS, "setIOAFOValue" },
+    { "getIOAFIValue", getIOAFIValue, METH_VARARGS, "getIOAFIValue" },
+    { nullptr, nullptr, 0, nullptr },
+};
+
+PyModuleDef s_module = { PyModuleDef_HEAD_INIT, "BlocklyCallBack", "", -1, s_methods, nullptr,
+    nullptr, nullptr, nullptr };
+
+} // namespace
+
+PyMODINIT_FUNC initPythonWrap(void) { return PyModule_Create2(&s_module, 1013); }
+
+namespace BlocklyCallBack {
+
+bool registerModule()
+{
+    return PyImport_AppendInittab("BlocklyCallBack", initPythonWrap) == 0;
+}
+
+} // namespace BlocklyCallBack
