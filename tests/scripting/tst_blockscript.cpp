@@ -6,11 +6,15 @@
 #include "scripting/c2pythoninterface.h"
 #include "scripting/qscriptthread.h"
 #include "scripting/scriptrunguard.h"
+#include "scripting/scriptwnd.h"
+#include "tests/support/modalanswerer.h"
 #include "tests/support/simcontrolbox.h"
 #include "tests/support/simdevice.h"
 #include "tests/support/tempappdir.h"
 
 #include <QFile>
+#include <QTextBrowser>
+#include <QTextEdit>
 #include <QtTest>
 
 #include <cmath>
@@ -377,6 +381,100 @@ private slots:
         QVERIFY(m_thread->isRunning());
         m_thread.reset();
         QCOMPARE(ScriptRunGuard::holder(), QString());
+    }
+
+    void paneRunWritesTempFileAndRuns()
+    {
+        ScriptWnd pane;
+        QSignalSpy status(&pane, &ScriptWnd::pythonScriptRunStatus);
+        const QString code = kHead + QStringLiteral("Log('caf\u00e9')");
+        pane.showCode(code);
+        QCOMPARE(pane.logPane()->toPlainText(), QStringLiteral("Open file complete"));
+        pane.runCode(code, QString());
+        QCOMPARE(pane.logPane()->toPlainText(), QString());
+        QFile file(ScriptWnd::tempScriptPath());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(file.readAll()), code + QLatin1Char('\n'));
+        QDeadlineTimer deadline(15000);
+        while (!pane.logPane()->toPlainText().contains(QStringLiteral("tmpkzq done!"))
+            && !deadline.hasExpired())
+            QTest::qWait(10);
+        QCOMPARE(pane.logPane()->toPlainText(), QStringLiteral("caf\u00e9\ntmpkzq done!\n"));
+        QVERIFY(status.size() >= 2);
+        QCOMPARE(status.first().first().toBool(), true);
+        QCOMPARE(status.last().first().toBool(), false);
+    }
+
+    void paneConfirmStopDuringRun()
+    {
+        m_dev->setReply("G0 X1", SimReply::silence());
+        ScriptWnd pane;
+        const QString code = kHead + QStringLiteral("sendMessage('G0 X1')\nsendMessage('G0 X2')");
+        pane.showCode(code);
+        pane.runCode(code, QString());
+        QVERIFY(receivedAtLeast(*m_dev, 1));
+        {
+            ModalAnswerer answerer;
+            answerer.clickButton(QStringLiteral("btnClose"));
+            pane.showCode(code);
+            pane.runCode(code, QString());
+            QCOMPARE(answerer.last().text, QStringLiteral("Script is running, force end?"));
+        }
+        QTest::qWait(100);
+        QVERIFY(pane.scriptThread().isRunning());
+        // A step during the run overwrites the file and starts nothing.
+        pane.stepRun(kHead + QStringLiteral("Log('step')"));
+        QFile file(ScriptWnd::tempScriptPath());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.readAll().endsWith("Log('step')\n"));
+        {
+            ModalAnswerer answerer;
+            answerer.clickButton(QStringLiteral("btnYes"));
+            pane.showCode(code);
+            pane.runCode(code, QString());
+            QVERIFY(answerer.errors().isEmpty());
+        }
+        QDeadlineTimer deadline(10000);
+        while (pane.scriptThread().isRunning() && !deadline.hasExpired())
+            QTest::qWait(10);
+        QVERIFY(!pane.scriptThread().isRunning());
+        QTest::qWait(100);
+        // No new run started after the forced end.
+        QVERIFY(!pane.scriptThread().isRunning());
+        QVERIFY(!pane.logPane()->toPlainText().contains(QStringLiteral("step")));
+        QVERIFY(!texts(m_dev->receivedLines()).contains(QStringLiteral("G0 X2")));
+    }
+
+    void paneUnwritableScriptStartsNothing()
+    {
+        ScriptWnd pane;
+        // A folder in the temporary file's place: it cannot be written.
+        QVERIFY(QDir().mkpath(ScriptWnd::tempScriptPath()));
+        pane.showCode(kHead + QStringLiteral("sendMessage('G0 X1')"));
+        pane.runCode(QString(), QString());
+        QTest::qWait(100);
+        QVERIFY(!pane.scriptThread().isRunning());
+        QVERIFY(pane.logPane()->toPlainText().contains(QStringLiteral("Unable to write")));
+        pane.stepRun(QStringLiteral("sendMessage('G0 X1')"));
+        QTest::qWait(100);
+        QVERIFY(!pane.scriptThread().isRunning());
+        QVERIFY(m_dev->receivedLines().isEmpty());
+    }
+
+    void saveNameGetsPyExtension_data()
+    {
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QString>("used");
+        QTest::newRow("plain") << "/a/prog" << "/a/prog.py";
+        QTest::newRow("py") << "/a/prog.py" << "/a/prog.py";
+        QTest::newRow("py in the middle") << "/a/my.pyramid" << "/a/my.pyramid";
+        QTest::newRow("upper case") << "/a/prog.PY" << "/a/prog.PY.py";
+    }
+    void saveNameGetsPyExtension()
+    {
+        QFETCH(QString, chosen);
+        QFETCH(QString, used);
+        QCOMPARE(ScriptWnd::withPyExtension(chosen), used);
     }
 
     void dof6FollowsTheKinematics()
