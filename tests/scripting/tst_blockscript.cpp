@@ -239,25 +239,28 @@ private slots:
 
     void pauseHoldsThenStopEnds()
     {
+        // G0 X2 may already wait for the held "ok" of G0 X1, past its pause check; G0 X3 surely
+        // meets the pause.
         m_dev->setReply("G0 X1", SimReply::silence());
-        QVERIFY(start(QStringLiteral("sendMessage('G0 X1')\nLog('paused')\nsendMessage('G0 X2')\n"
-                                     "Log('not reached')")));
+        QVERIFY(start(QStringLiteral("sendMessage('G0 X1')\nsendMessage('G0 X2')\nLog('paused')\n"
+                                     "sendMessage('G0 X3')\nLog('not reached')")));
         QVERIFY(receivedAtLeast(*m_dev, 1));
         g_C2PythonInterface.pause();
         m_dev->write("ok\r\n");
-        QDeadlineTimer deadline(5000);
-        while (!m_log.contains(QStringLiteral("paused")) && !deadline.hasExpired())
-            QTest::qWait(10);
-        QTest::qWait(200);
-        QCOMPARE(texts(m_dev->receivedLines()), QStringList { QStringLiteral("G0 X1") });
+        QTest::qWait(300);
+        const QStringList held = texts(m_dev->receivedLines());
+        QVERIFY2(held == QStringList { QStringLiteral("G0 X1") }
+                || held == (QStringList { QStringLiteral("G0 X1"), QStringLiteral("G0 X2") }),
+            qPrintable(held.join(QLatin1Char('|'))));
         QVERIFY(m_thread->isRunning());
         m_thread->abortRun();
         QVERIFY(waitForEnd());
         QVERIFY(!m_log.contains(QStringLiteral("not reached")));
-        QVERIFY(!texts(m_dev->receivedLines()).contains(QStringLiteral("G0 X2")));
+        QVERIFY(!texts(m_dev->receivedLines()).contains(QStringLiteral("G0 X3")));
         // The refused call's error, then the done line.
-        QCOMPARE(m_log.size(), 3);
-        QVERIFY2(m_log.at(1).contains(QStringLiteral("refused")), qPrintable(m_log.at(1)));
+        QCOMPARE(m_log.size(), held.size() + 1);
+        QVERIFY2(m_log.at(m_log.size() - 2).contains(QStringLiteral("refused")),
+            qPrintable(m_log.join(QLatin1Char('|'))));
     }
 
     void errorReplyAbortsAndLaterLinesStillRecorded()
