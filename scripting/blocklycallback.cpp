@@ -2,7 +2,6 @@
 #define PY_SSIZE_T_CLEAN
 #include <Python.h>
 
-#include "core/qserial.h"
 #include "scripting/c2pythoninterface.h"
 #include "scripting/pythoncallback.h"
 
@@ -49,66 +48,15 @@ PyObject* log(PyObject*, PyObject* args)
     return PyLong_FromLong(0);
 }
 
-PyObject* getColorSensor(PyObject*, PyObject* args)
-{
-    int code = 0;
-    if (!PyArg_ParseTuple(args, "i", &code))
-        return nullptr;
-    QByteArray reply;
-    withoutInterpreterLock(
-        [&] { g_QSerial.sendAndWait(QStringLiteral("M60"), reply, 1000, "Color:"); });
-    return PyLong_FromLong(PythonCallBack::colorMatches(code, reply));
-}
-
-PyObject* setIOADOValue(PyObject*, PyObject* args)
-{
-    int index = 0;
-    int value = 0;
-    if (!PyArg_ParseTuple(args, "i|i", &index, &value))
-        return nullptr;
-    g_QSerial.setIOADOValue(short(index), short(value));
-    return PyLong_FromLong(0);
-}
-
-PyObject* getIOADIValue(PyObject*, PyObject* args)
-{
-    int index = 0;
-    if (!PyArg_ParseTuple(args, "i", &index))
-        return nullptr;
-    ushort value = 0;
-    withoutInterpreterLock([&] { g_QSerial.getIOADIValue(short(index), &value); });
-    return PyLong_FromLong(value);
-}
-
-PyObject* setIOAFOValue(PyObject*, PyObject* args)
-{
-    int index = 0;
-    float value = 0.0f;
-    if (!PyArg_ParseTuple(args, "i|f", &index, &value))
-        return nullptr;
-    g_QSerial.setIOAFOValue(short(index), value);
-    return PyLong_FromLong(0);
-}
-
-PyObject* getIOAFIValue(PyObject*, PyObject* args)
-{
-    int index = 0;
-    if (!PyArg_ParseTuple(args, "i", &index))
-        return nullptr;
-    float value = 0.0f;
-    withoutInterpreterLock([&] { g_QSerial.getIOAFIValue(short(index), &value); });
-    return PyFloat_FromDouble(double(value));
-}
-
 PyMethodDef s_methods[] = {
     { "sendMessage", sendMessage, METH_VARARGS, "GCode" },
     { "DOF6", dof6, METH_VARARGS, "DOF6" },
     { "Log", log, METH_VARARGS, "Log" },
-    { "getColorSensor", getColorSensor, METH_VARARGS, "getColorSensor" },
-    { "setIOADOValue", setIOADOValue, METH_VARARGS, "setIOADOValue" },
-    { "getIOADIValue", getIOADIValue, METH_VARARGS, "getIOADIValue" },
-    { "setIOAFOValue", setIOAFOValue, METH_VARARGS, "setIOAFOValue" },
-    { "getIOAFIValue", getIOAFIValue, METH_VARARGS, "getIOAFIValue" },
+    { "getColorSensor", PythonCallBack::getColorSensor, METH_VARARGS, "getColorSensor" },
+    { "setIOADOValue", PythonCallBack::setIOADOValue, METH_VARARGS, "setIOADOValue" },
+    { "getIOADIValue", PythonCallBack::getIOADIValue, METH_VARARGS, "getIOADIValue" },
+    { "setIOAFOValue", PythonCallBack::setIOAFOValue, METH_VARARGS, "setIOAFOValue" },
+    { "getIOAFIValue", PythonCallBack::getIOAFIValue, METH_VARARGS, "getIOAFIValue" },
     { nullptr, nullptr, 0, nullptr },
 };
 
