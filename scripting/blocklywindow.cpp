@@ -9,7 +9,7 @@ BlocklyWindow::BlocklyWindow(QWidget* parent)
     setObjectName(QStringLiteral("BlocklyWindow"));
     // The script pane's thread object hands device lines to the bridge.
     connect(&g_QSerial, SIGNAL(sigMessage(int, QString)), C2PythonInterface::instance(),
-        SLOT(OnSerialMessage(int, QString)));
+        SLOT(OnSerialMessage(int, QString)), Qt::UniqueConnection);
 }
 
 BlocklyWindow::~BlocklyWindow() = default;

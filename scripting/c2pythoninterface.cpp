@@ -1,19 +1,153 @@
 #include "scripting/c2pythoninterface.h"
 
+#include "core/machineregistry.h"
+#include "core/qarm6.h"
+#include "core/qserial.h"
+#include "core/xsysconfig.h"
+#include "geometry/armkinematics.h"
+#include "scripting/scriptreplies.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QThread>
+
+#include <limits>
+
 C2PythonInterface g_C2PythonInterface;
 
 C2PythonInterface::C2PythonInterface()
-    : m_runStart(QDateTime::currentDateTime())
-    , m_warningTime(m_runStart)
+    : m_clock([] { return QDateTime::currentMSecsSinceEpoch(); })
 {
+    m_runStart = m_clock();
 }
 
 C2PythonInterface::~C2PythonInterface() = default;
 
 C2PythonInterface* C2PythonInterface::instance() { return &g_C2PythonInterface; }
 
+QString C2PythonInterface::rateWarning()
+{
+    return QStringLiteral("c funtions are called too fast to be called, pls check your script!");
+}
+
+void C2PythonInterface::setClock(Clock clock)
+{
+    m_clock = clock ? std::move(clock) : Clock([] { return QDateTime::currentMSecsSinceEpoch(); });
+}
+
+bool C2PythonInterface::resetRun()
+{
+    m_commandCount = 0;
+    m_runStart = m_clock();
+    m_warning = true;
+    m_pause = false;
+    m_state = LinkIdle;
+    m_recordFile.clear();
+    m_recordOnly = false;
+    return true;
+}
+
+template <typename Pred> void C2PythonInterface::waitWhile(Pred pred)
+{
+    while (pred()) {
+        QCoreApplication::processEvents();
+        QThread::msleep(10);
+    }
+}
+
+bool C2PythonInterface::sendLine(const char* line)
+{
+    if (!line || !*line)
+        return true;
+    if (!m_recordFile.isEmpty()) {
+        // Recorded before the guard and the waits: a refused line still stands in the file.
+        QFile file(m_recordFile);
+        if (file.open(QIODevice::WriteOnly | QIODevice::Append)) {
+            file.write(line);
+            file.write("\n");
+        }
+        if (m_recordOnly)
+            return true;
+    }
+    if (!checkRate())
+        return false;
+    waitWhile([this] { return m_pause.load(); });
+    waitWhile([this] { return m_state.load() == LinkAwaitingOk; });
+    if (m_state.load() == LinkAborted)
+        return false;
+    m_state = LinkAwaitingOk;
+    g_QSerial.send(QString::fromUtf8(line));
+    return true;
+}
+
+void C2PythonInterface::log(const char* text)
+{
+    if (text && checkRate())
+        emit sigLogInfo(QString::fromUtf8(text));
+}
+
+void C2PythonInterface::sendDirect(const QString& line) { g_QSerial.send(line); }
+
+bool C2PythonInterface::checkRate()
+{
+    ++m_commandCount;
+    const qint64 elapsed = m_clock() - m_runStart;
+    const float rate = elapsed == 0 ? std::numeric_limits<float>::infinity()
+                                    : float(m_commandCount) / float(elapsed);
+    if (rate > 10.0f) {
+        if (m_warning) {
+            m_warning = false;
+            emit sigLogInfo(rateWarning());
+        }
+        return false;
+    }
+    return true;
+}
+
+void C2PythonInterface::setRecordFile(const QString& path)
+{
+    m_recordFile = path;
+    if (path.isEmpty())
+        return;
+    QFile file(path);
+    if (file.open(QIODevice::ReadWrite))
+        file.resize(0);
+}
+
+void C2PythonInterface::abort()
+{
+    m_state = LinkAborted;
+    m_pause = false;
+}
+
 void C2PythonInterface::OnSerialMessage(int type, QString message)
 {
-    Q_UNUSED(type)
-    Q_UNUSED(message)
+    if (type == SerialClosed || type == SerialWriteError) {
+        m_state = LinkAborted;
+        return;
+    }
+    if (type != SerialReceived)
+        return;
+    const int state = m_state.load();
+    if (isScriptFailureReply(message))
+        m_state = LinkAborted;
+    else if (message.contains(QLatin1String("<Run,")) && state == LinkFinishing)
+        sendDirect(g_SysConfig.getGcodeQuery());
+    else if (message.contains(QLatin1String("ok")) && state != LinkFinishing
+        && state != LinkAborted)
+        m_state = LinkOkReceived;
 }
+
+namespace BlocklyCallBack {
+
+QVector<double> dof6(double x, double y, double z, double rx, double ry, double rz)
+{
+    const auto* arm = qobject_cast<QArm6*>(g_MachineRegistry.currentMachine());
+    if (!arm || arm->dhParams().size() != 6)
+        return QVector<double>(6, ArmKinematics::OutOfLimit);
+    ArmKinematics solver;
+    solver.setup(arm);
+    return solver.inverse(x, y, z, rx, ry, rz);
+}
+
+} // namespace BlocklyCallBack

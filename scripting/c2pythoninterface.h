@@ -4,7 +4,23 @@
 #include <QObject>
 #include <QString>
 
-// The bridge between block scripts and the device.
+#include <atomic>
+#include <functional>
+
+struct _object;
+
+// What the bridge knows of the command line last sent for a block script.
+enum BridgeLinkState {
+    LinkIdle = 0, // no command awaits a reply
+    LinkAwaitingOk = 1, // a paced line went out and its "ok" is awaited
+    LinkAborted = 2, // serial fault, error line or Stop: every further paced send fails
+    LinkOkReceived = 3, // an "ok" arrived
+    LinkFinishing = 4, // the script ended and the status query went out
+};
+
+// The bridge between block scripts and the device: paces command lines on "ok", records them
+// for an export or download, refuses calls that come too fast, and holds the pause and abort
+// switches. One global instance on the GUI thread; the script thread calls it during a run.
 class C2PythonInterface : public QObject {
     Q_OBJECT
 public:
@@ -13,19 +29,59 @@ public:
 
     static C2PythonInterface* instance();
 
-    int bridgeState() const { return m_state; }
+    // Per-run reset, on the script thread at the start of every run. Always true.
+    bool resetRun();
+    // The paced send of one UTF-8 line; false when the run is aborted or the call too fast.
+    bool sendLine(const char* line);
+    void log(const char* text);
+    void sendDirect(const QString& line);
+    // The rate guard: at most 10 guarded calls per millisecond on average since the run start.
+    bool checkRate();
+    void setRecordFile(const QString& path);
+    void setRecordOnly() { m_recordOnly = true; }
+    QString recordFile() const { return m_recordFile; }
+
+    void pause() { m_pause = true; }
+    void abort();
+    int linkState() const { return m_state.load(); }
+    void setIdle() { m_state = LinkIdle; }
+    void setFinishing() { m_state = LinkFinishing; }
+    int callCount() const { return m_commandCount; }
+
+    // Milliseconds since the epoch; a seam so that tests can set the elapsed time.
+    using Clock = std::function<qint64()>;
+    void setClock(Clock clock);
+
+    static QString rateWarning();
 
 public slots:
     void OnSerialMessage(int type, QString message);
 
+signals:
+    void sigLogInfo(QString szLog);
+
 private:
-    QDateTime m_runStart;
-    QDateTime m_warningTime;
+    // Processes the calling thread's events in 10 ms steps while the condition holds.
+    template <typename Pred> void waitWhile(Pred pred);
+
+    qint64 m_runStart = 0;
     int m_commandCount = 0;
     bool m_warning = true;
-    int m_state = 0;
+    std::atomic<int> m_state { LinkIdle };
+    std::atomic<bool> m_pause { false };
     QString m_recordFile;
     bool m_recordOnly = false;
+    Clock m_clock;
 };
 
 extern C2PythonInterface g_C2PythonInterface;
+
+// The built-in module "BlocklyCallBack" of block scripts.
+extern "C" struct _object* initPythonWrap(void);
+
+namespace BlocklyCallBack {
+// Registers the module as built-in; call before every interpreter start. False on failure.
+bool registerModule();
+// The joints for a pose on the current six-axis machine; six 1000s (out of reach) without one.
+QVector<double> dof6(double x, double y, double z, double rx, double ry, double rz);
+}

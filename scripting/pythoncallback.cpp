@@ -71,13 +71,33 @@ PyObject* receiveMessage(PyObject*, PyObject* args)
     return PyLong_FromLong(0);
 }
 
+PyMethodDef s_methods[] = {
+    { "sendMessage", sendMessage, METH_VARARGS, "sendMessage" },
+    { "receiveMessage", receiveMessage, METH_VARARGS, "receiveMessage" },
+    { "getColorSensor", PythonCallBack::getColorSensor, METH_VARARGS, "getColorSensor" },
+    { "setIOADOValue", PythonCallBack::setIOADOValue, METH_VARARGS, "setIOADOValue" },
+    { "getIOADIValue", PythonCallBack::getIOADIValue, METH_VARARGS, "getIOADIValue" },
+    { "setIOAFOValue", PythonCallBack::setIOAFOValue, METH_VARARGS, "setIOAFOValue" },
+    { "getIOAFIValue", PythonCallBack::getIOAFIValue, METH_VARARGS, "getIOAFIValue" },
+    { nullptr, nullptr, 0, nullptr },
+};
+
+PyModuleDef s_module = { PyModuleDef_HEAD_INIT, "PythonCallBack", nullptr, -1, s_methods, nullptr,
+    nullptr, nullptr, nullptr };
+
+} // namespace
+
+PyMODINIT_FUNC PyInit_PythonCallBack(void) { return PyModule_Create2(&s_module, 1013); }
+
+namespace PythonCallBack {
+
 PyObject* getColorSensor(PyObject*, PyObject* args)
 {
     int code = 0;
     if (!PyArg_ParseTuple(args, "i", &code))
         return nullptr;
     QByteArray reply;
-    withoutInterpreterLock(
+    ::withoutInterpreterLock(
         [&] { g_QSerial.sendAndWait(QStringLiteral("M60"), reply, 1000, "Color:"); });
     return PyLong_FromLong(PythonCallBack::colorMatches(code, reply));
 }
@@ -98,7 +118,7 @@ PyObject* getIOADIValue(PyObject*, PyObject* args)
     if (!PyArg_ParseTuple(args, "i", &index))
         return nullptr;
     ushort value = 0;
-    withoutInterpreterLock([&] { g_QSerial.getIOADIValue(short(index), &value); });
+    ::withoutInterpreterLock([&] { g_QSerial.getIOADIValue(short(index), &value); });
     return PyLong_FromLong(value);
 }
 
@@ -118,29 +138,9 @@ PyObject* getIOAFIValue(PyObject*, PyObject* args)
     if (!PyArg_ParseTuple(args, "i", &index))
         return nullptr;
     float value = 0.0f;
-    withoutInterpreterLock([&] { g_QSerial.getIOAFIValue(short(index), &value); });
+    ::withoutInterpreterLock([&] { g_QSerial.getIOAFIValue(short(index), &value); });
     return PyFloat_FromDouble(double(value));
 }
-
-PyMethodDef s_methods[] = {
-    { "sendMessage", sendMessage, METH_VARARGS, "sendMessage" },
-    { "receiveMessage", receiveMessage, METH_VARARGS, "receiveMessage" },
-    { "getColorSensor", getColorSensor, METH_VARARGS, "getColorSensor" },
-    { "setIOADOValue", setIOADOValue, METH_VARARGS, "setIOADOValue" },
-    { "getIOADIValue", getIOADIValue, METH_VARARGS, "getIOADIValue" },
-    { "setIOAFOValue", setIOAFOValue, METH_VARARGS, "setIOAFOValue" },
-    { "getIOAFIValue", getIOAFIValue, METH_VARARGS, "getIOAFIValue" },
-    { nullptr, nullptr, 0, nullptr },
-};
-
-PyModuleDef s_module = { PyModuleDef_HEAD_INIT, "PythonCallBack", nullptr, -1, s_methods, nullptr,
-    nullptr, nullptr, nullptr };
-
-} // namespace
-
-PyMODINIT_FUNC PyInit_PythonCallBack(void) { return PyModule_Create2(&s_module, 1013); }
-
-namespace PythonCallBack {
 
 bool registerModule()
 {

@@ -19,4 +19,11 @@ int colorMatches(int code, const QByteArray& reply);
 // Appends one sent line to a record file (export or download); a file that does not open is
 // skipped.
 void appendRecord(const QString& path, const QString& line);
+// The colour sensor and the four virtual I/O register calls, shared with the block scripts'
+// module "BlocklyCallBack".
+struct _object* getColorSensor(struct _object* self, struct _object* args);
+struct _object* setIOADOValue(struct _object* self, struct _object* args);
+struct _object* getIOADIValue(struct _object* self, struct _object* args);
+struct _object* setIOAFOValue(struct _object* self, struct _object* args);
+struct _object* getIOAFIValue(struct _object* self, struct _object* args);
 }

@@ -1,0 +1,193 @@
+#include "scripting/qscriptthread.h"
+
+#include "core/apppaths.h"
+#include "core/qserial.h"
+#include "core/xsysconfig.h"
+#include "scripting/c2pythoninterface.h"
+#include "scripting/pythonengine.h"
+#include "scripting/scriptrunguard.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include <atomic>
+
+namespace {
+
+// Counts block runs, so that a late interrupt of an aborted run never reaches a later one.
+std::atomic<int> s_runSerial { 0 };
+
+bool blockRunUnderWay(int serial)
+{
+    return s_runSerial.load() == serial && ScriptRunGuard::holder() == QScriptThread::guardOwner();
+}
+
+void processWhileAwaitingOk(int stepMs)
+{
+    while (g_C2PythonInterface.linkState() == LinkAwaitingOk) {
+        QThread::msleep(stepMs);
+        QCoreApplication::processEvents();
+    }
+}
+
+} // namespace
+
+QScriptThread::QScriptThread()
+{
+    connect(&m_thread, &QThread::started, this, &QScriptThread::run);
+    connect(&m_thread, &QThread::finished, this, &QScriptThread::threadQuit);
+    moveToThread(&m_thread);
+    // Unique: the block page's window makes the same connection.
+    connect(&g_QSerial, SIGNAL(sigMessage(int, QString)), C2PythonInterface::instance(),
+        SLOT(OnSerialMessage(int, QString)), Qt::UniqueConnection);
+}
+
+QScriptThread::~QScriptThread() { stop(); }
+
+bool QScriptThread::start(const QString& path, const QString& exportArg)
+{
+    if (m_thread.isRunning())
+        return true;
+    if (!ScriptRunGuard::tryAcquire(guardOwner())) {
+        emit sigScriptResult(ScriptRunGuard::refusalMessage());
+        return true;
+    }
+    ++s_runSerial;
+    m_path = path;
+    m_exportArg = exportArg;
+    const QString name = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+    m_module = name.left(name.indexOf(QLatin1Char('.')));
+    m_thread.start(QThread::InheritPriority);
+    return true;
+}
+
+bool QScriptThread::waitPumping(int ms)
+{
+    // The run's last steps hand lines to the link, whose port work is done on this (the GUI)
+    // thread: a plain wait here would never see the run end.
+    QElapsedTimer waited;
+    waited.start();
+    while (!m_thread.wait(10)) {
+        if (waited.elapsed() >= ms)
+            return false;
+        QCoreApplication::processEvents();
+    }
+    return true;
+}
+
+bool QScriptThread::waitForEnd(int boundMs)
+{
+    if (waitPumping(AbortGraceMs))
+        return true;
+    // Interrupted again while it lasts: a script may catch one KeyboardInterrupt.
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < boundMs) {
+        PythonEngine::interrupt();
+        if (waitPumping(100))
+            return true;
+    }
+    return false;
+}
+
+void QScriptThread::stop()
+{
+    m_thread.quit();
+    if (!m_thread.isRunning())
+        return;
+    g_C2PythonInterface.abort();
+    if (waitForEnd(StopBoundMs))
+        return;
+    // Ending the thread by force would leave the interpreter's lock with a dead thread; only a
+    // script that swallows every interrupt gets here, and it is interrupted until it gives in.
+    qWarning("QScriptThread: the block script ignores Stop; interrupting it until it ends");
+    while (!waitPumping(100))
+        PythonEngine::interrupt();
+}
+
+bool QScriptThread::isRunning() const { return m_thread.isRunning(); }
+
+void QScriptThread::abortRun()
+{
+    g_C2PythonInterface.abort();
+    if (!m_thread.isRunning())
+        return;
+    // A script that no longer calls the device never sees the abort: interrupt it once after
+    // the grace, from a timer of the GUI thread (this object's own thread is busy running).
+    const int serial = s_runSerial.load();
+    QTimer::singleShot(AbortGraceMs, QCoreApplication::instance(), [serial] {
+        if (blockRunUnderWay(serial))
+            PythonEngine::interrupt();
+    });
+}
+
+void QScriptThread::run()
+{
+    emit scriptRunStatus(true);
+    if (!BlocklyCallBack::registerModule()) {
+        emit sigScriptResult(tr("program error") + QChar(0xFF01));
+        m_thread.quit();
+        ScriptRunGuard::release(guardOwner());
+        emit scriptRunStatus(false);
+        return;
+    }
+    const QString app = appDir();
+    PythonEngine engine;
+    const bool started
+        = engine.init((app + QStringLiteral("/res/controlbox/Python387")).toUtf8());
+    g_C2PythonInterface.resetRun();
+
+    QString program;
+    if (!m_exportArg.isEmpty()) {
+        const QStringList parts = m_exportArg.split(QLatin1Char('|'));
+        if (parts.size() < 2) {
+            g_C2PythonInterface.setRecordOnly();
+        } else {
+            program = parts.at(0);
+            m_exportArg = parts.at(1);
+        }
+        g_C2PythonInterface.setRecordFile(m_exportArg);
+    }
+    try {
+        QString apiDir = app + QStringLiteral("/res/blocklypython");
+        if (g_SysConfig.is4Axis())
+            apiDir = app + QStringLiteral("/res/blocklypython-Q6");
+        if (g_SysConfig.is3Axis())
+            apiDir = app + QStringLiteral("/res/blocklypython-3axis");
+        engine.addPath(apiDir);
+        engine.addPath(app);
+        if (!program.isEmpty()) {
+            QByteArray reply;
+            if (!g_QSerial.sendAndWait(QStringLiteral("o120") + program, reply, 3000, "ok")) {
+                engine.finalize();
+                m_thread.quit();
+                ScriptRunGuard::release(guardOwner());
+                emit scriptRunStatus(false);
+                emit sigScriptResult(tr("Error, unable to connect device!"));
+                return;
+            }
+        }
+        if (!started || !engine.loadModule(m_module, true))
+            emit sigScriptResult(engine.lastError());
+    } catch (...) {
+        // The run goes on to its closing steps whatever the script did.
+    }
+    engine.finalize();
+    if (!program.isEmpty()) {
+        processWhileAwaitingOk(100);
+        QByteArray reply;
+        g_QSerial.sendAndWait(QStringLiteral("o121"), reply, 3000, "ok");
+        g_C2PythonInterface.setIdle();
+    }
+    if (!m_exportArg.isEmpty())
+        emit sigScriptResult(tr("save GCode complete!"));
+    processWhileAwaitingOk(500);
+    g_C2PythonInterface.setFinishing();
+    g_C2PythonInterface.sendDirect(g_SysConfig.getGcodeQuery());
+    m_thread.quit();
+    ScriptRunGuard::release(guardOwner());
+    emit scriptRunStatus(false);
+}
+
+void QScriptThread::threadQuit() { emit sigScriptResult(m_module + QStringLiteral(" done!\r\n")); }

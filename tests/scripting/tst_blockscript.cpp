@@ -1,0 +1,526 @@
+#include "core/machineregistry.h"
+#include "core/qarm6.h"
+#include "core/qserial.h"
+#include "core/xsysconfig.h"
+#include "geometry/armkinematics.h"
+#include "scripting/c2pythoninterface.h"
+#include "scripting/qscriptthread.h"
+#include "scripting/scriptrunguard.h"
+#include "scripting/scriptwnd.h"
+#include "tests/support/modalanswerer.h"
+#include "tests/support/simcontrolbox.h"
+#include "tests/support/simdevice.h"
+#include "tests/support/tempappdir.h"
+
+#include <QFile>
+#include <QTextBrowser>
+#include <QTextEdit>
+#include <QtTest>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+// Every script starts a few milliseconds into its run: a device call in the run's first
+// millisecond is refused as too fast.
+const QString kHead = QStringLiteral("from BlocklyCallBack import *\nimport time\ntime.sleep(0.005)\n");
+
+QStringList texts(const QList<QByteArray>& raw)
+{
+    QStringList out;
+    for (const QByteArray& line : raw)
+        out << QString::fromUtf8(line);
+    return out;
+}
+
+} // namespace
+
+// The block-script bridge and the block script thread: scripts in the embedded interpreter,
+// their device calls against the simulated arm or controller box over a pseudo-terminal.
+class TestBlockScript : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TempAppDir> m_app;
+    std::unique_ptr<SimDevice> m_dev;
+    std::unique_ptr<QScriptThread> m_thread;
+    QStringList m_log;
+    bool m_running = false;
+
+    QString scriptPath() const { return m_app->path() + QStringLiteral("/tmpkzq.py"); }
+
+    void makeThread()
+    {
+        m_thread.reset(new QScriptThread());
+        connect(m_thread.get(), &QScriptThread::sigScriptResult, this,
+            [this](const QString& text) { m_log << text; });
+        connect(m_thread.get(), &QScriptThread::scriptRunStatus, this,
+            [this](bool running) { m_running = running; });
+    }
+    bool start(const QString& body, const QString& exportArg = QString())
+    {
+        if (!m_app->writeFile(QStringLiteral("tmpkzq.py"), (kHead + body + "\n").toUtf8()))
+            return false;
+        m_log.clear();
+        return m_thread->start(scriptPath(), exportArg);
+    }
+    // The run is over once the done line arrived.
+    bool waitForEnd(int ms = 15000)
+    {
+        QDeadlineTimer deadline(ms);
+        while (!m_log.contains(QStringLiteral("tmpkzq done!\r\n")) && !deadline.hasExpired())
+            QTest::qWait(10);
+        return m_log.contains(QStringLiteral("tmpkzq done!\r\n")) && !m_thread->isRunning();
+    }
+    bool receivedAtLeast(SimDevice& dev, int count, int ms = 5000)
+    {
+        QDeadlineTimer deadline(ms);
+        while (dev.receivedLines().size() < count && !deadline.hasExpired())
+            QTest::qWait(10);
+        return dev.receivedLines().size() >= count;
+    }
+    static bool openLink(const QString& path)
+    {
+        qputenv("ROVANA_EXTRA_PORTS", path.toUtf8());
+        return g_QSerial.open(path, 115200);
+    }
+    QString query() const { return g_SysConfig.getGcodeQuery(); }
+
+private slots:
+    void initTestCase()
+    {
+        g_QSerial.init();
+        connect(&g_C2PythonInterface, &C2PythonInterface::sigLogInfo, this,
+            [this](const QString& text) { m_log << text; });
+    }
+
+    void init()
+    {
+        m_thread.reset();
+        m_app.reset();
+        m_app.reset(new TempAppDir(TempAppDir::ShippedResources));
+        QVERIFY(g_SysConfig.load());
+        m_dev.reset(new SimDevice());
+        QVERIFY2(m_dev->start(), qPrintable(m_dev->errorString()));
+        QVERIFY(openLink(m_dev->portPath()));
+        QTest::qWait(50);
+        m_dev->clearReceived();
+        makeThread();
+        m_log.clear();
+    }
+
+    void cleanup()
+    {
+        m_thread.reset();
+        QCOMPARE(ScriptRunGuard::holder(), QString());
+        g_C2PythonInterface.setClock({});
+        g_QSerial.close();
+        m_dev.reset();
+        m_app.reset();
+    }
+
+    void rateGuard_data()
+    {
+        QTest::addColumn<qint64>("elapsed");
+        QTest::addColumn<int>("calls");
+        QTest::addColumn<int>("passed");
+        QTest::newRow("first millisecond") << qint64(0) << 3 << 0;
+        QTest::newRow("ten in one ms") << qint64(1) << 10 << 10;
+        QTest::newRow("eleventh in one ms") << qint64(1) << 15 << 10;
+        QTest::newRow("hundred in ten ms") << qint64(10) << 101 << 100;
+        QTest::newRow("slow") << qint64(1000) << 50 << 50;
+    }
+    void rateGuard()
+    {
+        QFETCH(qint64, elapsed);
+        QFETCH(int, calls);
+        QFETCH(int, passed);
+        qint64 now = 5000;
+        g_C2PythonInterface.setClock([&now] { return now; });
+        g_C2PythonInterface.resetRun();
+        now += elapsed;
+        m_log.clear();
+        int ok = 0;
+        for (int i = 0; i < calls; ++i)
+            ok += g_C2PythonInterface.checkRate() ? 1 : 0;
+        QCOMPARE(ok, passed);
+        QCoreApplication::processEvents();
+        QCOMPARE(m_log.count(C2PythonInterface::rateWarning()), passed < calls ? 1 : 0);
+    }
+
+    void rateGuardRefusesTooFastScriptOnce()
+    {
+        // The clock stands still: every guarded call of the run is in its first millisecond.
+        g_C2PythonInterface.setClock([] { return qint64(42); });
+        QVERIFY(start(QStringLiteral("for i in range(50):\n    Log('x')\nsendMessage('G0 X1')")));
+        QVERIFY(waitForEnd());
+        QCOMPARE(m_log.count(C2PythonInterface::rateWarning()), 1);
+        QVERIFY(!m_log.contains(QStringLiteral("x")));
+        QVERIFY(!texts(m_dev->receivedLines()).contains(QStringLiteral("G0 X1")));
+        QCOMPARE(m_log.last(), QStringLiteral("tmpkzq done!\r\n"));
+    }
+
+    void replyHandling_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<int>("to");
+        QTest::newRow("error") << int(LinkAwaitingOk) << 4 << "error:22" << int(LinkAborted);
+        QTest::newRow("Error") << int(LinkAwaitingOk) << 4 << "Error:22" << int(LinkAwaitingOk);
+        QTest::newRow("banner lower") << int(LinkIdle) << 4 << "rovana robot v1" << int(LinkAborted);
+        QTest::newRow("soft limit") << int(LinkFinishing) << 4 << "Soft limit" << int(LinkAborted);
+        QTest::newRow("Locked") << int(LinkOkReceived) << 4 << "Locked" << int(LinkAborted);
+        QTest::newRow("ok") << int(LinkAwaitingOk) << 4 << "ok" << int(LinkOkReceived);
+        QTest::newRow("ok when idle") << int(LinkIdle) << 4 << "ok" << int(LinkOkReceived);
+        QTest::newRow("ok finishing") << int(LinkFinishing) << 4 << "ok" << int(LinkFinishing);
+        QTest::newRow("ok aborted") << int(LinkAborted) << 4 << "ok" << int(LinkAborted);
+        QTest::newRow("port closed") << int(LinkAwaitingOk) << 1 << "" << int(LinkAborted);
+        QTest::newRow("write error") << int(LinkIdle) << 2 << "" << int(LinkAborted);
+        QTest::newRow("sent echo") << int(LinkAwaitingOk) << 3 << "ok" << int(LinkAwaitingOk);
+    }
+    void replyHandling()
+    {
+        QFETCH(int, from);
+        QFETCH(int, type);
+        QFETCH(QString, line);
+        QFETCH(int, to);
+        g_C2PythonInterface.resetRun();
+        if (from == LinkAborted)
+            g_C2PythonInterface.abort();
+        else if (from == LinkFinishing)
+            g_C2PythonInterface.setFinishing();
+        else if (from != LinkIdle)
+            g_C2PythonInterface.OnSerialMessage(SerialReceived, QStringLiteral("ok"));
+        if (from == LinkAwaitingOk) {
+            // A paced send puts the bridge into the awaiting state.
+            g_C2PythonInterface.setIdle();
+            g_C2PythonInterface.setClock([] { return qint64(1); });
+            g_C2PythonInterface.resetRun();
+            g_C2PythonInterface.setClock([] { return qint64(1000); });
+            QVERIFY(g_C2PythonInterface.sendLine("M400"));
+        }
+        QCOMPARE(g_C2PythonInterface.linkState(), from);
+        g_C2PythonInterface.OnSerialMessage(type, line);
+        QCOMPARE(g_C2PythonInterface.linkState(), to);
+    }
+
+    void runReportsInFinishingRepeatTheQuery()
+    {
+        g_C2PythonInterface.resetRun();
+        g_C2PythonInterface.setFinishing();
+        m_dev->clearReceived();
+        for (int i = 0; i < 3; ++i)
+            g_C2PythonInterface.OnSerialMessage(SerialReceived, QStringLiteral("<Run,1,2>"));
+        g_C2PythonInterface.OnSerialMessage(SerialReceived, QStringLiteral("<Idle,1,2>"));
+        QVERIFY(receivedAtLeast(*m_dev, 3));
+        QTest::qWait(50);
+        QCOMPARE(texts(m_dev->receivedLines()), (QStringList { query(), query(), query() }));
+        QCOMPARE(g_C2PythonInterface.linkState(), int(LinkFinishing));
+    }
+
+    void pacedSendingWaitsForOk()
+    {
+        m_dev->setReply("G0 X1", SimReply::silence());
+        QVERIFY(start(QStringLiteral("sendMessage('G0 X1')\nsendMessage('G0 X2')\n"
+                                     "sendMessage('')\nLog('end')")));
+        QVERIFY(receivedAtLeast(*m_dev, 1));
+        QTest::qWait(200);
+        QCOMPARE(texts(m_dev->receivedLines()), QStringList { QStringLiteral("G0 X1") });
+        m_dev->write("ok\r\n");
+        QVERIFY(waitForEnd());
+        QVERIFY(receivedAtLeast(*m_dev, 3));
+        QCOMPARE(texts(m_dev->receivedLines()),
+            (QStringList { QStringLiteral("G0 X1"), QStringLiteral("G0 X2"), query() }));
+        QCOMPARE(m_log, (QStringList { QStringLiteral("end"), QStringLiteral("tmpkzq done!\r\n") }));
+        QCOMPARE(g_C2PythonInterface.linkState(), int(LinkFinishing));
+        QCOMPARE(ScriptRunGuard::holder(), QString());
+    }
+
+    void pauseHoldsThenStopEnds()
+    {
+        // G0 X2 may already wait for the held "ok" of G0 X1, past its pause check; G0 X3 surely
+        // meets the pause.
+        m_dev->setReply("G0 X1", SimReply::silence());
+        QVERIFY(start(QStringLiteral("sendMessage('G0 X1')\nsendMessage('G0 X2')\nLog('paused')\n"
+                                     "sendMessage('G0 X3')\nLog('not reached')")));
+        QVERIFY(receivedAtLeast(*m_dev, 1));
+        g_C2PythonInterface.pause();
+        m_dev->write("ok\r\n");
+        QTest::qWait(300);
+        const QStringList held = texts(m_dev->receivedLines());
+        QVERIFY2(held == QStringList { QStringLiteral("G0 X1") }
+                || held == (QStringList { QStringLiteral("G0 X1"), QStringLiteral("G0 X2") }),
+            qPrintable(held.join(QLatin1Char('|'))));
+        QVERIFY(m_thread->isRunning());
+        m_thread->abortRun();
+        QVERIFY(waitForEnd());
+        QVERIFY(!m_log.contains(QStringLiteral("not reached")));
+        QVERIFY(!texts(m_dev->receivedLines()).contains(QStringLiteral("G0 X3")));
+        // The refused call's error, then the done line.
+        QCOMPARE(m_log.size(), held.size() + 1);
+        QVERIFY2(m_log.at(m_log.size() - 2).contains(QStringLiteral("refused")),
+            qPrintable(m_log.join(QLatin1Char('|'))));
+    }
+
+    void errorReplyAbortsAndLaterLinesStillRecorded()
+    {
+        const QString record = m_app->dataPath(QStringLiteral("rec.gcode"));
+        m_dev->setReply("G0 X1", SimReply::lines({ "error:9" }));
+        QVERIFY(start(QStringLiteral("sendMessage('G0 X1')\nsendMessage('G0 X2')"),
+            QStringLiteral("prog|") + record));
+        // A download: the arm answers "o120prog" and "o121" with its default "ok".
+        QVERIFY(waitForEnd());
+        QVERIFY(receivedAtLeast(*m_dev, 4));
+        // The bracket is closed and the status query still goes out after an abort.
+        QCOMPARE(texts(m_dev->receivedLines()),
+            (QStringList { QStringLiteral("o120prog"), QStringLiteral("G0 X1"),
+                QStringLiteral("o121"), query() }));
+        QFile file(record);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("G0 X1\nG0 X2\n"));
+        QCOMPARE(m_log.at(m_log.size() - 2), QStringLiteral("save GCode complete!"));
+        QCOMPARE(g_C2PythonInterface.linkState(), int(LinkFinishing));
+    }
+
+    void exportRecordsWithoutDevice()
+    {
+        const QString record = m_app->dataPath(QStringLiteral("export.gcode"));
+        QVERIFY(m_app->writeFile(QStringLiteral("data/export.gcode"), "old contents\n"));
+        QVERIFY(start(QStringLiteral("sendMessage('G0 X1 ; \u00e9')\nsendMessage('')\n"
+                                     "sendMessage('M3')\nLog('done')"),
+            record));
+        QVERIFY(waitForEnd());
+        QFile file(record);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(file.readAll()), QStringLiteral("G0 X1 ; \u00e9\nM3\n"));
+        QTest::qWait(50);
+        QCOMPARE(texts(m_dev->receivedLines()), QStringList { query() });
+        QCOMPARE(m_log,
+            (QStringList { QStringLiteral("done"), QStringLiteral("save GCode complete!"),
+                QStringLiteral("tmpkzq done!\r\n") }));
+    }
+
+    void downloadStoresProgramOnBox()
+    {
+        g_QSerial.close();
+        m_dev.reset();
+        SimControlBox box;
+        QVERIFY2(box.start(), qPrintable(box.errorString()));
+        QVERIFY(openLink(box.portPath()));
+        QTest::qWait(50);
+        box.device().clearReceived();
+        const QString record = m_app->dataPath(QStringLiteral("dl.gcode"));
+        QVERIFY(start(QStringLiteral("sendMessage('G0 X1')\nsendMessage('G0 X2')\n"
+                                     "raise ValueError('boom')\nsendMessage('G0 X3')"),
+            QStringLiteral("box1|") + record + QStringLiteral("|ignored")));
+        QVERIFY(waitForEnd());
+        QVERIFY(receivedAtLeast(box.device(), 5));
+        QCOMPARE(texts(box.device().receivedLines()),
+            (QStringList { QStringLiteral("o120box1"), QStringLiteral("G0 X1"),
+                QStringLiteral("G0 X2"), QStringLiteral("o121"), query() }));
+        QCOMPARE(box.programs().value("box1"), (QList<QByteArray> { "G0 X1", "G0 X2" }));
+        QFile file(record);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("G0 X1\nG0 X2\n"));
+        QCOMPARE(m_log.size(), 3);
+        QVERIFY2(m_log.at(0).contains(QStringLiteral("boom")), qPrintable(m_log.at(0)));
+        QCOMPARE(m_log.at(1), QStringLiteral("save GCode complete!"));
+        g_QSerial.close();
+    }
+
+    void downloadWithoutAnswerRunsNothing()
+    {
+        m_dev->setReply("o120prog", SimReply::silence());
+        const QString record = m_app->dataPath(QStringLiteral("none.gcode"));
+        QVERIFY(start(QStringLiteral("sendMessage('G0 X1')"), QStringLiteral("prog|") + record));
+        QVERIFY(waitForEnd(10000));
+        QTest::qWait(100);
+        QCOMPARE(texts(m_dev->receivedLines()), QStringList { QStringLiteral("o120prog") });
+        QCOMPARE(m_log,
+            (QStringList { QStringLiteral("Error, unable to connect device!"),
+                QStringLiteral("tmpkzq done!\r\n") }));
+    }
+
+    void secondStartChangesNothing()
+    {
+        m_dev->setReply("G0 X1", SimReply::silence());
+        QVERIFY(start(QStringLiteral("sendMessage('G0 X1')")));
+        QVERIFY(receivedAtLeast(*m_dev, 1));
+        QVERIFY(m_thread->start(m_app->path() + QStringLiteral("/other.py"),
+            m_app->dataPath(QStringLiteral("x.gcode"))));
+        m_thread->abortRun();
+        QVERIFY(waitForEnd());
+        QVERIFY(!m_log.contains(QStringLiteral("other done!\r\n")));
+        QVERIFY(!m_log.contains(QStringLiteral("save GCode complete!")));
+    }
+
+    void pythonPageRunRefusesBlockRun()
+    {
+        QVERIFY(ScriptRunGuard::tryAcquire(QStringLiteral("Python")));
+        QVERIFY(start(QStringLiteral("sendMessage('G0 X1')")));
+        QTest::qWait(100);
+        ScriptRunGuard::release(QStringLiteral("Python"));
+        QVERIFY(!m_thread->isRunning());
+        QCOMPARE(m_log, QStringList { ScriptRunGuard::refusalMessage() });
+        QVERIFY(m_dev->receivedLines().isEmpty());
+    }
+
+    void stopReachesLoopWithoutDeviceCalls()
+    {
+        QVERIFY(start(QStringLiteral("Log('looping')\nwhile True:\n    pass")));
+        QDeadlineTimer deadline(5000);
+        while (!m_log.contains(QStringLiteral("looping")) && !deadline.hasExpired())
+            QTest::qWait(10);
+        m_thread->abortRun();
+        QVERIFY(waitForEnd(QScriptThread::AbortGraceMs + 5000));
+    }
+
+    void closingEndsARunningLoop()
+    {
+        QVERIFY(start(QStringLiteral("while True:\n    try:\n        time.sleep(1)\n"
+                                     "    except Exception:\n        pass")));
+        QTest::qWait(200);
+        QVERIFY(m_thread->isRunning());
+        m_thread.reset();
+        QCOMPARE(ScriptRunGuard::holder(), QString());
+    }
+
+    void paneRunWritesTempFileAndRuns()
+    {
+        ScriptWnd pane;
+        QSignalSpy status(&pane, &ScriptWnd::pythonScriptRunStatus);
+        const QString code = kHead + QStringLiteral("Log('caf\u00e9')");
+        pane.showCode(code);
+        QCOMPARE(pane.logPane()->toPlainText(), QStringLiteral("Open file complete"));
+        pane.runCode(code, QString());
+        QCOMPARE(pane.logPane()->toPlainText(), QString());
+        QFile file(ScriptWnd::tempScriptPath());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(file.readAll()), code + QLatin1Char('\n'));
+        QDeadlineTimer deadline(15000);
+        while (!pane.logPane()->toPlainText().contains(QStringLiteral("tmpkzq done!"))
+            && !deadline.hasExpired())
+            QTest::qWait(10);
+        QCOMPARE(pane.logPane()->toPlainText(), QStringLiteral("caf\u00e9\ntmpkzq done!\n"));
+        QVERIFY(status.size() >= 2);
+        QCOMPARE(status.first().first().toBool(), true);
+        QCOMPARE(status.last().first().toBool(), false);
+    }
+
+    void paneConfirmStopDuringRun()
+    {
+        m_dev->setReply("G0 X1", SimReply::silence());
+        ScriptWnd pane;
+        const QString code = kHead + QStringLiteral("sendMessage('G0 X1')\nsendMessage('G0 X2')");
+        pane.showCode(code);
+        pane.runCode(code, QString());
+        QVERIFY(receivedAtLeast(*m_dev, 1));
+        {
+            ModalAnswerer answerer;
+            answerer.clickButton(QStringLiteral("btnClose"));
+            pane.showCode(code);
+            pane.runCode(code, QString());
+            QCOMPARE(answerer.last().text, QStringLiteral("Script is running, force end?"));
+        }
+        QTest::qWait(100);
+        QVERIFY(pane.scriptThread().isRunning());
+        // A step during the run overwrites the file and starts nothing.
+        pane.stepRun(kHead + QStringLiteral("Log('step')"));
+        QFile file(ScriptWnd::tempScriptPath());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.readAll().endsWith("Log('step')\n"));
+        {
+            ModalAnswerer answerer;
+            answerer.clickButton(QStringLiteral("btnYes"));
+            pane.showCode(code);
+            pane.runCode(code, QString());
+            QVERIFY(answerer.errors().isEmpty());
+        }
+        QDeadlineTimer deadline(10000);
+        while (pane.scriptThread().isRunning() && !deadline.hasExpired())
+            QTest::qWait(10);
+        QVERIFY(!pane.scriptThread().isRunning());
+        QTest::qWait(100);
+        // No new run started after the forced end.
+        QVERIFY(!pane.scriptThread().isRunning());
+        QVERIFY(!pane.logPane()->toPlainText().contains(QStringLiteral("step")));
+        QVERIFY(!texts(m_dev->receivedLines()).contains(QStringLiteral("G0 X2")));
+    }
+
+    void paneUnwritableScriptStartsNothing()
+    {
+        ScriptWnd pane;
+        // A folder in the temporary file's place: it cannot be written.
+        QVERIFY(QDir().mkpath(ScriptWnd::tempScriptPath()));
+        pane.showCode(kHead + QStringLiteral("sendMessage('G0 X1')"));
+        pane.runCode(QString(), QString());
+        QTest::qWait(100);
+        QVERIFY(!pane.scriptThread().isRunning());
+        QVERIFY(pane.logPane()->toPlainText().contains(QStringLiteral("Unable to write")));
+        pane.stepRun(QStringLiteral("sendMessage('G0 X1')"));
+        QTest::qWait(100);
+        QVERIFY(!pane.scriptThread().isRunning());
+        QVERIFY(m_dev->receivedLines().isEmpty());
+    }
+
+    void saveNameGetsPyExtension_data()
+    {
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QString>("used");
+        QTest::newRow("plain") << "/a/prog" << "/a/prog.py";
+        QTest::newRow("py") << "/a/prog.py" << "/a/prog.py";
+        QTest::newRow("py in the middle") << "/a/my.pyramid" << "/a/my.pyramid";
+        QTest::newRow("upper case") << "/a/prog.PY" << "/a/prog.PY.py";
+    }
+    void saveNameGetsPyExtension()
+    {
+        QFETCH(QString, chosen);
+        QFETCH(QString, used);
+        QCOMPARE(ScriptWnd::withPyExtension(chosen), used);
+    }
+
+    void dof6FollowsTheKinematics()
+    {
+        g_MachineRegistry.setCurrentName(QString());
+        const QVector<double> none = BlocklyCallBack::dof6(200, 0, 100, 180, 0, 0);
+        QCOMPARE(none, QVector<double>(6, 1000.0));
+
+        g_MachineRegistry.load(m_app->resPath(QStringLiteral("config_m.xml")));
+        QVERIFY(!g_MachineRegistry.machines().isEmpty());
+        // A machine with a three-row table is not a six-axis arm: out of reach everywhere.
+        QArm6* arm = nullptr;
+        for (auto it = g_MachineRegistry.machines().cbegin();
+             it != g_MachineRegistry.machines().cend(); ++it) {
+            auto* candidate = qobject_cast<QArm6*>(it.value());
+            g_MachineRegistry.setCurrentName(it.key());
+            if (candidate && candidate->dhParams().size() == 6) {
+                arm = candidate;
+                break;
+            }
+            QCOMPARE(BlocklyCallBack::dof6(200, 10, 150, 180, 0, 30), QVector<double>(6, 1000.0));
+        }
+        QVERIFY(arm);
+        ArmKinematics solver;
+        solver.setup(arm);
+        const QVector<double> expected = solver.inverse(200, 10, 150, 180, 0, 30);
+        QCOMPARE(BlocklyCallBack::dof6(200, 10, 150, 180, 0, 30), expected);
+
+        // Through the module, NaN and huge values answer a tuple without ending the script.
+        QVERIFY(start(QStringLiteral(
+            "r = DOF6(200, 10, 150, 180, 0, 30)\nLog(' '.join('%.6f' % v for v in r))\n"
+            "DOF6(float('nan'), 0, 0, 0, 0, 0)\nDOF6(1e308, -1e308, 0, 0, 0, 0)\nLog('alive')\n"
+            "DOF6('x', 0, 0, 0, 0, 0)")));
+        QVERIFY(waitForEnd());
+        QStringList joints;
+        for (double v : expected)
+            joints << QString::number(v, 'f', 6);
+        QCOMPARE(m_log.value(0), joints.join(QLatin1Char(' ')));
+        QCOMPARE(m_log.value(1), QStringLiteral("alive"));
+        QVERIFY2(m_log.value(2).contains(QStringLiteral("real number")), qPrintable(m_log.value(2)));
+        g_MachineRegistry.setCurrentName(QString());
+    }
+};
+
+QTEST_MAIN(TestBlockScript)
+#include "tst_blockscript.moc"
