@@ -197,6 +197,24 @@ private slots:
         QCOMPARE(m_page->graphicsView()->scene()->items().size() > 0, true);
     }
 
+    void shippedSamplesTraceIntoPenMoves()
+    {
+        const QDir shipped(QStringLiteral(ROVANA_SOURCE_DIR "/res/app/samples/svg"));
+        const QStringList names = shipped.entryList({ "*.png", "*.jpg", "*.svg" }, QDir::Files);
+        QVERIFY(names.size() >= 4);
+        for (const QString& name : names) {
+            GraphicsView* view = m_page->graphicsView();
+            view->clearScene();
+            QVERIFY2(!QPixmap(shipped.filePath(name)).isNull(), qPrintable(name));
+            view->insertPicture(shipped.filePath(name));
+            view->convertSceneToPoints();
+            int down = 0;
+            for (const DrawPoint& p : view->points())
+                down += p.kind == PenDownDraw;
+            QVERIFY2(down > 20, qPrintable(name));
+        }
+    }
+
     void penMoveLines_data()
     {
         QTest::addColumn<QString>("action");
