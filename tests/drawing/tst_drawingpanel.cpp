@@ -1,6 +1,7 @@
 #include "core/machineregistry.h"
 #include "core/qarm6.h"
 #include "core/qserial.h"
+#include "core/xsysconfig.h"
 #include "drawing/drawingpanel.h"
 #include "drawing/drawingpanelform.h"
 #include "drawing/graphicsview.h"
@@ -212,6 +213,77 @@ private slots:
             for (const DrawPoint& p : view->points())
                 down += p.kind == PenDownDraw;
             QVERIFY2(down > 20, qPrintable(name));
+        }
+    }
+
+    // Run on the simulated arm answering "ok": a pen-up travel first, pen-down lines with the
+    // chosen feed, one line per point, and the final lift; or stopped midway with one lift.
+    void runDrawsASampleOnTheSimulatedArm_data()
+    {
+        QTest::addColumn<QString>("sample");
+        QTest::addColumn<int>("replyDelayMs");
+        QTest::addColumn<int>("stopAfter"); // lines; 0 runs to the end
+        QTest::newRow("svg") << "star.svg" << 0 << 0;
+        QTest::newRow("png") << "wheel.png" << 0 << 0;
+        QTest::newRow("slow device") << "house.svg" << 30 << 0;
+        QTest::newRow("stop midway") << "star.svg" << 0 << 6;
+    }
+    void runDrawsASampleOnTheSimulatedArm()
+    {
+        QFETCH(QString, sample);
+        QFETCH(int, replyDelayMs);
+        QFETCH(int, stopAfter);
+        m_app->writeFile(
+            "res/config.xml", "<config><drawsettings><speed>1000</speed></drawsettings></config>");
+        QVERIFY(g_SysConfig.load());
+        QVERIFY(m_device.setMotion(true));
+        m_device.setDefaultReply(SimReply::lines({ "ok" }, replyDelayMs));
+        int sent = 0;
+        QMetaObject::Connection forward = connect(
+            &g_QSerial, &QSerial::sigMessage, this, [this, &sent](int type, const QString& text) {
+                if (type == SerialReceived)
+                    m_arm->onReply(text.trimmed());
+                else if (type == SerialSent)
+                    ++sent;
+            });
+        m_arm->SwitchState(ArmIdle);
+        GraphicsView* view = m_page->graphicsView();
+        bool started = false; // the start delay is skipped, the pacing kept
+        view->setClock([&] { return QDateTime::currentDateTime().addMSecs(started ? 3100 : 0); });
+        view->insertPicture(QStringLiteral(ROVANA_SOURCE_DIR "/res/app/samples/svg/") + sample);
+        ui()->comboBoxSpeed->setCurrentText("400");
+        QSignalSpy stopped(view, &GraphicsView::syncDrawing);
+        m_page->show();
+        ui()->BtnRun->click();
+        started = true;
+        const QList<DrawPoint> points = view->points();
+        QVERIFY(points.size() > 10);
+        int sentAtStop = 0;
+        if (stopAfter) {
+            QTRY_VERIFY_WITH_TIMEOUT(sent >= stopAfter, 10000);
+            sentAtStop = sent;
+            ui()->BtnStop->click();
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!view->isRunning(), 60000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_device.receivedLines().size(), sent, 5000);
+        QTest::qWait(50); // nothing follows the lift
+        disconnect(forward);
+        m_device.setDefaultReply(SimReply::lines({ "ok" }));
+        const QStringList lines = received(0);
+        QVERIFY(lines.size() >= 2);
+        QVERIFY2(lines.first().startsWith("G00 ") && !lines.first().contains(" F"),
+            qPrintable(lines.first()));
+        QVERIFY2(lines.last().startsWith("G00 ") && lines.last().endsWith("Z12.00"),
+            qPrintable(lines.last())); // the lift, at the machine's pen-up height
+        if (!stopAfter)
+            QCOMPARE(lines.size(), points.size() + 1);
+        else
+            QCOMPARE(lines.size(), sentAtStop + 1); // one lift, then nothing
+        for (int i = 0; i + 1 < lines.size(); ++i) {
+            const bool down = points.at(i).kind == PenDown || points.at(i).kind == PenDownDraw;
+            QVERIFY2(down ? lines.at(i).startsWith("G01 ") && lines.at(i).endsWith(" F400")
+                          : lines.at(i).startsWith("G00 ") && !lines.at(i).contains(" F"),
+                qPrintable(lines.at(i)));
         }
     }
 
