@@ -114,9 +114,13 @@ void GraphicsView::loadDrawing(QString path)
             const QStringList parts = line.split(QLatin1Char(','));
             if (parts.size() != 3)
                 continue;
+            // A field that is no number, or not a finite one, reads 0.
             float v[3] = { 0, 0, 0 };
-            for (int i = 0; i < 3; ++i)
-                leadingNumber(parts.at(i), v[i]);
+            for (int i = 0; i < 3; ++i) {
+                bool ok = false;
+                const float read = parts.at(i).toFloat(&ok);
+                v[i] = ok && std::isfinite(read) ? read : 0;
+            }
             if (v[2] <= 0) {
                 if (lastZ > 0) {
                     if (v[0] == lastX && v[1] == lastY)

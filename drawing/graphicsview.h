@@ -62,7 +62,10 @@ public:
 
     int sampleCount() const { return samples.size(); }
     bool sampleAt(int i, QPointF& pos) const;
-    bool sampleBeginsStroke(int i) const { return i >= 0 && i < samples.size() && samples[i].bNewStroke; }
+    bool sampleBeginsStroke(int i) const
+    {
+        return i >= 0 && i < samples.size() && samples[i].bNewStroke;
+    }
     const QList<DrawPoint>& points() const { return runPoints; }
     int currentIndex() const { return sendIndex; }
     GraphicTool& graphicTool() { return tool; }
