@@ -123,6 +123,11 @@ private slots:
         QCOMPARE(ui()->horizontalSliderStep->value(), 5);
         QCOMPARE(view->size(), QSize(735, 505));
         QCOMPARE(m_page->shapeMenu()->actions().size(), 5);
+        for (const char* icon :
+            { "newfile", "open", "delete", "draw_edit", "draw_edit_dis", "draw_pen", "draw_pen_dis",
+                "run", "stoppython", "itemdown", "setpen", "drawbacklight", "draw/line",
+                "draw/rect", "draw/triangle", "draw/circular", "draw/ellipse" })
+            QVERIFY2(QFile::exists(QStringLiteral(":/res/images/8x/%1.png").arg(icon)), icon);
 
         ui()->BtnEdit->click();
         QVERIFY(view->isDrawMode());
