@@ -50,8 +50,22 @@ public:
     void convertSceneToPoints();
     bool loadGcodePoints(QString path);
 
+    // Drawing files ("x,y,z" per line) of the pending strokes, and nc programs read as strokes.
+    void strokesToPoints();
+    void saveDrawing(QString path);
+    void loadDrawing(QString path);
+    void loadNcProgram(QString path);
+    const QList<DrawPoint>& pendingStrokePoints() const { return strokePoints; }
+    // The leading number of text as C's "%f" reads it, with a point whatever the locale; false
+    // when there is none or it is not finite.
+    static bool leadingNumber(const QString& text, float& value);
+
     int sampleCount() const { return samples.size(); }
     bool sampleAt(int i, QPointF& pos) const;
+    bool sampleBeginsStroke(int i) const
+    {
+        return i >= 0 && i < samples.size() && samples[i].bNewStroke;
+    }
     const QList<DrawPoint>& points() const { return runPoints; }
     int currentIndex() const { return sendIndex; }
     GraphicTool& graphicTool() { return tool; }

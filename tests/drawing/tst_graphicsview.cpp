@@ -3,6 +3,7 @@
 #include "core/qserial.h"
 #include "core/xsysconfig.h"
 #include "drawing/graphicsview.h"
+#include "tests/drawing/armfixture.h"
 #include "tests/drawing/mouseevents.h"
 #include "tests/support/simdevice.h"
 #include "tests/support/tempappdir.h"
@@ -18,20 +19,8 @@
 
 namespace {
 
-const QByteArray kBase = "<robot><param>"
-                         "<p alpha='0' a='0' d='127' theta='0'/>"
-                         "<p alpha='-90' a='29.69' d='0' theta='-90'/>"
-                         "<p alpha='0' a='108' d='0' theta='0'/>"
-                         "<p alpha='-90' a='20' d='168.98' theta='0'/>"
-                         "<p alpha='90' a='0' d='0' theta='0'/>"
-                         "<p alpha='-90' a='0' d='-24.28' theta='0'/>"
-                         "</param></robot>";
-
-// Identity drawing transform, so the sent lines show the run's targets as they are.
-const QByteArray kCartesian = "<panel><drawing a11='1' a22='1' a33='1'>"
-                              "<up-code>G00 X%0.2f Y%0.2f Z%0.2f</up-code>"
-                              "<down-code>G01 X%0.2f Y%0.2f Z%0.2f</down-code>"
-                              "<pen-up>12</pen-up></drawing></panel>";
+using ArmFixture::kBase;
+using ArmFixture::kCartesian;
 
 const QString kHomeReport = "<Idle,J:0,0,0,0,0,0,0,P:200,0,150,0,0,0,I:0,O:0,M:1>";
 
@@ -270,8 +259,8 @@ private slots:
     void emptyCanvasGivesEmptyFileAndList()
     {
         // Files of an earlier run must not be read again.
-        m_app->writeFile("tmp_save_svg_pmrx.svg",
-            "<svg><path d='M10 10 L100 100 L100 10 z'/></svg>");
+        m_app->writeFile(
+            "tmp_save_svg_pmrx.svg", "<svg><path d='M10 10 L100 100 L100 10 z'/></svg>");
         m_app->writeFile("tmp_save_svg_pmrx.gcode", "G00 X10 Y10 Z5\nG01 X100 Y100 Z0\n");
         m_view->convertSceneToPoints();
         QVERIFY(QFile::exists(GraphicsView::gcodePath()));
@@ -586,7 +575,8 @@ private slots:
         // Right button: a quarter turn from the right of the centre to below it.
         sendMouse(vp, QEvent::MouseMove, c + QPoint(100, 0), Qt::NoButton, Qt::NoButton);
         m_view->graphicTool().setEditMode(false); // the gesture alone, no selection change
-        sendMouse(vp, QEvent::MouseButtonPress, c + QPoint(100, 0), Qt::RightButton, Qt::RightButton);
+        sendMouse(
+            vp, QEvent::MouseButtonPress, c + QPoint(100, 0), Qt::RightButton, Qt::RightButton);
         item->setSelected(true);
         dragTo(vp, c + QPoint(0, 100), Qt::RightButton);
         QCOMPARE(item->sceneBoundingRect().center(), QPointF(c));

@@ -1,0 +1,191 @@
+// The canvas's drawing files and nc programs: pending strokes written as "x,y,z" lines, read
+// back, and text move programs with their own transform read as strokes.
+#include "drawing/graphicsview.h"
+
+#include "core/applog.h"
+#include "core/qarm6.h"
+#include "geometry/cmat34.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QTextStream>
+
+#include <cmath>
+
+namespace {
+
+constexpr float kPenUpZ = 5;
+
+bool readRow(const QString& line, const char* axis, float v[4])
+{
+    const QString head = QStringLiteral("matrix %1 ").arg(QLatin1String(axis));
+    if (!line.startsWith(head))
+        return false;
+    // "%f %f %f %f": each number may follow any white space; the row is read when all four are.
+    QString rest = line.mid(head.size());
+    static const QRegularExpression number(
+        QStringLiteral("^\\s*([+-]?(?:\\d+\\.?\\d*|\\.\\d+)(?:[eE][+-]?\\d+)?)"));
+    for (int i = 0; i < 4; ++i) {
+        const QRegularExpressionMatch m = number.match(rest);
+        if (!m.hasMatch() || !GraphicsView::leadingNumber(m.captured(1), v[i]))
+            return false;
+        rest = rest.mid(m.capturedEnd(0));
+    }
+    return true;
+}
+
+// "x%f" and the like: the letter, then a number read as "%f" reads it.
+bool readWord(const QString& word, QChar letter, float& value)
+{
+    return word.startsWith(letter) && GraphicsView::leadingNumber(word.mid(1), value);
+}
+
+bool isLineNumber(const QString& word)
+{
+    static const QRegularExpression form(QStringLiteral("^n\\s*[+-]?\\d"));
+    return form.match(word).hasMatch();
+}
+
+}
+
+bool GraphicsView::leadingNumber(const QString& text, float& value)
+{
+    static const QRegularExpression form(
+        QStringLiteral("^\\s*[+-]?(?:\\d+\\.?\\d*|\\.\\d+)(?:[eE][+-]?\\d+)?"));
+    const QRegularExpressionMatch m = form.match(text);
+    if (!m.hasMatch())
+        return false;
+    bool ok = false;
+    const float read = m.captured(0).trimmed().toFloat(&ok); // C locale whatever the user's
+    if (!ok || !std::isfinite(read))
+        return false;
+    value = read;
+    return true;
+}
+
+void GraphicsView::strokesToPoints()
+{
+    strokePoints.clear();
+    for (int i = 0; i < samples.size(); ++i) {
+        const QPointF s = samples.at(i).pos;
+        if (strokePoints.isEmpty()) {
+            strokePoints.append(DrawPoint(s.x(), s.y(), kPenUpZ, PenLift));
+            strokePoints.append(DrawPoint(s.x(), s.y(), 0, PenDown));
+        }
+        if (i + 1 == samples.size())
+            break;
+        const StrokeSample& n = samples.at(i + 1);
+        if (n.bNewStroke) {
+            strokePoints.append(DrawPoint(s.x(), s.y(), kPenUpZ, PenLift));
+            strokePoints.append(DrawPoint(n.pos.x(), n.pos.y(), kPenUpZ, PenUpTravel));
+            strokePoints.append(DrawPoint(n.pos.x(), n.pos.y(), 0, PenDown));
+        } else {
+            strokePoints.append(DrawPoint(n.pos.x(), n.pos.y(), 0, PenDownDraw));
+        }
+    }
+    if (!samples.isEmpty()) {
+        const QPointF last = samples.last().pos;
+        strokePoints.append(DrawPoint(last.x(), last.y(), kPenUpZ, PenLift));
+    }
+}
+
+void GraphicsView::saveDrawing(QString path)
+{
+    strokesToPoints();
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+        return;
+    QByteArray text;
+    for (const DrawPoint& p : qAsConst(strokePoints))
+        text
+            += QString::asprintf("%0.2f,%0.2f,%0.2f\n", p.targetX, p.targetY, p.targetZ).toLatin1();
+    file.write(text);
+}
+
+void GraphicsView::loadDrawing(QString path)
+{
+    clearScene();
+    float lastX = 9999, lastY = 9999, lastZ = 9999;
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        QTextStream in(&file);
+        QString line;
+        while (in.readLineInto(&line)) {
+            const QStringList parts = line.split(QLatin1Char(','));
+            if (parts.size() != 3)
+                continue;
+            // A field that is no number, or not a finite one, reads 0.
+            float v[3] = { 0, 0, 0 };
+            for (int i = 0; i < 3; ++i) {
+                bool ok = false;
+                const float read = parts.at(i).toFloat(&ok);
+                v[i] = ok && std::isfinite(read) ? read : 0;
+            }
+            if (v[2] <= 0) {
+                if (lastZ > 0) {
+                    if (v[0] == lastX && v[1] == lastY)
+                        samples.append({ now(), QPointF(v[0], v[1]), true });
+                } else {
+                    samples.append({ now(), QPointF(v[0], v[1]), false });
+                }
+            }
+            lastX = v[0];
+            lastY = v[1];
+            lastZ = v[2];
+        }
+    }
+    viewport()->update();
+}
+
+void GraphicsView::loadNcProgram(QString path)
+{
+    clearScene();
+    CMat34 transform;
+    transform.setIdentity();
+    float x = 0, y = 0, z = 0;
+    QString previousMove;
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        QTextStream in(&file);
+        QString raw;
+        while (in.readLineInto(&raw)) {
+            const QString line = raw.trimmed();
+            QStringList words = line.toLower().split(QLatin1Char(' '));
+            if (isLineNumber(words.first()))
+                words.removeFirst();
+            if (words.isEmpty())
+                continue;
+            const QString& first = words.first();
+            if (first == QLatin1String("matrix")) {
+                float v[4];
+                if (readRow(line, "x", v)) {
+                    transform.R.c0 = CVec3(v[0], v[1], v[2]);
+                    transform.t.x = v[3];
+                } else if (readRow(line, "y", v)) {
+                    transform.R.c1 = CVec3(v[0], v[1], v[2]);
+                    transform.t.y = v[3];
+                } else if (readRow(line, "z", v)) {
+                    transform.R.c2 = CVec3(v[0], v[1], v[2]);
+                    transform.t.z = v[3];
+                } else {
+                    g_AppLog.log(QStringLiteral("matrix define error"));
+                }
+            } else if (first == QLatin1String("g0") || first == QLatin1String("g1")) {
+                for (int i = 1; i < words.size(); ++i) {
+                    const QString& word = words.at(i);
+                    if (!readWord(word, QLatin1Char('x'), x)
+                        && !readWord(word, QLatin1Char('y'), y))
+                        readWord(word, QLatin1Char('z'), z);
+                }
+                const CVec3 to = applyDrawingTransform(transform, CVec3(x, y, z));
+                if (first == QLatin1String("g1") && std::isfinite(to.x) && std::isfinite(to.y))
+                    samples.append(
+                        { now(), QPointF(to.x, to.y), previousMove == QLatin1String("g0") });
+                previousMove = first;
+            } else {
+                g_AppLog.log(QStringLiteral("unresolved GCode ") + line);
+            }
+        }
+    }
+    viewport()->update();
+}
