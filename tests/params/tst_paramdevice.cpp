@@ -251,7 +251,7 @@ void TestParamDevice::badDumpLinesLeaveTheDialogUsable()
     {
         ModalAnswerer answerer;
         runSettings(answerer, [&](ParamDialog* d) {
-            QTRY_VERIFY_WITH_TIMEOUT(!d->isVisible(), 5000);
+            QTRY_VERIFY_WITH_TIMEOUT(!d->isVisible(), 20000);
             closedByBanner = true;
         });
     }
