@@ -2,6 +2,8 @@
 #define PY_SSIZE_T_CLEAN
 #include <Python.h>
 
+#include "scripting/pythonlock.h"
+
 #include "scripting/pythoncallback.h"
 
 #include "core/qserial.h"
@@ -16,14 +18,6 @@
 #include <QThread>
 
 namespace {
-
-// Waits with the interpreter lock released, so that threads the script started keep running.
-template <typename Fn> void withoutInterpreterLock(Fn fn)
-{
-    Py_BEGIN_ALLOW_THREADS fn();
-    Py_END_ALLOW_THREADS
-}
-
 PyObject* sendMessage(PyObject*, PyObject* args)
 {
     const char* text = nullptr;

@@ -16,6 +16,8 @@
 #include "scripting/xpythonmessage.h"
 #include "scripting/xpythonthread.h"
 
+#include "core/pagetoolbutton.h"
+
 #include <QAction>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -37,17 +39,6 @@
 #include <QTreeWidget>
 
 namespace {
-
-QToolButton* toolButton(QWidget* parent, const char* name, const char* icon)
-{
-    auto* button = new QToolButton(parent);
-    button->setObjectName(QLatin1String(name));
-    button->setIcon(QIcon(QStringLiteral(":/res/images/8x/") + QLatin1String(icon)));
-    button->setIconSize(QSize(24, 24));
-    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    return button;
-}
-
 QString dataFolder() { return appDir() + QStringLiteral("/data/"); }
 
 QString elementText(tinyxml2::XMLElement* element)
@@ -76,16 +67,16 @@ void Ui_Pythonprogram::setupUi(QWidget* page)
     horizontalLayout->setSpacing(0);
     horizontalLayout->setContentsMargins(0, 0, 0, 0);
 
-    BtnNew = toolButton(pythonMenuWidget, "BtnNew", "newfile.png");
+    BtnNew = pageToolButton(pythonMenuWidget, "BtnNew", "newfile.png");
     BtnNew->setAutoRaise(true);
-    BtnOpen = toolButton(pythonMenuWidget, "BtnOpen", "open.png");
-    BtnSave = toolButton(pythonMenuWidget, "BtnSave", "save.png");
-    BtnSaveAs = toolButton(pythonMenuWidget, "BtnSaveAs", "saveas.png");
-    BtnExportGCode = toolButton(pythonMenuWidget, "BtnExportGCode", "export.png");
-    BtnDownload = toolButton(pythonMenuWidget, "BtnDownload", "download.png");
+    BtnOpen = pageToolButton(pythonMenuWidget, "BtnOpen", "open.png");
+    BtnSave = pageToolButton(pythonMenuWidget, "BtnSave", "save.png");
+    BtnSaveAs = pageToolButton(pythonMenuWidget, "BtnSaveAs", "saveas.png");
+    BtnExportGCode = pageToolButton(pythonMenuWidget, "BtnExportGCode", "export.png");
+    BtnDownload = pageToolButton(pythonMenuWidget, "BtnDownload", "download.png");
     BtnDownload->setMinimumWidth(80);
-    BtnRun = toolButton(pythonMenuWidget, "BtnRun", "run.png");
-    BtnStop = toolButton(pythonMenuWidget, "BtnStop", "stoppython.png");
+    BtnRun = pageToolButton(pythonMenuWidget, "BtnRun", "run.png");
+    BtnStop = pageToolButton(pythonMenuWidget, "BtnStop", "stoppython.png");
     for (QToolButton* b : { BtnNew, BtnOpen, BtnSave, BtnSaveAs, BtnExportGCode, BtnDownload })
         horizontalLayout->addWidget(b);
     horizontalLayout->addItem(

@@ -2,6 +2,8 @@
 
 #include "core/qtablewidgetex.h"
 
+#include "core/pagetoolbutton.h"
+
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFrame>
@@ -15,17 +17,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QToolButton* toolButton(QWidget* parent, const char* name, const char* icon)
-{
-    auto* b = new QToolButton(parent);
-    b->setObjectName(QLatin1String(name));
-    b->setIcon(QIcon(QStringLiteral(":/res/images/8x/") + QLatin1String(icon)));
-    b->setIconSize(QSize(24, 24));
-    b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    return b;
-}
-
 QBoxLayout* bare(QBoxLayout* layout, const char* name)
 {
     layout->setObjectName(QLatin1String(name));
@@ -73,13 +64,13 @@ void Ui_WndTeach::setupUi(QWidget* page)
     widget->setObjectName(QStringLiteral("widget"));
     widget->setFixedHeight(55);
     auto* top = bare(new QHBoxLayout(widget), "horizontalLayout_4");
-    BtnNew = toolButton(widget, "BtnNew", "newfile.png");
+    BtnNew = pageToolButton(widget, "BtnNew", "newfile.png");
     BtnNew->setAutoRaise(true);
-    BtnOpen = toolButton(widget, "BtnOpen", "open.png");
-    BtnSave = toolButton(widget, "BtnSave", "save.png");
-    BtnSaveAs = toolButton(widget, "BtnSaveAs", "saveas.png");
-    BtnExportGCode = toolButton(widget, "BtnExportGCode", "export.png");
-    BtnTransmit = toolButton(widget, "BtnTransmit", "download.png");
+    BtnOpen = pageToolButton(widget, "BtnOpen", "open.png");
+    BtnSave = pageToolButton(widget, "BtnSave", "save.png");
+    BtnSaveAs = pageToolButton(widget, "BtnSaveAs", "saveas.png");
+    BtnExportGCode = pageToolButton(widget, "BtnExportGCode", "export.png");
+    BtnTransmit = pageToolButton(widget, "BtnTransmit", "download.png");
     BtnTransmit->setMinimumWidth(80);
     for (QToolButton* b : { BtnNew, BtnOpen, BtnSave, BtnSaveAs, BtnExportGCode, BtnTransmit })
         top->addWidget(b);
@@ -105,11 +96,11 @@ void Ui_WndTeach::setupUi(QWidget* page)
     repeat->addItem(new QSpacerItem(20, 20, QSizePolicy::Minimum, QSizePolicy::Fixed));
     top->addWidget(frame_2);
 
-    BtnRun = toolButton(widget, "BtnRun", "run.png");
-    BtnStop = toolButton(widget, "BtnStop", "stoppython.png");
-    BtnStepRun = toolButton(widget, "BtnStepRun", "step.png");
-    BtnAdd = toolButton(widget, "BtnAdd", "addpoint.png");
-    BtnUpdate = toolButton(widget, "BtnUpdate", "update.png");
+    BtnRun = pageToolButton(widget, "BtnRun", "run.png");
+    BtnStop = pageToolButton(widget, "BtnStop", "stoppython.png");
+    BtnStepRun = pageToolButton(widget, "BtnStepRun", "step.png");
+    BtnAdd = pageToolButton(widget, "BtnAdd", "addpoint.png");
+    BtnUpdate = pageToolButton(widget, "BtnUpdate", "update.png");
     for (QToolButton* b : { BtnRun, BtnStop, BtnStepRun, BtnAdd, BtnUpdate })
         top->addWidget(b);
     verticalLayout_2->addWidget(widget);
@@ -127,13 +118,13 @@ void Ui_WndTeach::setupUi(QWidget* page)
     widget_3->setObjectName(QStringLiteral("widget_3"));
     widget_3->setFixedHeight(55);
     auto* rowButtons = bare(new QHBoxLayout(widget_3), "horizontalLayout_3");
-    BtnDel = toolButton(widget_3, "BtnDel", "delete.png");
-    BtnUp = toolButton(widget_3, "BtnUp", "moveup.png");
-    BtnDown = toolButton(widget_3, "BtnDown", "movedown.png");
-    BtnUndo = toolButton(widget_3, "BtnUndo", "undo.png");
-    BtnRedo = toolButton(widget_3, "BtnRedo", "redo.png");
-    BtnCopy = toolButton(widget_3, "BtnCopy", "copy.png");
-    BtnPaste = toolButton(widget_3, "BtnPaste", "paste.png");
+    BtnDel = pageToolButton(widget_3, "BtnDel", "delete.png");
+    BtnUp = pageToolButton(widget_3, "BtnUp", "moveup.png");
+    BtnDown = pageToolButton(widget_3, "BtnDown", "movedown.png");
+    BtnUndo = pageToolButton(widget_3, "BtnUndo", "undo.png");
+    BtnRedo = pageToolButton(widget_3, "BtnRedo", "redo.png");
+    BtnCopy = pageToolButton(widget_3, "BtnCopy", "copy.png");
+    BtnPaste = pageToolButton(widget_3, "BtnPaste", "paste.png");
     for (QToolButton* b : { BtnDel, BtnUp, BtnDown, BtnUndo, BtnRedo, BtnCopy, BtnPaste }) {
         b->setMaximumWidth(90);
         rowButtons->addWidget(b);
