@@ -813,7 +813,18 @@ void TestDeviceLink::simulatedArmMovesWhenJogged()
     XmlPanel* panel = w->jogPanel();
     auto* plus = panel->findChild<QAbstractButton*>(QStringLiteral("btn_x_inc"));
     QVERIFY(plus);
+    // The second jog adds to what the panel shows, and a status report during the first move
+    // would show a pose on the way: jog again once the device reports the first move ended.
     plus->click();
+    QVERIFY(received(*device, "M21 G90 G00 X5.00 Y0.00 Z0.00 A0.00 B0.00 C0.00 F2000.00"));
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            g_QSerial.send(QStringLiteral("?"));
+            QTest::qWait(100);
+            return device->receivedLines().count("?") > 0
+                && panel->getValue(QStringLiteral("px")) == QLatin1String("5.0");
+        },
+        5000));
     plus->click();
     QVERIFY(received(*device, "M21 G90 G00 X10.00 Y0.00 Z0.00 A0.00 B0.00 C0.00 F2000.00"));
     // The panel's own field goes back to 0: only the device's report can show the move.
