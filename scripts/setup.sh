@@ -43,6 +43,18 @@ if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
     $SUDO locale-gen >/dev/null
 fi
 
+# The block and Scratch pages load the npm package blockly from node_modules/ (copied into the
+# app folder by the build); their tests run in Node with jsdom.
+if ! command -v npm >/dev/null 2>&1; then
+    SUDO=""
+    if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+    $SUDO apt-get update -q -o DPkg::Lock::Timeout=900
+    DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q -o DPkg::Lock::Timeout=900 nodejs npm
+fi
+if [ ! -d "$ROOT/node_modules" ]; then
+    (cd "$ROOT" && npm ci --no-audit --no-fund --loglevel=error)
+fi
+
 # Let clones of the project in other folders share compiled objects through ccache.
 export CCACHE_BASEDIR="$ROOT"
 export CCACHE_NOHASHDIR=1
