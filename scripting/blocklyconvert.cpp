@@ -1,19 +1,250 @@
 #include "blocklyconvert.h"
 
+#include "core/xmessagebox.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QFile>
 #include <QIODevice>
+#include <QStringList>
+#include <QVector>
 
-// Placeholder until the converter lands: no point file converts yet.
-QString BlocklyPointConverter::pointFileToXml(const QString&)
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+const char* const Context = "BlocklySpliter";
+
+QString translated(const QString& text)
 {
-    return QString();
+    return QCoreApplication::translate(Context, text.toUtf8().constData());
 }
 
-QString BlocklyPointConverter::pointLinesToBlocks(QIODevice&)
+// File texts go into element content: escaped, and characters that XML 1.0 cannot carry even
+// escaped (control characters, U+FFFE, U+FFFF) replaced, so that the page's parser always
+// accepts the document.
+void appendText(QString& out, const QString& text)
 {
-    return QString();
+    for (const QChar c : text) {
+        const ushort u = c.unicode();
+        switch (u) {
+        case '<':
+            out += QLatin1String("&lt;");
+            break;
+        case '>':
+            out += QLatin1String("&gt;");
+            break;
+        case '&':
+            out += QLatin1String("&amp;");
+            break;
+        default:
+            if ((u < 0x20 && u != '\t' && u != '\n' && u != '\r') || u == 0xFFFE || u == 0xFFFF)
+                out += QChar(QChar::ReplacementCharacter);
+            else
+                out += c;
+        }
+    }
 }
 
+void appendNumberInput(QString& out, const QString& name, const QString& number)
+{
+    out += QStringLiteral("<value name=\"");
+    out += name;
+    out += QStringLiteral("\">   <shadow type = \"math_number\" id=\"");
+    out += BlocklyPointConverter::makeBlockId();
+    out += QStringLiteral("\">     <field name = \"NUM\">");
+    appendText(out, number);
+    out += QStringLiteral("</field>   </shadow> </value>");
+}
+
+// A pause as the Delay block shows it: single precision, six significant digits, no trailing
+// zeros, a two-digit exponent when one is needed, always with a point.
+QString delayNumber(const QString& field)
+{
+    bool ok = false;
+    const float seconds = field.toFloat(&ok);
+    // An overflowing or infinite pause is no number the page's field can hold.
+    if (!ok || !std::isfinite(seconds))
+        return QStringLiteral("0");
+    return QString::number(double(seconds), 'g', 6);
+}
+
+enum class Tool { None, Gripper, SuctionCup };
+enum class Rail { None, Slider, Conveyor };
+
+// Words a teaching page writes under the English or the Chinese interface; any other word
+// (Japanese, Korean, misspelt) counts as none, so no half block is written for it.
+Tool toolOf(const QString& field)
+{
+    const QString word = translated(field);
+    if (word == QLatin1String("Gripper") || word == QStringLiteral("夹子"))
+        return Tool::Gripper;
+    if (word == QLatin1String("SuctionCup") || word == QStringLiteral("吸盘"))
+        return Tool::SuctionCup;
+    return Tool::None;
+}
+
+Rail railOf(const QString& field)
+{
+    const QString word = translated(field);
+    if (word == QLatin1String("Slider") || word == QStringLiteral("滑轨"))
+        return Rail::Slider;
+    if (word == QLatin1String("Conveyor") || word == QStringLiteral("传送带"))
+        return Rail::Conveyor;
+    return Rail::None;
+}
+
+bool isOn(const QString& field)
+{
+    const QString word = translated(field);
+    return word == QLatin1String("On") || word == QStringLiteral("开");
+}
+
+const char* railLocation(const QString& part)
+{
+    if (part.toLower() == QLatin1String("relative") || part == QStringLiteral("相对位置"))
+        return "relative";
+    if (part.toLower() == QLatin1String("absolute") || part == QStringLiteral("绝对位置"))
+        return "absolute";
+    return nullptr;
+}
+
+// Opens one point's blocks: the point block up to its link, the Delay block, and the tool and
+// rail blocks hanging inside it. Answers what must close them, innermost first.
+QString openPoint(QString& out, const QStringList& f)
+{
+    out += f.at(14) == QLatin1String("0") ? QStringLiteral("<block type=\"TurnTo\" id=\"")
+                                          : QStringLiteral("<block type=\"MoveTo\" id=\"");
+    out += BlocklyPointConverter::makeBlockId();
+    out += QStringLiteral("\">");
+    static const char* const Motions[] = { QT_TRANSLATE_NOOP("BlocklySpliter", "MOVJ"),
+        QT_TRANSLATE_NOOP("BlocklySpliter", "MOVL"), QT_TRANSLATE_NOOP("BlocklySpliter", "JUMP") };
+    const QString& code = f.at(0);
+    if (code.size() == 1 && code.at(0) >= QLatin1Char('0') && code.at(0) <= QLatin1Char('2')) {
+        out += QStringLiteral("<field name=\"motion\">");
+        appendText(out, QCoreApplication::translate(Context, Motions[code.at(0).unicode() - '0']));
+        out += QStringLiteral("</field>");
+    }
+    out += QStringLiteral("<field name=\"location\">absolute</field>");
+    static const QString Axes[] = { QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("z"),
+        QStringLiteral("rx"), QStringLiteral("ry"), QStringLiteral("rz"), QStringLiteral("f") };
+    for (int i = 0; i < 7; ++i)
+        appendNumberInput(out, Axes[i], f.at(2 + i));
+    out += QStringLiteral("<next>");
+
+    out += QStringLiteral("<block type=\"Delay\" id=\"");
+    out += BlocklyPointConverter::makeBlockId();
+    out += QStringLiteral("\">2");
+    appendNumberInput(out, QStringLiteral("t"), delayNumber(f.at(9)));
+
+    QString closing;
+    const Tool tool = toolOf(f.at(10));
+    if (tool != Tool::None) {
+        const QLatin1String type(tool == Tool::Gripper ? "Gripper" : "SuctionCup");
+        out += QStringLiteral("<next><block type=\"");
+        out += type;
+        out += QStringLiteral("\" id=\"");
+        out += BlocklyPointConverter::makeBlockId();
+        out += QStringLiteral("\"><field name=\"");
+        out += type;
+        out += isOn(f.at(11)) ? QStringLiteral("\">On</field>") : QStringLiteral("\">Off</field>");
+        closing += QStringLiteral("</block></next>");
+    }
+
+    const Rail rail = railOf(f.at(12));
+    if (rail != Rail::None) {
+        // A short value list reads its missing parts as empty.
+        const QStringList parts = f.at(13).split(QLatin1Char('|'));
+        out += rail == Rail::Slider ? QStringLiteral("<next><block type=\"SliderMoveTo\" id=\"")
+                                    : QStringLiteral("<next><block type=\"ConveyorMoveTo\" id=\"");
+        out += BlocklyPointConverter::makeBlockId();
+        out += QStringLiteral("\">");
+        if (rail == Rail::Conveyor) {
+            if (const char* location = railLocation(parts.value(0))) {
+                out += QStringLiteral("<field name=\"location\">");
+                out += QLatin1String(location);
+                out += QStringLiteral("</field>");
+            }
+        }
+        appendNumberInput(out, QStringLiteral("d"), parts.value(1));
+        appendNumberInput(out, QStringLiteral("f"), parts.value(2));
+        closing.prepend(QStringLiteral("</block></next>"));
+    }
+
+    // The Delay block, the point block's link, the point block.
+    closing += QStringLiteral("</block></next></block>");
+    return closing;
+}
+
+} // namespace
+
+QString BlocklyPointConverter::pointFileToXml(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return QString();
+    QString xml = QStringLiteral("<xml>");
+    if (!file.atEnd()) {
+        file.readLine();
+        appendPointLines(file, xml);
+    }
+    xml += QStringLiteral("</xml>");
+    return xml;
+}
+
+QString BlocklyPointConverter::pointLinesToBlocks(QIODevice& file)
+{
+    QString blocks;
+    appendPointLines(file, blocks);
+    return blocks;
+}
+
+// Every point nests the following points inside its Delay block, so the text is built in one
+// pass: the openings in file order, then the closings in reverse. No recursion, however long
+// the file, and no copy of the text, which runs to hundreds of megabytes for long files.
+void BlocklyPointConverter::appendPointLines(QIODevice& file, QString& out)
+{
+    QVector<QString> closings;
+    for (;;) {
+        const QByteArray raw = file.readLine();
+        if (raw.isEmpty())
+            break;
+        const QStringList fields = QString::fromUtf8(raw).trimmed().split(QLatin1Char(','));
+        if (fields.size() != 15) {
+            XMessageBox::information(QApplication::activeWindow(),
+                QCoreApplication::translate("BlocklySpliter", "Error"),
+                QCoreApplication::translate("BlocklySpliter", "File version mismatch"));
+            break;
+        }
+        if (!closings.isEmpty())
+            out += QStringLiteral("<next>");
+        closings.append(openPoint(out, fields));
+    }
+    for (int i = closings.size() - 1; i >= 0; --i) {
+        out += closings.at(i);
+        if (i > 0)
+            out += QStringLiteral("</next>");
+    }
+}
+
+// Reseeded from the clock before every id, as the page has always received them: ids made
+// within one millisecond are equal, and the page accepts that. The same seed gives the same
+// id, so within one millisecond the last one is handed out again without reseeding.
 QString BlocklyPointConverter::makeBlockId()
 {
-    return QString();
+    static const char Alphabet[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    thread_local quint32 lastSeed = 0;
+    thread_local QString lastId;
+    const quint32 seed = static_cast<quint32>(QDateTime::currentMSecsSinceEpoch());
+    if (seed == lastSeed && !lastId.isEmpty())
+        return lastId;
+    std::srand(seed);
+    QString id(30, Qt::Uninitialized);
+    for (int i = 0; i < 30; ++i)
+        id[i] = QLatin1Char(Alphabet[std::rand() % 62]);
+    lastSeed = seed;
+    lastId = id;
+    return id;
 }

@@ -1,0 +1,744 @@
+// The point-file to block XML converter: the exact texts against hand-written golden files, the
+// one-pass build against a plain recursive version of the same conversion, the version-mismatch
+// box, the Delay number form, block ids, words outside the table and bad input.
+#include "scripting/blocklyconvert.h"
+#include "teach/pointfile.h"
+#include "teach/wndteach.h"
+#include "tests/support/modalanswerer.h"
+#include "tests/teach/teachbench.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QSet>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QXmlStreamReader>
+#include <QtTest>
+
+#include <clocale>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+const QString Fixtures = QStringLiteral(ROVANA_POINTFILE_FIXTURES);
+const QByteArray Header = "machine:Kelvary,version:2.0\n";
+
+QByteArray fixture(const QString& name)
+{
+    QFile file(Fixtures + QLatin1Char('/') + name);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A golden file holds one piece of the expected text per line; the text itself has no line ends.
+QString golden(const QString& name)
+{
+    return QString::fromUtf8(fixture(name)).remove(QLatin1Char('\n'));
+}
+
+// Ids change with the clock: every well-formed id reads "ID", anything else stays and shows.
+QString masked(QString xml)
+{
+    static const QRegularExpression id(QStringLiteral("id=\"[a-zA-Z0-9]{30}\""));
+    return xml.replace(id, QStringLiteral("id=\"ID\""));
+}
+
+// A point line of fifteen fields with the given pause, tool, accessory and run mode.
+QByteArray pointLine(const QByteArray& motion, const QByteArray& pause, const QByteArray& tool,
+    const QByteArray& state, const QByteArray& accessory, const QByteArray& values,
+    const QByteArray& mode)
+{
+    return motion + ", p,1.00,2.00,3.00,4.00,5.00,6.00,2000.00," + pause + ',' + tool + ',' + state
+        + ',' + accessory + ',' + values + ',' + mode + '\n';
+}
+
+// The conversion as the recursion on the rest of the file that it is defined as, step for step,
+// without the escaping of file texts (its inputs hold none). It appends to one text so that it
+// stays linear; its depth grows with the points.
+namespace Oracle {
+
+    QString number(const QString& name, const QString& text)
+    {
+        return QStringLiteral("<value name=\"%1\">   <shadow type = \"math_number\" id=\"%2\">     "
+                              "<field name = \"NUM\">%3</field>   </shadow> </value>")
+            .arg(name, QStringLiteral("ID"), text);
+    }
+
+    QString delay(const QString& field)
+    {
+        bool ok = false;
+        const float seconds = field.toFloat(&ok);
+        return ok && qIsFinite(seconds) ? QString::asprintf("%g", double(seconds))
+                                        : QStringLiteral("0");
+    }
+
+    void blocks(QIODevice& in, QString& out)
+    {
+        const QByteArray raw = in.readLine();
+        if (raw.isEmpty())
+            return;
+        const QStringList f = QString::fromUtf8(raw).trimmed().split(QLatin1Char(','));
+        if (f.size() != 15)
+            return;
+
+        QString point = QStringLiteral("<block type=\"%1\" id=\"ID\">")
+                            .arg(f[14] == QLatin1String("0") ? "TurnTo" : "MoveTo");
+        const QStringList motions { "MOVJ", "MOVL", "JUMP" };
+        const QStringList codes { "0", "1", "2" };
+        if (codes.contains(f[0]))
+            point += QStringLiteral("<field name=\"motion\">%1</field>")
+                         .arg(motions[codes.indexOf(f[0])]);
+        point += QStringLiteral("<field name=\"location\">absolute</field>");
+        const QStringList names { "x", "y", "z", "rx", "ry", "rz", "f" };
+        for (int i = 0; i < names.size(); ++i)
+            point += number(names[i], f[2 + i]);
+        point += QStringLiteral("<next>");
+        const QString delayBlock
+            = QStringLiteral("<block type=\"Delay\" id=\"ID\">2") + number("t", delay(f[9]));
+
+        const QHash<QString, QString> tools { { "Gripper", "Gripper" }, { "夹子", "Gripper" },
+            { "SuctionCup", "SuctionCup" }, { "吸盘", "SuctionCup" } };
+        const QHash<QString, QString> rails { { "Slider", "SliderMoveTo" },
+            { "滑轨", "SliderMoveTo" }, { "Conveyor", "ConveyorMoveTo" },
+            { "传送带", "ConveyorMoveTo" } };
+        QString tool;
+        if (tools.contains(f[10])) {
+            const QString type = tools[f[10]];
+            const bool on = f[11] == QLatin1String("On") || f[11] == QStringLiteral("开");
+            tool
+                = QStringLiteral("<next><block type=\"%1\" id=\"ID\"><field name=\"%1\">%2</field>")
+                      .arg(type, on ? "On" : "Off");
+        }
+        QString rail;
+        if (rails.contains(f[12])) {
+            QStringList parts = f[13].split(QLatin1Char('|'));
+            while (parts.size() < 3)
+                parts << QString();
+            const QString type = rails[f[12]];
+            rail = QStringLiteral("<next><block type=\"%1\" id=\"ID\">").arg(type);
+            const QString location = parts[0].toLower();
+            if (type == QLatin1String("ConveyorMoveTo")) {
+                if (location == QLatin1String("relative") || parts[0] == QStringLiteral("相对位置"))
+                    rail += QStringLiteral("<field name=\"location\">relative</field>");
+                else if (location == QLatin1String("absolute")
+                    || parts[0] == QStringLiteral("绝对位置"))
+                    rail += QStringLiteral("<field name=\"location\">absolute</field>");
+            }
+            rail += number("d", parts[1]) + number("f", parts[2]);
+        }
+
+        out += point + delayBlock + tool + rail;
+        const int mark = out.size();
+        out += QStringLiteral("<next>");
+        blocks(in, out);
+        if (out.size() == mark + 6)
+            out.chop(6);
+        else
+            out += QStringLiteral("</next>");
+        if (!rail.isEmpty())
+            out += QStringLiteral("</block></next>");
+        if (!tool.isEmpty())
+            out += QStringLiteral("</block></next>");
+        out += QStringLiteral("</block></next></block>");
+    }
+
+    // On a thread of its own with room for a deep recursion.
+    QString xml(const QByteArray& text)
+    {
+        QString out;
+        std::unique_ptr<QThread> thread(QThread::create([&] {
+            QBuffer in;
+            in.setData(text);
+            in.open(QIODevice::ReadOnly | QIODevice::Text);
+            if (!in.atEnd())
+                in.readLine();
+            out = QStringLiteral("<xml>");
+            blocks(in, out);
+            out += QStringLiteral("</xml>");
+        }));
+        thread->setStackSize(512u << 20);
+        thread->start();
+        thread->wait();
+        return out;
+    }
+
+} // namespace Oracle
+
+} // namespace
+
+class TestBlocklyConvert : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void goldenTextOfPointFiles_data();
+    void goldenTextOfPointFiles();
+    void pointLineShapes_data();
+    void pointLineShapes();
+    void filesWithoutPointsGiveTheEmptyDocument_data();
+    void filesWithoutPointsGiveTheEmptyDocument();
+    void unreadableFileGivesAnEmptyText();
+    void versionMismatchShowsTheBoxOnceAndKeepsTheLinesBefore_data();
+    void versionMismatchShowsTheBoxOnceAndKeepsTheLinesBefore();
+    void delayNumberForms_data();
+    void delayNumberForms();
+    void wordsOutsideTheTableCountAsNone_data();
+    void wordsOutsideTheTableCountAsNone();
+    void shortAccessoryValuesReadAsEmpty_data();
+    void shortAccessoryValuesReadAsEmpty();
+    void fileTextsStayWellFormed();
+    void teachingPageFilesConvert();
+    void shippedTeachingExamplesConvert();
+    void onePassMatchesTheRecursionOnSmallFiles();
+    void tenThousandPointsMatchTheRecursion();
+    void hundredThousandLinesConvertWithoutRecursion();
+    void blockIdsAreSeededFromTheClock();
+
+private:
+    // Converts the text as a point file on disk.
+    QString convert(const QByteArray& text);
+    // Empty when xmllint accepts the document, else what it says.
+    QString xmllintErrors(const QString& xml);
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<ModalAnswerer> m_answerer;
+    int m_files = 0;
+};
+
+void TestBlocklyConvert::init()
+{
+    m_dir.reset(new QTemporaryDir());
+    QVERIFY(m_dir->isValid());
+    // A box nobody queued an answer for is closed and recorded instead of blocking the test.
+    m_answerer.reset(new ModalAnswerer());
+}
+
+void TestBlocklyConvert::cleanup()
+{
+    const QList<ModalAnswerer::Seen> unexpected = m_answerer->unexpected();
+    m_answerer.reset();
+    m_dir.reset();
+    QVERIFY2(unexpected.isEmpty(),
+        qPrintable(QStringLiteral("a box nobody expected: ") + unexpected.value(0).text));
+}
+
+QString TestBlocklyConvert::convert(const QByteArray& text)
+{
+    const QString path = m_dir->filePath(QStringLiteral("points%1.pmt").arg(++m_files));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
+        return QStringLiteral("(fixture not written)");
+    file.close();
+    return BlocklyPointConverter::pointFileToXml(path);
+}
+
+QString TestBlocklyConvert::xmllintErrors(const QString& xml)
+{
+    const QString lint = QStandardPaths::findExecutable(QStringLiteral("xmllint"));
+    if (lint.isEmpty())
+        return QStringLiteral("xmllint is not installed (libxml2-utils)");
+    const QString path = m_dir->filePath(QStringLiteral("lint%1.xml").arg(++m_files));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return QStringLiteral("cannot write ") + path;
+    file.write(xml.toUtf8());
+    file.close();
+    QProcess process;
+    // Every point nests the next one four levels deeper: past libxml2's default depth.
+    process.start(lint, { QStringLiteral("--huge"), QStringLiteral("--noout"), path });
+    if (!process.waitForFinished(60000))
+        return QStringLiteral("xmllint did not finish");
+    const QString said = QString::fromUtf8(process.readAllStandardError());
+    return process.exitCode() == 0 ? QString() : said.left(2000);
+}
+
+void TestBlocklyConvert::goldenTextOfPointFiles_data()
+{
+    QTest::addColumn<QString>("name");
+    // Run modes 0 and 1, the three motion codes, both tools in both states, both rails, the
+    // pause forms; the same under the Chinese interface's words.
+    QTest::newRow("English words") << "part-examples";
+    QTest::newRow("saved under the Chinese interface") << "chinese-interface";
+}
+
+void TestBlocklyConvert::goldenTextOfPointFiles()
+{
+    QFETCH(QString, name);
+    const QByteArray text = fixture(name + ".pmt");
+    QVERIFY(!text.isEmpty());
+    const QString xml = convert(text);
+    QCOMPARE(masked(xml), golden(name + ".xml"));
+    QCOMPARE(masked(xml), Oracle::xml(text));
+    const QString errors = xmllintErrors(xml);
+    QVERIFY2(errors.isEmpty(), qPrintable(errors));
+}
+
+void TestBlocklyConvert::pointLineShapes_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<QStringList>("present");
+    QTest::addColumn<QStringList>("absent");
+
+    const QByteArray none = "None";
+    QTest::newRow("motion code outside 0 to 2: no motion field")
+        << pointLine("3", "0", none, "", none, "||", "1")
+        << QStringList { "<block type=\"MoveTo\"" } << QStringList { "name=\"motion\"" };
+    QTest::newRow("motion code compared exactly") << pointLine("01", "0", none, "", none, "||",
+        "1") << QStringList() << QStringList { "name=\"motion\"" };
+    QTest::newRow("run mode other than 0 moves")
+        << pointLine("2", "0", none, "", none, "||", "7")
+        << QStringList { "<block type=\"MoveTo\"", ">JUMP<" } << QStringList { "TurnTo" };
+    QTest::newRow("empty run mode moves")
+        << pointLine("0", "0", none, "", none, "||", "") << QStringList { "<block type=\"MoveTo\"" }
+        << QStringList { "TurnTo" };
+    QTest::newRow("empty tool and accessory count as none")
+        << pointLine("0", "0", "", "On", "", "Relative|1|2", "0")
+        << QStringList { "<block type=\"TurnTo\"" }
+        << QStringList { "Gripper", "SuctionCup", "SliderMoveTo", "ConveyorMoveTo", "name=\"d\"" };
+    QTest::newRow("Chinese none") << pointLine("0", "0", "无", "开", "无", "|1|2",
+        "0") << QStringList() << QStringList { "Gripper", "MoveTo\"", "name=\"d\"" };
+    QTest::newRow("tool state other than On is Off")
+        << pointLine("0", "0", "SuctionCup", "Blow", none, "||", "0")
+        << QStringList { "<field name=\"SuctionCup\">Off</field>" } << QStringList { ">On<" };
+    QTest::newRow("tool state compared exactly")
+        << pointLine("0", "0", "Gripper", "on", none, "||", "0")
+        << QStringList { "<field name=\"Gripper\">Off</field>" } << QStringList();
+    QTest::newRow("conveyor location lower-cased")
+        << pointLine("0", "0", none, "", "Conveyor", "ABSOLUTE|7|8", "0")
+        << QStringList { "<block type=\"ConveyorMoveTo\" id=\"ID\"><field "
+                         "name=\"location\">absolute</field>"
+                         "<value name=\"d\">" }
+        << QStringList();
+    QTest::newRow("conveyor without a location word")
+        << pointLine("0", "0", none, "", "Conveyor", "Forward|7|8", "0")
+        << QStringList { "<block type=\"ConveyorMoveTo\" id=\"ID\"><value name=\"d\">" }
+        << QStringList();
+    QTest::newRow("slider never has a location")
+        << pointLine("0", "0", none, "", "Slider", "Absolute|7|8", "0")
+        << QStringList { "<block type=\"SliderMoveTo\" id=\"ID\"><value name=\"d\">" }
+        << QStringList { ">relative<" };
+    QTest::newRow("line end CR LF and blanks around the line")
+        << QByteArray("  " + pointLine("1", "0", none, "", none, "||", "0").trimmed() + "  \r\n")
+        << QStringList { "<block type=\"TurnTo\"", ">MOVL<" } << QStringList();
+}
+
+void TestBlocklyConvert::pointLineShapes()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(QStringList, present);
+    QFETCH(QStringList, absent);
+    const QString xml = masked(convert(Header + line));
+    for (const QString& text : present)
+        QVERIFY2(xml.contains(text), qPrintable(text + " missing from " + xml));
+    for (const QString& text : absent)
+        QVERIFY2(!xml.contains(text), qPrintable(text + " found in " + xml));
+    QCOMPARE(xml, Oracle::xml(Header + line));
+    const QString errors = xmllintErrors(xml);
+    QVERIFY2(errors.isEmpty(), qPrintable(errors));
+}
+
+void TestBlocklyConvert::filesWithoutPointsGiveTheEmptyDocument_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::newRow("empty file") << QByteArray();
+    QTest::newRow("header only") << Header;
+    QTest::newRow("header without line end") << Header.trimmed();
+    QTest::newRow("any first line is the header")
+        << pointLine("0", "1", "None", "", "None", "||", "0");
+}
+
+void TestBlocklyConvert::filesWithoutPointsGiveTheEmptyDocument()
+{
+    QFETCH(QByteArray, text);
+    QCOMPARE(convert(text), QStringLiteral("<xml></xml>"));
+}
+
+void TestBlocklyConvert::unreadableFileGivesAnEmptyText()
+{
+    QCOMPARE(BlocklyPointConverter::pointFileToXml(m_dir->filePath("missing.pmt")), QString());
+    QVERIFY(m_answerer->seen().isEmpty());
+}
+
+void TestBlocklyConvert::versionMismatchShowsTheBoxOnceAndKeepsTheLinesBefore_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<int>("points");
+
+    const QByteArray good = pointLine("0", "1", "Gripper", "On", "None", "||", "1");
+    const QByteArray fourteen = "0, p,1,2,3,4,5,6,2000,1,None,,None,||\n";
+    const QByteArray sixteen = "0, p,1,2,3,4,5,6,2000,1,None,,None,||,0,extra\n";
+    QTest::newRow("third line of 14 fields") << fixture("version-mismatch.pmt") << 2;
+    QTest::newRow("first line of 16 fields") << QByteArray(Header + sixteen + good) << 0;
+    QTest::newRow("blank line ends the points") << QByteArray(Header + good + "\n" + good) << 1;
+    QTest::newRow("blank line at the end of the file")
+        << QByteArray(Header + good + good + "\n") << 2;
+    QTest::newRow("blanks only") << QByteArray(Header + good + "   \t\n") << 1;
+    QTest::newRow("one point then 14 fields without line end")
+        << QByteArray(Header + good + fourteen.trimmed()) << 1;
+}
+
+void TestBlocklyConvert::versionMismatchShowsTheBoxOnceAndKeepsTheLinesBefore()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(int, points);
+    m_answerer->clickButton(QStringLiteral("btnClose"));
+    const QString xml = convert(text);
+
+    QCOMPARE(m_answerer->seen().size(), 1);
+    QCOMPARE(m_answerer->last().title, QStringLiteral("Error"));
+    QCOMPARE(m_answerer->last().text, QStringLiteral("File version mismatch"));
+    QCOMPARE(xml.count(QStringLiteral("<block type=\"Delay\"")), points);
+    QCOMPARE(masked(xml), Oracle::xml(text));
+    const QString errors = xmllintErrors(xml);
+    QVERIFY2(errors.isEmpty(), qPrintable(errors));
+}
+
+void TestBlocklyConvert::delayNumberForms_data()
+{
+    QTest::addColumn<QByteArray>("pause");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("0.5 stays") << QByteArray("0.5") << "0.5";
+    QTest::newRow("trailing zeros go") << QByteArray("2.00") << "2";
+    QTest::newRow("1.50") << QByteArray("1.50") << "1.5";
+    QTest::newRow("six significant digits") << QByteArray("12.345678") << "12.3457";
+    QTest::newRow("small: two-digit exponent") << QByteArray("0.000012") << "1.2e-05";
+    QTest::newRow("0.0001 still plain") << QByteArray("0.0001") << "0.0001";
+    QTest::newRow("large: exponent from a million") << QByteArray("1234567") << "1.23457e+06";
+    QTest::newRow("below a million plain") << QByteArray("999999") << "999999";
+    QTest::newRow("single precision") << QByteArray("16777217") << "1.67772e+07";
+    QTest::newRow("0.1 in single precision") << QByteArray("0.1") << "0.1";
+    QTest::newRow("negative") << QByteArray("-0.25") << "-0.25";
+    QTest::newRow("zero") << QByteArray("0.00") << "0";
+    QTest::newRow("exponent form read") << QByteArray("1e2") << "100";
+    QTest::newRow("no number") << QByteArray("abc") << "0";
+    QTest::newRow("empty") << QByteArray() << "0";
+    QTest::newRow("trailing text is no number") << QByteArray("1.5s") << "0";
+    QTest::newRow("past single precision") << QByteArray("1e39") << "0";
+    QTest::newRow("infinity") << QByteArray("inf") << "0";
+    QTest::newRow("not a number") << QByteArray("nan") << "0";
+}
+
+void TestBlocklyConvert::delayNumberForms()
+{
+    QFETCH(QByteArray, pause);
+    QFETCH(QString, shown);
+    static const QRegularExpression t(QStringLiteral(
+        "<value name=\"t\">   <shadow [^>]*>     <field name = \"NUM\">([^<]*)</field>"));
+    const QByteArray text = Header + pointLine("0", pause, "None", "", "None", "||", "0");
+
+    // The same under a comma-decimal locale, both the C library's and Qt's.
+    const QByteArray cLocale = std::setlocale(LC_ALL, nullptr);
+    const QLocale qtLocale;
+    for (const char* name : { "C", "de_DE.UTF-8" }) {
+        if (!std::setlocale(LC_ALL, name))
+            QFAIL(qPrintable(QStringLiteral("locale %1 is not generated").arg(name)));
+        QLocale::setDefault(QLocale(QString::fromLatin1(name).left(5)));
+        const QRegularExpressionMatch match = t.match(convert(text));
+        std::setlocale(LC_ALL, cLocale.constData());
+        QLocale::setDefault(qtLocale);
+        QVERIFY2(match.hasMatch(), name);
+        QCOMPARE(match.captured(1), shown);
+    }
+}
+
+void TestBlocklyConvert::wordsOutsideTheTableCountAsNone_data()
+{
+    QTest::addColumn<QByteArray>("tool");
+    QTest::addColumn<QByteArray>("accessory");
+    QTest::newRow("Japanese tool") << QByteArray("グリッパー") << QByteArray("None");
+    QTest::newRow("Korean tool") << QByteArray("그리퍼") << QByteArray("None");
+    QTest::newRow("tool in other letter case") << QByteArray("gripper") << QByteArray("None");
+    QTest::newRow("Japanese accessory") << QByteArray("None") << QByteArray("スライダー");
+    QTest::newRow("accessory in other letter case") << QByteArray("None") << QByteArray("CONVEYOR");
+    QTest::newRow("both unknown") << QByteArray("Ventouse") << QByteArray("Glissière");
+}
+
+void TestBlocklyConvert::wordsOutsideTheTableCountAsNone()
+{
+    QFETCH(QByteArray, tool);
+    QFETCH(QByteArray, accessory);
+    const QByteArray point = pointLine("1", "1", tool, "On", accessory, "Relative|10|500", "1");
+    const QByteArray next = pointLine("0", "2", "Gripper", "On", "Slider", "|1|2", "1");
+    const QString xml = convert(Header + point + next);
+    // The unknown word leaves out its whole block, and the next point still hangs in place.
+    const QString expected = Oracle::xml(
+        Header + pointLine("1", "1", "None", "On", "None", "Relative|10|500", "1") + next);
+    QCOMPARE(masked(xml), expected);
+    const QString errors = xmllintErrors(xml);
+    QVERIFY2(errors.isEmpty(), qPrintable(errors));
+}
+
+void TestBlocklyConvert::shortAccessoryValuesReadAsEmpty_data()
+{
+    QTest::addColumn<QByteArray>("accessory");
+    QTest::addColumn<QByteArray>("values");
+    QTest::addColumn<QString>("location");
+    QTest::addColumn<QString>("d");
+    QTest::addColumn<QString>("f");
+    QTest::newRow("empty") << QByteArray("Slider") << QByteArray() << QString() << QString()
+                           << QString();
+    QTest::newRow("one part") << QByteArray("Conveyor") << QByteArray("Relative") << "relative"
+                              << QString() << QString();
+    QTest::newRow("two parts") << QByteArray("Conveyor") << QByteArray("absolute|12.5")
+                               << "absolute"
+                               << "12.5" << QString();
+    QTest::newRow("Chinese, two parts")
+        << QByteArray("传送带") << QByteArray("相对位置|3") << "relative"
+        << "3" << QString();
+    QTest::newRow("four parts: the fourth unused")
+        << QByteArray("Slider") << QByteArray("|1|2|3") << QString() << "1"
+        << "2";
+}
+
+void TestBlocklyConvert::shortAccessoryValuesReadAsEmpty()
+{
+    QFETCH(QByteArray, accessory);
+    QFETCH(QByteArray, values);
+    QFETCH(QString, location);
+    QFETCH(QString, d);
+    QFETCH(QString, f);
+    const QString xml = convert(Header + pointLine("0", "1", "None", "", accessory, values, "1"));
+    const QString errors = xmllintErrors(xml);
+    QVERIFY2(errors.isEmpty(), qPrintable(errors));
+
+    auto number = [](const QString& name, const QString& text) {
+        return QStringLiteral("<value name=\"%1\">   <shadow type = \"math_number\" id=\"ID\">     "
+                              "<field name = \"NUM\">%2</field>   </shadow> </value>")
+            .arg(name, text);
+    };
+    const QString type = accessory == "Slider" ? "SliderMoveTo" : "ConveyorMoveTo";
+    QString rail = QStringLiteral("<next><block type=\"%1\" id=\"ID\">").arg(type);
+    if (!location.isEmpty())
+        rail += QStringLiteral("<field name=\"location\">%1</field>").arg(location);
+    rail += number("d", d) + number("f", f) + "</block></next></block></next></block></xml>";
+    QVERIFY2(masked(xml).endsWith(rail), qPrintable(masked(xml)));
+}
+
+void TestBlocklyConvert::fileTextsStayWellFormed()
+{
+    // Markup characters, bytes that are no UTF-8, control characters and non-characters in the
+    // fields that reach the XML; Japanese words; NaN and overflowing pauses; short values.
+    QByteArray text = fixture("odd-words.pmt");
+    QVERIFY(!text.isEmpty());
+    text += pointLine("0", "1", "None", "", "Slider", "|\x01\x1f|\xef\xbf\xbe", "1");
+    const QString xml = convert(text);
+    const QString errors = xmllintErrors(xml);
+    QVERIFY2(errors.isEmpty(), qPrintable(errors));
+    QVERIFY(m_answerer->seen().isEmpty());
+
+    // The page reads back the texts of the file, with what XML cannot carry replaced.
+    QStringList numbers;
+    QXmlStreamReader reader(xml);
+    while (!reader.atEnd()) {
+        if (reader.readNext() == QXmlStreamReader::StartElement
+            && reader.attributes().value("name") == QLatin1String("NUM"))
+            numbers << reader.readElementText();
+    }
+    QVERIFY2(!reader.hasError(), qPrintable(reader.errorString()));
+    const QChar bad(QChar::ReplacementCharacter);
+    QCOMPARE(numbers.value(8 + 0), QString(bad) + bad + "<&>");
+    QCOMPARE(numbers.value(8 + 7), QStringLiteral("0.5"));
+    QCOMPARE(numbers.value(16 + 7), QStringLiteral("0")); // nan
+    QCOMPARE(numbers.count(), 4 * 8 + 2 + 2 + 8 + 2);
+    QCOMPARE(numbers.mid(numbers.size() - 2), QStringList({ QString(2, bad), QString(bad) }));
+    QCOMPARE(xml.count("<block type=\"Delay\""), 5);
+    QVERIFY(!xml.contains("Ventouse"));
+}
+
+void TestBlocklyConvert::teachingPageFilesConvert()
+{
+    // The file as the teaching page itself writes it.
+    TeachBench bench;
+    QVERIFY(bench.setFamily(6));
+    struct Row {
+        int motion;
+        uint mode;
+        float pause;
+        const char* trigger;
+        const char* state;
+        const char* accessory;
+        QStringList values;
+    };
+    const QList<Row> rows {
+        { 0, 1, 3.0f, "Gripper", "On", "None", {} },
+        { 1, 0, 1.0f, "SuctionCup", "Off", "Conveyor", { "Relative", "200", "600" } },
+        { 2, 1, 0.0f, "None", "", "Slider", { "", "150", "800" } },
+        { 1, 1, 2.0f, "SuctionCup", "On", "None", {} },
+    };
+    for (const Row& r : rows) {
+        TeachPoint p;
+        p.motion = r.motion;
+        p.mode = r.mode;
+        p.name = QStringLiteral("p%1").arg(bench.rows());
+        p.values[0] = 100.5f + bench.rows();
+        p.values[6] = 2000;
+        p.values[7] = r.pause;
+        p.trigger = r.trigger;
+        p.triggerValue = r.state;
+        p.accessory = r.accessory;
+        p.accessoryValues = r.values;
+        bench.page()->appendRow(p);
+    }
+    const QString path = bench.app().dataPath(QStringLiteral("taught.pmt"));
+    QVERIFY(bench.page()->writePointFile(path));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+
+    const QString xml = masked(BlocklyPointConverter::pointFileToXml(path));
+    QCOMPARE(xml, Oracle::xml(text));
+    const QString errors = xmllintErrors(xml);
+    QVERIFY2(errors.isEmpty(), qPrintable(errors));
+    // In the order of the table, each tool and rail block inside its point's Delay block.
+    static const QRegularExpression kinds(QStringLiteral("<block type=\"(\\w+)\""));
+    QStringList order;
+    for (auto it = kinds.globalMatch(xml); it.hasNext();)
+        order << it.next().captured(1);
+    QCOMPARE(order,
+        QStringList(
+            { "MoveTo", "Delay", "Gripper", "TurnTo", "Delay", "SuctionCup", "ConveyorMoveTo",
+                "MoveTo", "Delay", "SliderMoveTo", "MoveTo", "Delay", "SuctionCup" }));
+    QVERIFY(xml.contains("<field name=\"motion\">JUMP</field>"));
+    QVERIFY(xml.contains("<value name=\"x\">   <shadow type = \"math_number\" id=\"ID\">     "
+                         "<field name = \"NUM\">100.50</field>"));
+    QVERIFY(xml.contains("<field name=\"Gripper\">On</field>"));
+    QVERIFY(xml.contains("<field name=\"SuctionCup\">Off</field>"));
+    QVERIFY(xml.contains("<field name=\"location\">relative</field><value name=\"d\">"));
+    static const QRegularExpression pause(QStringLiteral("<value name=\"t\">[^>]*>[^>]*>([^<]*)<"));
+    QStringList pauses;
+    for (auto it = pause.globalMatch(xml); it.hasNext();)
+        pauses << it.next().captured(1);
+    QCOMPARE(pauses, QStringList({ "3", "1", "0", "2" }));
+}
+
+void TestBlocklyConvert::shippedTeachingExamplesConvert()
+{
+    QDirIterator it(TempAppDir::shippedResDir() + "/example/teaching", { "*.pmt" }, QDir::Files,
+        QDirIterator::Subdirectories);
+    int files = 0;
+    while (it.hasNext()) {
+        QFile file(it.next());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray text = file.readAll();
+        const QString xml = BlocklyPointConverter::pointFileToXml(file.fileName());
+        const int points = text.trimmed().count('\n');
+        QVERIFY2(points > 0, qPrintable(file.fileName()));
+        QCOMPARE(xml.count("<block type=\"Delay\""), points);
+        QCOMPARE(masked(xml), Oracle::xml(text));
+        const QString errors = xmllintErrors(xml);
+        QVERIFY2(errors.isEmpty(), qPrintable(file.fileName() + ": " + errors));
+        ++files;
+    }
+    QVERIFY(files >= 12);
+    QVERIFY(m_answerer->seen().isEmpty());
+}
+
+void TestBlocklyConvert::onePassMatchesTheRecursionOnSmallFiles()
+{
+    // Small files drawn from the words, values and shapes a point file can hold.
+    const QList<QByteArray> motions { "0", "1", "2", "3", "" };
+    const QList<QByteArray> pauses { "0.00", "1.50", "0.000012", "x", "" };
+    const QList<QByteArray> tools { "None", "", "Gripper", "SuctionCup", "夹子", "吸盘", "无",
+        "Blow" };
+    const QList<QByteArray> states { "On", "Off", "开", "关", "" };
+    const QList<QByteArray> accessories { "None", "", "Slider", "Conveyor", "滑轨", "传送带", "无",
+        "Rail" };
+    const QList<QByteArray> values { "||", "Relative|10|500", "absolute|1|2", "相对位置|5|6",
+        "绝对位置|7|8", "|3", "RELATIVE", "" };
+    const QList<QByteArray> modes { "0", "1", "" };
+    QRandomGenerator random(20240524);
+    auto pick
+        = [&random](const QList<QByteArray>& list) { return list.at(random.bounded(list.size())); };
+    for (int round = 0; round < 150; ++round) {
+        QByteArray text = Header;
+        const int lines = random.bounded(7);
+        for (int i = 0; i < lines; ++i)
+            text += pointLine(pick(motions), pick(pauses), pick(tools), pick(states),
+                pick(accessories), pick(values), pick(modes));
+        const QString xml = convert(text);
+        QCOMPARE(masked(xml), Oracle::xml(text));
+        QVERIFY2(QXmlStreamReader(xml).readNextStartElement(), qPrintable(text));
+    }
+    const QString many = convert(Header
+        + pointLine("1", "0.5", "Gripper", "On", "Conveyor", "relative|1|2", "0").repeated(40));
+    const QString errors = xmllintErrors(many);
+    QVERIFY2(errors.isEmpty(), qPrintable(errors));
+}
+
+void TestBlocklyConvert::tenThousandPointsMatchTheRecursion()
+{
+    QByteArray text = Header;
+    for (int i = 0; i < 10000; ++i) {
+        text += pointLine(QByteArray::number(i % 4), QByteArray::number(i % 7 * 0.25, 'f', 2),
+            i % 3 ? "None" : "Gripper", i % 2 ? "On" : "Off",
+            i % 5 ? "None" : (i % 2 ? "Slider" : "Conveyor"),
+            "Relative|" + QByteArray::number(i) + "|500", QByteArray::number(i % 2));
+    }
+    const QString xml = convert(text);
+    QCOMPARE(xml.count("<block type=\"Delay\""), 10000);
+    QVERIFY(masked(xml) == Oracle::xml(text));
+    const QString errors = xmllintErrors(xml);
+    QVERIFY2(errors.isEmpty(), qPrintable(errors));
+}
+
+void TestBlocklyConvert::hundredThousandLinesConvertWithoutRecursion()
+{
+    QByteArray text = Header;
+    text.reserve(100000 * 80);
+    const QByteArray point = pointLine("1", "0.5", "None", "", "None", "||", "1");
+    for (int i = 1; i < 100000; ++i)
+        text += point;
+    text += "0, last,1,2,3,4,5,6,2000,1,None,,None,||,0,extra\n";
+
+    m_answerer->clickButton(QStringLiteral("btnClose"));
+    const QString xml = convert(text);
+    QCOMPARE(m_answerer->seen().size(), 1);
+    QCOMPARE(m_answerer->last().text, QStringLiteral("File version mismatch"));
+    QCOMPARE(xml.count("<block type=\"Delay\""), 99999);
+    QVERIFY(xml.startsWith("<xml><block type=\"MoveTo\""));
+    QVERIFY(xml.endsWith("</block></next></block></next></block></next></block></xml>"));
+    // Balanced and nested: every point but the last links the next one inside its Delay block.
+    QCOMPARE(xml.count("<next>"), 2 * 99999 - 1);
+    QCOMPARE(xml.count("</next>"), 2 * 99999 - 1);
+}
+
+void TestBlocklyConvert::blockIdsAreSeededFromTheClock()
+{
+    const qint64 before = QDateTime::currentMSecsSinceEpoch();
+    const QString id = BlocklyPointConverter::makeBlockId();
+    const qint64 after = QDateTime::currentMSecsSinceEpoch();
+    QVERIFY2(QRegularExpression("^[a-zA-Z0-9]{30}$").match(id).hasMatch(), qPrintable(id));
+
+    // The id that the generator seeded with each millisecond of the call gives.
+    static const char Alphabet[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    QStringList candidates;
+    for (qint64 ms = before; ms <= after; ++ms) {
+        std::srand(static_cast<quint32>(ms));
+        QString expected;
+        for (int i = 0; i < 30; ++i)
+            expected += QLatin1Char(Alphabet[std::rand() % 62]);
+        candidates << expected;
+    }
+    QVERIFY2(
+        candidates.contains(id), qPrintable(id + " made from none of " + candidates.join(' ')));
+
+    // Ids of one conversion repeat: a conversion takes far fewer milliseconds than it makes ids.
+    const QString xml = convert(
+        Header + pointLine("0", "1", "Gripper", "On", "Slider", "|1|2", "0").repeated(50));
+    static const QRegularExpression ids(QStringLiteral("id=\"([a-zA-Z0-9]{30})\""));
+    QStringList all;
+    for (auto it = ids.globalMatch(xml); it.hasNext();)
+        all << it.next().captured(1);
+    QCOMPARE(all.size(), 50 * 14);
+    QVERIFY2(QSet<QString>(all.begin(), all.end()).size() < all.size(), "every id differs");
+}
+
+QTEST_MAIN(TestBlocklyConvert)
+#include "tst_blocklyconvert.moc"
