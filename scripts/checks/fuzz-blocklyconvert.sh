@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Bounded libFuzzer run (AddressSanitizer and UndefinedBehaviorSanitizer) over the point-file to
+# block XML converter, seeded with the point-file fixtures and the shipped teaching examples, with
+# a fixed seed. FUZZ_RUNS sets the number of executions.
+set -euo pipefail
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+BUILD="$ROOT/build-fuzz-blocklyconvert"
+RUNS="${FUZZ_RUNS:-40000}"
+mkdir -p "$BUILD/obj" "$BUILD/corpus" "$BUILD/seeds"
+
+CXX=clang++
+command -v "$CXX" >/dev/null || CXX=clang++-14
+LAUNCHER=()
+command -v ccache >/dev/null && LAUNCHER=(ccache)
+export CCACHE_BASEDIR="$ROOT" CCACHE_NOHASHDIR=1
+
+SANITIZE=(-fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined)
+read -r -a QT_CFLAGS <<<"$(pkg-config --cflags Qt5Core Qt5Gui Qt5Widgets)"
+read -r -a QT_LIBS <<<"$(pkg-config --libs Qt5Core Qt5Gui Qt5Widgets)"
+SOURCES=(scripting/blocklyconvert.cpp tests/scripting/fuzz_blocklyconvert.cpp)
+
+objects=()
+pids=()
+for src in "${SOURCES[@]}"; do
+    obj="$BUILD/obj/$(basename "${src%.cpp}").o"
+    objects+=("$obj")
+    "${LAUNCHER[@]}" "$CXX" -std=c++17 -g -O1 -fPIC "${SANITIZE[@]}" -I"$ROOT" \
+        "${QT_CFLAGS[@]}" -c "$ROOT/$src" -o "$obj" &
+    pids+=($!)
+done
+for pid in "${pids[@]}"; do wait "$pid"; done
+"$CXX" "${SANITIZE[@]}" "${objects[@]}" "${QT_LIBS[@]}" -o "$BUILD/fuzz_blocklyconvert"
+
+cp "$ROOT"/tests/scripting/fixtures/pointfiles/*.pmt "$BUILD/seeds/"
+n=0
+while IFS= read -r -d '' example; do
+    cp "$example" "$BUILD/seeds/example$n.pmt"
+    n=$((n + 1))
+done < <(find "$ROOT/res/app/example/teaching" -name '*.pmt' -print0)
+
+# The time cap keeps CI bounded should a slower machine not reach the count.
+"$BUILD/fuzz_blocklyconvert" -seed=1 -runs="$RUNS" -max_total_time=30 -max_len=4096 -timeout=20 \
+    -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$BUILD/" "$BUILD/corpus" "$BUILD/seeds"
