@@ -172,6 +172,13 @@ namespace Oracle {
 
 } // namespace
 
+// Fails the test with xmllint's words when the document is not well formed.
+#define VERIFY_WELL_FORMED(xml)                                                                    \
+    do {                                                                                           \
+        const QString lintSaid = xmllintErrors(xml);                                               \
+        QVERIFY2(lintSaid.isEmpty(), qPrintable(lintSaid));                                        \
+    } while (false)
+
 class TestBlocklyConvert : public QObject {
     Q_OBJECT
 private slots:
@@ -276,8 +283,7 @@ void TestBlocklyConvert::goldenTextOfPointFiles()
     const QString xml = convert(text);
     QCOMPARE(masked(xml), golden(name + ".xml"));
     QCOMPARE(masked(xml), Oracle::xml(text));
-    const QString errors = xmllintErrors(xml);
-    QVERIFY2(errors.isEmpty(), qPrintable(errors));
+    VERIFY_WELL_FORMED(xml);
 }
 
 void TestBlocklyConvert::pointLineShapes_data()
@@ -340,8 +346,7 @@ void TestBlocklyConvert::pointLineShapes()
     for (const QString& text : absent)
         QVERIFY2(!xml.contains(text), qPrintable(text + " found in " + xml));
     QCOMPARE(xml, Oracle::xml(Header + line));
-    const QString errors = xmllintErrors(xml);
-    QVERIFY2(errors.isEmpty(), qPrintable(errors));
+    VERIFY_WELL_FORMED(xml);
 }
 
 void TestBlocklyConvert::filesWithoutPointsGiveTheEmptyDocument_data()
@@ -396,8 +401,7 @@ void TestBlocklyConvert::versionMismatchShowsTheBoxOnceAndKeepsTheLinesBefore()
     QCOMPARE(m_answerer->last().text, QStringLiteral("File version mismatch"));
     QCOMPARE(xml.count(QStringLiteral("<block type=\"Delay\"")), points);
     QCOMPARE(masked(xml), Oracle::xml(text));
-    const QString errors = xmllintErrors(xml);
-    QVERIFY2(errors.isEmpty(), qPrintable(errors));
+    VERIFY_WELL_FORMED(xml);
 }
 
 void TestBlocklyConvert::delayNumberForms_data()
@@ -471,8 +475,7 @@ void TestBlocklyConvert::wordsOutsideTheTableCountAsNone()
     const QString expected = Oracle::xml(
         Header + pointLine("1", "1", "None", "On", "None", "Relative|10|500", "1") + next);
     QCOMPARE(masked(xml), expected);
-    const QString errors = xmllintErrors(xml);
-    QVERIFY2(errors.isEmpty(), qPrintable(errors));
+    VERIFY_WELL_FORMED(xml);
 }
 
 void TestBlocklyConvert::shortAccessoryValuesReadAsEmpty_data()
@@ -505,8 +508,7 @@ void TestBlocklyConvert::shortAccessoryValuesReadAsEmpty()
     QFETCH(QString, d);
     QFETCH(QString, f);
     const QString xml = convert(Header + pointLine("0", "1", "None", "", accessory, values, "1"));
-    const QString errors = xmllintErrors(xml);
-    QVERIFY2(errors.isEmpty(), qPrintable(errors));
+    VERIFY_WELL_FORMED(xml);
 
     auto number = [](const QString& name, const QString& text) {
         return QStringLiteral("<value name=\"%1\">   <shadow type = \"math_number\" id=\"ID\">     "
@@ -529,8 +531,7 @@ void TestBlocklyConvert::fileTextsStayWellFormed()
     QVERIFY(!text.isEmpty());
     text += pointLine("0", "1", "None", "", "Slider", "|\x01\x1f|\xef\xbf\xbe", "1");
     const QString xml = convert(text);
-    const QString errors = xmllintErrors(xml);
-    QVERIFY2(errors.isEmpty(), qPrintable(errors));
+    VERIFY_WELL_FORMED(xml);
     QVERIFY(m_answerer->seen().isEmpty());
 
     // The page reads back the texts of the file, with what XML cannot carry replaced.
@@ -594,8 +595,7 @@ void TestBlocklyConvert::teachingPageFilesConvert()
 
     const QString xml = masked(BlocklyPointConverter::pointFileToXml(path));
     QCOMPARE(xml, Oracle::xml(text));
-    const QString errors = xmllintErrors(xml);
-    QVERIFY2(errors.isEmpty(), qPrintable(errors));
+    VERIFY_WELL_FORMED(xml);
     // In the order of the table, each tool and rail block inside its point's Delay block.
     static const QRegularExpression kinds(QStringLiteral("<block type=\"(\\w+)\""));
     QStringList order;
@@ -668,8 +668,7 @@ void TestBlocklyConvert::onePassMatchesTheRecursionOnSmallFiles()
     }
     const QString many = convert(Header
         + pointLine("1", "0.5", "Gripper", "On", "Conveyor", "relative|1|2", "0").repeated(40));
-    const QString errors = xmllintErrors(many);
-    QVERIFY2(errors.isEmpty(), qPrintable(errors));
+    VERIFY_WELL_FORMED(many);
 }
 
 void TestBlocklyConvert::tenThousandPointsMatchTheRecursion()
@@ -684,8 +683,7 @@ void TestBlocklyConvert::tenThousandPointsMatchTheRecursion()
     const QString xml = convert(text);
     QCOMPARE(xml.count("<block type=\"Delay\""), 10000);
     QVERIFY(masked(xml) == Oracle::xml(text));
-    const QString errors = xmllintErrors(xml);
-    QVERIFY2(errors.isEmpty(), qPrintable(errors));
+    VERIFY_WELL_FORMED(xml);
 }
 
 void TestBlocklyConvert::hundredThousandLinesConvertWithoutRecursion()
