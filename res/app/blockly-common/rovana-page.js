@@ -223,20 +223,81 @@
         });
     }
 
-    // Starts the page of one arm family ("six", "four" or "three") in the browser: the
-    // language of the query, the workspace in #blocklyDiv, then the channel when the page
-    // runs inside the program (opened on its own, it is an editor without a host).
+    // The program's signals that the page listens to.
+    function signalsOf(family) {
+        return ['LoadBlocklyXml', 'getBlocklyCount', 'clearContent', 'getPythonCode', 'saveBlockly',
+            family.angleAnswer, family.cartesianAnswer];
+    }
+
+    // The channel object as the controller sees it: its slots, and its signals held back in
+    // order until the workspace exists, so that a file the program opens while the page is
+    // still starting is not lost.
+    function heldContent(content, signals) {
+        var handlers = {};
+        var held = [];
+        var view = Object.create(content);
+        signals.forEach(function (name) {
+            handlers[name] = [];
+            view[name] = {
+                connect: function (fn) {
+                    handlers[name].push(fn);
+                }
+            };
+            content[name].connect(function () {
+                var args = Array.prototype.slice.call(arguments);
+                if (held)
+                    held.push([name, args]);
+                else
+                    dispatch(name, args);
+            });
+        });
+        function dispatch(name, args) {
+            handlers[name].forEach(function (fn) {
+                fn.apply(null, args);
+            });
+        }
+        view.release = function () {
+            var pending = held;
+            held = null;
+            pending.forEach(function (signal) {
+                dispatch(signal[0], signal[1]);
+            });
+        };
+        return view;
+    }
+
+    // Starts the page of one arm family ("six", "four" or "three"), called from the page's
+    // head: the channel at once, so the program's first signals are not missed; the
+    // workspace in #blocklyDiv once the document and the language's messages are there.
+    // Opened on its own, without the program, the page is an editor without a host.
     function boot(window, familyName) {
-        var Blockly = window.Blockly;
         var blocks = window.RovanaBlocks;
         var family = blocks.FAMILIES[familyName];
         var lang = window.RovanaMsg.languageOf(window.location.search);
         var msg = window.RovanaMsg.texts(lang);
         window.document.documentElement.lang = lang;
-        return loadScript(window.document, '../vendor/blockly/msg/' + lang + '.js').then(function () {
-            var generator = window.python.pythonGenerator;
-            blocks.install(Blockly, generator, family, msg);
-            var workspace = Blockly.inject('blocklyDiv', {
+
+        var qt = window.qt;
+        var channel = new Promise(function (resolve) {
+            if (typeof window.QWebChannel !== 'function' || !qt || !qt.webChannelTransport) {
+                resolve(null);
+                return;
+            }
+            new window.QWebChannel(qt.webChannelTransport, function (ch) {
+                resolve(heldContent(ch.objects.content, signalsOf(family)));
+            });
+        });
+        var parsed = new Promise(function (resolve) {
+            if (window.document.readyState === 'loading')
+                window.document.addEventListener('DOMContentLoaded', resolve);
+            else
+                resolve();
+        });
+        var workspace = parsed.then(function () {
+            return loadScript(window.document, '../vendor/blockly/msg/' + lang + '.js');
+        }).then(function () {
+            blocks.install(window.Blockly, window.python.pythonGenerator, family, msg);
+            return window.Blockly.inject('blocklyDiv', {
                 toolbox: blocks.toolbox(family, msg),
                 media: '../vendor/blockly/media/',
                 sounds: false,
@@ -245,25 +306,24 @@
                 zoom: {controls: true, wheel: true, startScale: 0.8, maxScale: 3, minScale: 0.3},
                 move: {scrollbars: true, drag: true, wheel: false}
             });
-            var started = {workspace: workspace, controller: null};
-            var qt = window.qt;
-            if (typeof window.QWebChannel !== 'function' || !qt || !qt.webChannelTransport)
+        });
+        return Promise.all([channel, workspace]).then(function (ready) {
+            var content = ready[0];
+            var started = {workspace: ready[1], controller: null};
+            if (!content)
                 return started;
-            return new Promise(function (resolve) {
-                new window.QWebChannel(qt.webChannelTransport, function (channel) {
-                    started.controller = createController({
-                        Blockly: Blockly,
-                        generator: generator,
-                        workspace: workspace,
-                        content: channel.objects.content,
-                        family: family,
-                        msg: msg,
-                        blocks: blocks,
-                        DOMParser: window.DOMParser
-                    });
-                    resolve(started);
-                });
+            started.controller = createController({
+                Blockly: window.Blockly,
+                generator: window.python.pythonGenerator,
+                workspace: ready[1],
+                content: content,
+                family: family,
+                msg: msg,
+                blocks: blocks,
+                DOMParser: window.DOMParser
             });
+            content.release();
+            return started;
         });
     }
 

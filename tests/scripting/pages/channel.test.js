@@ -66,6 +66,21 @@ test('the answers the program awaits: count, code, workspace XML; clear and new'
     assert.deepEqual(await page.ask('saveBlockly', [], 'recvSaveBlockly'), [xml]);
 });
 
+test('signals the program sends while the page is still starting are answered in order', async (t) => {
+    let workspaceThen = 'not connected';
+    const page = await openPage('six', 'en', (content, window) => {
+        workspaceThen = window.document.querySelector('.injectionDiv');
+        content.LoadBlocklyXml.emit(SMALL);
+        content.getBlocklyCount.emit();
+        content.getPythonCode.emit();
+    });
+    t.after(() => page.close());
+    assert.equal(workspaceThen, null, 'the channel is there before the workspace');
+    await waitFor(() => page.calls('recvForRunCode').length, 'the code');
+    assert.deepEqual(page.calls('recvBlocklyCount').map((c) => c.args), [[6]]);
+    assert.match(page.calls('recvForRunCode')[0].args[0], /api\.home_simultaneous\(\)/);
+});
+
 test('every change hands the program the new code for its script pane', async (t) => {
     const page = await openPage('six');
     t.after(() => page.close());

@@ -28,9 +28,19 @@ const SLOTS = ['receiveJsText', 'receiveJsError', 'recvBlocklyCount', 'recvUpdat
     'getRovanaCartesian', 'get3AxisRovanaAngle', 'get3AxisRovanaCartesian', 'onActionExampleTriggered'];
 
 // qwebchannel.js stand-in: hands the page the recording object once the page asks for it.
+// A test that wants to emit signals as soon as the page has connected gets the channel at
+// once, while the rest of the page is still loading.
 const FAKE_CHANNEL = `
 window.QWebChannel = function (transport, ready) {
-    setTimeout(function () { ready({objects: {content: transport.content}}); }, 0);
+    var connect = function () {
+        ready({objects: {content: transport.content}});
+        if (transport.connected)
+            transport.connected(window);
+    };
+    if (transport.connected)
+        connect();
+    else
+        setTimeout(connect, 0);
 };`;
 
 function makeContent() {
@@ -113,8 +123,9 @@ function waitFor(predicate, what, timeoutMs = 20000) {
 }
 
 // Opens the page of a family ("six", "four", "three") in a language; resolves once the page
-// has connected to the channel and handed over its first code.
-async function openPage(family, lang = 'en') {
+// has connected to the channel and handed over its first code. connected(content, window),
+// when given, runs as soon as the page has connected to the channel.
+async function openPage(family, lang = 'en', connected = null) {
     const content = makeContent();
     const refused = [];
     const fetched = [];
@@ -135,7 +146,7 @@ async function openPage(family, lang = 'en') {
         pretendToBeVisual: true,
         virtualConsole,
         beforeParse(window) {
-            window.qt = {webChannelTransport: {content}};
+            window.qt = {webChannelTransport: {content, connected: connected && ((w) => connected(content, w))}};
             window.HTMLCanvasElement.prototype.getContext = () => ({
                 font: '',
                 measureText: (text) => ({width: 7 * String(text).length}),
