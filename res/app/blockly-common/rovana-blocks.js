@@ -121,6 +121,14 @@
                     this.setColour(COLOUR_ARM);
                     this.setTooltip(type === 'MoveTo' ? msg.MOVE_TO_TIP : msg.TURN_TO_TIP);
                 },
+                // A block dragged out of the toolbox is marked (the toolbox hands its
+                // blocks over as saved state), so that it takes the arm's pose once placed.
+                saveExtraState: function () {
+                    return this.isInFlyout ? {fromToolbox: true} : null;
+                },
+                loadExtraState: function (state) {
+                    this.fromToolbox = !!(state && state.fromToolbox);
+                },
                 customContextMenu: function (options) {
                     var block = this;
                     if (this.isInFlyout)

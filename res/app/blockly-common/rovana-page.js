@@ -149,6 +149,15 @@
             }
             if (event.isUiEvent)
                 return;
+            if (event.type === Blockly.Events.BLOCK_CREATE) {
+                (event.ids || []).forEach(function (id) {
+                    var created = workspace.getBlockById(id);
+                    if (created && created.fromToolbox) {
+                        created.fromToolbox = false;
+                        requestPose(created);
+                    }
+                });
+            }
             scheduleUpdate();
         }
 

@@ -202,6 +202,29 @@ for (const [family, type, request, sent, answer, values, filled] of POSES) {
     });
 }
 
+test('a pose block taken from the toolbox fills itself with the arm\'s pose', async (t) => {
+    const page = await openPage('three');
+    t.after(() => page.close());
+    const toolbox = page.workspace().getToolbox();
+    toolbox.setSelectedItem(toolbox.getToolboxItems()[0]);
+    const flyout = toolbox.getFlyout();
+    const turn = flyout.getWorkspace().getTopBlocks(false).find((b) => b.type === 'TurnTo');
+    flyout.createBlock(turn); // what a drag out of the toolbox does first
+    await waitFor(() => page.calls('get3AxisRovanaAngle').length, 'the pose request');
+    assert.deepEqual(page.calls('get3AxisRovanaAngle')[0].args, [0, 0, 0]);
+    page.content.set3AxisBlocklyAngle.emit(12, 34, 56);
+    const [code] = await page.ask('getPythonCode', [], 'recvForRunCode');
+    assert.equal(code, PREAMBLE + 'api.move_joints(12, 34, 56, speed=2000)\n');
+
+    // Its copy, and the same block loaded from a file, keep their values.
+    const [xml] = await page.ask('saveBlockly', [], 'recvSaveBlockly');
+    page.content.LoadBlocklyXml.emit(xml);
+    const copied = page.Blockly.clipboard.copy(page.workspace().getTopBlocks(false)[0]);
+    assert.ok(page.Blockly.clipboard.paste(copied, page.workspace()));
+    await page.settle();
+    assert.equal(page.calls('get3AxisRovanaAngle').length, 1);
+});
+
 test('the page speaks the language of its query and loads nothing from outside', async (t) => {
     const cases = [
         ['en', 'Arm', 'move to'],
