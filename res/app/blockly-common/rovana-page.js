@@ -275,13 +275,19 @@
         return view;
     }
 
-    // Starts the page of one arm family ("six", "four" or "three"), called from the page's
-    // head: the channel at once, so the program's first signals are not missed; the
-    // workspace in #blocklyDiv once the document and the language's messages are there.
+    // The arm family of a page by the folder the program loads it from.
+    function familyOf(pathname) {
+        var folder = String(pathname).split('/').slice(-2, -1)[0];
+        return {'blockly-Q6': 'four', 'blockly-3axis': 'three'}[folder] || 'six';
+    }
+
+    // Starts the page, called from its head: the channel at once, so the program's first
+    // signals are not missed; the workspace in #blocklyDiv once the document and the
+    // language's messages are there. The family's page folders share the one index.html.
     // Opened on its own, without the program, the page is an editor without a host.
-    function boot(window, familyName) {
+    function boot(window) {
         var blocks = window.RovanaBlocks;
-        var family = blocks.FAMILIES[familyName];
+        var family = blocks.FAMILIES[familyOf(decodeURIComponent(window.location.pathname))];
         var lang = window.RovanaMsg.languageOf(window.location.search);
         var msg = window.RovanaMsg.texts(lang);
         window.document.documentElement.lang = lang;
@@ -336,5 +342,5 @@
         });
     }
 
-    return {createController: createController, boot: boot};
+    return {createController: createController, familyOf: familyOf, boot: boot};
 }));
