@@ -82,6 +82,14 @@
             target.setFieldValue(value, 'NUM');
     }
 
+    // What every arm block is: a statement of the given colour and tool tip.
+    function statement(block, colour, tooltip) {
+        block.setPreviousStatement(true);
+        block.setNextStatement(true);
+        block.setColour(colour);
+        block.setTooltip(tooltip);
+    }
+
     // Hooks that the page fills in: what a pose block does when asked for the arm's pose.
     var hooks = {requestPose: null};
 
@@ -116,10 +124,7 @@
                     });
                     this.appendValueInput('f').setCheck('Number').appendField(msg.SPEED);
                     this.setInputsInline(true);
-                    this.setPreviousStatement(true);
-                    this.setNextStatement(true);
-                    this.setColour(COLOUR_ARM);
-                    this.setTooltip(type === 'MoveTo' ? msg.MOVE_TO_TIP : msg.TURN_TO_TIP);
+                    statement(this, COLOUR_ARM, type === 'MoveTo' ? msg.MOVE_TO_TIP : msg.TURN_TO_TIP);
                 },
                 // A block dragged out of the toolbox is marked (the toolbox hands its
                 // blocks over as saved state), so that it takes the arm's pose once placed.
@@ -148,10 +153,7 @@
         Blockly.Blocks.Home = {
             init: function () {
                 this.appendDummyInput().appendField(msg.HOME);
-                this.setPreviousStatement(true);
-                this.setNextStatement(true);
-                this.setColour(COLOUR_ARM);
-                this.setTooltip(msg.HOME_TIP);
+                statement(this, COLOUR_ARM, msg.HOME_TIP);
             }
         };
 
@@ -161,10 +163,7 @@
                 this.appendValueInput('t').setCheck('Number').appendField(parts[0].trim());
                 this.appendDummyInput().appendField((parts[1] || '').trim());
                 this.setInputsInline(true);
-                this.setPreviousStatement(true);
-                this.setNextStatement(true);
-                this.setColour(COLOUR_TIME);
-                this.setTooltip(msg.DELAY_TIP);
+                statement(this, COLOUR_TIME, msg.DELAY_TIP);
             }
         };
 
@@ -176,10 +175,7 @@
                             .appendField(tool[1])
                             .appendField(new Blockly.FieldDropdown([
                                 [msg.ON, 'On'], [msg.OFF, 'Off']]), tool[0]);
-                        this.setPreviousStatement(true);
-                        this.setNextStatement(true);
-                        this.setColour(COLOUR_TOOL);
-                        this.setTooltip(tool[2]);
+                        statement(this, COLOUR_TOOL, tool[2]);
                     }
                 };
             });
@@ -189,10 +185,7 @@
                 this.appendValueInput('d').setCheck('Number').appendField(msg.SLIDER + ' ' + msg.DISTANCE);
                 this.appendValueInput('f').setCheck('Number').appendField(msg.SPEED);
                 this.setInputsInline(true);
-                this.setPreviousStatement(true);
-                this.setNextStatement(true);
-                this.setColour(COLOUR_AXIS);
-                this.setTooltip(msg.SLIDER_TIP);
+                statement(this, COLOUR_AXIS, msg.SLIDER_TIP);
             }
         };
 
@@ -205,10 +198,7 @@
                 this.appendValueInput('d').setCheck('Number').appendField(msg.DISTANCE);
                 this.appendValueInput('f').setCheck('Number').appendField(msg.SPEED);
                 this.setInputsInline(true);
-                this.setPreviousStatement(true);
-                this.setNextStatement(true);
-                this.setColour(COLOUR_AXIS);
-                this.setTooltip(msg.CONVEYOR_TIP);
+                statement(this, COLOUR_AXIS, msg.CONVEYOR_TIP);
             }
         };
 
