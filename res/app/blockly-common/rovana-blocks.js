@@ -207,6 +207,9 @@
 
     function installGenerators(generator, family) {
         var NONE = 99; // the generator's lowest precedence: each argument stands alone
+        // A variable or function the user names api (or after what the preamble imports)
+        // is renamed rather than replacing the arm.
+        generator.addReservedWords('api,Kelvary,sleep,RED,GREEN,BLUE');
         function arg(block, name, fallback) {
             return generator.valueToCode(block, name, NONE) || fallback;
         }

@@ -8,7 +8,7 @@ const test = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('fs');
 const path = require('path');
-const {openPage, waitFor} = require('./pagehost');
+const {openPage, runBlockCode, waitFor} = require('./pagehost');
 
 const PREAMBLE = 'from kelvary import *\nfrom time import sleep\napi=Kelvary()\n';
 const fixture = (name) => fs.readFileSync(path.join(__dirname, 'fixtures', name), 'utf8');
@@ -79,6 +79,19 @@ test('signals the program sends while the page is still starting are answered in
     await waitFor(() => page.calls('recvForRunCode').length, 'the code');
     assert.deepEqual(page.calls('recvBlocklyCount').map((c) => c.args), [[6]]);
     assert.match(page.calls('recvForRunCode')[0].args[0], /api\.home_simultaneous\(\)/);
+});
+
+test('a variable the user names api does not replace the arm', async (t) => {
+    const page = await openPage('six');
+    t.after(() => page.close());
+    page.content.LoadBlocklyXml.emit(`<xml><variables><variable id="v">api</variable></variables>
+        <block type="variables_set"><field name="VAR" id="v">api</field>
+          <value name="VALUE"><block type="math_number"><field name="NUM">3</field></block></value>
+          <next><block type="Home"></block></next></block></xml>`);
+    const [code] = await page.ask('getPythonCode', [], 'recvForRunCode');
+    assert.match(code, /^api2 = None$/m);
+    assert.match(code, /^api2 = 3\napi\.home_simultaneous\(\)$/m);
+    assert.deepEqual(runBlockCode('six', code), ['$h']);
 });
 
 test('every change hands the program the new code for its script pane', async (t) => {
