@@ -111,6 +111,30 @@ class KelvaryApiTest(unittest.TestCase):
             "M21 G90 G00 %s F2000.00" % zero_words,
         ])
 
+    def test_jump_and_linear_moves_as_the_teaching_player_sends_them(self):
+        letters = "XYZABC"[: self.axes]
+        words = " ".join("%s1.00" % l for l in letters)
+        self.api.move_joints(*([1] * self.axes), jump=True)
+        self.api.move_joints_by(*([1] * self.axes), speed=500, linear=True)
+        self.api.move_to(*([1] * self.axes), jump=True)
+        self.api.move_by(1, 1, 1, speed=700, jump=True)
+        by_words = " ".join("%s%.2f" % (l, v) for l, v in zip(letters, [1, 1, 1, 0, 0, 0]))
+        self.assertEqual(self.sent(), [
+            "M21 G90 G05 %s F2000.00" % words,
+            "M21 G91 G01 %s F500.00" % words,
+            "M20 G90 G05 %s F2000.00" % words,
+            "M20 G91 G05 %s F700.00" % by_words,
+        ])
+        with self.assertRaises(ValueError):
+            self.api.move_to(1, 2, 3, linear=True, jump=True)
+        self.assertEqual(len(self.sent()), 4)
+
+    def test_a_pause_of_zero_sends_nothing(self):
+        self.api.wait(0)
+        self.api.wait(0.0)
+        self.api.wait(2)
+        self.assertEqual(self.sent(), ["G4 P2"])
+
     def test_tools_extra_axis_and_wait(self):
         self.api.gripper(True)
         self.api.gripper(False)

@@ -68,31 +68,35 @@ class Kelvary:
         self.move_joints(*([0] * _AXES), speed=speed)
 
     # Moves.
-    def _axes_line(self, mode, relative, linear, letters, values, speed):
+    def _axes_line(self, mode, relative, linear, letters, values, speed, jump=False):
         if len(values) != _AXES:
             raise TypeError("this arm takes %d values, got %d" % (_AXES, len(values)))
+        if linear and jump:
+            raise ValueError("a move is either linear or a jump, not both")
         words = ["M21" if mode == "joint" else "M20", "G91" if relative else "G90",
-                 "G01" if linear else "G00"]
+                 "G05" if jump else "G01" if linear else "G00"]
         for letter, (index, value) in zip(letters, enumerate(values)):
             words.append(letter + _fmt(_number("value %d" % (index + 1), value)))
         words.append("F" + _fmt(_speed(speed)))
         self.send(" ".join(words))
 
-    def move_joints(self, *angles, speed=2000):
+    # linear=True moves in a straight line (G01), jump=True lifts, travels and lowers (G05),
+    # as the teaching player sends MOVL and JUMP points.
+    def move_joints(self, *angles, speed=2000, linear=False, jump=False):
         """Moves to joint angles in degrees, one per joint."""
-        self._axes_line("joint", False, False, _JOINT_LETTERS, angles, speed)
+        self._axes_line("joint", False, linear, _JOINT_LETTERS, angles, speed, jump)
 
-    def move_joints_by(self, *angles, speed=2000):
+    def move_joints_by(self, *angles, speed=2000, linear=False, jump=False):
         """Turns each joint by the given degrees."""
-        self._axes_line("joint", True, False, _JOINT_LETTERS, angles, speed)
+        self._axes_line("joint", True, linear, _JOINT_LETTERS, angles, speed, jump)
 
-    def move_to(self, *pose, speed=2000, linear=False):
+    def move_to(self, *pose, speed=2000, linear=False, jump=False):
         """Moves the tool to a Cartesian pose: X, Y, Z in mm, then the rotations the arm has."""
-        self._axes_line("cartesian", False, linear, _POSE_LETTERS, self._pose(pose), speed)
+        self._axes_line("cartesian", False, linear, _POSE_LETTERS, self._pose(pose), speed, jump)
 
-    def move_by(self, *offset, speed=2000, linear=False):
+    def move_by(self, *offset, speed=2000, linear=False, jump=False):
         """Moves the tool by a Cartesian offset."""
-        self._axes_line("cartesian", True, linear, _POSE_LETTERS, self._pose(offset), speed)
+        self._axes_line("cartesian", True, linear, _POSE_LETTERS, self._pose(offset), speed, jump)
 
     def _pose(self, values):
         # X, Y, Z are required; missing rotations are 0.
@@ -136,11 +140,13 @@ class Kelvary:
 
     # Timing.
     def wait(self, seconds):
-        """Lets the device pause between two moves."""
+        """Lets the device pause between two moves; a pause of 0 sends nothing (every point
+        of a taught program carries a pause, most of them 0)."""
         seconds = _number("seconds", seconds)
         if seconds < 0:
             raise ValueError("seconds must not be negative")
-        self.send("G4 P%g" % seconds)
+        if seconds > 0:
+            self.send("G4 P%g" % seconds)
 
     # Virtual I/O registers.
     def set_digital_output(self, index, value):
