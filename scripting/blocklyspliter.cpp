@@ -153,7 +153,7 @@ BlocklySpliter::BlocklySpliter(QWidget* parent)
     // GL-less display): the page then stays without its editor, as if it were switched off.
     const QOpenGLContext* share = QOpenGLContext::globalShareContext();
     if (!share || !share->isValid()) {
-        g_AppLog.log(QStringLiteral("No OpenGL on this display: the block editor is not shown"));
+        qWarning("No OpenGL on this display: the block editor is not shown");
         return;
     }
 

@@ -120,6 +120,13 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(log->toPlainText().contains("tmpkzq done!"), 30000);
         QVERIFY2(log->toPlainText().contains("save GCode complete!"), qPrintable(log->toPlainText()));
         QCOMPARE(m_app->readFile("data/roundtrip.gcode"), exported);
+        // Code the page hands over unasked afterwards is recorded into the same file again.
+        QTRY_VERIFY_WITH_TIMEOUT(!window.scriptPane()->scriptThread().isRunning(), 15000);
+        QVERIFY(QFile::remove(m_app->dataPath("roundtrip.gcode")));
+        host->recvForRunCode(QStringLiteral(
+            "from BlocklyCallBack import *\nimport time\ntime.sleep(0.005)\nsendMessage('G4 P5')\n"));
+        QTRY_VERIFY_WITH_TIMEOUT(log->toPlainText().contains("tmpkzq done!"), 30000);
+        QCOMPARE(m_app->readFile("data/roundtrip.gcode"), QByteArray("G4 P5\n"));
 
         // Navigation away is refused: web links go to the desktop browser, files stay unseen.
         LauncherRecorder launcher;
