@@ -73,6 +73,12 @@ private slots:
         QTest::newRow("stand-in page") << QStringLiteral(ROVANA_BLOCKLYHOST_FIXTURE "/page")
                                        << QStringLiteral(ROVANA_BLOCKLYHOST_FIXTURE "/vendor")
                                        << "window.vendorLoaded === true" << QByteArray("G4 P2\n");
+        // The shipped block page, once the source tree has it, with the blockly files the
+        // build copies beside it.
+        const QString shipped = TempAppDir::shippedResDir() + QStringLiteral("/blockly");
+        if (QFileInfo::exists(shipped + QStringLiteral("/index.html")))
+            QTest::newRow("block page") << shipped << QStringLiteral(ROVANA_BUILD_VENDOR_DIR)
+                                        << "typeof Blockly === 'object'" << QByteArray("G4 P2\n");
     }
     void pageTalksOverTheChannelAndStaysInItsFolder()
     {
@@ -159,6 +165,7 @@ private slots:
 
     void failedPageLoadsAgainAtTheNextShow()
     {
+        QVERIFY(QDir(m_app->resPath("blockly")).removeRecursively());
         BlocklySpliter host;
         host.resize(800, 500);
         QSignalSpy finished(host.view(), &QWebEngineView::loadFinished);
