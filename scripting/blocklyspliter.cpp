@@ -47,7 +47,8 @@ const char* const PoseKeys[] = { "px", "py", "pz", "pa", "pb", "pc" };
 class HostPage : public LocalWebPage {
 public:
     HostPage(const QString& root, QObject* parent, std::function<void()> onRefused)
-        : LocalWebPage(root, parent), m_onRefused(std::move(onRefused))
+        : LocalWebPage(root, parent)
+        , m_onRefused(std::move(onRefused))
     {
     }
 
@@ -355,8 +356,7 @@ void BlocklySpliter::receiveJsText(QString text)
     if (file.open(QIODevice::WriteOnly | QIODevice::Text) && file.write(text.toUtf8()) >= 0
         && file.commit())
         return;
-    emit operateMessage(
-        tr("Unable to write the script file %1: %2").arg(path, file.errorString()));
+    emit operateMessage(tr("Unable to write the script file %1: %2").arg(path, file.errorString()));
 }
 
 void BlocklySpliter::receiveJsError(QString text)
@@ -440,7 +440,8 @@ void BlocklySpliter::OnBtnTransmit()
     const QString record = dataFolder() + name + QStringLiteral(".gcode");
     const QString program = baseNameOf(record);
     // The name travels to the box after "o120" and names files in data/.
-    if (!ControlBoxWidget::isSafeProgramName(name) || !ControlBoxWidget::isSafeProgramName(program)) {
+    if (!ControlBoxWidget::isSafeProgramName(name)
+        || !ControlBoxWidget::isSafeProgramName(program)) {
         XMessageBox::warning(this, tr("Error"),
             tr("Invalid program name: it may not be empty, begin with a dot, or hold path "
                "separators, \"..\", spaces or control characters."));

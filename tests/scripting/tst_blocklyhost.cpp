@@ -36,7 +36,8 @@ const QByteArray kConfig = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<config>
                            "    <language>%2</language>\n"
                            "    <kelvraarc>%3</kelvraarc>\n%4</config>\n";
 
-const QString kPreamble = QStringLiteral("from kelvary import *\nfrom time import sleep\napi=Kelvary()\n");
+const QString kPreamble
+    = QStringLiteral("from kelvary import *\nfrom time import sleep\napi=Kelvary()\n");
 
 QStringList buttonNames(const Ui_BlocklyWindow& ui, bool visible)
 {
@@ -167,12 +168,24 @@ private slots:
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("page");
         QTest::addColumn<QString>("query");
-        QTest::newRow("six-axis, English") << 6 << "1" << "blockly/index.html" << "lang=en";
-        QTest::newRow("six-axis, Chinese") << 6 << "2" << "blockly/index.html" << "lang=zh-hans";
-        QTest::newRow("four-axis, Korean") << 4 << "3" << "blockly-Q6/index.html" << "lang=ko";
-        QTest::newRow("three-axis, Japanese") << 3 << "4" << "blockly-3axis/index.html" << "lang=ja";
-        QTest::newRow("unknown language") << 6 << "7" << "blockly/index.html" << "";
-        QTest::newRow("language not a number") << 3 << "x" << "blockly-3axis/index.html" << "";
+        QTest::newRow("six-axis, English") << 6 << "1"
+                                           << "blockly/index.html"
+                                           << "lang=en";
+        QTest::newRow("six-axis, Chinese") << 6 << "2"
+                                           << "blockly/index.html"
+                                           << "lang=zh-hans";
+        QTest::newRow("four-axis, Korean") << 4 << "3"
+                                           << "blockly-Q6/index.html"
+                                           << "lang=ko";
+        QTest::newRow("three-axis, Japanese") << 3 << "4"
+                                              << "blockly-3axis/index.html"
+                                              << "lang=ja";
+        QTest::newRow("unknown language") << 6 << "7"
+                                          << "blockly/index.html"
+                                          << "";
+        QTest::newRow("language not a number") << 3 << "x"
+                                               << "blockly-3axis/index.html"
+                                               << "";
     }
     void pageUrlFollowsFamilyAndLanguage()
     {
@@ -219,7 +232,8 @@ private slots:
         emit page.scriptPane()->pythonScriptRunStatus(true);
         for (QToolButton* b : ui.widget_2->findChildren<QToolButton*>()) {
             if (b != ui.BtnStop)
-                QVERIFY2(!b->isEnabled(), qPrintable(b->objectName() + " stays enabled while running"));
+                QVERIFY2(
+                    !b->isEnabled(), qPrintable(b->objectName() + " stays enabled while running"));
         }
         QVERIFY(ui.BtnRun->isHidden());
         QVERIFY(!ui.BtnStop->isHidden());
@@ -228,7 +242,8 @@ private slots:
         emit page.scriptPane()->pythonScriptRunStatus(false);
         for (QToolButton* b : ui.widget_2->findChildren<QToolButton*>()) {
             if (b != ui.BtnStop)
-                QVERIFY2(b->isEnabled(), qPrintable(b->objectName() + " stays disabled after the run"));
+                QVERIFY2(
+                    b->isEnabled(), qPrintable(b->objectName() + " stays disabled after the run"));
         }
         QVERIFY(!ui.BtnRun->isHidden());
         QVERIFY(ui.BtnStop->isHidden());
@@ -311,15 +326,38 @@ private slots:
         QTest::addColumn<QString>("entered"); // the name typed; "" cancels
         QTest::addColumn<QString>("argument"); // "" when nothing is run
         QTest::addColumn<QString>("currentAfter");
-        QTest::newRow("typed name") << "" << "abc" << "abc|@abc.gcode" << "@abc.blockly";
-        QTest::newRow("name with a dot") << "" << "a.b" << "a|@a.b.gcode" << "@a.b.blockly";
-        QTest::newRow("cancelled") << "" << "" << "" << "";
-        QTest::newRow("current file elsewhere") << "elsewhere/prog.v2.blockly" << ""
-                                                << "prog|@prog.gcode" << "@prog.blockly";
-        QTest::newRow("path in the name") << "" << "../abc" << "" << "";
-        QTest::newRow("blank in the name") << "" << "a b" << "" << "";
-        QTest::newRow("line break in the name") << "" << "a\nM112" << "" << "";
-        QTest::newRow("leading dot") << "" << ".hidden" << "" << "";
+        QTest::newRow("typed name") << ""
+                                    << "abc"
+                                    << "abc|@abc.gcode"
+                                    << "@abc.blockly";
+        QTest::newRow("name with a dot") << ""
+                                         << "a.b"
+                                         << "a|@a.b.gcode"
+                                         << "@a.b.blockly";
+        QTest::newRow("cancelled") << ""
+                                   << ""
+                                   << ""
+                                   << "";
+        QTest::newRow("current file elsewhere") << "elsewhere/prog.v2.blockly"
+                                                << ""
+                                                << "prog|@prog.gcode"
+                                                << "@prog.blockly";
+        QTest::newRow("path in the name") << ""
+                                          << "../abc"
+                                          << ""
+                                          << "";
+        QTest::newRow("blank in the name") << ""
+                                           << "a b"
+                                           << ""
+                                           << "";
+        QTest::newRow("line break in the name") << ""
+                                                << "a\nM112"
+                                                << ""
+                                                << "";
+        QTest::newRow("leading dot") << ""
+                                     << ".hidden"
+                                     << ""
+                                     << "";
     }
     void downloadNamesProgramAndRecord()
     {
@@ -376,10 +414,13 @@ private slots:
         QTest::addColumn<QString>("line");
         QTest::addColumn<QString>("stepCode");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("api call") << "api.move_to(1, 2, 3)"
-                                  << kPreamble + "api.move_to(1, 2, 3)" << "api.move_to(1, 2, 3)";
-        QTest::newRow("other call") << "sleep(2)" << kPreamble + "sleep(2)" << "";
-        QTest::newRow("empty line") << "" << "" << "";
+        QTest::newRow("api call") << "api.move_to(1, 2, 3)" << kPreamble + "api.move_to(1, 2, 3)"
+                                  << "api.move_to(1, 2, 3)";
+        QTest::newRow("other call") << "sleep(2)" << kPreamble + "sleep(2)"
+                                    << "";
+        QTest::newRow("empty line") << ""
+                                    << ""
+                                    << "";
     }
     void stepLineTakesPreambleAndShowsApiCalls()
     {
@@ -424,7 +465,8 @@ private slots:
         QTest::newRow("pose in joint mode") << "getRovanaCartesian" << 0 << false;
         QTest::newRow("three angles in joint mode") << "get3AxisRovanaAngle" << 0 << true;
         QTest::newRow("three-axis pose in joint mode") << "get3AxisRovanaCartesian" << 0 << false;
-        QTest::newRow("three-axis pose in Cartesian mode") << "get3AxisRovanaCartesian" << 1 << true;
+        QTest::newRow("three-axis pose in Cartesian mode")
+            << "get3AxisRovanaCartesian" << 1 << true;
         QTest::newRow("no jog panel") << "getRovanaAngle" << -1 << false;
     }
     void poseAnswersFollowTheJogPanelMode()
@@ -484,10 +526,10 @@ private slots:
         QTest::newRow("other suffix") << "prog.xml" << xml << false << false;
         QTest::newRow("no suffix") << "blockly" << xml << false << false;
         QTest::newRow("suffix after the block one") << "prog.blockly.bak" << xml << false << false;
-        QTest::newRow("point file") << "points.pmt"
-                                    << QByteArray("machine:Kelvary,version:2.0\n") << true << false;
-        QTest::newRow("broken XML") << "broken.blockly" << QByteArray("<xml><block type=") << true
-                                    << true;
+        QTest::newRow("point file")
+            << "points.pmt" << QByteArray("machine:Kelvary,version:2.0\n") << true << false;
+        QTest::newRow("broken XML")
+            << "broken.blockly" << QByteArray("<xml><block type=") << true << true;
         QTest::newRow("empty file") << "empty.blockly" << QByteArray() << true << true;
     }
     void openingGoesBySuffix()
@@ -528,7 +570,8 @@ private slots:
         QVERIFY(m_app->writeFile("data/latin.blockly", "<xml>caf\xe9 \xff</xml>"));
         host.openFile(data("latin.blockly"));
         QCOMPARE(load.count(), 1);
-        QCOMPARE(load.last().first().toString(), QString::fromUtf8("<xml>caf\xef\xbf\xbd \xef\xbf\xbd</xml>"));
+        QCOMPARE(load.last().first().toString(),
+            QString::fromUtf8("<xml>caf\xef\xbf\xbd \xef\xbf\xbd</xml>"));
 
         // A huge file is handed over whole.
         QByteArray huge = "<xml>";
@@ -560,11 +603,16 @@ private slots:
     {
         QTest::addColumn<QString>("chosen"); // "" cancels the dialog
         QTest::addColumn<QString>("written"); // "" when nothing is written
-        QTest::newRow("plain name") << "prog" << "prog.blockly";
-        QTest::newRow("with the suffix") << "prog.blockly" << "prog.blockly";
-        QTest::newRow("suffix inside the name") << "prog.blockly.bak" << "prog.blockly.bak";
-        QTest::newRow("other suffix") << "prog.xml" << "prog.xml.blockly";
-        QTest::newRow("cancelled") << "" << "";
+        QTest::newRow("plain name") << "prog"
+                                    << "prog.blockly";
+        QTest::newRow("with the suffix") << "prog.blockly"
+                                         << "prog.blockly";
+        QTest::newRow("suffix inside the name") << "prog.blockly.bak"
+                                                << "prog.blockly.bak";
+        QTest::newRow("other suffix") << "prog.xml"
+                                      << "prog.xml.blockly";
+        QTest::newRow("cancelled") << ""
+                                   << "";
     }
     void savingWritesTheBlockFile()
     {
@@ -574,7 +622,8 @@ private slots:
         BlocklySpliter* host = page.host();
         QSignalSpy save(host, &BlocklySpliter::saveBlockly);
         QSignalSpy message(host, &BlocklySpliter::operateMessage);
-        const QString xml = QString::fromUtf8("<xml><block type=\"Delay\" id=\"\xe5\x90\xb8\"></block></xml>");
+        const QString xml
+            = QString::fromUtf8("<xml><block type=\"Delay\" id=\"\xe5\x90\xb8\"></block></xml>");
 
         host->form().BtnSave->click();
         QCOMPARE(save.count(), 1);
@@ -664,7 +713,8 @@ private slots:
             QVERIFY(m_app->writeFile("res/" + path, "<xml></xml>"));
             QFile file(m_app->resPath(path));
             QVERIFY(file.open(QIODevice::ReadWrite));
-            QVERIFY(file.setFileTime(now.addSecs(-f.ageSeconds), QFileDevice::FileModificationTime));
+            QVERIFY(
+                file.setFileTime(now.addSecs(-f.ageSeconds), QFileDevice::FileModificationTime));
         }
         BlocklySpliter host;
         QStringList titles;

@@ -117,20 +117,22 @@ private slots:
         QCOMPARE(message.first().first().toString(), QString("roundtrip Save file complete"));
         QVERIFY(answerer.allAnswered());
         const QByteArray saved = m_app->readFile("data/roundtrip.blockly");
-        QVERIFY2(saved.contains("type=\"Delay\"") && saved.contains(">2</field>"), saved.constData());
+        QVERIFY2(
+            saved.contains("type=\"Delay\"") && saved.contains(">2</field>"), saved.constData());
 
         // Export: the page's code runs on the script thread and is recorded beside the file.
         host->OnBtnExportGCode();
         QCOMPARE(host->getExportArgument(), m_app->dataPath("roundtrip.gcode"));
         QTextBrowser* log = window.scriptPane()->logPane();
         QTRY_VERIFY_WITH_TIMEOUT(log->toPlainText().contains("tmpkzq done!"), 30000);
-        QVERIFY2(log->toPlainText().contains("save GCode complete!"), qPrintable(log->toPlainText()));
+        QVERIFY2(
+            log->toPlainText().contains("save GCode complete!"), qPrintable(log->toPlainText()));
         QCOMPARE(m_app->readFile("data/roundtrip.gcode"), exported);
         // Code the page hands over unasked afterwards is recorded into the same file again.
         QTRY_VERIFY_WITH_TIMEOUT(!window.scriptPane()->scriptThread().isRunning(), 15000);
         QVERIFY(QFile::remove(m_app->dataPath("roundtrip.gcode")));
-        host->recvForRunCode(QStringLiteral(
-            "from BlocklyCallBack import *\nimport time\ntime.sleep(0.005)\nsendMessage('G4 P5')\n"));
+        host->recvForRunCode(QStringLiteral("from BlocklyCallBack import *\nimport "
+                                            "time\ntime.sleep(0.005)\nsendMessage('G4 P5')\n"));
         QTRY_VERIFY_WITH_TIMEOUT(log->toPlainText().contains("tmpkzq done!"), 30000);
         QCOMPARE(m_app->readFile("data/roundtrip.gcode"), QByteArray("G4 P5\n"));
 
