@@ -124,6 +124,7 @@ bool XSysConfig::load()
     m_debug = 0;
     if (readText(xml, "debug", flag))
         m_debug = flag.toInt(nullptr, 10);
+    m_webDebugPort = textOr(xml, "webdebugport", QString()).trimmed();
     return true;
 }
 

@@ -70,6 +70,9 @@ public:
     void setShowHelp(bool v) { m_showHelp = v; }
     int getDebugMode() const { return m_debug; }
     void setDebugMode(int v) { m_debug = v; }
+    // Developer key "webdebugport": a port for the web engine's remote debugging, bound to the
+    // loopback address; absent or empty (the default) opens none. Read only, never written.
+    QString getWebDebugPort() const { return m_webDebugPort; }
 
     // Read-only keys that nothing uses but that stay in the file.
     QString getGcodeStart() const { return m_gcodeStart; }
@@ -116,6 +119,7 @@ private:
     bool m_showStart = false;
     bool m_showHelp = false;
     int m_debug = 0;
+    QString m_webDebugPort;
 };
 
 extern XSysConfig g_SysConfig;

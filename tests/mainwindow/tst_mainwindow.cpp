@@ -13,6 +13,7 @@
 #include "panels/xmlpanel.h"
 #include "params/paramdialog.h"
 #include "scripting/blocklywindow.h"
+#include "scripting/c2pythoninterface.h"
 #include "scripting/gcodewidget.h"
 #include "scripting/pythonprogram.h"
 #include "teach/wndteach.h"
@@ -357,7 +358,7 @@ void TestMainWindow::tabsSendTheStatusQueryOrNot_data()
                               << "WndTeach" << true;
     QTest::newRow("blockly") << "ShowBlocklyPanel"
                              << "buttonBlockly"
-                             << "BlocklyWindow" << true;
+                             << "BlocklyPage" << true;
     // Without a current machine the drawing page shows and sends nothing.
     QTest::newRow("drawing, no machine") << "ShowDrawPanel"
                                          << "buttonDraw"
@@ -456,7 +457,7 @@ void TestMainWindow::shortcutsActOnKeyRelease_data()
     QTest::newRow("Alt+C command") << int(Qt::Key_C) << alt << false << "engineermode";
     QTest::newRow("Alt+T teaching") << int(Qt::Key_T) << alt << false << "WndTeach";
     QTest::newRow("Alt+D drawing") << int(Qt::Key_D) << alt << false << "drawingpanel";
-    QTest::newRow("Alt+B blockly") << int(Qt::Key_B) << alt << false << "BlocklyWindow";
+    QTest::newRow("Alt+B blockly") << int(Qt::Key_B) << alt << false << "BlocklyPage";
     QTest::newRow("Alt+P python") << int(Qt::Key_P) << alt << false << "Pythonprogram";
     QTest::newRow("keypad Alt+T") << int(Qt::Key_T) << int(Qt::AltModifier | Qt::KeypadModifier)
                                   << false << "WndTeach";
@@ -552,10 +553,13 @@ void TestMainWindow::closingStopsScriptRunsOnly()
 {
     MainWindow* w = makeWindow();
     w->show();
+    g_C2PythonInterface.setIdle();
     QVERIFY(w->close());
     QVERIFY(!w->isVisible());
     QCOMPARE(w->teachPage()->playState(), 2);
-    QCOMPARE(w->blocklyPage()->stopRequests(), 1);
+    // The block page's stop aborts the block-script bridge.
+    QCOMPARE(g_C2PythonInterface.linkState(), int(LinkAborted));
+    g_C2PythonInterface.setIdle();
     QVERIFY(w->pythonPage()->stopRequested());
     // A running drawing or G-code transfer is not told to stop.
     QVERIFY(!w->gcodePage()->isStopped());

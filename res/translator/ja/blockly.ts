@@ -1,0 +1,126 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ja_JP">
+<context>
+    <name>BlocklyWindow</name>
+    <message>
+        <source>Form</source>
+        <translation>フォーム</translation>
+    </message>
+    <message>
+        <source>New</source>
+        <translation>新規</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>開く</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>SaveAs</source>
+        <translation>名前を付けて保存</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>エクスポート</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>ダウンロード</translation>
+    </message>
+    <message>
+        <source>Reload</source>
+        <translation>再読み込み</translation>
+    </message>
+    <message>
+        <source>Run</source>
+        <translation>実行</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>停止</translation>
+    </message>
+    <message>
+        <source>Step</source>
+        <translation>ステップ</translation>
+    </message>
+</context>
+<context>
+    <name>BlocklySpliter</name>
+    <message>
+        <source>Export gcode to local file</source>
+        <translation>Gコードをローカルファイルにエクスポート</translation>
+    </message>
+    <message>
+        <source>Download gcode to sub-control board</source>
+        <translation>Gコードをコントロールボックスにダウンロード</translation>
+    </message>
+    <message>
+        <source>Unable to write the script file %1: %2</source>
+        <translation>スクリプトファイル %1 を書き込めません: %2</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>エラー</translation>
+    </message>
+    <message>
+        <source>Select File</source>
+        <translation>ファイルを選択</translation>
+    </message>
+    <message>
+        <source>GCode Files(*.gcode)</source>
+        <translation>Gコードファイル(*.gcode)</translation>
+    </message>
+    <message>
+        <source>No device connected</source>
+        <translation>デバイスが接続されていません</translation>
+    </message>
+    <message>
+        <source>File name</source>
+        <translation>ファイル名</translation>
+    </message>
+    <message>
+        <source>Please enter a file name</source>
+        <translation>ファイル名を入力してください</translation>
+    </message>
+    <message>
+        <source>Invalid program name: it may not be empty, begin with a dot, or hold path separators, "..", spaces or control characters.</source>
+        <translation>無効なプログラム名です: 空にすること、ドットで始めること、パス区切り文字、".."、空白、制御文字を含めることはできません。</translation>
+    </message>
+    <message>
+        <source>Unable to read the block file %1: %2</source>
+        <translation>ブロックファイル %1 を読み込めません: %2</translation>
+    </message>
+    <message>
+        <source>Open File</source>
+        <translation>ファイルを開く</translation>
+    </message>
+    <message>
+        <source>Blockly Files(*.blockly *.pmt)</source>
+        <translation>ブロックファイル(*.blockly *.pmt)</translation>
+    </message>
+    <message>
+        <source>Save File</source>
+        <translation>ファイルを保存</translation>
+    </message>
+    <message>
+        <source>Blockly Files(*.blockly)</source>
+        <translation>ブロックファイル(*.blockly)</translation>
+    </message>
+    <message>
+        <source>Unable to write the block file %1: %2</source>
+        <translation>ブロックファイル %1 を書き込めません: %2</translation>
+    </message>
+    <message>
+        <source>Save file complete</source>
+        <translation>ファイルの保存が完了しました</translation>
+    </message>
+    <message>
+        <source>Unable to copy the example %1</source>
+        <translation>サンプル %1 をコピーできません</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,126 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_CN">
+<context>
+    <name>BlocklyWindow</name>
+    <message>
+        <source>Form</source>
+        <translation>窗体</translation>
+    </message>
+    <message>
+        <source>New</source>
+        <translation>新建</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>打开</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>SaveAs</source>
+        <translation>另存为</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>导出</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>下载</translation>
+    </message>
+    <message>
+        <source>Reload</source>
+        <translation>重新加载</translation>
+    </message>
+    <message>
+        <source>Run</source>
+        <translation>运行</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>停止</translation>
+    </message>
+    <message>
+        <source>Step</source>
+        <translation>单步</translation>
+    </message>
+</context>
+<context>
+    <name>BlocklySpliter</name>
+    <message>
+        <source>Export gcode to local file</source>
+        <translation>导出G代码到本地文件</translation>
+    </message>
+    <message>
+        <source>Download gcode to sub-control board</source>
+        <translation>下载G代码到控制盒</translation>
+    </message>
+    <message>
+        <source>Unable to write the script file %1: %2</source>
+        <translation>无法写入脚本文件 %1：%2</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>Select File</source>
+        <translation>选择文件</translation>
+    </message>
+    <message>
+        <source>GCode Files(*.gcode)</source>
+        <translation>G代码文件(*.gcode)</translation>
+    </message>
+    <message>
+        <source>No device connected</source>
+        <translation>没有连接设备</translation>
+    </message>
+    <message>
+        <source>File name</source>
+        <translation>文件名</translation>
+    </message>
+    <message>
+        <source>Please enter a file name</source>
+        <translation>请输入文件名</translation>
+    </message>
+    <message>
+        <source>Invalid program name: it may not be empty, begin with a dot, or hold path separators, "..", spaces or control characters.</source>
+        <translation>程序名无效：不能为空，不能以点开头，也不能包含路径分隔符、".."、空格或控制字符。</translation>
+    </message>
+    <message>
+        <source>Unable to read the block file %1: %2</source>
+        <translation>无法读取积木文件 %1：%2</translation>
+    </message>
+    <message>
+        <source>Open File</source>
+        <translation>打开文件</translation>
+    </message>
+    <message>
+        <source>Blockly Files(*.blockly *.pmt)</source>
+        <translation>积木文件(*.blockly *.pmt)</translation>
+    </message>
+    <message>
+        <source>Save File</source>
+        <translation>保存文件</translation>
+    </message>
+    <message>
+        <source>Blockly Files(*.blockly)</source>
+        <translation>积木文件(*.blockly)</translation>
+    </message>
+    <message>
+        <source>Unable to write the block file %1: %2</source>
+        <translation>无法写入积木文件 %1：%2</translation>
+    </message>
+    <message>
+        <source>Save file complete</source>
+        <translation>保存文件完成</translation>
+    </message>
+    <message>
+        <source>Unable to copy the example %1</source>
+        <translation>无法复制示例 %1</translation>
+    </message>
+</context>
+</TS>

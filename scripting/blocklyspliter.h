@@ -1,0 +1,150 @@
+#pragma once
+
+#include <QByteArray>
+#include <QMenu>
+#include <QString>
+#include <QUrl>
+#include <QWidget>
+
+class QFrame;
+class QHBoxLayout;
+class QIODevice;
+class QToolButton;
+class QVBoxLayout;
+class QWebChannel;
+class QWebEngineView;
+class ScriptWnd;
+class XmlPanel;
+
+// The form of the block editor host: the tool strip over the page container. Its object name
+// is "BlocklyWindow", which the style sheet styles the tool buttons by.
+struct Ui_BlocklyWindow {
+    QVBoxLayout* verticalLayout = nullptr;
+    QWidget* widget_2 = nullptr;
+    QHBoxLayout* horizontalLayout_7 = nullptr;
+    QToolButton* BtnNew = nullptr;
+    QToolButton* BtnOpen = nullptr;
+    QToolButton* BtnSave = nullptr;
+    QToolButton* BtnSaveAs = nullptr;
+    QToolButton* BtnExportGCode = nullptr;
+    QToolButton* BtnTransmit = nullptr;
+    QToolButton* BtnReloadWeb = nullptr;
+    QFrame* line = nullptr;
+    QToolButton* BtnRun = nullptr;
+    QToolButton* BtnStop = nullptr;
+    QToolButton* BtnStepRun = nullptr;
+    QToolButton* BtnPasue = nullptr;
+    QWidget* verticalWidget = nullptr;
+    QVBoxLayout* browseContainer = nullptr;
+
+    void setupUi(QWidget* host);
+    void retranslateUi(QWidget* host);
+};
+
+// The block editor: a tool strip over a web view that shows the local block page of the arm
+// family. The page reaches the host through a web channel on which the host is the object
+// "content": the host asks with its signals, the page answers by calling its public slots.
+// The answers become actions of the script pane: show, run, record (Export), download to the
+// controller box, or run one line as a single step. The page's pose blocks read the jog panel.
+class BlocklySpliter : public QWidget {
+    Q_OBJECT
+public:
+    explicit BlocklySpliter(QWidget* parent = nullptr);
+    ~BlocklySpliter() override;
+
+    void setScriptWnd(ScriptWnd* wnd) { scriptWnd = wnd; }
+    void setXmlPanel(XmlPanel* panel) { xmlPanel = panel; }
+    // The busy state of the tool strip while a block script runs.
+    void setRunning(bool running);
+    // A block file ("blockly") or a point file ("pmt") into the page; other suffixes do nothing.
+    void openFile(QString path);
+    // Loads the page unless it is loaded already.
+    void loadPage();
+
+    // The point-file conversion of the block page.
+    static QString pointFileToXml(QString path);
+    static QString pointLinesToBlocks(QIODevice& file);
+    static QString makeBlockId();
+
+    // The block page of the running family, and its URL in the interface language.
+    static QString pagePath();
+    static QUrl pageUrl();
+    // The examples of the running family.
+    static QString examplesFolder();
+    // The remote-debugging address for the web engine from the developer setting: empty (none)
+    // unless the setting names a port, which is then bound to the loopback address only.
+    static QByteArray remoteDebuggingAddress(const QString& portSetting);
+
+    QString getCurrentFile() const { return currentFile; }
+    QString getExportArgument() const { return exportArgument; }
+    QString getStepCode() const { return stepCode; }
+    int getLoadState() const { return loadState; }
+    QWebEngineView* view() const { return webView; }
+    QWebChannel* webChannel() const { return channel; }
+    const Ui_BlocklyWindow& form() const { return ui; }
+    QMenu* examplesMenu() { return &exampleMenu; }
+
+signals:
+    void sendJsText(QString text);
+    void LoadBlocklyXml(QString text);
+    void getBlocklyCount();
+    void clearContent();
+    void getPythonCode();
+    void saveBlockly();
+    void operateMessage(QString qstrText);
+    void setBlocklyAngle(double x, double y, double z, double a, double b, double c);
+    void setBlocklyCartesian(double x, double y, double z, double a, double b, double c);
+    void set3AxisBlocklyAngle(double x, double y, double z);
+    void set3AxisBlocklyCartesian(double x, double y, double z);
+
+public slots:
+    void receiveJsText(QString text);
+    void receiveJsError(QString text);
+    void recvBlocklyCount(int nCount);
+    void recvUpdateCode(QString code);
+    void recvForRunCode(QString code);
+    void recvSaveBlockly(QString xmlContent);
+    void onPageLoadStarted();
+    void onPageLoadProgress(int progress);
+    void onPageLoadFinished(bool ok);
+    void OnBtnNew();
+    void OnBtnRun();
+    void OnBtnSave();
+    void OnBtnSaveAs();
+    void OnBtnOpen();
+    void OnBtnExportGCode();
+    void OnBtnTransmit();
+    void OnBtnReload();
+    void OnBtnStepRun();
+    void OnBtnPasueRun();
+    void receJsLineCode(QString xmlContent);
+    void getRovanaAngle(double x, double y, double z, double a, double b, double c);
+    void getRovanaCartesian(double x, double y, double z, double a, double b, double c);
+    void get3AxisRovanaAngle(double x, double y, double z);
+    void get3AxisRovanaCartesian(double x, double y, double z);
+    void onActionExampleTriggered(bool triggered);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void buildExamplesMenu();
+    void fitView();
+    // The pose the page asks for: the jog panel's when it shows that kind of values (mode),
+    // else the page's own values back.
+    bool panelPose(int mode, int count, double* values) const;
+
+    Ui_BlocklyWindow ui;
+    QWebEngineView* webView = nullptr;
+    QWebChannel* channel = nullptr;
+    ScriptWnd* scriptWnd = nullptr;
+    int loadState = -1;
+    int stateBeforeLoad = -1;
+    bool navigationRefused = false;
+    QString currentFile;
+    QString exportArgument;
+    QString stepCode;
+    XmlPanel* xmlPanel = nullptr;
+    QMenu exampleMenu;
+};

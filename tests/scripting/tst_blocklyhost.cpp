@@ -1,0 +1,878 @@
+#include "core/qserial.h"
+#include "core/xsysconfig.h"
+#include "panels/xmlpanel.h"
+#include "scripting/blocklyconvert.h"
+#include "scripting/blocklyspliter.h"
+#include "scripting/blocklywindow.h"
+#include "scripting/c2pythoninterface.h"
+#include "scripting/localwebpage.h"
+#include "scripting/scriptwnd.h"
+#include "tests/support/modalanswerer.h"
+#include "tests/support/simdevice.h"
+#include "tests/support/tempappdir.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QSplitter>
+#include <QTextBrowser>
+#include <QTextEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QWebChannel>
+#include <QWebEngineView>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+const QByteArray kConfig = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<config>\n"
+                           "    <gcode><query>?</query></gcode>\n"
+                           "    <blockly enable=\"%1\"/>\n"
+                           "    <language>%2</language>\n"
+                           "    <kelvraarc>%3</kelvraarc>\n%4</config>\n";
+
+const QString kPreamble
+    = QStringLiteral("from kelvary import *\nfrom time import sleep\napi=Kelvary()\n");
+
+QStringList buttonNames(const Ui_BlocklyWindow& ui, bool visible)
+{
+    QStringList names;
+    for (QToolButton* b : ui.widget_2->findChildren<QToolButton*>()) {
+        if (b->isVisibleTo(ui.widget_2) == visible)
+            names << b->objectName();
+    }
+    names.sort();
+    return names;
+}
+
+} // namespace
+
+// The block editor host and the block page around it, without a page in the view: what the
+// host publishes on the channel is driven by calling its slots as the page would, and its
+// signals are caught with QSignalSpy.
+class TestBlocklyHost : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TempAppDir> m_app;
+
+    // Settings of a run: block programming on or off, language, family, more elements.
+    bool configure(bool blockly = true, const QString& language = "1", int family = 6,
+        const QByteArray& more = QByteArray())
+    {
+        const QByteArray text = QString::fromUtf8(kConfig)
+                                    .arg(blockly ? 1 : 0)
+                                    .arg(language)
+                                    .arg(family)
+                                    .arg(QString::fromUtf8(more))
+                                    .toUtf8();
+        return m_app->writeFile(QStringLiteral("res/config.xml"), text) && g_SysConfig.load();
+    }
+    QString data(const QString& name) const { return m_app->dataPath(name); }
+
+private slots:
+    void init()
+    {
+        m_app.reset();
+        // A blank and a '#' in the application folder: the page URL must still name it.
+        m_app.reset(new TempAppDir(TempAppDir::ShippedResources, QStringLiteral("app folder #1")));
+        QVERIFY(m_app->isValid());
+        QVERIFY(configure());
+    }
+    void cleanup()
+    {
+        g_QSerial.close();
+        m_app.reset();
+    }
+
+    void constructionBuildsStripViewAndChannel()
+    {
+        BlocklySpliter host;
+        const Ui_BlocklyWindow& ui = host.form();
+        QCOMPARE(host.objectName(), QString("BlocklyWindow"));
+        QCOMPARE(buttonNames(ui, true),
+            QStringList({ "BtnExportGCode", "BtnNew", "BtnOpen", "BtnRun", "BtnSave", "BtnSaveAs",
+                "BtnStepRun", "BtnTransmit" }));
+        QCOMPARE(buttonNames(ui, false), QStringList({ "BtnPasue", "BtnReloadWeb", "BtnStop" }));
+        QCOMPARE(ui.BtnExportGCode->toolTip(), QString("Export gcode to local file"));
+        QCOMPARE(ui.BtnTransmit->toolTip(), QString("Download gcode to sub-control board"));
+        QCOMPARE(ui.BtnNew->popupMode(), QToolButton::MenuButtonPopup);
+        QCOMPARE(ui.BtnNew->menu(), host.examplesMenu());
+
+        QVERIFY(host.view());
+        QCOMPARE(ui.browseContainer->indexOf(host.view()), 0);
+        QCOMPARE(host.webChannel()->registeredObjects().value("content"), &host);
+        QCOMPARE(host.view()->page()->webChannel(), host.webChannel());
+        // The page is locked to the page's own folder.
+        auto* page = qobject_cast<LocalWebPage*>(host.view()->page());
+        QVERIFY2(page, "the view does not use the folder-locked page");
+        QCOMPARE(page->rootFolder(), QFileInfo(m_app->resPath("blockly")).absoluteFilePath());
+        QCOMPARE(host.getLoadState(), -1);
+        // No debugging port unless the developer setting asks for one.
+        QVERIFY(!qEnvironmentVariableIsSet("QTWEBENGINE_REMOTE_DEBUGGING"));
+    }
+
+    void disabledBlockProgrammingLeavesStripInert()
+    {
+        QVERIFY(configure(false));
+        BlocklySpliter host;
+        QVERIFY(!host.view());
+        QVERIFY(!host.webChannel());
+        QSignalSpy code(&host, &BlocklySpliter::getPythonCode);
+        QSignalSpy count(&host, &BlocklySpliter::getBlocklyCount);
+        host.form().BtnRun->click();
+        host.form().BtnNew->click();
+        host.show();
+        QCOMPARE(code.count() + count.count(), 0);
+        QVERIFY(host.examplesMenu()->isEmpty());
+    }
+
+    void remoteDebuggingOnlyOnLoopbackWhenAsked_data()
+    {
+        QTest::addColumn<QString>("setting");
+        QTest::addColumn<QByteArray>("address");
+        QTest::newRow("absent or empty") << "" << QByteArray();
+        QTest::newRow("blanks") << "  " << QByteArray();
+        QTest::newRow("a port") << "9222" << QByteArray("127.0.0.1:9222");
+        QTest::newRow("port with blanks") << " 9333 " << QByteArray("127.0.0.1:9333");
+        QTest::newRow("an address asked for") << "0.0.0.0:9222" << QByteArray();
+        QTest::newRow("zero") << "0" << QByteArray();
+        QTest::newRow("too large") << "65536" << QByteArray();
+        QTest::newRow("negative") << "-1" << QByteArray();
+        QTest::newRow("words") << "on" << QByteArray();
+    }
+    void remoteDebuggingOnlyOnLoopbackWhenAsked()
+    {
+        QFETCH(QString, setting);
+        QFETCH(QByteArray, address);
+        QCOMPARE(BlocklySpliter::remoteDebuggingAddress(setting), address);
+    }
+
+    void debugPortKeyIsReadFromSettings()
+    {
+        QCOMPARE(g_SysConfig.getWebDebugPort(), QString());
+        QVERIFY(configure(true, "1", 6, "    <webdebugport> 9444 </webdebugport>\n"));
+        QCOMPARE(g_SysConfig.getWebDebugPort(), QString("9444"));
+        // Saving the settings keeps the developer's key as it stands.
+        QVERIFY(g_SysConfig.save());
+        QVERIFY(m_app->readFile("res/config.xml").contains("<webdebugport> 9444 </webdebugport>"));
+    }
+
+    void pageUrlFollowsFamilyAndLanguage_data()
+    {
+        QTest::addColumn<int>("family");
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("query");
+        QTest::newRow("six-axis, English") << 6 << "1"
+                                           << "blockly/index.html"
+                                           << "lang=en";
+        QTest::newRow("six-axis, Chinese") << 6 << "2"
+                                           << "blockly/index.html"
+                                           << "lang=zh-hans";
+        QTest::newRow("four-axis, Korean") << 4 << "3"
+                                           << "blockly-Q6/index.html"
+                                           << "lang=ko";
+        QTest::newRow("three-axis, Japanese") << 3 << "4"
+                                              << "blockly-3axis/index.html"
+                                              << "lang=ja";
+        QTest::newRow("unknown language") << 6 << "7"
+                                          << "blockly/index.html"
+                                          << "";
+        QTest::newRow("language not a number") << 3 << "x"
+                                               << "blockly-3axis/index.html"
+                                               << "";
+    }
+    void pageUrlFollowsFamilyAndLanguage()
+    {
+        QFETCH(int, family);
+        QFETCH(QString, language);
+        QFETCH(QString, page);
+        QFETCH(QString, query);
+        QVERIFY(configure(true, language, family));
+        const QUrl url = BlocklySpliter::pageUrl();
+        QVERIFY2(url.isLocalFile(), qPrintable(url.toString()));
+        QCOMPARE(url.toLocalFile(), m_app->resPath(page));
+        QCOMPARE(url.query(), query);
+        // The view gets the same URL when it loads.
+        BlocklySpliter host;
+        host.OnBtnReload();
+        QTRY_COMPARE_WITH_TIMEOUT(host.view()->page()->requestedUrl(), url, 15000);
+    }
+
+    void loadStatesFollowTheViewNotifications()
+    {
+        BlocklySpliter host;
+        QCOMPARE(host.getLoadState(), -1);
+        host.onPageLoadStarted();
+        QCOMPARE(host.getLoadState(), 0);
+        host.onPageLoadProgress(40);
+        QCOMPARE(host.getLoadState(), 1);
+        host.onPageLoadFinished(false);
+        QCOMPARE(host.getLoadState(), 1);
+        host.onPageLoadFinished(true);
+        QCOMPARE(host.getLoadState(), 2);
+        // The final progress report after the load keeps the page loaded ...
+        host.onPageLoadProgress(100);
+        QCOMPARE(host.getLoadState(), 2);
+        // ... while any other progress means the page is loading again.
+        host.onPageLoadProgress(10);
+        QCOMPARE(host.getLoadState(), 1);
+    }
+
+    void busyStateSwapsRunAndStop()
+    {
+        BlocklyWindow page;
+        BlocklySpliter* host = page.host();
+        const Ui_BlocklyWindow& ui = host->form();
+        emit page.scriptPane()->pythonScriptRunStatus(true);
+        for (QToolButton* b : ui.widget_2->findChildren<QToolButton*>()) {
+            if (b != ui.BtnStop)
+                QVERIFY2(
+                    !b->isEnabled(), qPrintable(b->objectName() + " stays enabled while running"));
+        }
+        QVERIFY(ui.BtnRun->isHidden());
+        QVERIFY(!ui.BtnStop->isHidden());
+        QVERIFY(ui.BtnStop->isEnabled());
+
+        emit page.scriptPane()->pythonScriptRunStatus(false);
+        for (QToolButton* b : ui.widget_2->findChildren<QToolButton*>()) {
+            if (b != ui.BtnStop)
+                QVERIFY2(
+                    b->isEnabled(), qPrintable(b->objectName() + " stays disabled after the run"));
+        }
+        QVERIFY(!ui.BtnRun->isHidden());
+        QVERIFY(ui.BtnStop->isHidden());
+        // Reload and pause stay hidden whatever the state: only the channel reaches them.
+        QVERIFY(ui.BtnReloadWeb->isHidden());
+        QVERIFY(ui.BtnPasue->isHidden());
+    }
+
+    void newClearsTheWorkspaceWhateverTheCount()
+    {
+        BlocklySpliter host;
+        QSignalSpy ask(&host, &BlocklySpliter::getBlocklyCount);
+        QSignalSpy clear(&host, &BlocklySpliter::clearContent);
+        QVERIFY(m_app->writeFile("data/old.blockly", "<xml></xml>"));
+        host.openFile(data("old.blockly"));
+        QCOMPARE(host.getCurrentFile(), data("old.blockly"));
+        host.form().BtnNew->click();
+        QCOMPARE(ask.count(), 1);
+        QCOMPARE(host.getCurrentFile(), QString());
+        host.recvBlocklyCount(0);
+        host.recvBlocklyCount(50);
+        QCOMPARE(clear.count(), 2);
+    }
+
+    void runAndExportArguments()
+    {
+        BlocklySpliter host;
+        QSignalSpy code(&host, &BlocklySpliter::getPythonCode);
+        ModalAnswerer answerer;
+
+        // No current file: the dialog's answer is used as it stands.
+        answerer.chooseFile(data("out"));
+        host.form().BtnExportGCode->click();
+        QVERIFY(answerer.allAnswered());
+        QCOMPARE(answerer.last().title, QString("Select File"));
+        QCOMPARE(host.getExportArgument(), data("out"));
+        QCOMPARE(code.count(), 1);
+
+        // A cancelled dialog changes nothing.
+        answerer.reject();
+        host.form().BtnExportGCode->click();
+        QCOMPARE(host.getExportArgument(), data("out"));
+        QCOMPARE(code.count(), 1);
+
+        host.form().BtnRun->click();
+        QCOMPARE(host.getExportArgument(), QString());
+        QCOMPARE(code.count(), 2);
+
+        // With a current file anywhere, the record goes to data/ under its base name.
+        QVERIFY(m_app->writeFile("elsewhere/demo.old.blockly", "<xml></xml>"));
+        host.openFile(m_app->path() + "/elsewhere/demo.old.blockly");
+        host.form().BtnExportGCode->click();
+        QCOMPARE(host.getExportArgument(), data("demo.gcode"));
+        QCOMPARE(code.count(), 3);
+        // Stop asks for the code as Run does.
+        host.form().BtnStop->click();
+        QCOMPARE(code.count(), 4);
+        QCOMPARE(host.getExportArgument(), QString());
+        QVERIFY2(answerer.unexpected().isEmpty(), "a dialog opened although a file was current");
+    }
+
+    void downloadRefusedWithoutDevice()
+    {
+        BlocklySpliter host;
+        QSignalSpy code(&host, &BlocklySpliter::getPythonCode);
+        ModalAnswerer answerer;
+        answerer.clickButton("btnYes");
+        host.form().BtnTransmit->click();
+        QVERIFY(answerer.allAnswered());
+        QCOMPARE(answerer.seen().size(), 1);
+        QCOMPARE(answerer.last().title, QString("Error"));
+        QCOMPARE(answerer.last().text, QString("No device connected"));
+        QCOMPARE(code.count(), 0);
+        QCOMPARE(host.getCurrentFile(), QString());
+    }
+
+    void downloadNamesProgramAndRecord_data()
+    {
+        QTest::addColumn<QString>("current"); // a block file opened first, or none
+        QTest::addColumn<QString>("entered"); // the name typed; "" cancels
+        QTest::addColumn<QString>("argument"); // "" when nothing is run
+        QTest::addColumn<QString>("currentAfter");
+        QTest::newRow("typed name") << ""
+                                    << "abc"
+                                    << "abc|@abc.gcode"
+                                    << "@abc.blockly";
+        QTest::newRow("name with a dot") << ""
+                                         << "a.b"
+                                         << "a|@a.b.gcode"
+                                         << "@a.b.blockly";
+        QTest::newRow("cancelled") << ""
+                                   << ""
+                                   << ""
+                                   << "";
+        QTest::newRow("current file elsewhere") << "elsewhere/prog.v2.blockly"
+                                                << ""
+                                                << "prog|@prog.gcode"
+                                                << "@prog.blockly";
+        QTest::newRow("path in the name") << ""
+                                          << "../abc"
+                                          << ""
+                                          << "";
+        QTest::newRow("blank in the name") << ""
+                                           << "a b"
+                                           << ""
+                                           << "";
+        QTest::newRow("line break in the name") << ""
+                                                << "a\nM112"
+                                                << ""
+                                                << "";
+        QTest::newRow("leading dot") << ""
+                                     << ".hidden"
+                                     << ""
+                                     << "";
+    }
+    void downloadNamesProgramAndRecord()
+    {
+        QFETCH(QString, current);
+        QFETCH(QString, entered);
+        QFETCH(QString, argument);
+        QFETCH(QString, currentAfter);
+        const QString dataDir = m_app->path() + "/data/";
+        argument.replace('@', dataDir);
+        currentAfter.replace('@', dataDir);
+
+        g_QSerial.init();
+        SimDevice device;
+        QVERIFY2(device.start(), qPrintable(device.errorString()));
+        qputenv("ROVANA_EXTRA_PORTS", device.portPath().toUtf8());
+        QVERIFY(g_QSerial.open(device.portPath(), 115200));
+
+        BlocklySpliter host;
+        if (!current.isEmpty()) {
+            QVERIFY(m_app->writeFile(current, "<xml></xml>"));
+            host.openFile(m_app->path() + '/' + current);
+            if (currentAfter.isEmpty())
+                currentAfter = m_app->path() + '/' + current;
+        }
+        QSignalSpy code(&host, &BlocklySpliter::getPythonCode);
+        ModalAnswerer answerer;
+        const bool asks = current.isEmpty();
+        if (asks) {
+            if (entered.isEmpty())
+                answerer.reject();
+            else
+                answerer.enterText(entered);
+        }
+        const bool refused = asks && !entered.isEmpty() && argument.isEmpty();
+        if (refused)
+            answerer.clickButton("btnYes");
+        host.form().BtnTransmit->click();
+        QVERIFY(answerer.allAnswered());
+        QVERIFY2(answerer.unexpected().isEmpty(), "an unexpected dialog opened");
+        if (asks) {
+            QCOMPARE(answerer.seen().first().title, QString("File name"));
+        }
+        if (refused)
+            QCOMPARE(answerer.last().title, QString("Error"));
+        QCOMPARE(code.count(), argument.isEmpty() ? 0 : 1);
+        QCOMPARE(host.getExportArgument(), argument);
+        QCOMPARE(host.getCurrentFile(), currentAfter);
+        // No file is written before the run.
+        QVERIFY(!QFile::exists(dataDir + "abc.blockly"));
+    }
+
+    void stepLineTakesPreambleAndShowsApiCalls_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("stepCode");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("api call") << "api.move_to(1, 2, 3)" << kPreamble + "api.move_to(1, 2, 3)"
+                                  << "api.move_to(1, 2, 3)";
+        QTest::newRow("other call") << "sleep(2)" << kPreamble + "sleep(2)"
+                                    << "";
+        QTest::newRow("empty line") << ""
+                                    << ""
+                                    << "";
+    }
+    void stepLineTakesPreambleAndShowsApiCalls()
+    {
+        QFETCH(QString, line);
+        QFETCH(QString, stepCode);
+        QFETCH(QString, shown);
+        BlocklyWindow page;
+        BlocklySpliter* host = page.host();
+        page.scriptPane()->showStepLine(QStringLiteral("earlier line"));
+        host->receJsLineCode(line);
+        QCOMPARE(host->getStepCode(), stepCode);
+        QCOMPARE(page.scriptPane()->stepPane()->toPlainText(), shown);
+
+        // Without the pane the page's step lines are ignored.
+        BlocklySpliter alone;
+        alone.receJsLineCode(line);
+        QCOMPARE(alone.getStepCode(), QString());
+    }
+
+    void stepRunsTheStoredStepScript()
+    {
+        BlocklyWindow page;
+        BlocklySpliter* host = page.host();
+        QSignalSpy status(page.scriptPane(), &ScriptWnd::pythonScriptRunStatus);
+        host->receJsLineCode(QStringLiteral("print('step')"));
+        host->form().BtnStepRun->click();
+        QCOMPARE(m_app->readFile("tmpkzq.py"), (kPreamble + "print('step')\n").toUtf8());
+        // The run ends by itself; the page leaves its busy state then.
+        QTRY_VERIFY_WITH_TIMEOUT(status.count() >= 2, 30000);
+        QCOMPARE(status.last().first().toBool(), false);
+        QVERIFY(!host->form().BtnRun->isHidden());
+    }
+
+    void poseAnswersFollowTheJogPanelMode_data()
+    {
+        QTest::addColumn<QString>("request");
+        QTest::addColumn<int>("panelMode"); // -1: no jog panel
+        QTest::addColumn<bool>("fromPanel");
+        QTest::newRow("angle in joint mode") << "getRovanaAngle" << 0 << true;
+        QTest::newRow("angle in Cartesian mode") << "getRovanaAngle" << 1 << false;
+        QTest::newRow("pose in Cartesian mode") << "getRovanaCartesian" << 1 << true;
+        QTest::newRow("pose in joint mode") << "getRovanaCartesian" << 0 << false;
+        QTest::newRow("three angles in joint mode") << "get3AxisRovanaAngle" << 0 << true;
+        QTest::newRow("three-axis pose in joint mode") << "get3AxisRovanaCartesian" << 0 << false;
+        QTest::newRow("three-axis pose in Cartesian mode")
+            << "get3AxisRovanaCartesian" << 1 << true;
+        QTest::newRow("no jog panel") << "getRovanaAngle" << -1 << false;
+    }
+    void poseAnswersFollowTheJogPanelMode()
+    {
+        QFETCH(QString, request);
+        QFETCH(int, panelMode);
+        QFETCH(bool, fromPanel);
+        XmlPanel panel;
+        panel.loadPanelFile(m_app->resPath("Kelvary/Angle.xml"));
+        const QStringList panelTexts = { "12.5", "-30", "45.5", "not a number", "-0.5", "180" };
+        const QList<double> panelValues = { 12.5, -30, 45.5, 0, -0.5, 180 };
+        const char* keys[] = { "px", "py", "pz", "pa", "pb", "pc" };
+        for (int i = 0; i < 6; ++i) {
+            QVERIFY2(panel.findEdit(keys[i]), keys[i]);
+            panel.setValue(keys[i], panelTexts[i]);
+        }
+        BlocklySpliter host;
+        if (panelMode >= 0) {
+            panel.setMode(panelMode);
+            host.setXmlPanel(&panel);
+        }
+        const bool three = request.startsWith("get3Axis");
+        QSignalSpy angle(&host, &BlocklySpliter::setBlocklyAngle);
+        QSignalSpy pose(&host, &BlocklySpliter::setBlocklyCartesian);
+        QSignalSpy angle3(&host, &BlocklySpliter::set3AxisBlocklyAngle);
+        QSignalSpy pose3(&host, &BlocklySpliter::set3AxisBlocklyCartesian);
+        const QList<double> own = { 1, 2, 3, 4, 5, 6 };
+        if (three)
+            QVERIFY(QMetaObject::invokeMethod(&host, request.toLatin1().constData(),
+                Q_ARG(double, own[0]), Q_ARG(double, own[1]), Q_ARG(double, own[2])));
+        else
+            QVERIFY(QMetaObject::invokeMethod(&host, request.toLatin1().constData(),
+                Q_ARG(double, own[0]), Q_ARG(double, own[1]), Q_ARG(double, own[2]),
+                Q_ARG(double, own[3]), Q_ARG(double, own[4]), Q_ARG(double, own[5])));
+
+        QSignalSpy* answer = request == "getRovanaAngle" ? &angle
+            : request == "getRovanaCartesian"            ? &pose
+            : request == "get3AxisRovanaAngle"           ? &angle3
+                                                         : &pose3;
+        QCOMPARE(angle.count() + pose.count() + angle3.count() + pose3.count(), 1);
+        QCOMPARE(answer->count(), 1);
+        const QList<QVariant> args = answer->first();
+        QCOMPARE(args.size(), three ? 3 : 6);
+        for (int i = 0; i < args.size(); ++i)
+            QCOMPARE(args.at(i).toDouble(), fromPanel ? panelValues[i] : own[i]);
+    }
+
+    void openingGoesBySuffix_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("loads");
+        QTest::addColumn<bool>("becomesCurrent");
+        const QByteArray xml = "<xml><block type=\"Delay\" id=\"a\"></block></xml>";
+        QTest::newRow("block file") << "prog.blockly" << xml << true << true;
+        QTest::newRow("capital suffix") << "prog.BLOCKLY" << xml << false << false;
+        QTest::newRow("other suffix") << "prog.xml" << xml << false << false;
+        QTest::newRow("no suffix") << "blockly" << xml << false << false;
+        QTest::newRow("suffix after the block one") << "prog.blockly.bak" << xml << false << false;
+        QTest::newRow("point file")
+            << "points.pmt" << QByteArray("machine:Kelvary,version:2.0\n") << true << false;
+        QTest::newRow("broken XML")
+            << "broken.blockly" << QByteArray("<xml><block type=") << true << true;
+        QTest::newRow("empty file") << "empty.blockly" << QByteArray() << true << true;
+    }
+    void openingGoesBySuffix()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, content);
+        QFETCH(bool, loads);
+        QFETCH(bool, becomesCurrent);
+        QVERIFY(m_app->writeFile("data/" + name, content));
+        BlocklyWindow page;
+        QSignalSpy load(page.host(), &BlocklySpliter::LoadBlocklyXml);
+        page.openFile(data(name));
+        QCOMPARE(load.count(), loads ? 1 : 0);
+        if (loads) {
+            const QString expected = name.endsWith(".pmt")
+                ? BlocklyPointConverter::pointFileToXml(data(name))
+                : QString::fromUtf8(content);
+            QCOMPARE(load.first().first().toString(), expected);
+        }
+        QCOMPARE(page.currentFile(), becomesCurrent ? data(name) : QString());
+    }
+
+    void pointFileLeavesCurrentFileAlone()
+    {
+        BlocklySpliter host;
+        QVERIFY(m_app->writeFile("data/prog.blockly", "<xml></xml>"));
+        QVERIFY(m_app->writeFile("data/points.pmt", "machine:Kelvary,version:2.0\n"));
+        host.openFile(data("prog.blockly"));
+        host.openFile(data("points.pmt"));
+        QCOMPARE(host.getCurrentFile(), data("prog.blockly"));
+    }
+
+    void badBlockFilesReachThePageWithoutHarm()
+    {
+        BlocklySpliter host;
+        QSignalSpy load(&host, &BlocklySpliter::LoadBlocklyXml);
+        // Not UTF-8: the bytes that do not decode become replacement characters.
+        QVERIFY(m_app->writeFile("data/latin.blockly", "<xml>caf\xe9 \xff</xml>"));
+        host.openFile(data("latin.blockly"));
+        QCOMPARE(load.count(), 1);
+        QCOMPARE(load.last().first().toString(),
+            QString::fromUtf8("<xml>caf\xef\xbf\xbd \xef\xbf\xbd</xml>"));
+
+        // A huge file is handed over whole.
+        QByteArray huge = "<xml>";
+        huge += QByteArray(16 * 1024 * 1024, 'a');
+        huge += QString::fromUtf8("\xe5\x90\xb8</xml>").toUtf8();
+        QVERIFY(m_app->writeFile("data/huge.blockly", huge));
+        host.openFile(data("huge.blockly"));
+        QCOMPARE(load.count(), 2);
+        QCOMPARE(load.last().first().toString().toUtf8(), huge);
+        QCOMPARE(host.getCurrentFile(), data("huge.blockly"));
+    }
+
+    void unreadableBlockFileIsReportedNotAdopted()
+    {
+        BlocklyWindow page;
+        BlocklySpliter* host = page.host();
+        QVERIFY(m_app->writeFile("data/prog.blockly", "<xml></xml>"));
+        host->openFile(data("prog.blockly"));
+        QSignalSpy load(host, &BlocklySpliter::LoadBlocklyXml);
+        host->openFile(data("missing.blockly"));
+        QCOMPARE(load.count(), 0);
+        // A later Save must not replace a file the page never showed.
+        QCOMPARE(host->getCurrentFile(), data("prog.blockly"));
+        QVERIFY2(page.scriptPane()->logPane()->toPlainText().contains("missing.blockly"),
+            qPrintable(page.scriptPane()->logPane()->toPlainText()));
+    }
+
+    void savingWritesTheBlockFile_data()
+    {
+        QTest::addColumn<QString>("chosen"); // "" cancels the dialog
+        QTest::addColumn<QString>("written"); // "" when nothing is written
+        QTest::newRow("plain name") << "prog"
+                                    << "prog.blockly";
+        QTest::newRow("with the suffix") << "prog.blockly"
+                                         << "prog.blockly";
+        QTest::newRow("suffix inside the name") << "prog.blockly.bak"
+                                                << "prog.blockly.bak";
+        QTest::newRow("other suffix") << "prog.xml"
+                                      << "prog.xml.blockly";
+        QTest::newRow("cancelled") << ""
+                                   << "";
+    }
+    void savingWritesTheBlockFile()
+    {
+        QFETCH(QString, chosen);
+        QFETCH(QString, written);
+        BlocklyWindow page;
+        BlocklySpliter* host = page.host();
+        QSignalSpy save(host, &BlocklySpliter::saveBlockly);
+        QSignalSpy message(host, &BlocklySpliter::operateMessage);
+        const QString xml
+            = QString::fromUtf8("<xml><block type=\"Delay\" id=\"\xe5\x90\xb8\"></block></xml>");
+
+        host->form().BtnSave->click();
+        QCOMPARE(save.count(), 1);
+        ModalAnswerer answerer;
+        if (chosen.isEmpty())
+            answerer.reject();
+        else
+            answerer.chooseFile(data(chosen));
+        host->recvSaveBlockly(xml);
+        QVERIFY(answerer.allAnswered());
+        QCOMPARE(answerer.last().title, QString("Save File"));
+        if (written.isEmpty()) {
+            QCOMPARE(host->getCurrentFile(), QString());
+            QCOMPARE(QDir(m_app->path() + "/data").entryList(QDir::Files), QStringList());
+            QCOMPARE(message.count(), 0);
+            return;
+        }
+        QCOMPARE(host->getCurrentFile(), data(written));
+        QCOMPARE(m_app->readFile("data/" + written), xml.toUtf8());
+        QCOMPARE(message.count(), 1);
+        QCOMPARE(message.first().first().toString(),
+            QFileInfo(written).baseName() + " Save file complete");
+        QVERIFY(page.scriptPane()->logPane()->toPlainText().contains("Save file complete"));
+
+        // The written file stays current: the next Save asks nothing, Export records beside it.
+        host->recvSaveBlockly(QStringLiteral("<xml></xml>"));
+        QCOMPARE(m_app->readFile("data/" + written), QByteArray("<xml></xml>"));
+        host->OnBtnExportGCode();
+        QCOMPARE(host->getExportArgument(), data(QFileInfo(written).baseName() + ".gcode"));
+        QVERIFY2(answerer.unexpected().isEmpty(), "a second save or the export asked for a file");
+    }
+
+    void saveAsAsksAgain()
+    {
+        BlocklySpliter host;
+        QVERIFY(m_app->writeFile("data/first.blockly", "<xml>old</xml>"));
+        host.openFile(data("first.blockly"));
+        host.form().BtnSaveAs->click();
+        QCOMPARE(host.getCurrentFile(), QString());
+        ModalAnswerer answerer;
+        answerer.chooseFile(data("second"));
+        host.recvSaveBlockly(QStringLiteral("<xml>new</xml>"));
+        QVERIFY(answerer.allAnswered());
+        QCOMPARE(m_app->readFile("data/first.blockly"), QByteArray("<xml>old</xml>"));
+        QCOMPARE(m_app->readFile("data/second.blockly"), QByteArray("<xml>new</xml>"));
+    }
+
+    void failedSaveIsReportedNotCompleted()
+    {
+        BlocklySpliter host;
+        QSignalSpy message(&host, &BlocklySpliter::operateMessage);
+        QVERIFY(m_app->writeFile("data/taken.blockly", "<xml></xml>"));
+        host.openFile(data("taken.blockly"));
+        // Meanwhile a folder took the file's place: nothing can replace it.
+        QVERIFY(QFile::remove(data("taken.blockly")));
+        QVERIFY(m_app->writeFile("data/taken.blockly/inside.txt", "kept"));
+        host.recvSaveBlockly(QStringLiteral("<xml>new</xml>"));
+        QCOMPARE(m_app->readFile("data/taken.blockly/inside.txt"), QByteArray("kept"));
+        QCOMPARE(message.count(), 1);
+        const QString text = message.first().first().toString();
+        QVERIFY2(!text.contains("complete") && text.contains("taken.blockly"), qPrintable(text));
+        QCOMPARE(QDir(m_app->path() + "/data").entryList(QDir::Files), QStringList());
+    }
+
+    void examplesMenuListsFamilyExamplesNewestFirst_data()
+    {
+        QTest::addColumn<int>("family");
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("six-axis") << 6 << "example/blockly";
+        QTest::newRow("four-axis") << 4 << "example/blockly/Q6";
+        QTest::newRow("three-axis") << 3 << "example/blockly/Brix3";
+    }
+    void examplesMenuListsFamilyExamplesNewestFirst()
+    {
+        QFETCH(int, family);
+        QFETCH(QString, folder);
+        QVERIFY(configure(true, "1", family));
+        QDir(m_app->resPath(folder)).removeRecursively();
+        const QDateTime now = QDateTime::currentDateTime();
+        const struct {
+            const char* name;
+            int ageSeconds;
+        } files[] = { { "old.v1.blockly", 300 }, { "newest.blockly", 10 }, { "b_tie.blockly", 100 },
+            { "a_tie.blockly", 100 }, { "notes.txt", 0 } };
+        for (const auto& f : files) {
+            const QString path = folder + '/' + f.name;
+            QVERIFY(m_app->writeFile("res/" + path, "<xml></xml>"));
+            QFile file(m_app->resPath(path));
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(
+                file.setFileTime(now.addSecs(-f.ageSeconds), QFileDevice::FileModificationTime));
+        }
+        BlocklySpliter host;
+        QStringList titles;
+        QStringList paths;
+        for (QAction* action : host.examplesMenu()->actions()) {
+            titles << action->text();
+            paths << action->property("FilePath").toString();
+        }
+        QCOMPARE(titles, QStringList({ "newest", "a_tie", "b_tie", "old" }));
+        QCOMPARE(paths.first(), m_app->resPath(folder + "/newest.blockly"));
+        QCOMPARE(paths.last(), m_app->resPath(folder + "/old.v1.blockly"));
+    }
+
+    void choosingAnExampleOpensAWorkingCopy()
+    {
+        QVERIFY(m_app->writeFile("res/example/blockly/first.blockly", "<xml>first</xml>"));
+        BlocklySpliter host;
+        QAction* first = nullptr;
+        QAction* second = nullptr;
+        for (QAction* action : host.examplesMenu()->actions()) {
+            if (action->text() == "first")
+                first = action;
+            if (action->text() == "example_2")
+                second = action;
+        }
+        QVERIFY(first && second);
+        const QByteArray shipped = m_app->readFile("res/example/blockly/example_2.blockly");
+        QSignalSpy load(&host, &BlocklySpliter::LoadBlocklyXml);
+        const QString copy = m_app->resPath("example.blockly");
+
+        first->trigger();
+        QCOMPARE(m_app->readFile("res/example.blockly"), QByteArray("<xml>first</xml>"));
+        QCOMPARE(host.getCurrentFile(), copy);
+        second->trigger();
+        QCOMPARE(m_app->readFile("res/example.blockly"), shipped);
+        QCOMPARE(load.count(), 2);
+        QCOMPARE(load.last().first().toString().toUtf8(), shipped);
+
+        // Saving writes the copy, never the shipped example.
+        host.recvSaveBlockly(QStringLiteral("<xml>edited</xml>"));
+        QCOMPARE(m_app->readFile("res/example.blockly"), QByteArray("<xml>edited</xml>"));
+        QCOMPARE(m_app->readFile("res/example/blockly/example_2.blockly"), shipped);
+        second->trigger();
+        QCOMPARE(m_app->readFile("res/example.blockly"), shipped);
+    }
+
+    void openButtonOpensTheChosenFile()
+    {
+        BlocklySpliter host;
+        QSignalSpy load(&host, &BlocklySpliter::LoadBlocklyXml);
+        QVERIFY(m_app->writeFile("data/prog.blockly", "<xml>prog</xml>"));
+        ModalAnswerer answerer;
+        answerer.chooseFile(data("prog.blockly")).reject();
+        host.form().BtnOpen->click();
+        host.form().BtnOpen->click();
+        QVERIFY(answerer.allAnswered());
+        QCOMPARE(answerer.last().title, QString("Open File"));
+        QCOMPARE(load.count(), 1);
+        QCOMPARE(host.getCurrentFile(), data("prog.blockly"));
+    }
+
+    void pageScriptIsWrittenAsUtf8OrReported()
+    {
+        BlocklyWindow page;
+        BlocklySpliter* host = page.host();
+        const QString text = QString::fromUtf8("api.say('\xe4\xbd\xa0\xe5\xa5\xbd')\n");
+        host->receiveJsText(text);
+        QCOMPARE(m_app->readFile("tmpkzq.py"), text.toUtf8());
+
+        // A script file that cannot be written is said so in the log.
+        QVERIFY(QFile::remove(m_app->path() + "/tmpkzq.py"));
+        QVERIFY(QDir(m_app->path()).mkdir("tmpkzq.py"));
+        host->receiveJsText(QStringLiteral("api.home()"));
+        const QString log = page.scriptPane()->logPane()->toPlainText();
+        QVERIFY2(log.contains("Unable to write the script file"), qPrintable(log));
+    }
+
+    void pageErrorIsShownAsPlainText()
+    {
+        BlocklySpliter host;
+        QVERIFY(m_app->writeFile("data/prog.blockly", "<xml></xml>"));
+        host.openFile(data("prog.blockly"));
+        ModalAnswerer answerer;
+        answerer.clickButton("btnYes");
+        QString shownText;
+        answerer.setInspector([&shownText](QWidget* box) {
+            if (auto* label = box->findChild<QLabel*>("labelText"))
+                shownText = label->text();
+        });
+        host.receiveJsError(QStringLiteral("bad block <img src=x>"));
+        QVERIFY(answerer.allAnswered());
+        QCOMPARE(answerer.last().title, QString("Error"));
+        QVERIFY2(shownText.contains("&lt;img"), qPrintable(shownText));
+        QCOMPARE(host.getCurrentFile(), data("prog.blockly"));
+    }
+
+    // ---- the page container
+
+    void containerLaysOutEditorPaneAndSidePanel()
+    {
+        BlocklyWindow page;
+        auto* splitter = page.findChild<QSplitter*>();
+        QVERIFY(splitter);
+        QCOMPARE(splitter->widget(0), page.host());
+        QCOMPARE(splitter->widget(1), page.scriptPane());
+        QCOMPARE(page.host()->minimumWidth(), 400);
+        QCOMPARE(page.scriptPane()->minimumWidth(), 200);
+        QCOMPARE(page.sidePanel()->minimumWidth(), 265);
+        QCOMPARE(page.sidePanel()->maximumWidth(), 265);
+
+        page.resize(1000, 600);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QCOMPARE(page.host()->maximumWidth(), 700);
+        QCOMPARE(page.scriptPane()->maximumWidth(), 400);
+        QVERIFY(page.host()->x() < page.scriptPane()->x());
+        QVERIFY(page.scriptPane()->x() < page.sidePanel()->x());
+
+        // The host's messages reach the pane's log.
+        emit page.host()->operateMessage(QStringLiteral("hello log"));
+        QVERIFY(page.scriptPane()->logPane()->toPlainText().contains("hello log"));
+    }
+
+    void jogPanelIsTakenOnShowAndReleasedOnHide()
+    {
+        QWidget other;
+        auto* otherLayout = new QVBoxLayout(&other);
+        XmlPanel* panel = new XmlPanel();
+        otherLayout->addWidget(panel);
+
+        BlocklyWindow page;
+        page.show();
+        // Shown before it was given the panel: the side panel stays empty.
+        QCOMPARE(page.sidePanel()->layout()->count(), 0);
+        page.hide();
+
+        page.setXmlPanel(panel);
+        QCOMPARE(page.xmlPanel(), panel);
+        page.show();
+        QCOMPARE(panel->parentWidget(), page.sidePanel());
+        QCOMPARE(otherLayout->indexOf(panel), -1);
+        QCOMPARE(page.sidePanel()->layout()->indexOf(panel), 0);
+        page.hide();
+        QCOMPARE(page.sidePanel()->layout()->count(), 0);
+        // The next page that shows the panel takes it.
+        otherLayout->addWidget(panel);
+        QCOMPARE(panel->parentWidget(), &other);
+    }
+
+    void stopScriptAbortsTheBridge()
+    {
+        BlocklyWindow page;
+        g_C2PythonInterface.setIdle();
+        page.stopScript();
+        QCOMPARE(g_C2PythonInterface.linkState(), int(LinkAborted));
+        g_C2PythonInterface.setIdle();
+    }
+};
+
+QTEST_MAIN(TestBlocklyHost)
+#include "tst_blocklyhost.moc"

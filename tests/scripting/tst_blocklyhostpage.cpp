@@ -1,0 +1,199 @@
+#include "core/xsysconfig.h"
+#include "scripting/blocklyspliter.h"
+#include "scripting/blocklywindow.h"
+#include "scripting/scriptwnd.h"
+#include "tests/support/launcherrecorder.h"
+#include "tests/support/modalanswerer.h"
+#include "tests/support/tempappdir.h"
+
+#include <QDeadlineTimer>
+#include <QSignalSpy>
+#include <QTextBrowser>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+// A workspace of one Delay block of 2 s, in the form the point-file converter writes.
+const QByteArray kProgram
+    = "<xml><block type=\"Delay\" id=\"d1\">2<value name=\"t\">   <shadow type = \"math_number\" "
+      "id=\"n1\">     <field name = \"NUM\">2</field>   </shadow> </value></block></xml>";
+
+// Runs a script in the page and waits for its result.
+QVariant evaluate(QWebEnginePage* page, const QString& script, int ms = 10000)
+{
+    QVariant result;
+    bool done = false;
+    page->runJavaScript(script, [&](const QVariant& value) {
+        result = value;
+        done = true;
+    });
+    QDeadlineTimer deadline(ms);
+    while (!done && !deadline.hasExpired())
+        QTest::qWait(10);
+    return done ? result : QVariant(QStringLiteral("<no answer>"));
+}
+
+} // namespace
+
+// The block page with a page in its view under a real web engine: the page is loaded from the
+// application folder, talks to the host over the web channel, and cannot leave its folder.
+class TestBlocklyHostPage : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TempAppDir> m_app;
+
+    bool installPage(const QString& pageSource, const QString& vendorSource)
+    {
+        return copyTree(pageSource, m_app->resPath("blockly"))
+            && copyTree(vendorSource, m_app->resPath("vendor"));
+    }
+
+private slots:
+    void init()
+    {
+        m_app.reset();
+        m_app.reset(new TempAppDir(TempAppDir::ShippedResources));
+        QVERIFY(m_app->isValid());
+        QVERIFY(g_SysConfig.load());
+        QVERIFY(g_SysConfig.isBlocklyEnabled());
+    }
+    void cleanup() { m_app.reset(); }
+
+    void pageTalksOverTheChannelAndStaysInItsFolder_data()
+    {
+        // One row per page; the real block page is another row of the same kind.
+        QTest::addColumn<QString>("pageSource");
+        QTest::addColumn<QString>("vendorSource");
+        QTest::addColumn<QString>("loadedCheck"); // true once the page's own scripts ran
+        QTest::addColumn<QByteArray>("exported"); // the G-code file of kProgram
+        QTest::newRow("stand-in page") << QStringLiteral(ROVANA_BLOCKLYHOST_FIXTURE "/page")
+                                       << QStringLiteral(ROVANA_BLOCKLYHOST_FIXTURE "/vendor")
+                                       << "window.vendorLoaded === true" << QByteArray("G4 P2\n");
+        // The shipped block page, once the source tree has it, with the blockly files the
+        // build copies beside it.
+        const QString shipped = TempAppDir::shippedResDir() + QStringLiteral("/blockly");
+        if (QFileInfo::exists(shipped + QStringLiteral("/index.html")))
+            QTest::newRow("block page") << shipped << QStringLiteral(ROVANA_BUILD_VENDOR_DIR)
+                                        << "typeof Blockly === 'object'" << QByteArray("G4 P2\n");
+    }
+    void pageTalksOverTheChannelAndStaysInItsFolder()
+    {
+        QFETCH(QString, pageSource);
+        QFETCH(QString, vendorSource);
+        QFETCH(QString, loadedCheck);
+        QFETCH(QByteArray, exported);
+        QVERIFY(installPage(pageSource, vendorSource));
+
+        BlocklyWindow window;
+        BlocklySpliter* host = window.host();
+        window.resize(1200, 700);
+        window.show();
+        QTRY_COMPARE_WITH_TIMEOUT(host->getLoadState(), 2, 30000);
+        QWebEnginePage* page = host->view()->page();
+        // Scripts of a sibling folder load: the folder lock is on navigation only.
+        QCOMPARE(evaluate(page, loadedCheck), QVariant(true));
+
+        // The page is ready once it answers New's count with the request to clear.
+        QSignalSpy clear(host, &BlocklySpliter::clearContent);
+        QDeadlineTimer ready(30000);
+        while (clear.isEmpty() && !ready.hasExpired()) {
+            host->OnBtnNew();
+            clear.wait(200);
+        }
+        QVERIFY2(!clear.isEmpty(), "the page never answered getBlocklyCount");
+
+        // A block file goes to the page and comes back through Save As.
+        QVERIFY(m_app->writeFile("data/prog.blockly", kProgram));
+        host->openFile(m_app->dataPath("prog.blockly"));
+        QSignalSpy message(host, &BlocklySpliter::operateMessage);
+        ModalAnswerer answerer;
+        answerer.chooseFile(m_app->dataPath("roundtrip"));
+        host->OnBtnSaveAs();
+        QTRY_COMPARE_WITH_TIMEOUT(message.count(), 1, 15000);
+        QCOMPARE(message.first().first().toString(), QString("roundtrip Save file complete"));
+        QVERIFY(answerer.allAnswered());
+        const QByteArray saved = m_app->readFile("data/roundtrip.blockly");
+        QVERIFY2(
+            saved.contains("type=\"Delay\"") && saved.contains(">2</field>"), saved.constData());
+
+        // Export: the page's code runs on the script thread and is recorded beside the file.
+        host->OnBtnExportGCode();
+        QCOMPARE(host->getExportArgument(), m_app->dataPath("roundtrip.gcode"));
+        QTextBrowser* log = window.scriptPane()->logPane();
+        QTRY_VERIFY_WITH_TIMEOUT(log->toPlainText().contains("tmpkzq done!"), 30000);
+        QVERIFY2(
+            log->toPlainText().contains("save GCode complete!"), qPrintable(log->toPlainText()));
+        QCOMPARE(m_app->readFile("data/roundtrip.gcode"), exported);
+        // Code the page hands over unasked afterwards is recorded into the same file again.
+        QTRY_VERIFY_WITH_TIMEOUT(!window.scriptPane()->scriptThread().isRunning(), 15000);
+        QVERIFY(QFile::remove(m_app->dataPath("roundtrip.gcode")));
+        host->recvForRunCode(QStringLiteral("from BlocklyCallBack import *\nimport "
+                                            "time\ntime.sleep(0.005)\nsendMessage('G4 P5')\n"));
+        QTRY_VERIFY_WITH_TIMEOUT(log->toPlainText().contains("tmpkzq done!"), 30000);
+        QCOMPARE(m_app->readFile("data/roundtrip.gcode"), QByteArray("G4 P5\n"));
+
+        // Navigation away is refused: web links go to the desktop browser, files stay unseen.
+        LauncherRecorder launcher;
+        const QUrl pageUrl = host->view()->url();
+        QVERIFY(evaluate(page, "window.marker = 7; true").toBool());
+        evaluate(page, "location.href = 'http://example.invalid/help'; true");
+        QTRY_COMPARE_WITH_TIMEOUT(launcher.urls.size(), 1, 10000);
+        QCOMPARE(launcher.urls.first(), QUrl("http://example.invalid/help"));
+        evaluate(page, "window.open('https://example.invalid/new'); true");
+        QTRY_COMPARE_WITH_TIMEOUT(launcher.urls.size(), 2, 10000);
+        QCOMPARE(launcher.urls.last(), QUrl("https://example.invalid/new"));
+        QVERIFY(m_app->writeFile("outside.html", "<html><body>outside</body></html>"));
+        evaluate(page,
+            "location.href = '" + QUrl::fromLocalFile(m_app->path() + "/outside.html").toString()
+                + "'; true");
+        // The page still answers over the channel, so it was never replaced.
+        clear.clear();
+        host->OnBtnNew();
+        QVERIFY(clear.wait(10000));
+        QCOMPARE(host->view()->url(), pageUrl);
+        QCOMPARE(launcher.urls.size(), 2);
+        QCOMPARE(host->getLoadState(), 2);
+        // Nor is it reloaded at the next show: the workspace the user left stays.
+        QSignalSpy started(host->view(), &QWebEngineView::loadStarted);
+        window.hide();
+        window.show();
+        QCOMPARE(evaluate(page, "window.marker").toInt(), 7);
+        QCOMPARE(started.count(), 0);
+    }
+
+    void failedPageLoadsAgainAtTheNextShow()
+    {
+        QVERIFY(QDir(m_app->resPath("blockly")).removeRecursively());
+        BlocklySpliter host;
+        host.resize(800, 500);
+        QSignalSpy finished(host.view(), &QWebEngineView::loadFinished);
+        host.show();
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 30000);
+        QCOMPARE(finished.first().first().toBool(), false);
+        QVERIFY(host.getLoadState() != 2);
+
+        host.hide();
+        QVERIFY(installPage(QStringLiteral(ROVANA_BLOCKLYHOST_FIXTURE "/page"),
+            QStringLiteral(ROVANA_BLOCKLYHOST_FIXTURE "/vendor")));
+        host.show();
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 2, 30000);
+        QCOMPARE(finished.last().first().toBool(), true);
+        QCOMPARE(host.getLoadState(), 2);
+
+        // Once loaded, showing the page again keeps it as it is.
+        QVERIFY(evaluate(host.view()->page(), "window.marker = 7; true").toBool());
+        QSignalSpy started(host.view(), &QWebEngineView::loadStarted);
+        host.hide();
+        host.show();
+        QCOMPARE(evaluate(host.view()->page(), "window.marker").toInt(), 7);
+        QCOMPARE(started.count(), 0);
+        QCOMPARE(finished.count(), 2);
+    }
+};
+
+QTEST_MAIN(TestBlocklyHostPage)
+#include "tst_blocklyhostpage.moc"
