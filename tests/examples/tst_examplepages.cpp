@@ -179,12 +179,28 @@ QString checkGcode(const QByteArray& content)
     return moves > 0 ? QString() : QStringLiteral("no arm move");
 }
 
+// The block types the block page offers: the arm blocks that point files become, and every
+// "type: '…'" of its toolbox, read from the shipped page script.
+QStringList blockPageTypes()
+{
+    QStringList types = { "MoveTo", "TurnTo", "Delay", "SuctionCup", "Gripper", "SliderMoveTo",
+        "ConveyorMoveTo" };
+    QFile file(TempAppDir::shippedResDir() + QStringLiteral("/blockly-common/rovana-blocks.js"));
+    if (!file.open(QIODevice::ReadOnly))
+        return types;
+    static const QRegularExpression typeRe(QStringLiteral("type: '([A-Za-z_0-9]+)'"));
+    auto it = typeRe.globalMatch(QString::fromUtf8(file.readAll()));
+    while (it.hasNext())
+        types << it.next().captured(1);
+    types.removeDuplicates();
+    return types;
+}
+
 // Checks a block file as the block page loads it: a workspace document of the block types that
 // the block page offers, unique ids, every number input a number, every point reachable.
 QString checkBlockly(const QByteArray& content)
 {
-    static const QStringList knownTypes = { "MoveTo", "TurnTo", "Delay", "SuctionCup", "Gripper",
-        "SliderMoveTo", "ConveyorMoveTo", "math_number" };
+    static const QStringList knownTypes = blockPageTypes();
     static const QStringList pointValues = { "x", "y", "z", "rx", "ry", "rz", "f" };
     QXmlStreamReader xml(content);
     if (!xml.readNextStartElement() || xml.name() != QLatin1String("xml"))
