@@ -2,7 +2,10 @@
 // every shape, the run's log entry by entry with its colours, Stop, a closed or silent port, a
 // device error, the program's end, the download bracket as the box receives it, and the page's
 // texts in each catalogue.
+#include "core/machineregistry.h"
 #include "core/qserial.h"
+#include "core/xsysconfig.h"
+#include "mainwindow/mainwindow.h"
 #include "scripting/gcodewidget.h"
 #include "tests/support/modalanswerer.h"
 #include "tests/support/simcontrolbox.h"
@@ -11,6 +14,7 @@
 
 #include <QFile>
 #include <QListWidget>
+#include <QPushButton>
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextDocument>
@@ -123,6 +127,8 @@ private slots:
 
     void catalogueEntriesByContext_data();
     void catalogueEntriesByContext();
+
+    void windowExampleRunsAndTheWindowsStopEndsIt();
 
 private:
     QString writeFile(const QString& name, const QByteArray& content);
@@ -743,6 +749,59 @@ void TestGcodePage::catalogueEntriesByContext()
         f->btnStop->text(), f->btnDownload->text() };
     QCoreApplication::removeTranslator(&translator);
     QCOMPARE(captions, texts.mid(0, 5));
+}
+
+void TestGcodePage::windowExampleRunsAndTheWindowsStopEndsIt()
+{
+    m_page.reset();
+    // The old folder goes first: its end resets the program's paths.
+    m_dir.reset();
+    m_dir.reset(new TempAppDir(TempAppDir::ShippedResources));
+    QVERIFY(g_SysConfig.load());
+    g_MachineRegistry.setCurrentName(QString());
+    MainWindow::resetDeviceRunState();
+    {
+        // Opened behind the window's back, and listed before it starts: it would otherwise
+        // connect to the port on its own and query the device's version and settings.
+        const QSignalBlocker quiet(&g_QSerial);
+        QVERIFY(openArm());
+    }
+    MainWindow window;
+    window.show();
+
+    // The example table's first G-code button: the page comes up with the example listed.
+    QPushButton* example = nullptr;
+    for (QPushButton* b : window.findChildren<QPushButton*>()) {
+        if (b->property("type").toString() == QLatin1String("gcode") && !example)
+            example = b;
+    }
+    QVERIFY(example);
+    example->click();
+    GcodeWidget* page = window.gcodePage();
+    QVERIFY(page->isVisible());
+    QCOMPARE(page->programName(), QStringLiteral("example"));
+    QFile file(m_dir->resPath(QStringLiteral("example.gcode")));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const Lines lines = file.readAll().trimmed().split('\n');
+    QCOMPARE(lines.size(), 11);
+
+    m_arm->clearReceived();
+    page->form()->btnStart->click();
+    QCOMPARE(m_arm->receivedLines(), lines);
+    QCOMPARE(logOf(*page).size(), 2 + 2 * lines.size());
+
+    // The window's STOP during the third line: that line completes, no further line goes out.
+    m_arm->clearReceived();
+    auto* stop = window.findChild<QToolButton*>(QStringLiteral("btn_stop"));
+    QVERIFY(stop);
+    OnSent stopper(QString::fromUtf8(lines.at(2)), [stop] { stop->click(); });
+    page->form()->btnStart->click();
+    QVERIFY(stopper.done());
+    QVERIFY(received(*m_arm, "%"));
+    Lines sent = m_arm->receivedLines();
+    sent.removeAll("%");
+    QCOMPARE(sent, lines.mid(0, 3));
+    QVERIFY(page->isVisible());
 }
 
 QTEST_MAIN(TestGcodePage)
