@@ -17,6 +17,7 @@
 #include <QMessageBox>
 #include <QSpacerItem>
 #include <QStringList>
+#include <QStyledItemDelegate>
 #include <QTextBrowser>
 #include <QTimer>
 #include <QToolButton>
@@ -32,6 +33,29 @@ namespace {
 // How often a waiting line looks whether the program was told to quit.
 const int QuitPollMs = 100;
 const int BoxLineTimeoutMs = 3000;
+// Text layout grows much faster than the length of a line without spaces: a line of a few
+// megabytes would hold the window for minutes at every paint. Rows and log entries show its
+// head and tail; the list item and the line sent stay whole.
+const int ShownChars = 8192;
+
+QString shownText(const QString& text)
+{
+    if (text.size() <= ShownChars)
+        return text;
+    return text.left(ShownChars / 2) + QStringLiteral(" \u2026 ") + text.right(ShownChars / 2);
+}
+
+class ShortRowDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->text = shownText(option->text);
+    }
+};
 
 // The log shows what the link received; the answer to a secret query (the box's WIFI password,
 // its pairing code) shows as the mask.
@@ -78,6 +102,7 @@ void Ui_GcodeWidget::setupUi(QWidget* page)
     listWidgetGCode->setEditTriggers(QAbstractItemView::NoEditTriggers);
     // Every row is one text line: the view need not measure 100,000 rows one by one.
     listWidgetGCode->setUniformItemSizes(true);
+    listWidgetGCode->setItemDelegate(new ShortRowDelegate(listWidgetGCode));
     gridLayout->addWidget(listWidgetGCode, 1, 0);
 
     textBrowserResult = new QTextBrowser(page);
@@ -165,7 +190,7 @@ void GcodeWidget::addLine(QByteArray line)
 void GcodeWidget::log(const QString& text, const QString& colour)
 {
     ui.textBrowserResult->append(
-        QStringLiteral("<font color=%1>%2</font>").arg(colour, text.toHtmlEscaped()));
+        QStringLiteral("<font color=%1>%2</font>").arg(colour, shownText(text).toHtmlEscaped()));
 }
 
 void GcodeWidget::onBtnOpenClicked()

@@ -114,6 +114,7 @@ private slots:
     void quittingEndsTheWaitOfASilentDevice();
     void logShowsFileAndDeviceTextAsItStands();
     void deviceFloodingGarbageDuringARun();
+    void longLineIsSentWholeAndShownByHeadAndTail();
     void virtualRobotAcknowledgesEveryLineAtOnce();
     void secretRepliesAreMasked();
 
@@ -256,6 +257,13 @@ void TestGcodePage::fileLinesBecomeItems_data()
                QString::fromUtf8("\xef\xbf\xbd") });
     QTest::newRow("2 MB line") << QByteArray(2 << 20, 'G') + "\nG91"
                                << QStringList({ QString(2 << 20, 'G'), "G91" });
+    QByteArray many;
+    QStringList manyItems;
+    for (int i = 0; i < 100000; ++i) {
+        many += "G01 X" + QByteArray::number(i) + "\r\n";
+        manyItems << QStringLiteral("G01 X%1").arg(i);
+    }
+    QTest::newRow("100,000 lines") << many << manyItems;
 }
 
 void TestGcodePage::fileLinesBecomeItems()
@@ -293,15 +301,21 @@ void TestGcodePage::unreadableFilesAreReportedInTheLog()
         writeFile(QStringLiteral("prog.gcode"), "G91\n");
         QVERIFY(QFile::setPermissions(path, QFile::ReadOwner));
         QFile probe(path);
-        if (probe.open(QIODevice::ReadWrite))
-            QSKIP("this user may write read-only files (root)");
+        if (probe.open(QIODevice::ReadWrite)) {
+            // Root writes read-only files, but not a read-only file of the kernel's.
+            probe.close();
+            path = QStringLiteral("/sys/kernel/uevent_seqnum");
+            QFile kernel(path);
+            if (!kernel.exists() || kernel.open(QIODevice::ReadWrite))
+                QSKIP("no file here that this user may read but not write");
+        }
     }
     m_page->setFile(path);
     QCOMPARE(logOf(*m_page),
         QStringList({ entry(GcodeWidget::FileColour, "Ready to read file"),
             entry(GcodeWidget::FileColour, message) }));
     QCOMPARE(itemsOf(*m_page), QStringList({ "G90" }));
-    QCOMPARE(m_page->programName(), QStringLiteral("prog"));
+    QCOMPARE(m_page->programName(), QFileInfo(path).baseName());
 }
 
 void TestGcodePage::programNameAndAppending()
@@ -567,14 +581,31 @@ void TestGcodePage::deviceFloodingGarbageDuringARun()
     QCOMPARE(m_arm->receivedLines(), Lines({ "G01 X1", "G01 X2" }));
     const QStringList log = logOf(*m_page);
     QCOMPARE(log.size(), 4);
-    QVERIFY(log.at(1).startsWith(QLatin1String(GcodeWidget::ReplyColour)));
-    // Shown whole: a NUL byte does not cut the reply short.
-    QVERIFY2(log.at(1).size() > 4 * 48 * 1024, qPrintable(log.at(1).left(40)));
-    QVERIFY(log.at(1).endsWith(QLatin1String("ok ")));
+    // Shown by its head and tail: a NUL byte does not cut it short, and the "ok" stays in view.
+    QVERIFY(log.at(1).startsWith(QLatin1String(GcodeWidget::ReplyColour) + " <&"));
+    QVERIFY2(log.at(1).size() < 9000, qPrintable(QString::number(log.at(1).size())));
+    QVERIFY(log.at(1).contains(QChar(0x2026)));
+    QVERIFY(log.at(1).endsWith(QLatin1String("9 ok ")));
     QCOMPARE(log.at(3), entry(GcodeWidget::ReplyColour, "ok "));
     // The page still answers.
     m_page->form()->btnClear->click();
     QVERIFY(itemsOf(*m_page).isEmpty());
+}
+
+void TestGcodePage::longLineIsSentWholeAndShownByHeadAndTail()
+{
+    const QByteArray line = "G1 X" + QByteArray(100000, '1') + "Y" + QByteArray(4000, '2') + "Z";
+    QVERIFY(openArm());
+    load({ line, "G91" });
+    QCOMPARE(itemsOf(*m_page).first(), QString::fromLatin1(line));
+    m_page->form()->textBrowserResult->clear();
+    start();
+    QCOMPARE(m_arm->receivedLines(), Lines({ line, "G91" }));
+    const QString shown = QString::fromLatin1(line.left(4096)) + QStringLiteral(" \u2026 ")
+        + QString::fromLatin1(line.right(4096));
+    QCOMPARE(logOf(*m_page),
+        QStringList({ entry(GcodeWidget::SentColour, shown), entry(GcodeWidget::ReplyColour, "ok "),
+            entry(GcodeWidget::SentColour, "G91"), entry(GcodeWidget::ReplyColour, "ok ") }));
 }
 
 void TestGcodePage::virtualRobotAcknowledgesEveryLineAtOnce()
