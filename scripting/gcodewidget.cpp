@@ -1,16 +1,303 @@
 #include "scripting/gcodewidget.h"
 
-#include <QFileInfo>
+#include "core/applog.h"
+#include "core/apppaths.h"
+#include "core/pagetoolbutton.h"
+#include "core/qserial.h"
+#include "core/secretmask.h"
 
-// The sender waits for its own replies, so the page takes no device lines.
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QSpacerItem>
+#include <QStringList>
+#include <QStyledItemDelegate>
+#include <QTextBrowser>
+#include <QTimer>
+#include <QToolButton>
+
+#include <algorithm>
+
+const char* const GcodeWidget::FileColour = "#000000";
+const char* const GcodeWidget::SentColour = "#3C3F4F";
+const char* const GcodeWidget::ReplyColour = "#E6AA46";
+const char* const GcodeWidget::FailColour = "#DD6D67";
+
+namespace {
+// How often a waiting line looks whether the program was told to quit.
+const int QuitPollMs = 100;
+const int BoxLineTimeoutMs = 3000;
+// Text layout grows much faster than the length of a line without spaces: a line of a few
+// megabytes would hold the window for minutes at every paint. Rows and log entries show its
+// head and tail; the list item and the line sent stay whole.
+const int ShownChars = 8192;
+
+QString shownText(const QString& text)
+{
+    if (text.size() <= ShownChars)
+        return text;
+    return text.left(ShownChars / 2) + QStringLiteral(" \u2026 ") + text.right(ShownChars / 2);
+}
+
+class ShortRowDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->text = shownText(option->text);
+    }
+};
+
+// The log shows what the link received; the answer to a secret query (the box's WIFI password,
+// its pairing code) shows as the mask.
+QString shownReply(const QString& line, const QByteArray& reply)
+{
+    if (QSerial::isSecretQuery(line) && !reply.isEmpty())
+        return QString::fromLatin1(SecretMask);
+    // With its size: a NUL byte must not cut the reply short.
+    return QString::fromUtf8(reply.constData(), reply.size());
+}
+} // namespace
+
+void Ui_GcodeWidget::setupUi(QWidget* page)
+{
+    page->setObjectName(QStringLiteral("GcodeWidget"));
+    page->resize(604, 490);
+    gridLayout = new QGridLayout(page);
+    gridLayout->setObjectName(QStringLiteral("gridLayout"));
+    gridLayout->setSpacing(6);
+    gridLayout->setContentsMargins(11, 11, 11, 11);
+
+    widget = new QWidget(page);
+    widget->setObjectName(QStringLiteral("widget"));
+    widget->setFixedHeight(55);
+    horizontalLayout = new QHBoxLayout(widget);
+    horizontalLayout->setObjectName(QStringLiteral("horizontalLayout"));
+    horizontalLayout->setSpacing(0);
+    horizontalLayout->setContentsMargins(0, 0, 0, 0);
+    btnOpen = pageToolButton(widget, "btnOpen", "open.png");
+    btnClear = pageToolButton(widget, "btnClear", "delete.png");
+    btnStart = pageToolButton(widget, "btnStart", "run.png");
+    btnStop = pageToolButton(widget, "btnStop", "stoppython.png");
+    btnDownload = pageToolButton(widget, "btnDownload", "download.png");
+    for (QToolButton* b : { btnOpen, btnClear, btnStart, btnStop, btnDownload }) {
+        b->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        horizontalLayout->addWidget(b);
+    }
+    horizontalLayout->addItem(
+        new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    gridLayout->addWidget(widget, 0, 0, 1, 2);
+
+    listWidgetGCode = new QListWidget(page);
+    listWidgetGCode->setObjectName(QStringLiteral("listWidgetGCode"));
+    listWidgetGCode->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Every row is one text line: the view need not measure 100,000 rows one by one.
+    listWidgetGCode->setUniformItemSizes(true);
+    listWidgetGCode->setItemDelegate(new ShortRowDelegate(listWidgetGCode));
+    gridLayout->addWidget(listWidgetGCode, 1, 0);
+
+    textBrowserResult = new QTextBrowser(page);
+    textBrowserResult->setObjectName(QStringLiteral("textBrowserResult"));
+    // The log holds file and device text: nothing in it is followed.
+    textBrowserResult->setOpenLinks(false);
+    textBrowserResult->setOpenExternalLinks(false);
+    gridLayout->addWidget(textBrowserResult, 1, 1);
+
+    retranslateUi(page);
+}
+
+void Ui_GcodeWidget::retranslateUi(QWidget* page)
+{
+    page->setWindowTitle(QCoreApplication::translate("GcodeWidget", "GcodeWidget"));
+    btnOpen->setText(QCoreApplication::translate("GcodeWidget", "Open"));
+    btnClear->setText(QCoreApplication::translate("GcodeWidget", "Clear"));
+    btnStart->setText(QCoreApplication::translate("GcodeWidget", "Start"));
+    btnStop->setText(QCoreApplication::translate("GcodeWidget", "Stop"));
+    btnDownload->setText(QCoreApplication::translate("GcodeWidget", "Download"));
+}
+
 GcodeWidget::GcodeWidget(QWidget* parent)
     : QWidget(parent)
 {
-    setObjectName(QStringLiteral("GcodeWidget"));
+    ui.setupUi(this);
+    connect(ui.btnOpen, &QToolButton::clicked, this, &GcodeWidget::onBtnOpenClicked);
+    connect(ui.btnClear, &QToolButton::clicked, this, &GcodeWidget::onBtnClearClicked);
+    connect(ui.btnStart, &QToolButton::clicked, this, &GcodeWidget::onBtnStartClicked);
+    connect(ui.btnStop, &QToolButton::clicked, this, &GcodeWidget::onBtnStopClicked);
+    connect(ui.btnDownload, &QToolButton::clicked, this, &GcodeWidget::onBtnDownLoad);
 }
 
 GcodeWidget::~GcodeWidget() = default;
 
-void GcodeWidget::setFile(QString path) { m_programName = QFileInfo(path).baseName(); }
+void GcodeWidget::showEvent(QShowEvent* event) { QWidget::showEvent(event); }
 
-void GcodeWidget::stop() { m_stop = true; }
+void GcodeWidget::hideEvent(QHideEvent* event)
+{
+    // Switching to another tab ends a run before its next line.
+    stopFlag = true;
+    QWidget::hideEvent(event);
+}
+
+void GcodeWidget::setFile(QString path)
+{
+    m_programName = QFileInfo(path).baseName();
+    loadFile(path);
+}
+
+void GcodeWidget::stop() { stopFlag = true; }
+
+void GcodeWidget::loadFile(const QString& path)
+{
+    log(tr("Ready to read file"), QLatin1String(FileColour));
+    if (!QFile::exists(path)) {
+        log(tr("File does not exist"), QLatin1String(FileColour));
+        return;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite)) {
+        log(tr("File open failed"), QLatin1String(FileColour));
+        return;
+    }
+    while (!file.atEnd()) {
+        const QByteArray line = file.readLine();
+        // Every line holds at least its line feed or one byte: nothing read is a read error.
+        if (line.isEmpty())
+            break;
+        addLine(line);
+    }
+    file.close();
+    log(tr("File read finish"), QLatin1String(FileColour));
+}
+
+void GcodeWidget::addLine(QByteArray line)
+{
+    line.truncate(int(std::remove_if(line.begin(), line.end(), [](char c) {
+        return c == '\n' || c == '\r';
+    }) - line.begin()));
+    // With its size: a NUL byte must not cut the line short.
+    ui.listWidgetGCode->addItem(QString::fromUtf8(line.constData(), line.size()));
+}
+
+void GcodeWidget::log(const QString& text, const QString& colour)
+{
+    ui.textBrowserResult->append(
+        QStringLiteral("<font color=%1>%2</font>").arg(colour, shownText(text).toHtmlEscaped()));
+}
+
+void GcodeWidget::onBtnOpenClicked()
+{
+    onBtnClearClicked();
+    const QString path
+        = QFileDialog::getOpenFileName(this, tr("Open file"), appDir(), tr("GCode Files(*.gcode)"));
+    if (path.isEmpty())
+        return;
+    setFile(path);
+}
+
+void GcodeWidget::onBtnClearClicked()
+{
+    ui.listWidgetGCode->clear();
+    ui.textBrowserResult->clear();
+    m_programName.clear();
+    ++m_generation;
+}
+
+void GcodeWidget::onBtnStartClicked()
+{
+    setBusy(true);
+    stopFlag = false;
+    QListWidget* list = ui.listWidgetGCode;
+    const int n = list->count();
+    for (int i = 0; i < n; ++i) {
+        QByteArray reply;
+        QListWidgetItem* item = list->item(i);
+        if (!item || stopFlag)
+            break;
+        list->setCurrentItem(item);
+        const QString line = item->text();
+        log(maskSecrets(line), QLatin1String(SentColour));
+        if (!sendLine(line, reply, 0)) {
+            log(shownReply(line, reply), QLatin1String(FailColour));
+            break;
+        }
+        log(shownReply(line, reply), QLatin1String(ReplyColour));
+    }
+    setBusy(false);
+}
+
+void GcodeWidget::onBtnStopClicked() { stop(); }
+
+void GcodeWidget::onBtnDownLoad()
+{
+    // The lines as listed now: no button is disabled during a download, and Clear or Open in
+    // the middle of it must not change what the box stores.
+    QStringList lines;
+    for (int i = 0; i < ui.listWidgetGCode->count(); ++i)
+        lines << ui.listWidgetGCode->item(i)->text();
+    const quint64 generation = m_generation;
+
+    QByteArray reply;
+    if (!sendLine(QStringLiteral("o120") + m_programName, reply, BoxLineTimeoutMs)) {
+        QMessageBox::information(
+            this, tr("Warring"), tr("Multi function controller connection failed!"));
+        return;
+    }
+    for (int i = 0; i < lines.size(); ++i) {
+        highlight(i, generation);
+        log(maskSecrets(lines.at(i)), QLatin1String(SentColour));
+        if (!sendLine(lines.at(i), reply, 0))
+            break;
+    }
+    // The box closes the program whether or not every line went in.
+    sendLine(QStringLiteral("o121"), reply, BoxLineTimeoutMs);
+}
+
+void GcodeWidget::highlight(int row, quint64 generation)
+{
+    if (generation == m_generation && row < ui.listWidgetGCode->count())
+        ui.listWidgetGCode->setCurrentRow(row);
+}
+
+void GcodeWidget::setBusy(bool busy)
+{
+    for (QToolButton* b : { ui.btnOpen, ui.btnClear, ui.btnStart, ui.btnDownload })
+        b->setEnabled(!busy);
+    ui.btnStop->setEnabled(busy);
+}
+
+bool GcodeWidget::sendLine(const QString& line, QByteArray& reply, int timeoutMs)
+{
+    // QCoreApplication::exit() ends every running event loop of the thread, so this loop of
+    // the page's own tells that the program quits while the link waits inside it. After an
+    // exit the loop does not start at all, and no further line goes out.
+    QEventLoop guard;
+    bool ok = false;
+    bool returned = false;
+    QTimer::singleShot(0, &guard, [&] {
+        ok = g_QSerial.sendAndWait(line, reply, timeoutMs, QByteArrayLiteral("ok"));
+        returned = true;
+        guard.exit();
+    });
+    // Closing the port is the one way to end the link's wait; the program is going anyway.
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, &guard, [&] {
+        if (returned || guard.isRunning() || !g_QSerial.isOpen())
+            return;
+        g_AppLog.log(QStringLiteral("gcode: the program quits; the port is closed to end the "
+                                    "wait for the reply to: %1")
+                         .arg(maskSecrets(line)));
+        g_QSerial.close();
+    });
+    watch.start(QuitPollMs);
+    guard.exec();
+    return ok;
+}

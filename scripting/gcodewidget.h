@@ -1,23 +1,82 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QWidget>
 
-// The G-code page: sends a G-code file line by line or downloads it to the controller box.
+class QGridLayout;
+class QHBoxLayout;
+class QListWidget;
+class QTextBrowser;
+class QToolButton;
+
+// The widgets of the G-code page, built in code with the object names the style sheet uses.
+struct Ui_GcodeWidget {
+    QGridLayout* gridLayout = nullptr;
+    QWidget* widget = nullptr;
+    QHBoxLayout* horizontalLayout = nullptr;
+    QToolButton* btnOpen = nullptr;
+    QToolButton* btnClear = nullptr;
+    QToolButton* btnStart = nullptr;
+    QToolButton* btnStop = nullptr;
+    QToolButton* btnDownload = nullptr;
+    QListWidget* listWidgetGCode = nullptr;
+    QTextBrowser* textBrowserResult = nullptr;
+
+    void setupUi(QWidget* page);
+    void retranslateUi(QWidget* page);
+};
+
+// The G-code page: lists the lines of a G-code file, streams them to the device one line per
+// "ok", or stores them in the controller box as a named program. The list is the program.
 class GcodeWidget : public QWidget {
     Q_OBJECT
 public:
     explicit GcodeWidget(QWidget* parent = nullptr);
     ~GcodeWidget() override;
 
+    // Names the program after the file and appends the file's lines to the list.
     void setFile(QString path);
-    // Sets the flag that the sender tests before each line.
+    // Asks a run to end before its next line; the line whose reply is awaited completes.
     void stop();
-    bool isStopped() const { return m_stop; }
+    void loadFile(const QString& path);
+    void addLine(QByteArray line);
+    // Appends one entry to the log; the text is shown as it stands, never as markup.
+    void log(const QString& text, const QString& colour);
+
+    bool isStopped() const { return stopFlag; }
     // The base name of the file last set: the program name of a download to the box.
     QString programName() const { return m_programName; }
+    Ui_GcodeWidget* form() { return &ui; }
+
+    // The log colours.
+    static const char* const FileColour;
+    static const char* const SentColour;
+    static const char* const ReplyColour;
+    static const char* const FailColour;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private slots:
+    void onBtnOpenClicked();
+    void onBtnClearClicked();
+    void onBtnStartClicked();
+    void onBtnStopClicked();
+    void onBtnDownLoad();
 
 private:
+    // One line through the link, waiting for "ok". A wait without time limit also ends when
+    // the program is told to quit: the wait pumps events but is no event loop of its own, so
+    // the exit would otherwise wait for a reply that may never come.
+    bool sendLine(const QString& line, QByteArray& reply, int timeoutMs);
+    void setBusy(bool busy);
+    // Highlights row i, unless the list was cleared since the caller took its lines.
+    void highlight(int row, quint64 generation);
+
+    Ui_GcodeWidget ui;
+    bool stopFlag = false;
     QString m_programName;
-    bool m_stop = false;
+    quint64 m_generation = 0; // counts the times the list was emptied
 };

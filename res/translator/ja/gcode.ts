@@ -1,0 +1,39 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ja_JP">
+<context>
+    <name>GcodeWidget</name>
+    <message>
+        <source>Open</source>
+        <translation>オープン</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>クリア</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>スタート</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>ストップ</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>ダウンロード</translation>
+    </message>
+    <message>
+        <source>Open file</source>
+        <translation>オープンファイル</translation>
+    </message>
+    <message>
+        <source>Multi function controller connection failed!</source>
+        <translation>多機能コントローラ接続が失敗しました!</translation>
+    </message>
+    <message>
+        <source>Warring</source>
+        <translation>反り</translation>
+    </message>
+</context>
+</TS>
