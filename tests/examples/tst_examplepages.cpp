@@ -184,7 +184,8 @@ QString checkGcode(const QByteArray& content)
 QString checkBlockly(const QByteArray& content)
 {
     static const QStringList knownTypes = { "MoveTo", "TurnTo", "Delay", "SuctionCup", "Gripper",
-        "SliderMoveTo", "ConveyorMoveTo", "math_number" };
+        "SliderMoveTo", "ConveyorMoveTo", "math_number", "Home", "controls_repeat_ext",
+        "text_print", "text" };
     static const QStringList pointValues = { "x", "y", "z", "rx", "ry", "rz", "f" };
     QXmlStreamReader xml(content);
     if (!xml.readNextStartElement() || xml.name() != QLatin1String("xml"))
