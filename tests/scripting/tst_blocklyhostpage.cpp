@@ -37,6 +37,18 @@ QVariant evaluate(QWebEnginePage* page, const QString& script, int ms = 10000)
     return done ? result : QVariant(QStringLiteral("<no answer>"));
 }
 
+// What Export records for the two taught points above.
+// TurnTo with MOVL is a linear joint move; the suction cup off and the gripper closed are the
+// tool's power; the slide rail moves by its own axis.
+const QString kTaughtExport = QStringLiteral(
+    "M21 G90 G01 X0.00 Y0.00 Z0.00 A0.00 B0.00 C0.00 F2000.00\n"
+    "G4 P0.5\n"
+    "M3S0\n"
+    "M20 G90 G00 X0.00 Y30.00 Z25.00 A0.00 B35.00 C0.00 F1000.00\n"
+    "G4 P1\n"
+    "M3S1000\n"
+    "G90 G00 D10.00 F500.00");
+
 } // namespace
 
 // The block page with a page in its view under a real web engine: the page is loaded from the
@@ -163,6 +175,65 @@ private slots:
         window.show();
         QCOMPARE(evaluate(page, "window.marker").toInt(), 7);
         QCOMPARE(started.count(), 0);
+    }
+
+    // A taught program opened into the real block page: the converter's XML loads (repeated
+    // ids, the "2" after each Delay head), comes back through Save with its blocks and values,
+    // and its generated code records the arm's moves through the script thread.
+    void pointFileLoadsIntoTheBlockPageAndExports()
+    {
+        const QString shipped = TempAppDir::shippedResDir() + QStringLiteral("/blockly");
+        QVERIFY(installPage(shipped, QStringLiteral(ROVANA_BUILD_VENDOR_DIR)));
+        BlocklyWindow window;
+        BlocklySpliter* host = window.host();
+        window.resize(1200, 700);
+        window.show();
+        QTRY_COMPARE_WITH_TIMEOUT(host->getLoadState(), 2, 30000);
+        QSignalSpy clear(host, &BlocklySpliter::clearContent);
+        QDeadlineTimer ready(30000);
+        while (clear.isEmpty() && !ready.hasExpired()) {
+            host->OnBtnNew();
+            clear.wait(200);
+        }
+        QVERIFY2(!clear.isEmpty(), "the page never answered getBlocklyCount");
+
+        QVERIFY(m_app->writeFile("data/taught.pmt",
+            "machine:Kelvary,version:2.0\n"
+            "1, home,0.00,0.00,0.00,0.00,0.00,0.00,2000.00,0.50,SuctionCup,Off,None,||,0\n"
+            "0, pick,0.00,30.00,25.00,0.00,35.00,0.00,1000.00,1.00,Gripper,On,Slider,|10.00|500.00,1\n"));
+        const QString xml = BlocklySpliter::pointFileToXml(m_app->dataPath("taught.pmt"));
+        QVERIFY(xml.startsWith(QLatin1String("<xml><block type=\"TurnTo\"")));
+        host->openFile(m_app->dataPath("taught.pmt"));
+        QCOMPARE(host->getCurrentFile(), QString());
+
+        QSignalSpy message(host, &BlocklySpliter::operateMessage);
+        ModalAnswerer answerer;
+        answerer.chooseFile(m_app->dataPath("taught"));
+        host->OnBtnSave();
+        QTRY_COMPARE_WITH_TIMEOUT(message.count(), 1, 15000);
+        const QByteArray saved = m_app->readFile("data/taught.blockly");
+        for (const char* part : { "type=\"TurnTo\"", "type=\"MoveTo\"", "type=\"Delay\"",
+                 "type=\"SuctionCup\"", "type=\"Gripper\"", "type=\"SliderMoveTo\"",
+                 ">MOVL</field>", ">MOVJ</field>", ">30</field>", ">35</field>",
+                 ">0.5</field>", ">500</field>" })
+            QVERIFY2(saved.contains(part), qPrintable(QString("%1 missing in\n%2")
+                                                          .arg(part, QString::fromUtf8(saved))));
+
+        // The saved file is the page's own workspace: opening it again gives the same text.
+        host->openFile(m_app->dataPath("taught.blockly"));
+        QSignalSpy again(host, &BlocklySpliter::operateMessage);
+        host->OnBtnSave();
+        QTRY_COMPARE_WITH_TIMEOUT(again.count(), 1, 15000);
+        QCOMPARE(m_app->readFile("data/taught.blockly"), saved);
+
+        // Export records what the blocks command, in program order.
+        host->OnBtnExportGCode();
+        QCOMPARE(host->getExportArgument(), m_app->dataPath("taught.gcode"));
+        QTextBrowser* log = window.scriptPane()->logPane();
+        QTRY_VERIFY_WITH_TIMEOUT(log->toPlainText().contains("tmpkzq done!"), 60000);
+        const QStringList lines = QString::fromUtf8(m_app->readFile("data/taught.gcode"))
+                                      .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QVERIFY2(lines.join('\n') == kTaughtExport, qPrintable(lines.join('\n')));
     }
 
     void failedPageLoadsAgainAtTheNextShow()
