@@ -231,7 +231,8 @@ private slots:
         m_app->writeFile(
             "res/config.xml", "<config><drawsettings><speed>1000</speed></drawsettings></config>");
         QVERIFY(g_SysConfig.load());
-        QVERIFY(m_device.setMotion(true));
+        // The motion model answers move lines itself: a late answer comes from the table.
+        QVERIFY(m_device.setMotion(replyDelayMs == 0));
         m_device.setDefaultReply(SimReply::lines({ "ok" }, replyDelayMs));
         int sent = 0;
         QMetaObject::Connection forward = connect(
