@@ -151,6 +151,16 @@ private slots:
         QCOMPARE(ui()->toolBox->property("button").toString(), QString("btnPageTemp"));
         penTitle->click();
         QCOMPARE(ui()->toolBox->currentWidget(), ui()->pagePen);
+        // The buttons inside a section are no titles: pressed twice they leave it open.
+        g_QSerial.close();
+        for (QAbstractButton* inside : { static_cast<QAbstractButton*>(ui()->btnZUp),
+                 static_cast<QAbstractButton*>(ui()->btnZDown) }) {
+            inside->click();
+            inside->click();
+            QCOMPARE(ui()->toolBox->currentWidget(), ui()->pagePen);
+        }
+        penTitle->click();
+        QCOMPARE(ui()->toolBox->currentWidget(), ui()->PageTemp);
     }
 
     void canvasKeepsItsAspect_data()
