@@ -139,8 +139,8 @@ int main(int argc, char** argv)
         }
         std::printf("%-14s %6d lines  first line %7.1f ms  %7.1f lines/s  (pacing off: first "
                     "line %7.1f ms, %7.1f lines/s)%s\n",
-            qPrintable(name), figures[0].lines, figures[0].firstLineMs,
-            figures[0].linesPerSecond, figures[1].firstLineMs, figures[1].linesPerSecond,
+            qPrintable(name), figures[0].lines, figures[0].firstLineMs, figures[0].linesPerSecond,
+            figures[1].firstLineMs, figures[1].linesPerSecond,
             figures[0].ok && figures[1].ok ? "" : "  INCOMPLETE");
     }
     g_QSerial.close();

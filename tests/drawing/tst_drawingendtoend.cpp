@@ -60,8 +60,8 @@ bool readTemplates(const QString& path, Templates* out)
             };
             // Each of a1x, a2x, a3x is where one unit of an input axis goes; a14, a24 and
             // a34 the offset.
-            out->transform = QMatrix4x4(a("a11"), a("a21"), a("a31"), a("a14"), a("a12"),
-                a("a22"), a("a32"), a("a24"), a("a13"), a("a23"), a("a33"), a("a34"), 0, 0, 0, 1);
+            out->transform = QMatrix4x4(a("a11"), a("a21"), a("a31"), a("a14"), a("a12"), a("a22"),
+                a("a32"), a("a24"), a("a13"), a("a23"), a("a33"), a("a34"), 0, 0, 0, 1);
             found = true;
         } else if (name == QLatin1String("up-code")) {
             out->up = xml.readElementText();
@@ -85,9 +85,8 @@ QRegularExpression templateForm(const QString& pattern, const QString& tail)
     QStringList parts;
     for (const QString& piece : pattern.split(QStringLiteral("%0.2f")))
         parts << QRegularExpression::escape(piece);
-    return QRegularExpression(QLatin1Char('^')
-        + parts.join(QStringLiteral("(-?\\d+\\.\\d\\d)")) + QRegularExpression::escape(tail)
-        + QLatin1Char('$'));
+    return QRegularExpression(QLatin1Char('^') + parts.join(QStringLiteral("(-?\\d+\\.\\d\\d)"))
+        + QRegularExpression::escape(tail) + QLatin1Char('$'));
 }
 
 std::optional<Move> readMove(const QString& line, const Templates& t, int feed)
@@ -154,8 +153,7 @@ double distanceToSegment(QPointF p, QPointF a, QPointF b)
 {
     const QPointF ab = b - a;
     const double length2 = QPointF::dotProduct(ab, ab);
-    const double t
-        = length2 > 0 ? qBound(0.0, QPointF::dotProduct(p - a, ab) / length2, 1.0) : 0.0;
+    const double t = length2 > 0 ? qBound(0.0, QPointF::dotProduct(p - a, ab) / length2, 1.0) : 0.0;
     const QPointF d = p - (a + t * ab);
     return std::hypot(d.x(), d.y());
 }
@@ -238,7 +236,7 @@ void TestDrawingEndToEnd::initTestCase()
     QSerial::timing().probeReadMs = 200;
     busyPollTiming() = BusyPollTiming { 200, 4000 };
     m_clock.start();
-    // From the start of the process: the arm takes its home from the first report it sees.
+    // The arm takes its home from the first report after init() re-armed it; so does the test.
     connect(&g_QSerial, &QSerial::sigMessage, this, [this](int type, const QString& text) {
         if (type != SerialSent && type != SerialReceived)
             return;
@@ -316,7 +314,7 @@ bool TestDrawingEndToEnd::openDrawingTab(bool motion, const QString& drawSpeed)
     // The answer to the query is in: the arm has its home and stays in Cartesian mode.
     if (!QTest::qWaitFor([&] { return m_home && arm->getState() == ArmIdle; }, 5000))
         return false;
-    QTest::qWait(50);
+    QTest::qWait(50); // late answers to the set-up land before the record starts
     view()->setClock([this] {
         m_runClock = QDateTime::currentDateTime().addMSecs(m_started ? 3100 : 0);
         return m_runClock;
@@ -380,7 +378,8 @@ void TestDrawingEndToEnd::checkLinesDrawTheCanvas(
     QList<Move> moves;
     for (int i = 0; i < lines.size(); ++i) {
         const std::optional<Move> move = readMove(lines.at(i), m_templates, feed);
-        QVERIFY2(move, qPrintable(QStringLiteral("line %1 is no move line: %2").arg(i).arg(lines.at(i))));
+        QVERIFY2(move,
+            qPrintable(QStringLiteral("line %1 is no move line: %2").arg(i).arg(lines.at(i))));
         // The pen height: 0 on the paper, the machine's pen-up height above it.
         const float z = move->down ? 0.0f : m_templates.penUp;
         QVERIFY2(std::abs(move->source.z() - z) < 0.02f, qPrintable(lines.at(i)));
@@ -403,8 +402,8 @@ void TestDrawingEndToEnd::checkLinesDrawTheCanvas(
     const double offsetX = canvas.width() / 735.0 * 365;
     const double offsetY = canvas.height() / 505.0 * 331;
     auto toCanvas = [&](const Move& m) {
-        return QPointF(2 * (m.source.y() - m_home->y()) + offsetX,
-            2 * (m.source.x() - m_home->x()) + offsetY);
+        return QPointF(
+            2 * (m.source.y() - m_home->y()) + offsetX, 2 * (m.source.x() - m_home->x()) + offsetY);
     };
 
     // Every pen-down point lies on an edge of the dark shapes.
@@ -473,7 +472,7 @@ void TestDrawingEndToEnd::runDrawsTheSampleOnTheCanvas()
     QVERIFY(openDrawingTab(true));
     QSignalSpy state(view(), &GraphicsView::syncDrawing);
     QVERIFY(runSample(sample, feed));
-    const QImage canvas = renderCanvas(view());
+    const QImage canvas = renderCanvas(view()); // the run leaves the scene as it is
     QTRY_VERIFY_WITH_TIMEOUT(!view()->isRunning(), 60000);
     QVERIFY(allSentLinesArrived());
     QCOMPARE(state.size(), 2);
@@ -492,8 +491,7 @@ void TestDrawingEndToEnd::windowEndsARunWithOneLift_data()
     QTest::addColumn<QStringList>("around"); // the window's own lines, "lift" for the lift
     QTest::newRow("STOP") << "stop" << QStringList({ "lift", "%" });
     // The link wraps the homing line.
-    QTest::newRow("HOMING") << "homing"
-                            << QStringList({ "G4 P0.1", "$h", "G01 F2000", "lift" });
+    QTest::newRow("HOMING") << "homing" << QStringList({ "G4 P0.1", "$h", "G01 F2000", "lift" });
     QTest::newRow("another tab") << "tab" << QStringList({ "lift", "?" });
 }
 
@@ -610,9 +608,9 @@ void TestDrawingEndToEnd::slowDeviceHoldsEachPointUntilItsOk()
             break; // the final lift goes without waiting for the last answer
         // The second point's clock runs from the skipped start delay, not from the first.
         if (index > 1) {
-            QVERIFY2(answered, qPrintable(QStringLiteral("point %1 went before the ok of %2")
-                                              .arg(index)
-                                              .arg(index - 1)));
+            QVERIFY2(answered,
+                qPrintable(
+                    QStringLiteral("point %1 went before the ok of %2").arg(index).arg(index - 1)));
             // A twentieth of a unit per ms; the time between the ticks that handed them over.
             const double pace = distance3(points.at(index - 1), points.at(index)) / 0.05;
             QVERIFY2(e.runClockMs - sentAt >= pace - 1e-3,
