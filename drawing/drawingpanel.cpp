@@ -322,7 +322,11 @@ drawingpanel::drawingpanel(QWidget* parent)
     ui->lineEditZnumber->setValidator(validator);
 
     ui->toolBox->setProperty("button", ui->toolBox->itemText(ui->toolBox->indexOf(ui->pagePen)));
-    for (QAbstractButton* title : ui->toolBox->findChildren<QAbstractButton*>()) {
+    // The title buttons only: the buttons inside the sections are deeper down, and a second
+    // press on one of them would read as a second click on the open section's title.
+    const QList<QAbstractButton*> titles
+        = ui->toolBox->findChildren<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly);
+    for (QAbstractButton* title : titles) {
         if (title->text() == QLatin1String("btnPageTemp"))
             title->hide();
         connect(title, &QAbstractButton::clicked, this, &drawingpanel::onBtnPageClicked);

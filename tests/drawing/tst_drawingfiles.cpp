@@ -221,6 +221,16 @@ private slots:
             << QByteArray("g1 x1 yy qq y2.5\ng1 xnan\n")
             << Samples { { { 1, 2.5 }, false }, { { 1, 2.5 }, false } } << QStringList();
         QTest::newRow("a line number alone") << QByteArray("n5\n") << Samples {} << QStringList();
+        QTest::newRow("empty") << QByteArray() << Samples {} << QStringList();
+        QTest::newRow("binary") << QByteArray("\x89PNG\x00\xff\nmatrix x\x00 1 2 3 4\n", 22)
+                                << Samples {}
+                                << QStringList({ "PNG", "matrix define error" });
+        // A number past the float range is no number; a move the transform throws past it is
+        // not drawn.
+        QTest::newRow("huge and overflowing moves stay finite")
+            << QByteArray("g1 x1e30 y-1e30\ng1 x1e39 y5\nmatrix x 1e38 0 0 0\ng1 x10\n")
+            << Samples { { { 1e30f, -1e30f }, false }, { { 1e30f, 5 }, false } }
+            << QStringList();
     }
     void ncPrograms()
     {

@@ -151,6 +151,16 @@ private slots:
         QCOMPARE(ui()->toolBox->property("button").toString(), QString("btnPageTemp"));
         penTitle->click();
         QCOMPARE(ui()->toolBox->currentWidget(), ui()->pagePen);
+        // The buttons inside a section are no titles: pressed twice they leave it open.
+        g_QSerial.close();
+        for (QAbstractButton* inside : { static_cast<QAbstractButton*>(ui()->btnZUp),
+                 static_cast<QAbstractButton*>(ui()->btnZDown) }) {
+            inside->click();
+            inside->click();
+            QCOMPARE(ui()->toolBox->currentWidget(), ui()->pagePen);
+        }
+        penTitle->click();
+        QCOMPARE(ui()->toolBox->currentWidget(), ui()->PageTemp);
     }
 
     void canvasKeepsItsAspect_data()
@@ -231,7 +241,8 @@ private slots:
         m_app->writeFile(
             "res/config.xml", "<config><drawsettings><speed>1000</speed></drawsettings></config>");
         QVERIFY(g_SysConfig.load());
-        QVERIFY(m_device.setMotion(true));
+        // The motion model answers move lines itself: a late answer comes from the table.
+        QVERIFY(m_device.setMotion(replyDelayMs == 0));
         m_device.setDefaultReply(SimReply::lines({ "ok" }, replyDelayMs));
         int sent = 0;
         QMetaObject::Connection forward = connect(

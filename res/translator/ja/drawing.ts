@@ -1,0 +1,115 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ja_JP">
+<context>
+    <name>drawingpanel</name>
+    <message>
+        <source>New</source>
+        <translation>新規</translation>
+    </message>
+    <message>
+        <source>Insert</source>
+        <translation>挿入</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>削除</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>編集</translation>
+    </message>
+    <message>
+        <source>Draw</source>
+        <translation>描画</translation>
+    </message>
+    <message>
+        <source>Speed</source>
+        <translation>速度</translation>
+    </message>
+    <message>
+        <source>Run</source>
+        <translation>実行</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>停止</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>追加</translation>
+    </message>
+    <message>
+        <source>Step:</source>
+        <translation>ステップ:</translation>
+    </message>
+    <message>
+        <source>Set pen height</source>
+        <translation>ペンの高さを設定</translation>
+    </message>
+    <message>
+        <source>Pattern selection</source>
+        <translation>図案の選択</translation>
+    </message>
+    <message>
+        <source>Write</source>
+        <translation>文字</translation>
+    </message>
+    <message>
+        <source>Pen set</source>
+        <translation>ペン設定</translation>
+    </message>
+    <message>
+        <source>Line</source>
+        <translation>直線</translation>
+    </message>
+    <message>
+        <source>Rect</source>
+        <translation>長方形</translation>
+    </message>
+    <message>
+        <source>Triangle</source>
+        <translation>三角形</translation>
+    </message>
+    <message>
+        <source>Circular</source>
+        <translation>円</translation>
+    </message>
+    <message>
+        <source>Ellipse</source>
+        <translation>楕円</translation>
+    </message>
+    <message>
+        <source>Open File</source>
+        <translation>ファイルを開く</translation>
+    </message>
+    <message>
+        <source>Data Files(*.txt)</source>
+        <translation>データファイル(*.txt)</translation>
+    </message>
+    <message>
+        <source>Save File</source>
+        <translation>ファイルを保存</translation>
+    </message>
+    <message>
+        <source>Draw Files(*.txt)</source>
+        <translation>描画ファイル(*.txt)</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>No machine connected</source>
+        <translation>機器が接続されていません</translation>
+    </message>
+    <message>
+        <source>Open Image File</source>
+        <translation>画像ファイルを開く</translation>
+    </message>
+    <message>
+        <source>Image Files(*.jpg *.png *.bmp *.svg);; JPEG Files(*.jpg);; PNG Files(*.png);; BMP Files(*.bmp);; SVG Files(*.svg)</source>
+        <translation>画像ファイル(*.jpg *.png *.bmp *.svg);; JPEG ファイル(*.jpg);; PNG ファイル(*.png);; BMP ファイル(*.bmp);; SVG ファイル(*.svg)</translation>
+    </message>
+</context>
+</TS>

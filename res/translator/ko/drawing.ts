@@ -1,0 +1,115 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ko_KR">
+<context>
+    <name>drawingpanel</name>
+    <message>
+        <source>New</source>
+        <translation>새로 만들기</translation>
+    </message>
+    <message>
+        <source>Insert</source>
+        <translation>삽입</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>삭제</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>편집</translation>
+    </message>
+    <message>
+        <source>Draw</source>
+        <translation>그리기</translation>
+    </message>
+    <message>
+        <source>Speed</source>
+        <translation>속도</translation>
+    </message>
+    <message>
+        <source>Run</source>
+        <translation>실행</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>정지</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>추가</translation>
+    </message>
+    <message>
+        <source>Step:</source>
+        <translation>간격:</translation>
+    </message>
+    <message>
+        <source>Set pen height</source>
+        <translation>펜 높이 설정</translation>
+    </message>
+    <message>
+        <source>Pattern selection</source>
+        <translation>도안 선택</translation>
+    </message>
+    <message>
+        <source>Write</source>
+        <translation>글쓰기</translation>
+    </message>
+    <message>
+        <source>Pen set</source>
+        <translation>펜 설정</translation>
+    </message>
+    <message>
+        <source>Line</source>
+        <translation>직선</translation>
+    </message>
+    <message>
+        <source>Rect</source>
+        <translation>사각형</translation>
+    </message>
+    <message>
+        <source>Triangle</source>
+        <translation>삼각형</translation>
+    </message>
+    <message>
+        <source>Circular</source>
+        <translation>원</translation>
+    </message>
+    <message>
+        <source>Ellipse</source>
+        <translation>타원</translation>
+    </message>
+    <message>
+        <source>Open File</source>
+        <translation>파일 열기</translation>
+    </message>
+    <message>
+        <source>Data Files(*.txt)</source>
+        <translation>데이터 파일(*.txt)</translation>
+    </message>
+    <message>
+        <source>Save File</source>
+        <translation>파일 저장</translation>
+    </message>
+    <message>
+        <source>Draw Files(*.txt)</source>
+        <translation>그리기 파일(*.txt)</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>경고</translation>
+    </message>
+    <message>
+        <source>No machine connected</source>
+        <translation>연결된 장치가 없습니다</translation>
+    </message>
+    <message>
+        <source>Open Image File</source>
+        <translation>이미지 파일 열기</translation>
+    </message>
+    <message>
+        <source>Image Files(*.jpg *.png *.bmp *.svg);; JPEG Files(*.jpg);; PNG Files(*.png);; BMP Files(*.bmp);; SVG Files(*.svg)</source>
+        <translation>이미지 파일(*.jpg *.png *.bmp *.svg);; JPEG 파일(*.jpg);; PNG 파일(*.png);; BMP 파일(*.bmp);; SVG 파일(*.svg)</translation>
+    </message>
+</context>
+</TS>
