@@ -88,6 +88,7 @@ void TestParamDevice::settingsButtonFillsEveryPageFromTheDump()
     m_device->setSetting(21, "0");
     m_device->setSetting(41, "-10.5");
     m_device->setSetting(23, "16");
+    m_device->setSetting(146, "91.250"); // the dump's last key
 
     ModalAnswerer answerer;
     QMap<QString, QString> shown;
@@ -99,7 +100,7 @@ void TestParamDevice::settingsButtonFillsEveryPageFromTheDump()
         QTRY_VERIFY_WITH_TIMEOUT(m_device->receivedLines().contains("$$"), WaitBoundMs);
         // The dump ends with its "ok"; wait until the last key has arrived too.
         QTRY_COMPARE_WITH_TIMEOUT(
-            field<QLineEdit>("lineeditLimit3_2")->text(), QStringLiteral("90.000"), WaitBoundMs);
+            field<QLineEdit>("lineeditLimit3_2")->text(), QStringLiteral("91.250"), WaitBoundMs);
         for (auto it = d->keyMap().constBegin(); it != d->keyMap().constEnd(); ++it)
             shown.insert(it.key(), fieldValue(it.value()));
         QCOMPARE(field<QComboBox>("comboxRovana1")->currentIndex(), 1);
@@ -123,12 +124,15 @@ void TestParamDevice::settingsButtonFillsEveryPageFromTheDump()
 void TestParamDevice::savesArriveAtTheDevice()
 {
     QVERIFY(connect({ { "<debug>0</debug>", "<debug>1</debug>" } }));
+    // A value of the dump's last key that only this opening's dump carries: once the dialog
+    // shows it, no late dump line can overwrite a field edited below.
+    m_device->setSetting(146, "91.250");
     ModalAnswerer answerer;
     qint64 sinceToolSave = -1;
     runSettings(answerer, [&](ParamDialog* d) {
         QVERIFY(received(*m_device, "$$"));
         QTRY_COMPARE_WITH_TIMEOUT(
-            field<QLineEdit>("lineeditLimit3_2")->text(), QStringLiteral("90.000"), WaitBoundMs);
+            field<QLineEdit>("lineeditLimit3_2")->text(), QStringLiteral("91.250"), WaitBoundMs);
         m_device->clearReceived();
         field<QToolButton>("btnLeftRovana")->click();
         field<QLineEdit>("lineEditResetNumber")->setText(QStringLiteral("90"));
