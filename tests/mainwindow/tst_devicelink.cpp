@@ -196,9 +196,9 @@ void TestDeviceLink::savedPortIsReopenedProbedAndSetUp()
 
     // The setup lines follow the probe: "$v" after 500 ms, "$$" after 1000 ms.
     const int probes = device->receivedLines().count("$v");
-    QVERIFY(received(*device, "$v", probes + 1, 3000));
+    QVERIFY(received(*device, "$v", probes + 1, WaitBoundMs));
     const qint64 atV = sinceOpen.elapsed();
-    QVERIFY(received(*device, "$$", 1, 3000));
+    QVERIFY(received(*device, "$$", 1, WaitBoundMs));
     const qint64 atSettings = sinceOpen.elapsed();
     QVERIFY2(atV >= 450, qPrintable(QString::number(atV)));
     QVERIFY2(atSettings >= 950, qPrintable(QString::number(atSettings)));
@@ -359,7 +359,7 @@ void TestDeviceLink::mismatchQuestionRestartsIntoTheDeviceFamily()
     w->form()->comPort->setCurrentText(device->portPath());
     w->form()->btn_connect->click();
     // The restart is an exit of the running event loop 100 ms later, as main runs it.
-    QCOMPARE(runLoop(3000), RestartExitCode);
+    QCOMPARE(runLoop(WaitBoundMs), RestartExitCode);
     QVERIFY(answerer.allAnswered());
     QCOMPARE(answerer.last().text,
         QStringLiteral("The currently connected device does not match the software version. You "
@@ -378,7 +378,8 @@ void TestDeviceLink::declinedMismatchIsNotAskedAgainWithinAMinute()
     QVERIFY(connectFirstDevice(w));
     // The "$v" setup line's answer carried the tag again; a further unasked line too.
     device->write("Brix3,V1.2.0\r\n");
-    QTRY_VERIFY(w->form()->labelRovana->text().startsWith(QStringLiteral("Brix3: V1.2.0")));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        w->form()->labelRovana->text().startsWith(QStringLiteral("Brix3: V1.2.0")), WaitBoundMs);
     QTest::qWait(200);
     QCOMPARE(answerer.seen().size(), 1);
     QVERIFY(answerer.unexpected().isEmpty());
@@ -429,13 +430,19 @@ void TestDeviceLink::onlyTheExactScanMarkerSkipsTheProbe()
     QElapsedTimer clock;
     clock.start();
     w->OnSerialMessage(SerialOpened, text);
-    QVERIFY(received(*device, "$v", 1, 3000));
+    QVERIFY(received(*device, "$v", 1, WaitBoundMs));
     const qint64 firstV = clock.elapsed();
-    if (probes)
-        QVERIFY2(firstV < 400, qPrintable(QString::number(firstV)));
-    else
+    if (!probes)
         QVERIFY2(firstV >= 450, qPrintable(QString::number(firstV)));
-    QVERIFY(received(*device, "$$", 1, 3000));
+    QVERIFY(received(*device, "$$", 1, WaitBoundMs));
+    // Counted rather than timed, so that a loaded machine cannot blur the two: the probe's own
+    // "$v" comes ahead of the setup's.
+    const QList<QByteArray> lines = device->receivedLines();
+    const int vs = lines.mid(0, lines.indexOf("$$")).count("$v");
+    if (probes)
+        QVERIFY2(vs >= 2, qPrintable(describe(lines)));
+    else
+        QCOMPARE(vs, 1);
     QVERIFY(g_QSerial.isOpen());
     QVERIFY(answerer.seen().isEmpty());
 }
@@ -452,14 +459,14 @@ void TestDeviceLink::arrivingPortIsScannedAndLeavingPortCloses()
     SimDevice* device = addDevice(SimDevice::Kelvary);
     QVERIFY(device);
     QSignalSpy changes(&g_QSerial, &QSerial::sigOnDeviceChanged);
-    QTRY_VERIFY_WITH_TIMEOUT(g_QSerial.isOpen(), 8000);
+    QTRY_VERIFY_WITH_TIMEOUT(g_QSerial.isOpen(), WaitBoundMs);
     QCOMPARE(w->form()->comPort->currentText(), device->portPath());
     QVERIFY(w->form()->labelRovana->text().startsWith(QStringLiteral("Kelvary: V1.2.0")));
     QCOMPARE(changes.value(0).value(0).toInt(), 1);
 
     device->hangUp();
-    QTRY_VERIFY_WITH_TIMEOUT(!g_QSerial.isOpen(), 5000);
-    QTRY_COMPARE_WITH_TIMEOUT(w->form()->comPort->findText(device->portPath()), -1, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!g_QSerial.isOpen(), WaitBoundMs);
+    QTRY_COMPARE_WITH_TIMEOUT(w->form()->comPort->findText(device->portPath()), -1, WaitBoundMs);
     QCOMPARE(w->form()->btn_connect->text(), QStringLiteral("UNCONNECTED"));
     QVERIFY(answerer.seen().isEmpty());
 }
@@ -478,11 +485,11 @@ void TestDeviceLink::homingRunsTheBusyPollUntilIdle()
 
     w->form()->btn_reset->click();
     // "ok" to the homing line makes the arm busy; each tick then asks for the status.
-    QTRY_COMPARE(currentArm()->getState(), int(ArmRunning));
-    QVERIFY(received(*device, "?", 2, 3500));
+    QTRY_COMPARE_WITH_TIMEOUT(currentArm()->getState(), int(ArmRunning), WaitBoundMs);
+    QVERIFY(received(*device, "?", 2, WaitBoundMs));
     SimStatus idle;
     device->setStatus(idle);
-    QTRY_COMPARE_WITH_TIMEOUT(currentArm()->getState(), int(ArmIdle), 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(currentArm()->getState(), int(ArmIdle), WaitBoundMs);
     const int queries = device->receivedLines().count("?");
     QTest::qWait(3 * busyPollTiming().tickMs);
     QCOMPARE(device->receivedLines().count("?"), queries);
@@ -507,7 +514,7 @@ void TestDeviceLink::busyPollStopsQueryingAfterTwentySeconds()
     // A new busy period gets a fresh budget.
     currentArm()->SwitchState(ArmCommandSent);
     currentArm()->SwitchState(ArmRunning);
-    QVERIFY(received(*device, "?", queries + 1, 3 * timing.tickMs));
+    QVERIFY(received(*device, "?", queries + 1, WaitBoundMs));
 }
 
 void TestDeviceLink::homingDialogStopsAndClosesOnOk()
@@ -519,7 +526,7 @@ void TestDeviceLink::homingDialogStopsAndClosesOnOk()
     QVERIFY(connectFirstDevice(w));
 
     device->write("homing moving\r\n");
-    QTRY_VERIFY(w->homingDialog() && w->homingDialog()->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(w->homingDialog() && w->homingDialog()->isVisible(), WaitBoundMs);
     QPointer<HomingWaiting> dialog = w->homingDialog();
     // While homing, device errors stay off the status line and out of the log.
     device->write("Error:E108\r\n");
@@ -538,7 +545,7 @@ void TestDeviceLink::homingDialogStopsAndClosesOnOk()
     QCOMPARE(w->homingDialog(), dialog.data());
 
     device->write("ok\r\n");
-    QTRY_VERIFY(dialog.isNull());
+    QTRY_VERIFY_WITH_TIMEOUT(dialog.isNull(), WaitBoundMs);
     QVERIFY(!w->homingDialog());
 }
 
@@ -560,11 +567,12 @@ void TestDeviceLink::lockedDialogOpensOnceAndHomes()
                         == QStringLiteral("background-color: rgba(0, 0, 0, 80%);color:#FFFFFF;"));
         // A second locked report while the dialog runs only reaches the status line.
         device->write("Info:Locked again\r\n");
-        QTRY_VERIFY(w->form()->labelSysState->text().contains(QStringLiteral("Locked again")));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            w->form()->labelSysState->text().contains(QStringLiteral("Locked again")), WaitBoundMs);
         ModalAnswerer::press(tip, QStringLiteral("btnHoming"));
     });
     device->write("Locked\r\n");
-    QVERIFY(answerer.waitUntilAnswered(5000));
+    QVERIFY(answerer.waitUntilAnswered(WaitBoundMs));
     QCOMPARE(answerer.seen().size(), 1);
     QCOMPARE(answerer.last().className, QStringLiteral("OperateTip"));
     QVERIFY(dimmed);
@@ -587,7 +595,8 @@ void TestDeviceLink::errorCodeIsExplainedAndLogged()
     const QString explain
         = QStringLiteral("The mechanical arm is in alarm locking state and cannot move");
     device->write("Error:E108\r\n");
-    QTRY_COMPARE(w->form()->labelSysState->text(), QStringLiteral("Error:E108\r || ") + explain);
+    QTRY_COMPARE_WITH_TIMEOUT(w->form()->labelSysState->text(),
+        QStringLiteral("Error:E108\r || ") + explain, WaitBoundMs);
     QCOMPARE(w->form()->labelSysState->toolTip(), explain);
     QCOMPARE(w->errorLog()->rowCount(), 1);
     QVERIFY(w->errorBadge() && !w->errorBadge()->isHidden());
@@ -721,7 +730,7 @@ void TestDeviceLink::deviceVanishingMidRunClosesThePort()
     QVERIFY(received(*device, "?"));
 
     device->hangUp();
-    QTRY_VERIFY_WITH_TIMEOUT(!g_QSerial.isOpen(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!g_QSerial.isOpen(), WaitBoundMs);
     QCOMPARE(w->form()->btn_connect->text(), QStringLiteral("UNCONNECTED"));
     QCOMPARE(w->form()->labelRovana->text(), QStringLiteral("ROVANA: Not connected"));
     // The window keeps running: ticks go on without a port, and the next page switch looks
@@ -749,15 +758,16 @@ void TestDeviceLink::secretAnswerReachesNoStatusLineLabelOrLog()
     // The answers to the setup lines are in before the query goes out: the secret is the
     // next line received.
     auto consoleText = [w] { return w->commandPage()->findChild<QTextBrowser*>()->toPlainText(); };
-    QTRY_COMPARE(consoleText().count(QStringLiteral("]: ok")), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(consoleText().count(QStringLiteral("]: ok")), 2, WaitBoundMs);
 
     // The error word in it ends the wait, which hands the whole answer round once more.
     QByteArray reply;
-    QVERIFY(!g_QSerial.sendAndWait(QStringLiteral("o162?"), reply, 1000, "\n"));
+    QVERIFY(!g_QSerial.sendAndWait(QStringLiteral("o162?"), reply, WaitBoundMs, "\n"));
     QVERIFY(reply.startsWith("MyInfo#2024"));
     // The next ordinary line is shown again: the secret ended with its answer.
     device->write("Info:ready\r\n");
-    QTRY_COMPARE(w->form()->labelSysState->text(), QStringLiteral("Info:ready\r"));
+    QTRY_COMPARE_WITH_TIMEOUT(
+        w->form()->labelSysState->text(), QStringLiteral("Info:ready\r"), WaitBoundMs);
     QCOMPARE(w->errorLog()->rowCount(), 0);
     QCOMPARE(w->form()->labelRovana->text(), armLabel);
     const QString console = consoleText();
@@ -789,13 +799,14 @@ void TestDeviceLink::taggedRepliesAreShownAsText()
     const QString heading = QStringLiteral("Info:<h1>big</h1><img src=\"%1\">").arg(picture);
     device->write(heading.toUtf8() + "\r\n");
     QLabel* status = w->form()->labelSysState;
-    QTRY_COMPARE(status->text(), heading + QLatin1Char('\r'));
+    QTRY_COMPARE_WITH_TIMEOUT(status->text(), heading + QLatin1Char('\r'), WaitBoundMs);
     QCOMPARE(status->textFormat(), Qt::PlainText);
     const QString tip = status->toolTip();
     QCOMPARE(shown(tip, Qt::mightBeRichText(tip)).trimmed(), heading);
 
     device->write("Kelvary,<b>V9</b> ok\r\n");
-    QTRY_VERIFY(w->form()->labelRovana->text().contains(QStringLiteral("<b>")));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        w->form()->labelRovana->text().contains(QStringLiteral("<b>")), WaitBoundMs);
     QCOMPARE(w->form()->labelRovana->textFormat(), Qt::PlainText);
     QCOMPARE(w->form()->labelBox->textFormat(), Qt::PlainText);
 }
@@ -824,7 +835,7 @@ void TestDeviceLink::simulatedArmMovesWhenJogged()
             return device->receivedLines().count("?") > 0
                 && panel->getValue(QStringLiteral("px")) == QLatin1String("5.0");
         },
-        5000));
+        WaitBoundMs));
     plus->click();
     QVERIFY(received(*device, "M21 G90 G00 X10.00 Y0.00 Z0.00 A0.00 B0.00 C0.00 F2000.00"));
     // The panel's own field goes back to 0: only the device's report can show the move.
@@ -835,7 +846,7 @@ void TestDeviceLink::simulatedArmMovesWhenJogged()
             QTest::qWait(100);
             return panel->getValue(QStringLiteral("px")) == QLatin1String("10.0");
         },
-        5000);
+        WaitBoundMs);
     QVERIFY2(shown, qPrintable(panel->getValue(QStringLiteral("px"))));
     auto* arm = dynamic_cast<QArm6*>(currentArm());
     QVERIFY(arm);

@@ -16,6 +16,7 @@
 #include "tests/panels_console/consolebench.h"
 #include "tests/support/modalanswerer.h"
 #include "tests/support/simdevice.h"
+#include "tests/support/testwaits.h"
 
 namespace {
 
@@ -62,7 +63,8 @@ private:
     // Waits until the console's newest line is text.
     bool waitForLine(const QString& text)
     {
-        return QTest::qWaitFor([&] { return !texts().isEmpty() && texts().last() == text; }, 3000);
+        return QTest::qWaitFor(
+            [&] { return !texts().isEmpty() && texts().last() == text; }, WaitBoundMs);
     }
     QString lastColour() const { return loggedLines(console()).last().colour; }
     void deviceSays(const QByteArray& line) { m_device.send(SimReply::lines({ line })); }
@@ -114,7 +116,7 @@ private slots:
         QCOMPARE(commands.at(0).at(0).toString(), QString("M117 <b>&amp; \"x\""));
         QVERIFY2(waitForLine("M117 <b>&amp; \"x\""), qPrintable(texts().join(" | ")));
         QCOMPARE(lastColour(), Grey);
-        QVERIFY(m_device.waitForLines(1, 3000));
+        QVERIFY(m_device.waitForLines(1, WaitBoundMs));
         QCOMPARE(m_device.receivedLines().first(), QByteArray("M117 <b>&amp; \"x\""));
         QVERIFY(edit()->text().isEmpty());
     }
@@ -160,7 +162,7 @@ private slots:
         QVERIFY2(waitForLine("close serial success!"), qPrintable(texts().join(" | ")));
         QCOMPARE(lastColour(), Red);
         QVERIFY(m_bench.openLink(m_device.portPath()));
-        QTRY_VERIFY(texts().last().startsWith("init serial with port:"));
+        QTRY_VERIFY_WITH_TIMEOUT(texts().last().startsWith("init serial with port:"), WaitBoundMs);
         QCOMPARE(loggedLines(console()).last().colour, Red);
     }
 
@@ -207,7 +209,7 @@ private slots:
         std::copy(joints, joints + 7, status.joints);
         m_device.setStatus(status);
         QVERIFY(g_QSerial.send("?"));
-        QTRY_COMPARE(m_panel->getValue("px"), QString("50.0"));
+        QTRY_COMPARE_WITH_TIMEOUT(m_panel->getValue("px"), QString("50.0"), WaitBoundMs);
         QCOMPARE(currentArm()->joint(0), 10.0f);
         QVERIFY2(texts().isEmpty(), qPrintable(texts().join(" | ")));
     }
@@ -235,7 +237,7 @@ private slots:
         status.mode = mode;
         currentArm()->SwitchRunMode(1 - mode);
         deviceSays(status.report());
-        QTRY_COMPARE(currentArm()->getRunMode(), mode);
+        QTRY_COMPARE_WITH_TIMEOUT(currentArm()->getRunMode(), mode, WaitBoundMs);
         const char* keys[] = { "px", "py", "pz", "pa", "pb", "pc", "slideEdit" };
         QStringList got;
         for (const char* k : keys)
@@ -250,7 +252,7 @@ private slots:
         SimStatus status;
         status.joints[0] = 33;
         deviceSays(status.report());
-        QTRY_COMPARE(currentArm()->joint(0), 33.0f);
+        QTRY_COMPARE_WITH_TIMEOUT(currentArm()->joint(0), 33.0f, WaitBoundMs);
         QCOMPARE(m_panel->getValue("pa"), QString("0"));
     }
 
@@ -309,9 +311,11 @@ private slots:
         setEchoFilter(false);
         m_device.setReply("o162?", SimReply::lines({ "failsafe-99" }));
         QByteArray reply;
-        QVERIFY(!g_QSerial.sendAndWait("o162?", reply, 1000, "\n"));
+        // The stop word ends the wait, however long the answer takes.
+        QVERIFY(!g_QSerial.sendAndWait("o162?", reply, WaitBoundMs, "\n"));
         QCOMPARE(reply.trimmed(), QByteArray("failsafe-99"));
-        QTRY_COMPARE(texts(), QStringList({ "o162?", "********", "********" }));
+        QTRY_COMPARE_WITH_TIMEOUT(
+            texts(), QStringList({ "o162?", "********", "********" }), WaitBoundMs);
         QCOMPARE(lastColour(), Red);
     }
 

@@ -7,6 +7,7 @@
 #include "tests/support/modalanswerer.h"
 #include "tests/support/simcontrolbox.h"
 #include "tests/support/tempappdir.h"
+#include "tests/support/testwaits.h"
 
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -162,7 +163,7 @@ ParamDialog* TestParamControlBox::makeDialog(bool identify)
         QElapsedTimer t;
         t.start();
         while (find<QLabel>("controlboxVersion")->text() == QLatin1String("Not connected")
-            && t.elapsed() < 5000)
+            && t.elapsed() < WaitBoundMs)
             QTest::qWait(10);
         if (find<QLabel>("labelbaseControlVersion")->text() == QLatin1String("Not connected"))
             return nullptr;
@@ -218,7 +219,7 @@ void TestParamControlBox::enteringThePageAsksForEveryValueAndFillsIt()
     QVERIFY(d);
     find<QComboBox>("comboBoxFileA0")->addItem(QStringLiteral("stale"));
     find<QStackedWidget>("stackedWidget")->setCurrentIndex(1);
-    QVERIFY(m_box->waitForLines(13, 5000));
+    QVERIFY(m_box->waitForLines(13, WaitBoundMs));
     QTest::qWait(100);
     const QStringList lines = strings(m_box->lines());
     QCOMPARE(lines.size(), 13);
@@ -229,8 +230,9 @@ void TestParamControlBox::enteringThePageAsksForEveryValueAndFillsIt()
     for (const char* group : { "O142=? O141=? O140=?", "O150=? O151=?", "O162=? O163=?" })
         QVERIFY2(middle.contains(QLatin1String(group)), qPrintable(middle));
 
-    QTRY_COMPARE(find<QComboBox>("comboBoxA0")->currentIndex(), 1);
-    QTRY_COMPARE(find<QComboBox>("comboBoxFileD1")->currentText(), QStringLiteral("lost"));
+    QTRY_COMPARE_WITH_TIMEOUT(find<QComboBox>("comboBoxA0")->currentIndex(), 1, WaitBoundMs);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        find<QComboBox>("comboBoxFileD1")->currentText(), QStringLiteral("lost"), WaitBoundMs);
     QCOMPARE(find<QComboBox>("comboxBoxStart")->currentIndex(), 1);
     QCOMPARE(find<QComboBox>("comboxBoxMode")->currentIndex(), 3);
     QCOMPARE(find<QStackedWidget>("stackedWidgetControlMode")->currentIndex(), 3);
@@ -300,13 +302,13 @@ void TestParamControlBox::saveSendsTheLinesOfTheMode()
     const QStringList expected
         = QStringList { "O106=1", "O132=1,0,0,1", "O133=1,1,0,0", "O134=,,," } + modeLines
         + QStringList { QStringLiteral("O180=%1").arg(mode) };
-    const bool arrived = m_box->waitForLines(expected.size(), 5000);
+    const bool arrived = m_box->waitForLines(expected.size(), WaitBoundMs);
     qInstallMessageHandler(previous);
     g_messages = nullptr;
     QVERIFY(arrived);
     QTest::qWait(100);
     QCOMPARE(strings(m_box->lines()), expected);
-    QTRY_COMPARE(m_box->dialogSetting("O180"), QByteArray::number(mode));
+    QTRY_COMPARE_WITH_TIMEOUT(m_box->dialogSetting("O180"), QByteArray::number(mode), WaitBoundMs);
     // The wire carries the secrets; no log or debug line does.
     const QByteArray log = m_dir->readFile(QStringLiteral("data/error.log"));
     for (const char* secret : { "pa ss", "00042" }) {
@@ -322,8 +324,8 @@ void TestParamControlBox::restoreDefaultsAndRowSwitches()
     QVERIFY(d);
     m_box->setDialogSetting("O180", "1");
     find<QPushButton>("btnBoxReset")->click();
-    QVERIFY(m_box->waitForLines(1, 5000));
-    QTRY_COMPARE(m_box->dialogSetting("O180"), QByteArray("3"));
+    QVERIFY(m_box->waitForLines(1, WaitBoundMs));
+    QTRY_COMPARE_WITH_TIMEOUT(m_box->dialogSetting("O180"), QByteArray("3"), WaitBoundMs);
     QTest::qWait(100);
     QCOMPARE(strings(m_box->lines()), QStringList { "O173" });
 
@@ -382,23 +384,19 @@ void TestParamControlBox::badAnswersAreIgnoredOrReadAsZero()
     QFETCH(QString, combo);
     QFETCH(int, index);
     QFETCH(int, count);
-    // Known fault, open: on a third of the runs no answer of the query burst reaches the dialog
-    // when one of them is a file list of this size.
-    if (count > 1000)
-        QSKIP("a 22 KB file list sometimes loses the whole answer burst");
     m_box->setOverride(question, SimReply::lines({ answer }));
     ParamDialog* d = makeDialog(true);
     QVERIFY(d);
     find<QStackedWidget>("stackedWidget")->setCurrentIndex(1);
     // The answers have come once the trigger levels are set.
-    QVERIFY(m_box->waitForLines(13, 5000));
-    QTRY_COMPARE(find<QComboBox>("comboBoxTriggerD1")->currentIndex(), 1);
+    QVERIFY(m_box->waitForLines(13, WaitBoundMs));
+    QTRY_COMPARE_WITH_TIMEOUT(find<QComboBox>("comboBoxTriggerD1")->currentIndex(), 1, WaitBoundMs);
     QTest::qWait(200);
     auto* c = m_dialog->findChild<QComboBox*>(combo);
     if (index >= 0)
         QCOMPARE(c->currentIndex(), index);
     else
-        QTRY_COMPARE_WITH_TIMEOUT(c->count(), count, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(c->count(), count, WaitBoundMs);
 }
 
 // ---- firmware upgrade
@@ -515,7 +513,7 @@ void TestParamControlBox::boxUpgradeRun()
     ParamDialog* d = makeDialog(true);
     QVERIFY(d);
     find<QStackedWidget>("stackedWidget")->setCurrentIndex(1);
-    QVERIFY(m_box->waitForLines(13, 5000));
+    QVERIFY(m_box->waitForLines(13, WaitBoundMs));
     QTest::qWait(200);
     m_box->clearLines();
     m_events.clear();
@@ -540,7 +538,7 @@ void TestParamControlBox::boxUpgradeRun()
     QCOMPARE(g_QSerial.getPortName(), m_box->portPath());
     QVERIFY(g_QSerial.isOpen());
     // The box is asked for its settings again a second later.
-    QTRY_VERIFY_WITH_TIMEOUT(m_box->lines().size() >= 14, 5000); // "$v" and the 13 questions
+    QTRY_VERIFY_WITH_TIMEOUT(m_box->lines().size() >= 14, WaitBoundMs); // "$v" and the 13 questions
     QVERIFY(strings(m_box->lines()).contains(QStringLiteral("o110=?")));
     QVERIFY2(
         m_clock.elapsed() - ended >= 900, qPrintable(QString::number(m_clock.elapsed() - ended)));

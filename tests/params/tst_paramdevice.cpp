@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLoggingCategory>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QToolButton>
@@ -43,7 +44,13 @@ QString fieldValue(QWidget* w)
 class TestParamDevice : public QObject, private SettingsWindowFixture {
     Q_OBJECT
 private slots:
-    void initTestCase() { g_QSerial.init(); }
+    void initTestCase()
+    {
+        g_QSerial.init();
+        // The dialog writes a debug line for every value it fills; no check here reads them,
+        // and hundreds of them would bury a failure in the log.
+        QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false"));
+    }
     void init() { setUpWindow(); }
     void cleanup() { tearDownWindow(); }
 
@@ -81,6 +88,7 @@ void TestParamDevice::settingsButtonFillsEveryPageFromTheDump()
     m_device->setSetting(21, "0");
     m_device->setSetting(41, "-10.5");
     m_device->setSetting(23, "16");
+    m_device->setSetting(146, "91.250"); // the dump's last key
 
     ModalAnswerer answerer;
     QMap<QString, QString> shown;
@@ -88,11 +96,11 @@ void TestParamDevice::settingsButtonFillsEveryPageFromTheDump()
     runSettings(answerer, [&](ParamDialog* d) {
         title = d->windowTitle();
         QTRY_COMPARE_WITH_TIMEOUT(
-            field<QLineEdit>("lineEdit_pulse_1")->text(), QStringLiteral("41.5"), 5000);
-        QTRY_VERIFY_WITH_TIMEOUT(m_device->receivedLines().contains("$$"), 1000);
+            field<QLineEdit>("lineEdit_pulse_1")->text(), QStringLiteral("41.5"), WaitBoundMs);
+        QTRY_VERIFY_WITH_TIMEOUT(m_device->receivedLines().contains("$$"), WaitBoundMs);
         // The dump ends with its "ok"; wait until the last key has arrived too.
         QTRY_COMPARE_WITH_TIMEOUT(
-            field<QLineEdit>("lineeditLimit3_2")->text(), QStringLiteral("90.000"), 5000);
+            field<QLineEdit>("lineeditLimit3_2")->text(), QStringLiteral("91.250"), WaitBoundMs);
         for (auto it = d->keyMap().constBegin(); it != d->keyMap().constEnd(); ++it)
             shown.insert(it.key(), fieldValue(it.value()));
         QCOMPARE(field<QComboBox>("comboxRovana1")->currentIndex(), 1);
@@ -116,12 +124,15 @@ void TestParamDevice::settingsButtonFillsEveryPageFromTheDump()
 void TestParamDevice::savesArriveAtTheDevice()
 {
     QVERIFY(connect({ { "<debug>0</debug>", "<debug>1</debug>" } }));
+    // A value of the dump's last key that only this opening's dump carries: once the dialog
+    // shows it, no late dump line can overwrite a field edited below.
+    m_device->setSetting(146, "91.250");
     ModalAnswerer answerer;
     qint64 sinceToolSave = -1;
     runSettings(answerer, [&](ParamDialog* d) {
         QVERIFY(received(*m_device, "$$"));
         QTRY_COMPARE_WITH_TIMEOUT(
-            field<QLineEdit>("lineeditLimit3_2")->text(), QStringLiteral("90.000"), 5000);
+            field<QLineEdit>("lineeditLimit3_2")->text(), QStringLiteral("91.250"), WaitBoundMs);
         m_device->clearReceived();
         field<QToolButton>("btnLeftRovana")->click();
         field<QLineEdit>("lineEditResetNumber")->setText(QStringLiteral("90"));
@@ -228,7 +239,7 @@ void TestParamDevice::familyChoiceRestartsTheProgram()
         },
         { "btnYes" });
     // The window ends the event loop with the restart code; main starts the program again.
-    QCOMPARE(runLoop(5000), RestartExitCode);
+    QCOMPARE(runLoop(WaitBoundMs), RestartExitCode);
     QVERIFY(answerer.allAnswered());
     QCOMPARE(answerer.seen().last().title, QStringLiteral("Restart"));
     QCOMPARE(restart.count(), 1);
@@ -258,7 +269,7 @@ void TestParamDevice::badDumpLinesLeaveTheDialogUsable()
     QVERIFY(closedByBanner);
     // Lines after the banner still reach the hidden dialog.
     QTRY_COMPARE_WITH_TIMEOUT(
-        field<QLineEdit>("lineEdit_pulse_1")->text(), QStringLiteral("7.25"), 5000);
+        field<QLineEdit>("lineEdit_pulse_1")->text(), QStringLiteral("7.25"), WaitBoundMs);
     QCOMPARE(
         field<QLineEdit>("lineEdit_pulse_4")->text(), QStringLiteral("99999999999999999999999"));
     // The link drops the 100 KB line whole: the field keeps the connection's dump value.
@@ -273,7 +284,7 @@ void TestParamDevice::badDumpLinesLeaveTheDialogUsable()
     ModalAnswerer again;
     runSettings(again, [&](ParamDialog*) {
         QTRY_COMPARE_WITH_TIMEOUT(
-            field<QLineEdit>("lineditbaseToolx")->text(), QStringLiteral("1.5"), 5000);
+            field<QLineEdit>("lineditbaseToolx")->text(), QStringLiteral("1.5"), WaitBoundMs);
         QCOMPARE(field<QLineEdit>("lineEdit_pulse_2")->text(), QStringLiteral("8"));
         m_device->clearReceived();
         field<QPushButton>("btnBaseSave")->click();

@@ -71,7 +71,13 @@ private:
         QList<QPair<QString, QString>> all = { { "<debug>0</debug>", "<debug>1</debug>" },
             { "<kelvraarc>6</kelvraarc>",
                 QStringLiteral("<kelvraarc>%1</kelvraarc>").arg(family) } };
-        return connectArm(modelOf(family), all + changes);
+        if (!connectArm(modelOf(family), all + changes))
+            return false;
+        // The dump's last key gets a value that the connection's dump did not carry, so that
+        // waitForDump() sees the end of the dialog's own dump: a dump line still under way
+        // would overwrite a field that a test edits.
+        m_device->setSetting(146, "-20.5");
+        return true;
     }
     void waitForDump();
     Lines sentBy(const std::function<void()>& fn, const QByteArray& last);
@@ -82,7 +88,7 @@ void TestParamPages::waitForDump()
     QVERIFY(received(*m_device, "$$"));
     // The last key of the dump has arrived.
     QTRY_COMPARE_WITH_TIMEOUT(field<QLineEdit>("lineeditLimit3_2")->text(),
-        QString::fromLatin1(m_device->setting(146)), 5000);
+        QString::fromLatin1(m_device->setting(146)), WaitBoundMs);
 }
 
 // The lines the device receives from fn, up to and including the line last.

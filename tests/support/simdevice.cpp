@@ -2,10 +2,14 @@
 
 #include "tests/support/simarm.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QThread>
 
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
@@ -375,24 +379,34 @@ bool SimDevice::writeAll(const QByteArray& bytes)
         return false;
     const char* p = bytes.constData();
     qint64 left = bytes.size();
-    // A port that nobody reads fills the terminal's buffer; give up after a while rather
-    // than stall the device for good.
-    int stalls = 0;
+    // The terminal holds only about 20 KB; a longer answer goes through as fast as the port is
+    // read. A port that nobody reads must not stall the device for good, but a reader that a
+    // loaded machine holds up for a few seconds must not lose the middle of an answer either:
+    // the bound is generous, and giving up says so.
+    using Clock = std::chrono::steady_clock;
+    auto lastProgress = Clock::now();
     while (left > 0) {
+        if (m_stop)
+            return false;
         const ssize_t n = ::write(m_master, p, size_t(left));
         if (n > 0) {
             p += n;
             left -= n;
-            stalls = 0;
+            lastProgress = Clock::now();
             continue;
         }
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0 && errno != EAGAIN)
             return false;
-        pollfd out { m_master, POLLOUT, 0 };
-        if (::poll(&out, 1, 100) <= 0 && ++stalls > 30)
+        if (Clock::now() - lastProgress > std::chrono::milliseconds(StalledWriteLimitMs)) {
+            std::fprintf(stderr, "simulated device: the port was not read for %d ms; %lld of %d "
+                                 "bytes of an answer dropped\n",
+                StalledWriteLimitMs, static_cast<long long>(left), bytes.size());
             return false;
+        }
+        pollfd out { m_master, POLLOUT, 0 };
+        ::poll(&out, 1, 100);
     }
     return true;
 }
@@ -425,9 +439,26 @@ QList<QByteArray> SimDevice::receivedLines() const
 
 bool SimDevice::waitForLines(int count, int timeoutMs) const
 {
-    std::unique_lock<std::mutex> g(m_lock);
-    return m_received.wait_for(
-        g, std::chrono::milliseconds(timeoutMs), [&] { return m_lines.size() >= count; });
+    const auto arrived = [&] { return m_lines.size() >= count; };
+    const QCoreApplication* app = QCoreApplication::instance();
+    if (!app || app->thread() != QThread::currentThread()) {
+        std::unique_lock<std::mutex> g(m_lock);
+        return m_received.wait_for(g, std::chrono::milliseconds(timeoutMs), arrived);
+    }
+    // The program's thread keeps reading the port meanwhile: the device reads the next lines
+    // only once its answer to the earlier ones is written, and an answer longer than the
+    // terminal holds is written only as fast as the program reads it.
+    const QDeadlineTimer deadline(timeoutMs);
+    for (;;) {
+        {
+            std::unique_lock<std::mutex> g(m_lock);
+            if (m_received.wait_for(g, std::chrono::milliseconds(5), arrived))
+                return true;
+        }
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
 }
 
 void SimDevice::clearReceived()

@@ -103,7 +103,8 @@ public:
 
     // Received lines without their line end (a carriage return before the line feed removed).
     QList<QByteArray> receivedLines() const;
-    // Blocks until at least count lines were received in total, or the time-out.
+    // Waits until at least count lines were received in total, or the time-out. On the
+    // application's thread the wait processes events, so the program keeps reading the port.
     bool waitForLines(int count, int timeoutMs) const;
     void clearReceived();
 
@@ -119,6 +120,8 @@ private:
     void handleLine(const QByteArray& line);
     void perform(const SimReply& reply);
     bool writeAll(const QByteArray& bytes);
+    // An answer that the port's reader takes none of for this long is dropped.
+    static constexpr int StalledWriteLimitMs = 15000;
     bool pause(int ms); // false when the device is being stopped
     void closeFds();
     bool makeLink();

@@ -7,8 +7,13 @@
 #include <QTest>
 #include <QTimer>
 
+// The bound of a wait that ends on what it waits for: long enough for a machine that runs the
+// whole suite in parallel on two cores; a wait that succeeds ends long before it.
+constexpr int WaitBoundMs = 30000;
+
 // Waits (pumping events) until the device has received the line count times, within ms.
-inline bool received(SimDevice& device, const QByteArray& line, int count = 1, int ms = 5000)
+inline bool received(
+    SimDevice& device, const QByteArray& line, int count = 1, int ms = WaitBoundMs)
 {
     QElapsedTimer clock;
     clock.start();
