@@ -256,13 +256,17 @@ void TestParamDevice::badDumpLinesLeaveTheDialogUsable()
     // middle and a last line without line end.
     const QByteArray dump = "$100=99999999999999999999999\r\n$101=" + QByteArray(100 * 1024, 'x')
         + "\r\n$102=-5\r\n$20=abc\r\n$103=\r\n$999=1\r\nROVANA Robot\r\n$104=7.25\r\nok\r\n$105=8";
-    m_device->setReply("$$", SimReply::raw({ dump }));
+    // The dump goes out once the dialog is up: sent as the answer to "$$", a fast banner could
+    // close the dialog before the test sees it open.
+    m_device->setReply("$$", SimReply::silence());
 
     bool closedByBanner = false;
     {
         ModalAnswerer answerer;
         runSettings(answerer, [&](ParamDialog* d) {
-            QTRY_VERIFY_WITH_TIMEOUT(!d->isVisible(), 20000);
+            QVERIFY(received(*m_device, "$$"));
+            m_device->write(dump);
+            QTRY_VERIFY_WITH_TIMEOUT(!d->isVisible(), WaitBoundMs);
             closedByBanner = true;
         });
     }
