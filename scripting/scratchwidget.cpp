@@ -29,6 +29,8 @@
 #include <QWebEngineProfile>
 #include <QWebEngineView>
 
+#include <unistd.h>
+
 namespace {
 
 const char* const DefaultSketch = "void setup() {\n\n}\n void loop() {\n\n}";
@@ -116,7 +118,17 @@ QTextBrowser* codePane(QWidget* parent, const char* name, bool editable)
     pane->setUndoRedoEnabled(editable);
     pane->setOpenLinks(false);
     pane->setOpenExternalLinks(false);
+    if (editable)
+        pane->setLineWrapMode(QTextEdit::NoWrap); // code reads line by line
     return pane;
+}
+
+// The web engine refuses to start as root while its sandbox is on, and ends the process; the
+// view shows only the pages of the program's own folder.
+void allowWebEngineAsRoot()
+{
+    if (geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
 }
 
 // A run that prints without end must not fill the memory: the oldest lines go.
@@ -256,6 +268,7 @@ QString ScratchWidget::boardModulePath()
 ScratchWidget::ScratchWidget(QWidget* parent)
     : QWidget(parent)
 {
+    allowWebEngineAsRoot();
     ui.setupUi(this);
     ui.textBrowserResult->document()->setMaximumBlockCount(MaxOutputLines);
     ui.textBrowserPythonOutput->document()->setMaximumBlockCount(MaxOutputLines);
@@ -540,7 +553,10 @@ void ScratchWidget::onBtnPythonClicked()
 
 void ScratchWidget::sendErrorMessage(QString code)
 {
-    QMessageBox::information(this, QStringLiteral("error"), code, QMessageBox::Ok, QMessageBox::NoButton);
+    QMessageBox box(QMessageBox::Information, QStringLiteral("error"), code, QMessageBox::Ok, this);
+    // The page's text is shown as it stands, never laid out as markup.
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
 }
 
 void ScratchWidget::onPageLoadStarted() {}
@@ -569,6 +585,13 @@ void ScratchWidget::onDownloadRequested(QWebEngineDownloadItem* item)
 
 void ScratchWidget::onDownloadFinished()
 {
+    // A download that ended without its file (disk full, no write access) is no save.
+    auto* item = qobject_cast<QWebEngineDownloadItem*>(sender());
+    if (item && item->state() != QWebEngineDownloadItem::DownloadCompleted) {
+        appendPlain(ui.textBrowserResult,
+            QStringLiteral("Save failed: ") + item->interruptReasonString());
+        return;
+    }
     appendPlain(ui.textBrowserResult, QStringLiteral("Finish save"));
 }
 

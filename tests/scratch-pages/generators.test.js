@@ -8,6 +8,7 @@ const path = require('node:path');
 global.Blockly = require('blockly');
 const pages = path.join(__dirname, '..', '..', 'res', 'app', 'scratch');
 require(path.join(pages, 'common', 'arm-blocks.js'));
+require(path.join(pages, 'common', 'generator-common.js'));
 require(path.join(pages, 'scratch-arduino', 'arduino-generator.js'));
 require(path.join(pages, 'scratch-rovana', 'micropython-generator.js'));
 

@@ -5,6 +5,7 @@
 #include "core/qextserialenumerator.h"
 #include "core/qserial.h"
 #include "core/qwaitdialog.h"
+#include "panels/xmlpanel.h"
 #include "tests/support/modalanswerer.h"
 #include "tests/support/tempappdir.h"
 
@@ -12,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QHBoxLayout>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -145,6 +147,7 @@ private slots:
     void switchToDeviceChoosesThePageByName_data();
     void switchToDeviceChoosesThePageByName();
     void errorMessageFromThePage();
+    void jogPanelJoinsTheSideColumnWhileShown();
     void blockPageTalksOverTheChannelAndSavesProjects();
 };
 
@@ -459,6 +462,11 @@ void TestScratchPage::errorMessageFromThePage()
 {
     makePage();
     ModalAnswerer answerer;
+    bool plainText = false;
+    answerer.setInspector([&](QWidget* w) {
+        if (auto* box = qobject_cast<QMessageBox*>(w))
+            plainText = box->textFormat() == Qt::PlainText;
+    });
     answerer.clickStandardButton(QMessageBox::Ok);
     m_page->sendErrorMessage("The blocks <b>cannot</b> be turned into code");
     QVERIFY(answerer.allAnswered());
@@ -466,6 +474,26 @@ void TestScratchPage::errorMessageFromThePage()
     QCOMPARE(answerer.last().title, QString("error"));
     QCOMPARE(answerer.last().text, QString("The blocks <b>cannot</b> be turned into code"));
     QCOMPARE(answerer.last().buttons, QStringList({ "OK" }));
+    QVERIFY2(plainText, "the page's text was laid out as markup");
+}
+
+void TestScratchPage::jogPanelJoinsTheSideColumnWhileShown()
+{
+    makePage();
+    QHBoxLayout* side = m_page->form()->xmlControlLayout;
+    m_host->show();
+    QCOMPARE(side->count(), 0);
+    XmlPanel panel;
+    m_page->setXmlPanel(&panel);
+    m_page->hide();
+    m_page->show();
+    QCOMPARE(side->count(), 1);
+    QCOMPARE(panel.parentWidget(), m_page->form()->XmlControl);
+    m_page->hide();
+    QCOMPARE(side->count(), 0);
+    m_page->show();
+    QCOMPARE(side->count(), 1);
+    m_page->hide();
 }
 
 void TestScratchPage::blockPageTalksOverTheChannelAndSavesProjects()
@@ -522,6 +550,14 @@ void TestScratchPage::blockPageTalksOverTheChannelAndSavesProjects()
     const QByteArray saved = m_dir->readFile("data/arm.sb3");
     QVERIFY2(saved.contains("\"format\": \"rovana-scratch\"") && saved.contains("arm_home"), saved);
     QVERIFY(!QFileInfo::exists(m_dir->dataPath("project.sb3")));
+    // A file that cannot be written is no save.
+    {
+        ModalAnswerer answerer;
+        answerer.chooseFile(QStringLiteral("/proc/arm.sb3"));
+        runJs("rovanaScratch.saveProject()");
+        QVERIFY(answerer.waitUntilAnswered(20000));
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(plain(result()).startsWith("Save failed: "), 20000);
 
     // The MicroPython page, chosen in the page: its program reaches the MicroPython pane, and
     // Run is refused while no board has said "MicroPython".

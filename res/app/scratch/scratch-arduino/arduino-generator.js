@@ -3,8 +3,8 @@
 (function (Blockly) {
   'use strict';
   const Order = {
-    ATOMIC: 0, UNARY: 2, MULTIPLICATIVE: 3, ADDITIVE: 4, RELATIONAL: 6, EQUALITY: 7,
-    LOGICAL_AND: 11, LOGICAL_OR: 12, NONE: 99,
+    ATOMIC: 0, UNARY: 2, LOGICAL_NOT: 2, MULTIPLICATIVE: 3, ADDITIVE: 4, RELATIONAL: 6,
+    EQUALITY: 7, LOGICAL_AND: 11, LOGICAL_OR: 12, NONE: 99,
   };
 
   Blockly.defineBlocksWithJsonArray([{
@@ -14,8 +14,10 @@
     colour: 290, tooltip: 'setup() runs once after a reset, loop() runs again and again.',
   }]);
 
-  const gen = new Blockly.CodeGenerator('Arduino');
-  gen.Order = Order;
+  const gen = Blockly.rovanaGenerator('Arduino', Order, {
+    true: 'true', false: 'false', and: ' && ', or: ' || ', not: '!', end: ';', quote: '"',
+    text: (quoted) => 'String(' + quoted + ')',
+  });
   gen.INDENT = '  ';
   gen.addReservedWords(
     'setup,loop,if,else,for,while,do,switch,case,break,continue,return,int,long,float,double,' +
@@ -25,10 +27,7 @@
   gen.init = function (workspace) {
     this.definitions_ = Object.create(null);
     this.setups_ = Object.create(null);
-    if (!this.nameDB_) this.nameDB_ = new Blockly.Names(this.RESERVED_WORDS_);
-    else this.nameDB_.reset();
-    this.nameDB_.setVariableMap(workspace.getVariableMap());
-    this.nameDB_.populateVariables(workspace);
+    this.initNames_(workspace);
     const vars = workspace.getVariableMap().getAllVariables()
       .map((v) => 'float ' + this.getVariableName(v.getId()) + ' = 0;');
     if (vars.length) this.definitions_['variables'] = vars.join('\n');
@@ -46,17 +45,7 @@
       'void setup() {\n' + setup + '}\n\nvoid loop() {\n' + program.loop + '}\n';
   };
 
-  gen.scrub_ = function (block, code, thisOnly) {
-    const next = block.nextConnection && block.nextConnection.targetBlock();
-    return code + (next && !thisOnly ? this.blockToCode(next) : '');
-  };
-
   gen.scrubNakedValue = (line) => line + ';\n';
-
-  gen.quote_ = function (text) {
-    return '"' + String(text).replace(/\\/g, '\\\\').replace(/"/g, '\\"')
-      .replace(/\r/g, '\\r').replace(/\n/g, '\\n').replace(/\t/g, '\\t') + '"';
-  };
 
   const useArm = (generator) => {
     generator.setups_['arm'] = 'Serial1.begin(115200);';
@@ -79,8 +68,7 @@
       '}',
     ].join('\n');
   };
-  const value = (generator, block, name, order) =>
-    generator.valueToCode(block, name, order === undefined ? Order.NONE : order) || '0';
+  const value = (generator, block, name, order) => generator.value_(block, name, order);
   // "X" + String(x, 2) + " Y" + ...: the arm's line with two decimals per value.
   const axesLine = (generator, block, prefix, pairs) => {
     const parts = pairs.map(([letter, input]) =>
@@ -160,26 +148,6 @@
     if (block.getFieldValue('MODE') === 'UNTIL') cond = '!' + cond;
     return 'while (' + cond + ') {\n' + g.statementToCode(block, 'DO') + '}\n';
   };
-  const COMPARE = { EQ: '==', NEQ: '!=', LT: '<', LTE: '<=', GT: '>', GTE: '>=' };
-  f['logic_compare'] = (block, g) => {
-    const order = ['EQ', 'NEQ'].includes(block.getFieldValue('OP')) ? Order.EQUALITY : Order.RELATIONAL;
-    return [value(g, block, 'A', order) + ' ' + COMPARE[block.getFieldValue('OP')] + ' ' +
-      value(g, block, 'B', order), order];
-  };
-  f['logic_operation'] = (block, g) => {
-    const and = block.getFieldValue('OP') === 'AND';
-    const order = and ? Order.LOGICAL_AND : Order.LOGICAL_OR;
-    return [(g.valueToCode(block, 'A', order) || 'false') + (and ? ' && ' : ' || ') +
-      (g.valueToCode(block, 'B', order) || 'false'), order];
-  };
-  f['logic_negate'] = (block, g) =>
-    ['!' + (g.valueToCode(block, 'BOOL', Order.UNARY) || 'true'), Order.UNARY];
-  f['logic_boolean'] = (block) =>
-    [block.getFieldValue('BOOL') === 'TRUE' ? 'true' : 'false', Order.ATOMIC];
-  f['math_number'] = (block) => {
-    const n = Number(block.getFieldValue('NUM'));
-    return [String(n), n < 0 ? Order.UNARY : Order.ATOMIC];
-  };
   const ARITH = {
     ADD: [' + ', Order.ADDITIVE], MINUS: [' - ', Order.ADDITIVE],
     MULTIPLY: [' * ', Order.MULTIPLICATIVE], DIVIDE: [' / ', Order.MULTIPLICATIVE],
@@ -193,12 +161,6 @@
     const a = value(g, block, 'A', order);
     return [(op === 'DIVIDE' ? '(float)' : '') + a + text + value(g, block, 'B', order), order];
   };
-  f['text'] = (block, g) => ['String(' + g.quote_(block.getFieldValue('TEXT')) + ')', Order.ATOMIC];
-  f['variables_get'] = (block, g) => [g.getVariableName(block.getFieldValue('VAR')), Order.ATOMIC];
-  f['variables_set'] = (block, g) =>
-    g.getVariableName(block.getFieldValue('VAR')) + ' = ' + value(g, block, 'VALUE') + ';\n';
-  f['math_change'] = (block, g) =>
-    g.getVariableName(block.getFieldValue('VAR')) + ' += ' + value(g, block, 'DELTA') + ';\n';
 
   Blockly.arduinoGenerator = gen;
 })(typeof Blockly !== 'undefined' ? Blockly : require('blockly'));

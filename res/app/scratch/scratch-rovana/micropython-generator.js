@@ -3,8 +3,8 @@
 (function (Blockly) {
   'use strict';
   const Order = {
-    ATOMIC: 0, UNARY: 4, MULTIPLICATIVE: 5, ADDITIVE: 6, RELATIONAL: 11, LOGICAL_NOT: 12,
-    LOGICAL_AND: 13, LOGICAL_OR: 14, NONE: 99,
+    ATOMIC: 0, UNARY: 4, MULTIPLICATIVE: 5, ADDITIVE: 6, RELATIONAL: 11, EQUALITY: 11,
+    LOGICAL_NOT: 12, LOGICAL_AND: 13, LOGICAL_OR: 14, NONE: 99,
   };
 
   Blockly.defineBlocksWithJsonArray([{
@@ -13,8 +13,10 @@
     colour: 290, tooltip: 'The blocks inside run once on the MicroPython board.',
   }]);
 
-  const gen = new Blockly.CodeGenerator('MicroPython');
-  gen.Order = Order;
+  const gen = Blockly.rovanaGenerator('MicroPython', Order, {
+    true: 'True', false: 'False', and: ' and ', or: ' or ', not: 'not ', end: '', quote: "'",
+    text: (quoted) => quoted,
+  });
   gen.INDENT = '    ';
   gen.addReservedWords(
     'False,None,True,and,as,assert,break,class,continue,def,del,elif,else,except,finally,for,' +
@@ -23,10 +25,7 @@
 
   gen.init = function (workspace) {
     this.definitions_ = Object.create(null);
-    if (!this.nameDB_) this.nameDB_ = new Blockly.Names(this.RESERVED_WORDS_);
-    else this.nameDB_.reset();
-    this.nameDB_.setVariableMap(workspace.getVariableMap());
-    this.nameDB_.populateVariables(workspace);
+    this.initNames_(workspace);
     this.isInitialized = true;
   };
 
@@ -39,17 +38,7 @@
     return head + code;
   };
 
-  gen.scrub_ = function (block, code, thisOnly) {
-    const next = block.nextConnection && block.nextConnection.targetBlock();
-    return code + (next && !thisOnly ? this.blockToCode(next) : '');
-  };
-
   gen.scrubNakedValue = (line) => line + '\n';
-
-  gen.quote_ = function (text) {
-    return "'" + String(text).replace(/\\/g, '\\\\').replace(/'/g, "\\'")
-      .replace(/\r/g, '\\r').replace(/\n/g, '\\n').replace(/\t/g, '\\t') + "'";
-  };
 
   // An empty body needs a statement of its own.
   const body = (g, block, name) => g.statementToCode(block, name) || g.INDENT + 'pass\n';
@@ -57,8 +46,7 @@
     g.definitions_['import_kelvary'] = 'from kelvary import Kelvary';
     g.definitions_['arm'] = 'arm = Kelvary()';
   };
-  const value = (g, block, name, order) =>
-    g.valueToCode(block, name, order === undefined ? Order.NONE : order) || '0';
+  const value = (g, block, name, order) => g.value_(block, name, order);
 
   const f = gen.forBlock;
   f['rovana_program'] = (block, g) => g.statementToCode(block, 'DO').replace(/^ {4}/gm, '');
@@ -126,24 +114,6 @@
     if (until) cond = 'not ' + cond;
     return 'while ' + cond + ':\n' + body(g, block, 'DO');
   };
-  const COMPARE = { EQ: '==', NEQ: '!=', LT: '<', LTE: '<=', GT: '>', GTE: '>=' };
-  f['logic_compare'] = (block, g) => [value(g, block, 'A', Order.RELATIONAL) + ' ' +
-    COMPARE[block.getFieldValue('OP')] + ' ' + value(g, block, 'B', Order.RELATIONAL),
-  Order.RELATIONAL];
-  f['logic_operation'] = (block, g) => {
-    const and = block.getFieldValue('OP') === 'AND';
-    const order = and ? Order.LOGICAL_AND : Order.LOGICAL_OR;
-    return [(g.valueToCode(block, 'A', order) || 'False') + (and ? ' and ' : ' or ') +
-      (g.valueToCode(block, 'B', order) || 'False'), order];
-  };
-  f['logic_negate'] = (block, g) =>
-    ['not ' + (g.valueToCode(block, 'BOOL', Order.LOGICAL_NOT) || 'True'), Order.LOGICAL_NOT];
-  f['logic_boolean'] = (block) =>
-    [block.getFieldValue('BOOL') === 'TRUE' ? 'True' : 'False', Order.ATOMIC];
-  f['math_number'] = (block) => {
-    const n = Number(block.getFieldValue('NUM'));
-    return [String(n), n < 0 ? Order.UNARY : Order.ATOMIC];
-  };
   const ARITH = {
     ADD: [' + ', Order.ADDITIVE], MINUS: [' - ', Order.ADDITIVE],
     MULTIPLY: [' * ', Order.MULTIPLICATIVE], DIVIDE: [' / ', Order.MULTIPLICATIVE],
@@ -153,12 +123,6 @@
     const [text, order] = ARITH[block.getFieldValue('OP')];
     return [value(g, block, 'A', order) + text + value(g, block, 'B', order), order];
   };
-  f['text'] = (block, g) => [g.quote_(block.getFieldValue('TEXT')), Order.ATOMIC];
-  f['variables_get'] = (block, g) => [g.getVariableName(block.getFieldValue('VAR')), Order.ATOMIC];
-  f['variables_set'] = (block, g) =>
-    g.getVariableName(block.getFieldValue('VAR')) + ' = ' + value(g, block, 'VALUE') + '\n';
-  f['math_change'] = (block, g) =>
-    g.getVariableName(block.getFieldValue('VAR')) + ' += ' + value(g, block, 'DELTA') + '\n';
 
   Blockly.microPythonGenerator = gen;
 })(typeof Blockly !== 'undefined' ? Blockly : require('blockly'));
