@@ -58,28 +58,19 @@ QString samplePythonHtml()
         + lines.join(QLatin1Char('\n')) + QStringLiteral("</pre>");
 }
 
-void keepAtBottom(QTextEdit* pane, bool atBottom)
-{
-    if (atBottom)
-        pane->verticalScrollBar()->setValue(pane->verticalScrollBar()->maximum());
-}
-
-bool isAtBottom(QTextEdit* pane)
-{
-    const QScrollBar* bar = pane->verticalScrollBar();
-    return bar->value() >= bar->maximum();
-}
-
-// A paragraph of plain text: tool and board output is never laid out as markup.
+// A paragraph of plain text: tool and board output is never laid out as markup. A pane
+// scrolled to its end follows the new text.
 void appendPlain(QTextEdit* pane, const QString& text)
 {
-    const bool atBottom = isAtBottom(pane);
+    QScrollBar* bar = pane->verticalScrollBar();
+    const bool atBottom = bar->value() >= bar->maximum();
     QTextCursor cursor(pane->document());
     cursor.movePosition(QTextCursor::End);
     if (!pane->document()->isEmpty())
         cursor.insertBlock();
     cursor.insertText(text);
-    keepAtBottom(pane, atBottom);
+    if (atBottom)
+        bar->setValue(bar->maximum());
 }
 
 QString exitCodeText(int code)
@@ -110,7 +101,7 @@ QFrame* styledFrame(QWidget* parent, const char* name)
     return frame;
 }
 
-QTextBrowser* codePane(QWidget* parent, const char* name, bool editable)
+QTextBrowser* textPane(QWidget* parent, const char* name, bool editable)
 {
     auto* pane = new QTextBrowser(parent);
     pane->setObjectName(QLatin1String(name));
@@ -194,13 +185,13 @@ void Ui_ScratchWidget::setupUi(QWidget* page)
     verticalLayout_2->setSpacing(6);
     const QMargins m2 = verticalLayout_2->contentsMargins();
     verticalLayout_2->setContentsMargins(m2.left(), 0, m2.right(), 0);
-    textBrowserCode = codePane(pageArduino, "textBrowserCode", true);
+    textBrowserCode = textPane(pageArduino, "textBrowserCode", true);
     verticalLayout_2->addWidget(textBrowserCode, 95);
     progressBar = new QProgressBar(pageArduino);
     progressBar->setObjectName(QStringLiteral("progressBar"));
     progressBar->setValue(0);
     verticalLayout_2->addWidget(progressBar);
-    textBrowserResult = codePane(pageArduino, "textBrowserResult", false);
+    textBrowserResult = textPane(pageArduino, "textBrowserResult", false);
     textBrowserResult->setMinimumHeight(100);
     verticalLayout_2->addWidget(textBrowserResult, 5);
     stackedWidgetCode->addWidget(pageArduino);
@@ -211,7 +202,7 @@ void Ui_ScratchWidget::setupUi(QWidget* page)
     verticalLayout_3->setObjectName(QStringLiteral("verticalLayout_3"));
     verticalLayout_3->setSpacing(6);
     verticalLayout_3->setContentsMargins(11, 11, 11, 11);
-    textBrowserPythonSrc = codePane(pagePython, "textBrowserPythonSrc", true);
+    textBrowserPythonSrc = textPane(pagePython, "textBrowserPythonSrc", true);
     textBrowserPythonSrc->setHtml(samplePythonHtml());
     verticalLayout_3->addWidget(textBrowserPythonSrc, 75);
     btnPython = new QPushButton(pagePython);
@@ -219,7 +210,7 @@ void Ui_ScratchWidget::setupUi(QWidget* page)
     btnPython->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Minimum);
     btnPython->setText(QStringLiteral("运行"));
     verticalLayout_3->addWidget(btnPython, 5);
-    textBrowserPythonOutput = codePane(pagePython, "textBrowserPythonOutput", false);
+    textBrowserPythonOutput = textPane(pagePython, "textBrowserPythonOutput", false);
     verticalLayout_3->addWidget(textBrowserPythonOutput, 20);
     stackedWidgetCode->addWidget(pagePython);
     stackedWidgetCode->setCurrentIndex(0);
@@ -273,7 +264,9 @@ ScratchWidget::ScratchWidget(QWidget* parent)
     ui.textBrowserResult->document()->setMaximumBlockCount(MaxOutputLines);
     ui.textBrowserPythonOutput->document()->setMaximumBlockCount(MaxOutputLines);
 
-    waitDialog = new QWaitDialog(parentWidget());
+    // A child of the page, not of the page's parent: it covers this page only and goes with it
+    // when another tab is shown, instead of lying over (and taking the clicks of) other pages.
+    waitDialog = new QWaitDialog(this);
     waitDialog->close();
 
     ui.progressBar->setValue(0);
@@ -339,8 +332,6 @@ ScratchWidget::~ScratchWidget()
     // A tool still running is ended with its process object.
     delete buildProcess;
     delete boardProcess;
-    if (waitDialog && waitDialog->parent() != this)
-        delete waitDialog;
 }
 
 void ScratchWidget::setXmlPanel(XmlPanel* panel) { m_xmlPanel = panel; }
@@ -349,6 +340,7 @@ void ScratchWidget::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     waitDialog->setGeometry(0, 0, width(), height());
+    waitDialog->raise();
 }
 
 void ScratchWidget::showEvent(QShowEvent* event)

@@ -346,6 +346,8 @@ void TestScratchPage::runRequestsFollowTheDeviceMarks()
 
 void TestScratchPage::secondRunRequestWhileRunningSaysRunning()
 {
+    // The stand-in holds every call, the copies too: they end at the (shortened) limit.
+    ScratchWidget::timing().transferMs = 300;
     makePage();
     setTool(BoardTool, "hold", "");
     deviceSays("MicroPython v1.20");
@@ -493,7 +495,16 @@ void TestScratchPage::jogPanelJoinsTheSideColumnWhileShown()
     QCOMPARE(side->count(), 0);
     m_page->show();
     QCOMPARE(side->count(), 1);
+
+    // The waiting screen covers this page only: it leaves with the page.
+    setTool(ArduinoTool, "hold", "");
+    m_page->verifyCodeToDevice();
+    QVERIFY(m_page->waitScreen()->isVisible());
+    QCOMPARE(m_page->waitScreen()->geometry(), m_page->rect());
     m_page->hide();
+    QVERIFY(!m_page->waitScreen()->isVisible());
+    setTool(ArduinoTool, "release", "");
+    QTRY_COMPARE_WITH_TIMEOUT(progress()->value(), 100, 20000);
 }
 
 void TestScratchPage::blockPageTalksOverTheChannelAndSavesProjects()
