@@ -7,6 +7,7 @@
 #include "core/qwaitdialog.h"
 #include "panels/xmlpanel.h"
 #include "tests/support/modalanswerer.h"
+#include "tests/support/simdevice.h"
 #include "tests/support/tempappdir.h"
 
 #include <QDir>
@@ -105,6 +106,7 @@ private:
 private slots:
     void initTestCase()
     {
+        g_QSerial.init();
         // The web storage of this run only: other runs of this test may go on at the same time.
         QWebEngineProfile::defaultProfile()->setPersistentStoragePath(m_profile.path() + "/storage");
         QWebEngineProfile::defaultProfile()->setCachePath(m_profile.path() + "/cache");
@@ -140,6 +142,7 @@ private slots:
     void buildFailuresAreReported();
     void microPythonRunPutsTheModuleAndStreamsTheOutput();
     void runRequestsFollowTheDeviceMarks();
+    void boardOnTheSerialLinkGetsThePortForTheRun();
     void secondRunRequestWhileRunningSaysRunning();
     void hangingTransferIsEndedAndTheRunFollows();
     void runFailuresAreReported();
@@ -342,6 +345,29 @@ void TestScratchPage::runRequestsFollowTheDeviceMarks()
     QVERIFY(m_page->onRunPython("print(1)"));
     QTRY_VERIFY_WITH_TIMEOUT(plain(pythonOutput()).endsWith("Execution complete."), 20000);
     QCOMPARE(invocations(BoardTool).size(), 2);
+}
+
+void TestScratchPage::boardOnTheSerialLinkGetsThePortForTheRun()
+{
+    // A board announcing itself on the real link: the run closes the link and hands the tool
+    // the port's path.
+    SimDevice board;
+    QVERIFY(board.start());
+    qputenv("ROVANA_EXTRA_PORTS", board.portPath().toUtf8());
+    QSerial::timing().settleMs = 0;
+    makePage();
+    QVERIFY(g_QSerial.open(board.portPath(), 115200));
+    m_page->portName = board.portPath();
+    board.write("MicroPython v1.20.0 on 2023-04-26; ESP32 module with ESP32\r\n");
+    QTRY_VERIFY_WITH_TIMEOUT(m_page->isMicroPythonSeen(), 20000);
+    m_page->runPython();
+    QVERIFY(!g_QSerial.isOpen());
+    QTRY_VERIFY_WITH_TIMEOUT(plain(pythonOutput()).endsWith("Execution complete."), 20000);
+    const QList<QStringList> calls = invocations(BoardTool);
+    QCOMPARE(calls.size(), 2);
+    for (const QStringList& call : calls)
+        QCOMPARE(call.mid(1, 2), QStringList({ "-p", board.portPath() }));
+    qunsetenv("ROVANA_EXTRA_PORTS");
 }
 
 void TestScratchPage::secondRunRequestWhileRunningSaysRunning()
