@@ -15,6 +15,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QMessageBox>
+#include <QOpenGLContext>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
@@ -127,7 +128,7 @@ constexpr int MaxOutputLines = 20000;
 
 } // namespace
 
-void Ui_ScratchWidget::setupUi(QWidget* page)
+void Ui_ScratchWidget::setupUi(QWidget* page, bool withWebView)
 {
     page->setObjectName(QStringLiteral("ScratchWidget"));
     page->setWindowTitle(QStringLiteral("ScratchWidget"));
@@ -141,9 +142,14 @@ void Ui_ScratchWidget::setupUi(QWidget* page)
     horizontalLayout_3 = new QHBoxLayout();
     horizontalLayout_3->setObjectName(QStringLiteral("horizontalLayout_3"));
     horizontalLayout_3->setSpacing(0);
-    webEngineView = new QWebEngineView(page);
-    webEngineView->setObjectName(QStringLiteral("webEngineView"));
-    horizontalLayout_3->addWidget(webEngineView, 75);
+    if (withWebView) {
+        webEngineView = new QWebEngineView(page);
+        webEngineView->setObjectName(QStringLiteral("webEngineView"));
+        horizontalLayout_3->addWidget(webEngineView, 75);
+    } else {
+        webEngineView = nullptr;
+        horizontalLayout_3->addStretch(75);
+    }
 
     widgetCode = new QWidget(page);
     widgetCode->setObjectName(QStringLiteral("widgetCode"));
@@ -259,8 +265,14 @@ QString ScratchWidget::boardModulePath()
 ScratchWidget::ScratchWidget(QWidget* parent)
     : QWidget(parent)
 {
+    // The web engine aborts the program when it shows a view without OpenGL (an offscreen or
+    // GL-less display): the page then has its code panes and tools but no block editor.
+    const QOpenGLContext* share = QOpenGLContext::globalShareContext();
+    const bool withWebView = share && share->isValid();
     allowWebEngineAsRoot();
-    ui.setupUi(this);
+    if (!withWebView)
+        qWarning("No OpenGL on this display: the Scratch block editor is not shown");
+    ui.setupUi(this, withWebView);
     ui.textBrowserResult->document()->setMaximumBlockCount(MaxOutputLines);
     ui.textBrowserPythonOutput->document()->setMaximumBlockCount(MaxOutputLines);
 
@@ -297,16 +309,20 @@ ScratchWidget::ScratchWidget(QWidget* parent)
 
     // The view shows nothing but the pages' own folder tree (the pages load blockly from
     // res/vendor/), so no other page ever reaches the channel.
-    auto* page = new LocalWebPage(getResDir(), ui.webEngineView);
-    ui.webEngineView->setPage(page);
-    channel = new QWebChannel(this);
-    channel->registerObject(QStringLiteral("content"), this);
-    page->setWebChannel(channel);
-    connect(ui.webEngineView, SIGNAL(loadStarted()), this, SLOT(onPageLoadStarted()));
-    connect(ui.webEngineView, SIGNAL(loadFinished(bool)), this, SLOT(onPageLoadFinished(bool)));
-    connect(QWebEngineProfile::defaultProfile(),
-        SIGNAL(downloadRequested(QWebEngineDownloadItem*)), this,
-        SLOT(onDownloadRequested(QWebEngineDownloadItem*)));
+    if (ui.webEngineView) {
+        auto* page = new LocalWebPage(getResDir(), ui.webEngineView);
+        ui.webEngineView->setPage(page);
+        channel = new QWebChannel(this);
+        channel->registerObject(QStringLiteral("content"), this);
+        page->setWebChannel(channel);
+        connect(ui.webEngineView, SIGNAL(loadStarted()), this, SLOT(onPageLoadStarted()));
+        connect(
+            ui.webEngineView, SIGNAL(loadFinished(bool)), this, SLOT(onPageLoadFinished(bool)));
+        // The profile starts the web engine: without a view there is nothing to download.
+        connect(QWebEngineProfile::defaultProfile(),
+            SIGNAL(downloadRequested(QWebEngineDownloadItem*)), this,
+            SLOT(onDownloadRequested(QWebEngineDownloadItem*)));
+    }
 
     switchPage(QStringLiteral("Arduino"));
 
@@ -326,7 +342,7 @@ ScratchWidget::ScratchWidget(QWidget* parent)
 
 ScratchWidget::~ScratchWidget()
 {
-    if (ui.webEngineView->page())
+    if (ui.webEngineView && ui.webEngineView->page())
         ui.webEngineView->page()->setWebChannel(nullptr);
     delete channel;
     // A tool still running is ended with its process object.
@@ -402,6 +418,9 @@ void ScratchWidget::switchPage(const QString& name)
     } else {
         return;
     }
+    // Without a view no load ever finishes, so nothing is waited for.
+    if (!ui.webEngineView)
+        return;
     ui.webEngineView->load(QUrl::fromLocalFile(target));
     ui.webEngineView->show();
     waitDialog->show();

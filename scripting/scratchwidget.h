@@ -28,7 +28,7 @@ class Ui_ScratchWidget {
 public:
     QGridLayout* gridLayout_2;
     QHBoxLayout* horizontalLayout_3;
-    QWebEngineView* webEngineView;
+    QWebEngineView* webEngineView; // none on a display without OpenGL
     QWidget* widgetCode;
     QGridLayout* gridLayout;
     QFrame* frameTitle;
@@ -51,7 +51,7 @@ public:
     QWidget* XmlControl;
     QHBoxLayout* xmlControlLayout;
 
-    void setupUi(QWidget* page);
+    void setupUi(QWidget* page, bool withWebView);
 };
 
 // The Scratch page: a block editor (a local web page that reaches the page through the web
