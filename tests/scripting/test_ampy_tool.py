@@ -167,6 +167,23 @@ class BoardFileTool(unittest.TestCase):
         self.assertEqual((seen + out).replace(b"\r\n", b"\n"), b"first\nsecond\n")
         self.assertEqual(self.board.pieces, ["print('first')\ngate()\nprint('second')\n"])
 
+    def test_second_call_leaves_a_running_script_alone(self):
+        script = self.local("main.py", b"print('first')\ngate()\nprint('second')\n")
+        run = tool("-p", self.board.path, "run", script)
+        deadline = time.monotonic() + 20
+        while not self.board.pieces and time.monotonic() < deadline:
+            time.sleep(0.05)
+        self.assertTrue(self.board.pieces, "the run did not reach the board")
+        put = tool("-p", self.board.path, "put", self.local("kelvary.py", b"x = 1\n"))
+        _, err = put.communicate(timeout=30)
+        self.assertEqual(put.returncode, 1)
+        self.assertIn(b"cannot open", err)
+        self.board.released.set()
+        out, err = run.communicate(timeout=30)
+        self.assertEqual(run.returncode, 0, err)
+        self.assertEqual(out.replace(b"\r\n", b"\n"), b"first\nsecond\n")
+        self.assertEqual(len(self.board.pieces), 1)
+
     def test_run_reports_the_boards_error(self):
         script = self.local("main.py", b"print('before')\nraise ValueError('bad pin')\n")
         p = tool("-p", self.board.path, "run", script)
