@@ -1,11 +1,62 @@
 #pragma once
 
+#include <QProcess>
 #include <QString>
 #include <QWidget>
 
+#include <memory>
+
+class QFrame;
+class QGridLayout;
+class QHBoxLayout;
+class QProgressBar;
+class QPushButton;
+class QSpacerItem;
+class QStackedWidget;
+class QTextBrowser;
+class QTextDecoder;
+class QVBoxLayout;
+class QWaitDialog;
+class QWebChannel;
+class QWebEngineDownloadItem;
+class QWebEngineView;
 class XmlPanel;
 
-// The Scratch page: the Scratch editor and the board build and upload tool.
+// The widgets of the Scratch page, built in code under the object names the style sheet and
+// tests look for.
+class Ui_ScratchWidget {
+public:
+    QGridLayout* gridLayout_2;
+    QHBoxLayout* horizontalLayout_3;
+    QWebEngineView* webEngineView; // none on a display without OpenGL
+    QWidget* widgetCode;
+    QGridLayout* gridLayout;
+    QFrame* frameTitle;
+    QVBoxLayout* verticalLayout;
+    QFrame* frameTest;
+    QFrame* frameCom;
+    QHBoxLayout* horizontalLayout_4;
+    QSpacerItem* horizontalSpacer;
+    QStackedWidget* stackedWidgetCode;
+    QWidget* pageArduino;
+    QVBoxLayout* verticalLayout_2;
+    QTextBrowser* textBrowserCode;
+    QProgressBar* progressBar;
+    QTextBrowser* textBrowserResult;
+    QWidget* pagePython;
+    QVBoxLayout* verticalLayout_3;
+    QTextBrowser* textBrowserPythonSrc;
+    QPushButton* btnPython;
+    QTextBrowser* textBrowserPythonOutput;
+    QWidget* XmlControl;
+    QHBoxLayout* xmlControlLayout;
+
+    void setupUi(QWidget* page, bool withWebView);
+};
+
+// The Scratch page: a block editor (a local web page that reaches the page through the web
+// channel object "content") for an Arduino Mega 2560 or a MicroPython board, the generated
+// code, and the board tools that build, upload or run it.
 class ScratchWidget : public QWidget {
     Q_OBJECT
 public:
@@ -15,12 +66,82 @@ public:
     void setXmlPanel(XmlPanel* panel);
     XmlPanel* xmlPanel() const { return m_xmlPanel; }
 
-    // The port handed to the board tool after "--port".
+    // The port selected in the main window ("ttyUSB0", or a path); the tools get its device path.
     QString portName;
 
+    // The waits the page blocks in; the program keeps the defaults, tests may shorten them.
+    struct Timing {
+        int toolStartMs = 30000; // for a tool to start
+        int transferMs = 30000; // for the module's copy to the board to end
+        int progressMs = 5000; // after a build's start, the progress bar moves to 60
+    };
+    static Timing& timing();
+
+    // The files beside the program that the page loads or starts.
+    static QString arduinoPagePath();
+    static QString pythonPagePath();
+    static QString arduinoToolPath();
+    static QString boardToolPath();
+    static QString boardModulePath();
+
+    Ui_ScratchWidget* form() { return &ui; }
+    QWaitDialog* waitScreen() const { return waitDialog; }
+    QProcess* buildTool() const { return buildProcess; }
+    QProcess* boardTool() const { return boardProcess; }
+    bool isPelmorSeen() const { return pelmorSeen; }
+    bool isMicroPythonSeen() const { return microPythonSeen; }
+
+    // The text passed to the tools after "--port" / "-p": the device path of the port named
+    // portName when the link lists it, else portName itself.
+    QString toolPort() const;
+
+signals:
+    void saveBlockly();
+
 public slots:
+    void recvAdruinoUpdateCode(QString code);
+    void recvPythonUpdateCode(QString code);
+    void switchToDevice(QString code);
+    void verifyCodeToDevice();
+    void uploadCodeToDevice();
+    void runPython();
+    bool onRunPython(QString qstrCode);
+    void onBtnPythonClicked();
+    void sendErrorMessage(QString code);
+
+    void onPageLoadStarted();
+    void onPageLoadProgress(int nProgress);
+    void onPageLoadFinished(bool bFinished);
+    void onDownloadRequested(QWebEngineDownloadItem* item);
+    void onDownloadFinished();
+    void onProcessFinished(int nCode);
+    void onProcessError(QProcess::ProcessError error);
+    void onProcessReadStandardOutput();
+    void onTimeout();
+    void onProcessPythonOutput();
+    void onProcessPythonError();
+    void onProcessPythonFinished(int exitCode, QProcess::ExitStatus exitStatus);
     void OnSerialMessage(int type, QString message);
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
 private:
+    void switchPage(const QString& name);
+    void buildArduino(bool upload);
+    void resetDecoders();
+
+    Ui_ScratchWidget ui;
     XmlPanel* m_xmlPanel = nullptr;
+    QProcess* buildProcess = nullptr;
+    QWaitDialog* waitDialog = nullptr;
+    QProcess* boardProcess = nullptr;
+    bool pelmorSeen = false;
+    bool microPythonSeen = false;
+    QWebChannel* channel = nullptr;
+    // The run's output may split a character across reads.
+    std::unique_ptr<QTextDecoder> outDecoder;
+    std::unique_ptr<QTextDecoder> errDecoder;
 };

@@ -1,0 +1,614 @@
+// The Scratch page: the Arduino builds and MicroPython runs through stand-in board tools, the
+// device marks, the page switch, and the block pages over the web channel with the project save.
+#include "scripting/scratchwidget.h"
+
+#include "core/qextserialenumerator.h"
+#include "core/qserial.h"
+#include "core/qwaitdialog.h"
+#include "panels/xmlpanel.h"
+#include "tests/support/modalanswerer.h"
+#include "tests/support/simdevice.h"
+#include "tests/support/tempappdir.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTextBrowser>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineView>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+const char* const ArduinoTool = "res/scratch/arduino/arduino_debug.exe";
+const char* const BoardTool = "res/scratch/python392-32/Scripts/ampy.exe";
+const char* const BoardModule = "res/scratch/api/kelvary.py";
+
+// A stand-in tool: appends "---", its working folder and its arguments (one a line) to
+// <tool>.args, prints <tool>.out and <tool>.err, waits until <tool>.release exists when
+// <tool>.hold does, and exits with the code in <tool>.code (0 without one).
+const char* const StandIn = R"SH(#!/bin/sh
+{ echo ---; pwd; for a in "$@"; do echo "$a"; done; } >> "$0.args"
+[ -f "$0.out" ] && cat "$0.out"
+[ -f "$0.err" ] && cat "$0.err" >&2
+if [ -f "$0.hold" ]; then
+    n=0
+    while [ ! -f "$0.release" ] && [ $n -lt 600 ]; do sleep 0.05; n=$((n+1)); done
+fi
+[ -f "$0.code" ] && exit "$(cat "$0.code")"
+exit 0
+)SH";
+
+QString plain(QTextBrowser* pane) { return pane->toPlainText(); }
+
+} // namespace
+
+class TestScratchPage : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TempAppDir> m_dir;
+    std::unique_ptr<QWidget> m_host;
+    ScratchWidget* m_page = nullptr;
+
+    void makePage(bool withTools = true)
+    {
+        if (withTools) {
+            for (const char* tool : { ArduinoTool, BoardTool })
+                installStandIn(QLatin1String(tool));
+            m_dir->writeFile(QLatin1String(BoardModule), "# the arm's module\n");
+            for (const char* page : { "scratch-arduino", "scratch-rovana" })
+                m_dir->writeFile(QStringLiteral("res/scratch/%1/index.html").arg(page), "<p>blocks</p>");
+        }
+        m_host.reset(new QWidget());
+        m_host->resize(1200, 700);
+        m_page = new ScratchWidget(m_host.get());
+        // Builds and runs need no page; a missing one ends its load at once.
+        QTRY_VERIFY_WITH_TIMEOUT(m_page->waitScreen()->isHidden(), 20000);
+    }
+    void installStandIn(const QString& tool)
+    {
+        QVERIFY(m_dir->writeFile(tool, StandIn));
+        QFile::setPermissions(m_dir->path() + "/" + tool,
+            QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    void setTool(const char* tool, const QString& what, const QByteArray& content)
+    {
+        QVERIFY(m_dir->writeFile(QLatin1String(tool) + "." + what, content));
+    }
+    // Each invocation: its working folder and its arguments.
+    QList<QStringList> invocations(const char* tool)
+    {
+        const QString text = QString::fromUtf8(m_dir->readFile(QLatin1String(tool) + ".args"));
+        QList<QStringList> calls;
+        for (const QString& block : text.split(QStringLiteral("---\n"), Qt::SkipEmptyParts)) {
+            QStringList lines = block.split(QLatin1Char('\n'));
+            lines.removeLast(); // after the last line feed
+            calls << lines;
+        }
+        return calls;
+    }
+    QTextBrowser* result() { return m_page->form()->textBrowserResult; }
+    QTextBrowser* pythonOutput() { return m_page->form()->textBrowserPythonOutput; }
+    QProgressBar* progress() { return m_page->form()->progressBar; }
+    void deviceSays(const QString& line) { emit g_QSerial.sigMessage(4, line); }
+
+    QTemporaryDir m_profile;
+
+private slots:
+    void initTestCase()
+    {
+        g_QSerial.init();
+        // The web storage of this run only: other runs of this test may go on at the same time.
+        QWebEngineProfile::defaultProfile()->setPersistentStoragePath(m_profile.path() + "/storage");
+        QWebEngineProfile::defaultProfile()->setCachePath(m_profile.path() + "/cache");
+    }
+    void init()
+    {
+        m_dir.reset(new TempAppDir());
+        ScratchWidget::timing() = ScratchWidget::Timing();
+        // A port the link lists under a bare name, as "ttyUSB0" would be.
+        QextPortInfo port;
+        port.portName = QStringLiteral("ttyScratch9");
+        port.physName = QStringLiteral("/dev/ttyScratch9");
+        port.friendName = QStringLiteral("USB-SERIAL CH340");
+        port.enumName = QStringLiteral("USB");
+        port.vendorID = QextSerialEnumerator::Ch340Vendor;
+        port.productID = QextSerialEnumerator::Ch340Product;
+        QextSerialEnumerator::setTestPorts({ port });
+    }
+    void cleanup()
+    {
+        m_host.reset();
+        m_page = nullptr;
+        m_dir.reset();
+        QextSerialEnumerator::setTestPorts({});
+    }
+
+    void constructionShowsTheDefaultSketchAndKeepsTempIno();
+    void buildPassesTheArgumentListFromTheAppFolder_data();
+    void buildPassesTheArgumentListFromTheAppFolder();
+    void exitCodesGiveTheirTexts_data();
+    void exitCodesGiveTheirTexts();
+    void progressMovesTo60WhileTheToolRuns();
+    void buildFailuresAreReported();
+    void microPythonRunPutsTheModuleAndStreamsTheOutput();
+    void runRequestsFollowTheDeviceMarks();
+    void boardOnTheSerialLinkGetsThePortForTheRun();
+    void secondRunRequestWhileRunningSaysRunning();
+    void hangingTransferIsEndedAndTheRunFollows();
+    void runFailuresAreReported();
+    void floodOfBoardOutputStaysBounded();
+    void switchToDeviceChoosesThePageByName_data();
+    void switchToDeviceChoosesThePageByName();
+    void errorMessageFromThePage();
+    void jogPanelJoinsTheSideColumnWhileShown();
+    void blockPageTalksOverTheChannelAndSavesProjects();
+};
+
+void TestScratchPage::constructionShowsTheDefaultSketchAndKeepsTempIno()
+{
+    makePage();
+    QCOMPARE(plain(m_page->form()->textBrowserCode),
+        QString("void setup() {\n\n}\n void loop() {\n\n}"));
+    QVERIFY(QFileInfo::exists(m_dir->path() + "/temp.ino"));
+    QCOMPARE(m_page->form()->stackedWidgetCode->currentIndex(), 0);
+    QVERIFY(m_page->form()->btnPython->isHidden());
+    QVERIFY(m_page->form()->frameTest->isHidden());
+    QVERIFY(plain(m_page->form()->textBrowserPythonSrc).contains("from machine import Pin, RTC"));
+    QVERIFY(!m_page->isPelmorSeen() && !m_page->isMicroPythonSeen());
+    QVERIFY(m_page->portName.isEmpty());
+}
+
+void TestScratchPage::buildPassesTheArgumentListFromTheAppFolder_data()
+{
+    QTest::addColumn<bool>("upload");
+    QTest::addColumn<QString>("port");
+    QTest::addColumn<QString>("toolPort");
+    QTest::newRow("verify, listed port") << false << "ttyScratch9" << "/dev/ttyScratch9";
+    QTest::newRow("upload, listed port") << true << "ttyScratch9" << "/dev/ttyScratch9";
+    QTest::newRow("upload, no port selected") << true << "" << "";
+    QTest::newRow("verify, port gone since") << false << "ttyGone" << "ttyGone";
+}
+
+void TestScratchPage::buildPassesTheArgumentListFromTheAppFolder()
+{
+    QFETCH(bool, upload);
+    QFETCH(QString, port);
+    QFETCH(QString, toolPort);
+    makePage();
+    m_page->portName = port;
+    // Generated code is plain text: "<" and "&" stay as they are.
+    const QString sketch = "#include <Servo.h>\nvoid setup() { if (a < b && c) {} }\nvoid loop() {}\n";
+    m_page->recvAdruinoUpdateCode(sketch);
+    QCOMPARE(plain(m_page->form()->textBrowserCode), sketch);
+    if (upload)
+        m_page->uploadCodeToDevice();
+    else
+        m_page->verifyCodeToDevice();
+    QVERIFY(!m_page->waitScreen()->isHidden());
+    QCOMPARE(progress()->value(), 30);
+    QTRY_COMPARE_WITH_TIMEOUT(progress()->value(), 100, 20000);
+    QVERIFY(m_page->waitScreen()->isHidden());
+    QCOMPARE(m_dir->readFile("temp.ino"), sketch.toUtf8());
+    const QList<QStringList> calls = invocations(ArduinoTool);
+    QCOMPARE(calls.size(), 1);
+    QCOMPARE(calls.first(),
+        QStringList({ QDir(m_dir->path()).canonicalPath(), "--board",
+            "arduino:avr:mega:cpu=atmega2560", "--pref", "build.path=temp", "--port", toolPort,
+            upload ? "--upload" : "--verify", m_dir->path() + "/temp.ino" }));
+    QCOMPARE(plain(result()), QString("Success"));
+}
+
+void TestScratchPage::exitCodesGiveTheirTexts_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("red");
+    QTest::newRow("0") << 0 << "Success" << false;
+    QTest::newRow("1") << 1 << "Build failed or upload failed" << true;
+    QTest::newRow("2") << 2 << "Sketch not found" << true;
+    QTest::newRow("3") << 3 << "Invalid (argument for) commandline option" << true;
+    QTest::newRow("4") << 4 << "Preference passed to --get-pref does not exist" << true;
+    QTest::newRow("7") << 7 << "" << false;
+    QTest::newRow("255") << 255 << "" << false;
+}
+
+void TestScratchPage::exitCodesGiveTheirTexts()
+{
+    QFETCH(int, code);
+    QFETCH(QString, text);
+    QFETCH(bool, red);
+    makePage();
+    setTool(ArduinoTool, "code", QByteArray::number(code));
+    // Output on both channels never reaches the pane.
+    setTool(ArduinoTool, "out", "compiling <b>sketch</b>\n");
+    setTool(ArduinoTool, "err", "avrdude: stk500_recv(): programmer is not responding\n");
+    m_page->verifyCodeToDevice();
+    QTRY_COMPARE_WITH_TIMEOUT(progress()->value(), 100, 20000);
+    QCOMPARE(plain(result()), text);
+    QCOMPARE(result()->toHtml().contains("color:#ff0000"), red);
+}
+
+void TestScratchPage::progressMovesTo60WhileTheToolRuns()
+{
+    ScratchWidget::timing().progressMs = 300;
+    makePage();
+    setTool(ArduinoTool, "hold", "");
+    m_page->verifyCodeToDevice();
+    QCOMPARE(progress()->value(), 30);
+    QTRY_COMPARE_WITH_TIMEOUT(progress()->value(), 60, 10000);
+    QVERIFY(!m_page->waitScreen()->isHidden());
+
+    // A second request while the tool runs rewrites temp.ino but starts nothing.
+    m_page->recvAdruinoUpdateCode("void setup() {}\nvoid loop() {}\n");
+    m_page->uploadCodeToDevice();
+    QCOMPARE(m_dir->readFile("temp.ino"), QByteArray("void setup() {}\nvoid loop() {}\n"));
+
+    setTool(ArduinoTool, "release", "");
+    QTRY_COMPARE_WITH_TIMEOUT(progress()->value(), 100, 20000);
+    QVERIFY(m_page->waitScreen()->isHidden());
+    QCOMPARE(invocations(ArduinoTool).size(), 1);
+    // The timer of the second request finds the bar full and leaves it.
+    QTest::qWait(400);
+    QCOMPARE(progress()->value(), 100);
+}
+
+void TestScratchPage::buildFailuresAreReported()
+{
+    makePage(false);
+    // The tool is missing: temp.ino is still written.
+    m_page->recvAdruinoUpdateCode("void setup() {}");
+    m_page->verifyCodeToDevice();
+    QCOMPARE(plain(result()), QString("The system is missing necessary files!"));
+    QCOMPARE(m_dir->readFile("temp.ino"), QByteArray("void setup() {}"));
+    QCOMPARE(progress()->value(), 0);
+
+    // A tool that cannot start.
+    QVERIFY(m_dir->writeFile(ArduinoTool, "not a program"));
+    QFile::setPermissions(m_dir->path() + "/" + ArduinoTool, QFile::ReadOwner | QFile::WriteOwner);
+    QElapsedTimer clock;
+    clock.start();
+    m_page->uploadCodeToDevice();
+    QCOMPARE(plain(result()), QString("Run error!"));
+    QVERIFY2(clock.elapsed() < 10000, "a tool that cannot start blocked the window");
+    QCOMPARE(progress()->value(), 10);
+    QVERIFY(m_page->waitScreen()->isHidden());
+
+    // temp.ino cannot be written.
+    QVERIFY(QFile::remove(m_dir->path() + "/temp.ino"));
+    QVERIFY(QDir(m_dir->path()).mkdir("temp.ino"));
+    m_page->verifyCodeToDevice();
+    QCOMPARE(plain(result()), QString("error"));
+}
+
+void TestScratchPage::microPythonRunPutsTheModuleAndStreamsTheOutput()
+{
+    makePage();
+    m_page->portName = QStringLiteral("ttyScratch9");
+    setTool(BoardTool, "out", "0\n1 <b>bold</b> \xc3\xa9\n");
+    setTool(BoardTool, "err", "Traceback: x");
+    deviceSays("MicroPython v1.20.0 on 2023-04-26; ESP32 module with ESP32");
+    QVERIFY(m_page->isMicroPythonSeen());
+    m_page->recvPythonUpdateCode("print('é')\nif a < b: pass\n");
+    m_page->runPython();
+    QVERIFY(m_page->boardTool()->property("status").toBool());
+    QVERIFY(!m_page->waitScreen()->isHidden());
+    QTRY_VERIFY_WITH_TIMEOUT(plain(pythonOutput()).endsWith("Execution complete."), 20000);
+    QVERIFY(!m_page->boardTool()->property("status").toBool());
+    QVERIFY(m_page->waitScreen()->isHidden());
+
+    const QString app = QDir(m_dir->path()).canonicalPath();
+    QCOMPARE(invocations(BoardTool),
+        QList<QStringList>({ { app, "-p", "/dev/ttyScratch9", "put", m_dir->resPath("scratch/api/kelvary.py") },
+            { app, "-p", "/dev/ttyScratch9", "run", m_dir->path() + "/main.py" } }));
+    QCOMPARE(m_dir->readFile("main.py"), QString("print('é')\nif a < b: pass\n").toUtf8());
+    const QString out = plain(pythonOutput());
+    QVERIFY2(out.contains("1 <b>bold</b> é"), qPrintable(out));
+    QVERIFY2(out.contains("error:Traceback: x"), qPrintable(out));
+    QVERIFY(pythonOutput()->toHtml().contains("1 &lt;b&gt;bold&lt;/b&gt;"));
+}
+
+void TestScratchPage::runRequestsFollowTheDeviceMarks()
+{
+    makePage();
+    // No "MicroPython" line yet: refused, nothing started.
+    m_page->runPython();
+    QCOMPARE(plain(pythonOutput()), QString("Error, device cannot connect!"));
+    QVERIFY(m_page->waitScreen()->isHidden());
+    QVERIFY(invocations(BoardTool).isEmpty());
+
+    // Other message types and letter case do not count; "Pelmor" wins over "MicroPython".
+    emit g_QSerial.sigMessage(3, QStringLiteral("MicroPython"));
+    deviceSays("micropython v1.20");
+    QVERIFY(!m_page->isMicroPythonSeen());
+    deviceSays("Pelmor MicroPython");
+    QVERIFY(m_page->isPelmorSeen());
+    QVERIFY(!m_page->isMicroPythonSeen());
+    deviceSays("MicroPython v1.20");
+    QVERIFY(m_page->isMicroPythonSeen());
+    pythonOutput()->clear();
+    m_page->runPython();
+    QVERIFY(plain(pythonOutput()).isEmpty());
+    QVERIFY(m_page->waitScreen()->isHidden());
+    QVERIFY(invocations(BoardTool).isEmpty());
+
+    // The run without the device check.
+    QVERIFY(m_page->onRunPython("print(1)"));
+    QTRY_VERIFY_WITH_TIMEOUT(plain(pythonOutput()).endsWith("Execution complete."), 20000);
+    QCOMPARE(invocations(BoardTool).size(), 2);
+}
+
+void TestScratchPage::boardOnTheSerialLinkGetsThePortForTheRun()
+{
+    // A board announcing itself on the real link: the run closes the link and hands the tool
+    // the port's path.
+    SimDevice board;
+    QVERIFY(board.start());
+    qputenv("ROVANA_EXTRA_PORTS", board.portPath().toUtf8());
+    QSerial::timing().settleMs = 0;
+    makePage();
+    QVERIFY(g_QSerial.open(board.portPath(), 115200));
+    m_page->portName = board.portPath();
+    board.write("MicroPython v1.20.0 on 2023-04-26; ESP32 module with ESP32\r\n");
+    QTRY_VERIFY_WITH_TIMEOUT(m_page->isMicroPythonSeen(), 20000);
+    m_page->runPython();
+    QVERIFY(!g_QSerial.isOpen());
+    QTRY_VERIFY_WITH_TIMEOUT(plain(pythonOutput()).endsWith("Execution complete."), 20000);
+    const QList<QStringList> calls = invocations(BoardTool);
+    QCOMPARE(calls.size(), 2);
+    for (const QStringList& call : calls)
+        QCOMPARE(call.mid(1, 2), QStringList({ "-p", board.portPath() }));
+    qunsetenv("ROVANA_EXTRA_PORTS");
+}
+
+void TestScratchPage::secondRunRequestWhileRunningSaysRunning()
+{
+    // The stand-in holds every call, the copies too: they end at the (shortened) limit.
+    ScratchWidget::timing().transferMs = 300;
+    makePage();
+    setTool(BoardTool, "hold", "");
+    deviceSays("MicroPython v1.20");
+    m_page->recvPythonUpdateCode("first()");
+    m_page->runPython();
+    QVERIFY(m_page->boardTool()->property("status").toBool());
+
+    m_page->recvPythonUpdateCode("second()");
+    m_page->runPython();
+    QCOMPARE(plain(pythonOutput()), QString("Running!"));
+    QVERIFY(m_page->waitScreen()->isHidden());
+    QCOMPARE(m_dir->readFile("main.py"), QByteArray("first()"));
+
+    setTool(BoardTool, "release", "");
+    QTRY_VERIFY_WITH_TIMEOUT(!m_page->boardTool()->property("status").toBool(), 20000);
+    QStringList commands;
+    for (const QStringList& call : invocations(BoardTool))
+        commands << call.value(3);
+    // The module goes to the board again before the refusal.
+    QCOMPARE(commands, QStringList({ "put", "run", "put" }));
+}
+
+void TestScratchPage::hangingTransferIsEndedAndTheRunFollows()
+{
+    ScratchWidget::timing().transferMs = 300;
+    makePage();
+    // The copy hangs past its limit and is killed; the run starts regardless.
+    setTool(BoardTool, "hold", "");
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(m_page->onRunPython("x = 1"));
+    QVERIFY2(clock.elapsed() < 15000, "the transfer was not ended after its limit");
+    QTRY_COMPARE_WITH_TIMEOUT(invocations(BoardTool).size(), 2, 20000);
+    QCOMPARE(invocations(BoardTool).value(1).value(3), QString("run"));
+    setTool(BoardTool, "release", "");
+    QTRY_VERIFY_WITH_TIMEOUT(plain(pythonOutput()).endsWith("Execution complete."), 20000);
+}
+
+void TestScratchPage::runFailuresAreReported()
+{
+    makePage(false);
+    m_page->waitScreen()->show();
+    QVERIFY(!m_page->onRunPython("x"));
+    QCOMPARE(plain(pythonOutput()), QString("The system is missing necessary files!"));
+
+    // The module is there but the tool is not.
+    m_dir->writeFile(BoardModule, "# module");
+    QVERIFY(!m_page->onRunPython("x"));
+    QCOMPARE(plain(pythonOutput()),
+        QString("The system is missing necessary files!\nThe system is missing necessary files!"));
+
+    // A tool that cannot start: the transfer fails first.
+    pythonOutput()->clear();
+    QVERIFY(m_dir->writeFile(BoardTool, "not a program"));
+    QVERIFY(!m_page->onRunPython("x"));
+    QCOMPARE(plain(pythonOutput()), QString("File transfer failed"));
+    QVERIFY(!m_page->boardTool()->property("status").toBool());
+
+    // main.py cannot be written.
+    installStandIn(BoardTool);
+    QVERIFY(QDir(m_dir->path()).mkdir("main.py"));
+    QVERIFY(!m_page->onRunPython("x"));
+    QCOMPARE(plain(pythonOutput()), QString("file open error"));
+    QVERIFY(!m_page->boardTool()->property("status").toBool());
+}
+
+void TestScratchPage::floodOfBoardOutputStaysBounded()
+{
+    makePage();
+    // About 8 MB in short lines, as a board printing in a tight loop would send.
+    QByteArray line = QByteArray(40, 'x') + "\n";
+    setTool(BoardTool, "out", line.repeated(200000));
+    QVERIFY(m_page->onRunPython("while True: print('x' * 40)"));
+    QTRY_VERIFY_WITH_TIMEOUT(plain(pythonOutput()).endsWith("Execution complete."), 120000);
+    QVERIFY(pythonOutput()->document()->blockCount() <= 20000);
+}
+
+void TestScratchPage::switchToDeviceChoosesThePageByName_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("page"); // "" when nothing changes
+    QTest::addColumn<int>("index");
+    QTest::newRow("Arduino") << "Arduino" << "scratch-arduino" << 0;
+    QTest::newRow("lower case") << "arduino" << "scratch-arduino" << 0;
+    QTest::newRow("Rovana") << "Rovana" << "scratch-rovana" << 1;
+    QTest::newRow("ROVANA board") << "the ROVANA board" << "scratch-rovana" << 1;
+    QTest::newRow("both names") << "Rovana or Arduino" << "scratch-arduino" << 0;
+    QTest::newRow("neither") << "Pelmor" << "" << 1;
+}
+
+void TestScratchPage::switchToDeviceChoosesThePageByName()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, page);
+    QFETCH(int, index);
+    makePage();
+    m_page->switchToDevice("Rovana");
+    QTRY_VERIFY_WITH_TIMEOUT(m_page->waitScreen()->isHidden(), 20000);
+    result()->setPlainText("old result");
+    pythonOutput()->setPlainText("old output");
+    m_page->switchToDevice(name);
+    QVERIFY(plain(result()).isEmpty());
+    QVERIFY(plain(pythonOutput()).isEmpty());
+    QCOMPARE(m_page->form()->stackedWidgetCode->currentIndex(), index);
+    QCOMPARE(m_page->waitScreen()->isHidden(), page.isEmpty());
+    QTRY_COMPARE_WITH_TIMEOUT(m_page->form()->webEngineView->url(),
+        QUrl::fromLocalFile(m_dir->path() + "/res/scratch/"
+            + (page.isEmpty() ? QString("scratch-rovana") : page) + "/index.html"),
+        20000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_page->waitScreen()->isHidden(), 20000);
+}
+
+void TestScratchPage::errorMessageFromThePage()
+{
+    makePage();
+    ModalAnswerer answerer;
+    bool plainText = false;
+    answerer.setInspector([&](QWidget* w) {
+        if (auto* box = qobject_cast<QMessageBox*>(w))
+            plainText = box->textFormat() == Qt::PlainText;
+    });
+    answerer.clickStandardButton(QMessageBox::Ok);
+    m_page->sendErrorMessage("The blocks <b>cannot</b> be turned into code");
+    QVERIFY(answerer.allAnswered());
+    QCOMPARE(answerer.last().className, QString("QMessageBox"));
+    QCOMPARE(answerer.last().title, QString("error"));
+    QCOMPARE(answerer.last().text, QString("The blocks <b>cannot</b> be turned into code"));
+    QCOMPARE(answerer.last().buttons, QStringList({ "OK" }));
+    QVERIFY2(plainText, "the page's text was laid out as markup");
+}
+
+void TestScratchPage::jogPanelJoinsTheSideColumnWhileShown()
+{
+    makePage();
+    QHBoxLayout* side = m_page->form()->xmlControlLayout;
+    m_host->show();
+    QCOMPARE(side->count(), 0);
+    XmlPanel panel;
+    m_page->setXmlPanel(&panel);
+    m_page->hide();
+    m_page->show();
+    QCOMPARE(side->count(), 1);
+    QCOMPARE(panel.parentWidget(), m_page->form()->XmlControl);
+    m_page->hide();
+    QCOMPARE(side->count(), 0);
+    m_page->show();
+    QCOMPARE(side->count(), 1);
+
+    // The waiting screen covers this page only: it leaves with the page.
+    setTool(ArduinoTool, "hold", "");
+    m_page->verifyCodeToDevice();
+    QVERIFY(m_page->waitScreen()->isVisible());
+    QCOMPARE(m_page->waitScreen()->geometry(), m_page->rect());
+    m_page->hide();
+    QVERIFY(!m_page->waitScreen()->isVisible());
+    setTool(ArduinoTool, "release", "");
+    QTRY_COMPARE_WITH_TIMEOUT(progress()->value(), 100, 20000);
+}
+
+void TestScratchPage::blockPageTalksOverTheChannelAndSavesProjects()
+{
+    // The shipped pages with the blockly build beside them.
+    QVERIFY(copyTree(TempAppDir::shippedResDir() + "/scratch", m_dir->resPath("scratch")));
+    QVERIFY(QFile::link(QStringLiteral(ROVANA_BUILD_APP_DIR "/res/vendor"), m_dir->resPath("vendor")));
+    for (const char* tool : { ArduinoTool, BoardTool })
+        installStandIn(QLatin1String(tool));
+    m_host.reset(new QWidget());
+    m_host->resize(1200, 700);
+    m_page = new ScratchWidget(m_host.get());
+    m_host->show();
+    QTextBrowser* code = m_page->form()->textBrowserCode;
+    // The page connects and sends the sketch of its program block.
+    QTRY_VERIFY_WITH_TIMEOUT(plain(code) == "void setup() {\n}\n\nvoid loop() {\n}\n", 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_page->waitScreen()->isHidden(), 20000);
+
+    QWebEnginePage* web = m_page->form()->webEngineView->page();
+    auto runJs = [web](const QString& script) {
+        auto done = std::make_shared<bool>(false);
+        web->runJavaScript(script, [done](const QVariant&) { *done = true; });
+        QTRY_VERIFY_WITH_TIMEOUT(*done, 20000);
+    };
+    // Blocks into the program block: the code pane follows, and Verify builds that code.
+    runJs("rovanaScratch.load({blocks: {languageVersion: 0, blocks: [{type: 'arduino_program', "
+          "inputs: {SETUP: {block: {type: 'arm_home'}}}}]}})");
+    QTRY_VERIFY_WITH_TIMEOUT(plain(code).contains("armSend(\"$h\");"), 20000);
+    runJs("document.getElementById('btnVerify').click()");
+    QTRY_COMPARE_WITH_TIMEOUT(progress()->value(), 100, 20000);
+    QVERIFY(m_dir->readFile("temp.ino").contains("armSend(\"$h\");"));
+    QCOMPARE(invocations(ArduinoTool).value(0).value(7), QString("--verify"));
+
+    // Save project: the dialog cancelled saves nothing and says nothing.
+    {
+        ModalAnswerer answerer;
+        answerer.reject();
+        result()->setPlainText("kept");
+        runJs("rovanaScratch.saveProject()");
+        QVERIFY(answerer.waitUntilAnswered(20000));
+        QCOMPARE(answerer.last().className, QString("QFileDialog"));
+        QCOMPARE(plain(result()), QString("kept"));
+    }
+    // Answered: the project lands in the chosen file.
+    const QString target = m_dir->dataPath("arm.sb3");
+    {
+        ModalAnswerer answerer;
+        answerer.chooseFile(target);
+        runJs("rovanaScratch.saveProject()");
+        QVERIFY(answerer.waitUntilAnswered(20000));
+        QVERIFY2(answerer.errors().isEmpty(), qPrintable(answerer.errors().join("; ")));
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(plain(result()), QString("Finish save"), 20000);
+    const QByteArray saved = m_dir->readFile("data/arm.sb3");
+    QVERIFY2(saved.contains("\"format\": \"rovana-scratch\"") && saved.contains("arm_home"), saved);
+    QVERIFY(!QFileInfo::exists(m_dir->dataPath("project.sb3")));
+    // A file that cannot be written is no save.
+    {
+        ModalAnswerer answerer;
+        answerer.chooseFile(QStringLiteral("/proc/arm.sb3"));
+        runJs("rovanaScratch.saveProject()");
+        QVERIFY(answerer.waitUntilAnswered(20000));
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(plain(result()).startsWith("Save failed: "), 20000);
+
+    // The MicroPython page, chosen in the page: its program reaches the MicroPython pane, and
+    // Run is refused while no board has said "MicroPython".
+    runJs("document.getElementById('device').value = 'Rovana';"
+          "document.getElementById('device').dispatchEvent(new Event('change'))");
+    QTRY_COMPARE_WITH_TIMEOUT(m_page->form()->stackedWidgetCode->currentIndex(), 1, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_page->waitScreen()->isHidden(), 60000);
+    runJs("rovanaScratch.load({blocks: {languageVersion: 0, blocks: [{type: 'rovana_program', "
+          "inputs: {DO: {block: {type: 'arm_home'}}}}]}})");
+    QTRY_COMPARE_WITH_TIMEOUT(plain(m_page->form()->textBrowserPythonSrc),
+        QString("from kelvary import Kelvary\n\narm = Kelvary()\n\narm.home()\n"), 20000);
+    runJs("document.getElementById('btnRun').click()");
+    QTRY_COMPARE_WITH_TIMEOUT(plain(pythonOutput()), QString("Error, device cannot connect!"), 20000);
+}
+
+QTEST_MAIN(TestScratchPage)
+#include "tst_scratchpage.moc"
