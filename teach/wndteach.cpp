@@ -320,12 +320,6 @@ void WndTeach::writeRow(const TeachPoint& point, int row)
             SLOT(OnTableTriggerChanged(QComboBoxEx*, const QString&)));
     }
 
-    if (point.accessory == tr("None")) {
-        auto* empty = new QTableWidgetItem();
-        empty->setFlags(empty->flags() & ~Qt::ItemIsEditable);
-        table->setItem(row, ColAccessoryValue, empty);
-    }
-
     auto* accessory = new QComboBoxEx();
     accessory->setObjectName(QStringLiteral("comBoxSlider"));
     accessory->setEditable(false);
@@ -333,7 +327,15 @@ void WndTeach::writeRow(const TeachPoint& point, int row)
         accessory->addItem(ui->boxSlider->itemText(i));
     accessory->setCurrentText(point.accessory);
     table->setCellWidget(row, ColAccessory, accessory);
-    setAccessoryValueWidget(row, point.accessory, point.accessoryValues);
+    // The value editors follow the accessory the row shows: a name the list lacks (a file of
+    // another machine) shows the first entry, and must not keep editors and values of its own.
+    const QString shown = accessory->currentText();
+    if (shown == tr("None")) {
+        auto* empty = new QTableWidgetItem();
+        empty->setFlags(empty->flags() & ~Qt::ItemIsEditable);
+        table->setItem(row, ColAccessoryValue, empty);
+    }
+    setAccessoryValueWidget(row, shown, point.accessoryValues);
     connect(accessory, SIGNAL(sigIndexChanged(QComboBoxEx*, const QString&)), this,
         SLOT(OnComboBoxExSlider(QComboBoxEx*, const QString&)));
 
