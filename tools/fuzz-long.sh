@@ -22,9 +22,12 @@ for h in "${HARNESSES[@]}"; do
     corpus="$BUILD/corpus/$h"
     mkdir -p "$corpus"
     before=$(ls "$corpus" | wc -l)
-    rm -rf "$BUILD/tmp/$h"
-    mkdir -p "$BUILD/tmp/$h"
-    if TMPDIR="$BUILD/tmp/$h" ROVANA_FUZZ_HARNESS="$h" "$BUILD/tests/fuzz/rovana_fuzz" -max_total_time="$SECONDS_EACH" \
+    # The harnesses' app folder: in memory where possible (the pages save through fsync), and
+    # removed even after a crash.
+    base=/dev/shm
+    [ -d "$base" ] && [ -w "$base" ] || { base="$BUILD/tmp"; mkdir -p "$base"; }
+    tmp="$(mktemp -d "$base/rovana-fuzz-$h-XXXXXX")"
+    if TMPDIR="$tmp" ROVANA_FUZZ_HARNESS="$h" "$BUILD/tests/fuzz/rovana_fuzz" -max_total_time="$SECONDS_EACH" \
         -max_len=4096 -timeout=20 -rss_limit_mb=2048 -print_final_stats=1 \
         -artifact_prefix="$BUILD/artifacts/$h-" "$corpus" "$BUILD/seeds/$h" \
         >"$BUILD/long-$h.log" 2>&1; then
@@ -33,6 +36,7 @@ for h in "${HARNESSES[@]}"; do
         result="FAILED (see $BUILD/long-$h.log)"
         status=1
     fi
+    rm -rf "$tmp"
     runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$BUILD/long-$h.log" | grep -o '[0-9]*$' || true)
     echo "$h: ${runs:-?} executions in ${SECONDS_EACH} s, corpus $before -> $(ls "$corpus" | wc -l), $result"
 done

@@ -19,13 +19,24 @@ command -v "$CXX" >/dev/null || { CC=clang-14; CXX=clang++-14; }
 SANITIZE="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined"
 # Line tables are enough for the reports and keep the compile and link short.
 FLAGS="-O1 -gline-tables-only -fno-omit-frame-pointer $SANITIZE"
-cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=None -DROVANA_FUZZ=ON \
-    -DCMAKE_C_COMPILER="$CC" -DCMAKE_CXX_COMPILER="$CXX" \
-    -DCMAKE_C_FLAGS="$FLAGS" -DCMAKE_CXX_FLAGS="$FLAGS" \
-    -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
+configure() {
+    cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=None -DROVANA_FUZZ=ON \
+        -DCMAKE_UNITY_BUILD="$1" \
+        -DCMAKE_C_COMPILER="$CC" -DCMAKE_CXX_COMPILER="$CXX" \
+        -DCMAKE_C_FLAGS="$FLAGS" -DCMAKE_CXX_FLAGS="$FLAGS" \
+        -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
+}
 jobs=$(nproc)
 [ "$jobs" -gt 3 ] && jobs=3
-cmake --build "$BUILD" --target rovana_fuzz -j"$jobs"
+# Unity batches parse the Qt headers once per batch instead of once per file: the build takes
+# about half the time. Sources that clash in a batch (same-named file-local helpers) fail it;
+# then the build goes on file by file, and tests/fuzz/CMakeLists.txt should list the target.
+configure ON
+if ! cmake --build "$BUILD" --target rovana_fuzz -j"$jobs"; then
+    echo "fuzz-inputs: the unity build failed; building file by file" >&2
+    configure OFF
+    cmake --build "$BUILD" --target rovana_fuzz -j"$jobs"
+fi
 FUZZER="$BUILD/tests/fuzz/rovana_fuzz"
 
 # Seed corpora: the kept seeds and regression inputs of each harness, and the shipped files
@@ -59,16 +70,22 @@ for h in "${HARNESSES[@]}"; do
 done
 [ "${FUZZ_BUILD_ONLY:-0}" = 1 ] && exit 0
 
+fuzz_tmp_base() {
+    if [ -d /dev/shm ] && [ -w /dev/shm ]; then echo /dev/shm; else mkdir -p "$BUILD/tmp" && echo "$BUILD/tmp"; fi
+}
+
 export ASAN_OPTIONS="abort_on_error=1:detect_leaks=1"
 export LSAN_OPTIONS="suppressions=$ROOT/tests/fuzz/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 run() {
     local h="$1" corpus="$BUILD/corpus-ci/$1"
-    rm -rf "$corpus" "$BUILD/tmp/$h"
-    mkdir -p "$corpus" "$BUILD/artifacts" "$BUILD/tmp/$h"
-    # The harnesses' app folder goes below the build folder, so that even a crash leaves
-    # nothing in the system's temporary folder.
-    if TMPDIR="$BUILD/tmp/$h" ROVANA_FUZZ_HARNESS="$h" "$FUZZER" -seed=1 -runs="$RUNS" -max_total_time="$SECONDS_CAP" \
+    rm -rf "$corpus"
+    mkdir -p "$corpus" "$BUILD/artifacts"
+    # The harnesses' app folder lives in a folder of the run's own, removed even after a
+    # crash; in memory where possible, since the pages save through fsync.
+    local tmp
+    tmp="$(mktemp -d "$(fuzz_tmp_base)/rovana-fuzz-$h-XXXXXX")"
+    if TMPDIR="$tmp" ROVANA_FUZZ_HARNESS="$h" "$FUZZER" -seed=1 -runs="$RUNS" -max_total_time="$SECONDS_CAP" \
         -max_len=4096 -timeout=20 -rss_limit_mb=2048 -print_final_stats=1 \
         -artifact_prefix="$BUILD/artifacts/$h-" "$corpus" "$BUILD/seeds/$h" \
         >"$BUILD/$h.log" 2>&1; then
@@ -76,8 +93,10 @@ run() {
     else
         echo "$h: FAILED"
         tail -n 60 "$BUILD/$h.log"
+        rm -rf "$tmp"
         return 1
     fi
+    rm -rf "$tmp"
 }
 # Two harnesses at a time: CI has two cores.
 failed=0

@@ -39,12 +39,6 @@ bool finiteSamples(const GraphicsView& view, QString& failure)
     return true;
 }
 
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 }
 
 bool fuzzDrawingFile(const QByteArray& input, QString& failure)
@@ -59,10 +53,10 @@ bool fuzzDrawingFile(const QByteArray& input, QString& failure)
     view.saveDrawing(once);
     view.loadDrawing(once);
     view.saveDrawing(twice);
-    if (readAll(once) != readAll(twice)) {
+    if (readFuzzFile(once) != readFuzzFile(twice)) {
         failure = QStringLiteral("saved \"%1\", read back and saved \"%2\"")
-                      .arg(QString::fromLatin1(readAll(once).left(2000)),
-                          QString::fromLatin1(readAll(twice).left(2000)));
+                      .arg(QString::fromLatin1(readFuzzFile(once).left(2000)),
+                          QString::fromLatin1(readFuzzFile(twice).left(2000)));
         return false;
     }
     return true;

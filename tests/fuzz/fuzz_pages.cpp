@@ -8,8 +8,6 @@
 #include "teach/wndteach.h"
 #include "teach/wndteachform.h"
 
-#include <QFile>
-
 #include <cmath>
 
 bool fuzzPanelFile(const QByteArray& input, QString& failure)
@@ -44,12 +42,6 @@ bool fuzzPanelFile(const QByteArray& input, QString& failure)
 }
 
 namespace {
-
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 }
 
@@ -89,8 +81,8 @@ bool fuzzPointFile(const QByteArray& input, QString& failure)
         failure = QStringLiteral("a saved table does not load again");
         return false;
     }
-    const QByteArray first = readAll(once);
-    const QByteArray second = readAll(twice);
+    const QByteArray first = readFuzzFile(once);
+    const QByteArray second = readFuzzFile(twice);
     if (first != second || page->form()->tableWidget->rowCount() != rows) {
         failure = QStringLiteral("saved \"%1\", read back and saved \"%2\"")
                       .arg(QString::fromUtf8(first.left(2000)), QString::fromUtf8(second.left(2000)));

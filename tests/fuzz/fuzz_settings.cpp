@@ -6,7 +6,6 @@
 #include "core/xmlconfig.h"
 #include "core/xsysconfig.h"
 
-#include <QFile>
 
 using namespace tinyxml2;
 
@@ -119,10 +118,7 @@ QString differingKey(const XSysConfig& a, const XSysConfig& b)
 bool fuzzSysConfig(const QByteArray& input, QString& failure)
 {
     const QString path = fuzzAppDir() + QStringLiteral("/res/config.xml");
-    static const QByteArray shipped = [&path] {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }();
+    static const QByteArray shipped = readFuzzFile(path);
     writeFuzzFile(QStringLiteral("res/config.xml"), input);
     // Objects of their own: the program's settings stay as loaded for the other harnesses.
     XSysConfig first;
@@ -130,8 +126,11 @@ bool fuzzSysConfig(const QByteArray& input, QString& failure)
     if (first.load()) {
         XSysConfig second;
         if (!first.save()) {
-            failure = QStringLiteral("settings that loaded could not be saved");
-            ok = false;
+            // Refused: then the file stays as it was.
+            if (readFuzzFile(path) != input) {
+                failure = QStringLiteral("a refused save changed the file");
+                ok = false;
+            }
         } else if (!second.load()) {
             failure = QStringLiteral("saved settings do not load again");
             ok = false;

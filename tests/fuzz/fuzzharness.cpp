@@ -100,6 +100,12 @@ QStringList receivedLines(const QByteArray& input)
     return lines;
 }
 
+QByteArray readFuzzFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 QString writeFuzzFile(const QString& relativePath, const QByteArray& input)
 {
     const QString path = fuzzAppDir() + QLatin1Char('/') + relativePath;

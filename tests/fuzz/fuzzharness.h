@@ -35,6 +35,9 @@ void stopFuzzHarnesses();
 // Received bytes as the serial link hands them on: one line per line feed, UTF-8.
 QStringList receivedLines(const QByteArray& input);
 
+// A whole file, or nothing when it does not open.
+QByteArray readFuzzFile(const QString& path);
+
 // Writes the input as a file of the app folder (relative path) and answers its path.
 QString writeFuzzFile(const QString& relativePath, const QByteArray& input);
 
