@@ -6,7 +6,6 @@
 #include "core/xmlconfig.h"
 #include "core/xsysconfig.h"
 
-
 using namespace tinyxml2;
 
 bool fuzzXmlConfig(const QByteArray& input, QString& failure)
@@ -22,7 +21,8 @@ bool fuzzXmlConfig(const QByteArray& input, QString& failure)
     }
     // An empty part stands for the first child of any name.
     if (xml.find(QString()) != xml.root()->FirstChildElement()
-        || xml.find(QStringLiteral(".")) != findElementPath(xml.root()->FirstChildElement(), QString())) {
+        || xml.find(QStringLiteral("."))
+            != findElementPath(xml.root()->FirstChildElement(), QString())) {
         failure = QStringLiteral("an empty path part is not the first child");
         return false;
     }
