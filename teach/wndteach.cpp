@@ -299,7 +299,9 @@ void WndTeach::writeRow(const TeachPoint& point, int row)
     motionLayout->addWidget(motion);
     modeLabel->setText(point.mode == 1 ? tr("COORD MODE") : tr("JOINT MODE"));
     motion->setEnabled(point.mode != 0);
-    motion->setCurrentIndex(point.motion);
+    // A motion the selector lacks (a damaged file) shows, plays and saves as the first one,
+    // never as "-1", which would read back as another motion.
+    motion->setCurrentIndex(point.motion >= 0 && point.motion < motion->count() ? point.motion : 0);
     table->setCellWidget(row, ColMotion, motionCell);
     connect(motion, SIGNAL(currentIndexChanged(int)), this, SLOT(onComboboxModelChanged(int)));
 
