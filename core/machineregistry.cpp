@@ -55,4 +55,8 @@ QMachine* MachineRegistry::findMachine(const QString& name) const
     return m_machines.value(name, nullptr);
 }
 
-QMachine* MachineRegistry::currentMachine() const { return findMachine(m_currentName); }
+QMachine* MachineRegistry::currentMachine() const
+{
+    // No machine is current until one is chosen, even when the list holds one without a name.
+    return m_currentName.isEmpty() ? nullptr : findMachine(m_currentName);
+}

@@ -187,6 +187,14 @@ bool XSysConfig::save()
 
     XMLPrinter printer(nullptr, false);
     doc.Print(&printer);
+    // The reader tolerates some damage that it cannot read back once printed (stray text
+    // beside the root element): such a file is left as it was rather than made unreadable.
+    XMLDocument check(true, PRESERVE_WHITESPACE);
+    if (check.Parse(printer.CStr()) != XML_SUCCESS) {
+        g_AppLog.log("config save failed: the saved settings would not load again ("
+            + QString::fromUtf8(check.ErrorStr()) + ")");
+        return false;
+    }
     // Written to a temporary file and renamed, so a crash or a full disk keeps the old file.
     QSaveFile file(m_path);
     // A locked-down install may leave the file writable in a folder that is not: there the

@@ -496,29 +496,33 @@ void GraphicsView::convertSceneToPoints()
         return;
     }
 
-    QFile svg(svgPath);
-    if (svg.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        QByteArray pathData;
-        QXmlStreamReader xml(&svg);
-        while (!xml.atEnd() && !xml.hasError()) {
-            xml.readNext();
-            if (xml.isStartElement() && xml.name() == QLatin1String("path")) {
-                const QStringRef d = xml.attributes().value(QLatin1String("d"));
-                if (!d.isEmpty()) {
-                    pathData = d.toUtf8();
-                    break;
-                }
-            }
-        }
-        svg.close();
+    if (QFile(svgPath).open(QIODevice::ReadOnly | QIODevice::Text)) {
         GcodeGenerator generator;
         generator.setFlag(0);
-        generator.generate(pathData.constData(), gcode.toUtf8().constData(), QTransform());
+        generator.generate(tracedPathData(svgPath).constData(), gcode.toUtf8().constData(),
+            QTransform());
     }
     if (loadGcodePoints(gcode))
         g_AppLog.logf("Open GCode File Success.");
     else
         g_AppLog.logf("Open GCode File Error.");
+}
+
+QByteArray GraphicsView::tracedPathData(const QString& svgPath)
+{
+    QFile svg(svgPath);
+    if (!svg.open(QIODevice::ReadOnly | QIODevice::Text))
+        return QByteArray();
+    QXmlStreamReader xml(&svg);
+    while (!xml.atEnd() && !xml.hasError()) {
+        xml.readNext();
+        if (xml.isStartElement() && xml.name() == QLatin1String("path")) {
+            const QStringRef d = xml.attributes().value(QLatin1String("d"));
+            if (!d.isEmpty())
+                return d.toUtf8();
+        }
+    }
+    return QByteArray();
 }
 
 QString GraphicsView::stripComments(QString line, bool once)

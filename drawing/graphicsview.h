@@ -79,6 +79,10 @@ public:
     static QString tracedSvgPath();
     static QString gcodePath();
 
+    // The path data of the first "path" element with a non-empty "d" in the traced SVG; empty
+    // when there is none or the file does not open.
+    static QByteArray tracedPathData(const QString& svgPath);
+
     // The comment removal of a G-code line: each "(" ... ")" pair in turn, once when `once`.
     static QString stripComments(QString line, bool once = false);
 

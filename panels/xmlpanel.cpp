@@ -17,6 +17,9 @@
 #include <QStyledItemDelegate>
 #include <QToolButton>
 
+#include <cmath>
+#include <limits>
+
 using namespace tinyxml2;
 using PanelFormat::general;
 using PanelFormat::toNumber;
@@ -57,7 +60,10 @@ QString attributeText(const XMLElement* element, const char* name)
 
 float attributeFloat(const XMLElement* element, const char* name)
 {
-    return float(toNumber(attributeText(element, name)));
+    // A number beyond the float range is no number for a float field: it would become an
+    // infinite offset or limit (and the conversion itself is undefined).
+    const double value = toNumber(attributeText(element, name));
+    return std::fabs(value) <= double(std::numeric_limits<float>::max()) ? float(value) : 0.0f;
 }
 
 bool isPlainLineEdit(const QWidget* w)

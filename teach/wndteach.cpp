@@ -299,7 +299,9 @@ void WndTeach::writeRow(const TeachPoint& point, int row)
     motionLayout->addWidget(motion);
     modeLabel->setText(point.mode == 1 ? tr("COORD MODE") : tr("JOINT MODE"));
     motion->setEnabled(point.mode != 0);
-    motion->setCurrentIndex(point.motion);
+    // A motion the selector lacks (a damaged file) shows, plays and saves as the first one,
+    // never as "-1", which would read back as another motion.
+    motion->setCurrentIndex(point.motion >= 0 && point.motion < motion->count() ? point.motion : 0);
     table->setCellWidget(row, ColMotion, motionCell);
     connect(motion, SIGNAL(currentIndexChanged(int)), this, SLOT(onComboboxModelChanged(int)));
 
@@ -320,12 +322,6 @@ void WndTeach::writeRow(const TeachPoint& point, int row)
             SLOT(OnTableTriggerChanged(QComboBoxEx*, const QString&)));
     }
 
-    if (point.accessory == tr("None")) {
-        auto* empty = new QTableWidgetItem();
-        empty->setFlags(empty->flags() & ~Qt::ItemIsEditable);
-        table->setItem(row, ColAccessoryValue, empty);
-    }
-
     auto* accessory = new QComboBoxEx();
     accessory->setObjectName(QStringLiteral("comBoxSlider"));
     accessory->setEditable(false);
@@ -333,7 +329,15 @@ void WndTeach::writeRow(const TeachPoint& point, int row)
         accessory->addItem(ui->boxSlider->itemText(i));
     accessory->setCurrentText(point.accessory);
     table->setCellWidget(row, ColAccessory, accessory);
-    setAccessoryValueWidget(row, point.accessory, point.accessoryValues);
+    // The value editors follow the accessory the row shows: a name the list lacks (a file of
+    // another machine) shows the first entry, and must not keep editors and values of its own.
+    const QString shown = accessory->currentText();
+    if (shown == tr("None")) {
+        auto* empty = new QTableWidgetItem();
+        empty->setFlags(empty->flags() & ~Qt::ItemIsEditable);
+        table->setItem(row, ColAccessoryValue, empty);
+    }
+    setAccessoryValueWidget(row, shown, point.accessoryValues);
     connect(accessory, SIGNAL(sigIndexChanged(QComboBoxEx*, const QString&)), this,
         SLOT(OnComboBoxExSlider(QComboBoxEx*, const QString&)));
 

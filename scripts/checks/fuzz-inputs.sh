@@ -1,0 +1,116 @@
+#!/usr/bin/env bash
+# libFuzzer over every reader of outside input (tests/fuzz/): the settings files, the XML
+# reader, device replies, panel, point, drawing and nc files, the traced SVG and Modbus TCP
+# frames. One clang build of the libraries the harnesses need (build-fuzz-inputs/, with
+# AddressSanitizer and UndefinedBehaviorSanitizer), then a bounded run per harness: a fixed
+# seed, FUZZ_RUNS executions (default 600) and FUZZ_SECONDS at most (default 20) each, two
+# harnesses at a time. FUZZ_BUILD_ONLY=1 stops after the build and the seed corpora
+# (tools/fuzz-long.sh uses that).
+set -euo pipefail
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+BUILD="$ROOT/build-fuzz-inputs"
+RUNS="${FUZZ_RUNS:-600}"
+SECONDS_CAP="${FUZZ_SECONDS:-20}"
+export CCACHE_BASEDIR="$ROOT" CCACHE_NOHASHDIR=1
+
+CC=clang
+CXX=clang++
+command -v "$CXX" >/dev/null || { CC=clang-14; CXX=clang++-14; }
+SANITIZE="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined"
+# Line tables are enough for the reports and keep the compile and link short.
+FLAGS="-O1 -gline-tables-only -fno-omit-frame-pointer $SANITIZE"
+configure() {
+    cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=None -DROVANA_FUZZ=ON \
+        -DCMAKE_UNITY_BUILD="$1" \
+        -DCMAKE_C_COMPILER="$CC" -DCMAKE_CXX_COMPILER="$CXX" \
+        -DCMAKE_C_FLAGS="$FLAGS" -DCMAKE_CXX_FLAGS="$FLAGS" \
+        -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
+}
+jobs=$(nproc)
+[ "$jobs" -gt 3 ] && jobs=3
+# Unity batches parse the Qt headers once per batch instead of once per file: the build takes
+# about half the time. Sources that clash in a batch (same-named file-local helpers) fail it;
+# then the build goes on file by file, and tests/fuzz/CMakeLists.txt should list the target.
+configure ON
+if ! cmake --build "$BUILD" --target rovana_fuzz -j"$jobs"; then
+    echo "fuzz-inputs: the unity build failed; building file by file" >&2
+    configure OFF
+    cmake --build "$BUILD" --target rovana_fuzz -j"$jobs"
+fi
+FUZZER="$BUILD/tests/fuzz/rovana_fuzz"
+
+# Seed corpora: the kept seeds and regression inputs of each harness, and the shipped files
+# it reads.
+HARNESSES=(xmlconfig sysconfig machines armreply paramreply panelfile pointfile drawingfile
+    ncprogram tracedsvg modbus)
+shipped() {
+    local app="$ROOT/res/app"
+    case "$1" in
+    xmlconfig) find "$app" -maxdepth 2 -name '*.xml' ;;
+    sysconfig) echo "$app/config.xml" ;;
+    machines) echo "$app/config_m.xml" ;;
+    panelfile) ls "$app"/*/Angle.xml "$app"/*/Cartesian.xml ;;
+    pointfile) find "$app/example/teaching" -name '*.pmt' ;;
+    tracedsvg) find "$app/samples" -name '*.svg' ;;
+    ncprogram) find "$app" -name '*.gcode' ;;
+    esac
+}
+for h in "${HARNESSES[@]}"; do
+    seeds="$BUILD/seeds/$h"
+    rm -rf "$seeds"
+    mkdir -p "$seeds"
+    for kind in seeds regressions; do
+        [ -d "$ROOT/tests/fuzz/$h/$kind" ] && find "$ROOT/tests/fuzz/$h/$kind" -type f \
+            -exec cp {} "$seeds/" \;
+    done
+    n=0
+    while IFS= read -r file; do
+        [ -n "$file" ] && cp "$file" "$seeds/shipped$n-$(basename "$file")" && n=$((n + 1))
+    done < <(shipped "$h")
+done
+[ "${FUZZ_BUILD_ONLY:-0}" = 1 ] && exit 0
+
+fuzz_tmp_base() {
+    if [ -d /dev/shm ] && [ -w /dev/shm ]; then echo /dev/shm; else mkdir -p "$BUILD/tmp" && echo "$BUILD/tmp"; fi
+}
+
+export ASAN_OPTIONS="abort_on_error=1:detect_leaks=1"
+export LSAN_OPTIONS="suppressions=$ROOT/tests/fuzz/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+run() {
+    local h="$1" corpus="$BUILD/corpus-ci/$1"
+    rm -rf "$corpus"
+    mkdir -p "$corpus" "$BUILD/artifacts"
+    # The harnesses' app folder lives in a folder of the run's own, removed even after a
+    # crash; in memory where possible, since the pages save through fsync.
+    local tmp
+    tmp="$(mktemp -d "$(fuzz_tmp_base)/rovana-fuzz-$h-XXXXXX")"
+    if TMPDIR="$tmp" ROVANA_FUZZ_HARNESS="$h" "$FUZZER" -seed=1 -runs="$RUNS" -max_total_time="$SECONDS_CAP" \
+        -max_len=4096 -timeout=20 -rss_limit_mb=2048 -print_final_stats=1 \
+        -artifact_prefix="$BUILD/artifacts/$h-" "$corpus" "$BUILD/seeds/$h" \
+        >"$BUILD/$h.log" 2>&1; then
+        echo "$h: $(grep -m1 -o 'stat::number_of_executed_units: *[0-9]*' "$BUILD/$h.log" | grep -o '[0-9]*$') executions"
+    else
+        echo "$h: FAILED"
+        tail -n 60 "$BUILD/$h.log"
+        rm -rf "$tmp"
+        return 1
+    fi
+    rm -rf "$tmp"
+}
+# Two harnesses at a time: CI has two cores.
+failed=0
+pids=()
+names=()
+for h in "${HARNESSES[@]}"; do
+    run "$h" &
+    pids+=($!)
+    names+=("$h")
+    if [ ${#pids[@]} -ge 2 ]; then
+        wait "${pids[0]}" || failed=1
+        pids=("${pids[@]:1}")
+        names=("${names[@]:1}")
+    fi
+done
+for pid in "${pids[@]}"; do wait "$pid" || failed=1; done
+exit "$failed"
