@@ -7,6 +7,8 @@
 #include "core/xsysconfig.h"
 #include "mainwindow/mainwindow.h"
 #include "scripting/gcodewidget.h"
+#include "teach/wndteach.h"
+#include "teach/wndteachform.h"
 #include "tests/support/modalanswerer.h"
 #include "tests/support/tempappdir.h"
 #include "tests/support/testwaits.h"
@@ -14,6 +16,7 @@
 #include <QElapsedTimer>
 #include <QListWidget>
 #include <QRandomGenerator>
+#include <QTableWidget>
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextDocument>
@@ -114,6 +117,8 @@ private slots:
 
     void gcodePage_data();
     void gcodePage();
+    void teachPlayer_data();
+    void teachPlayer();
 
 private:
     bool connectDevice();
@@ -188,6 +193,9 @@ void TestDeviceFaults::gcodePage()
     QVERIFY(connectDevice());
 
     auto window = std::make_unique<MainWindow>();
+    // The test connects the devices itself: the window's scan on a port's arrival would close
+    // and reopen the port under a running stream at a moment of the system's choosing.
+    QObject::disconnect(&g_QSerial, &QSerial::sigOnDeviceChanged, window.get(), nullptr);
     window->show();
     GcodeWidget* page = window->gcodePage();
     QVERIFY(page);
@@ -299,14 +307,142 @@ void TestDeviceFaults::gcodePage()
     page->form()->textBrowserResult->clear();
     page->form()->btnStart->click();
     QVERIFY(pageIdle(*page));
-    // The window may query the version of the device that came up; those are its own lines.
-    Lines again = m_arm->receivedLines();
-    again.removeAll("$v");
-    QCOMPARE(again.join('|'), Program.join('|'));
+    QCOMPARE(m_arm->receivedLines().join('|'), Program.join('|'));
     QCOMPARE(logOf(*page).size(), 2 * Program.size());
 
     // The window closes within the bound.
     clock.restart();
+    window->close();
+    window.reset();
+    QVERIFY2(clock.elapsed() < WaitBoundMs, "the window did not close within the bound");
+}
+
+void TestDeviceFaults::teachPlayer_data()
+{
+    QTest::addColumn<Fault>("fault");
+    QTest::addColumn<QByteArray>("word");
+    QTest::addColumn<bool>("ends");
+    QTest::newRow("teaching player x hang-up") << HangUp << QByteArray() << true;
+    QTest::newRow("teaching player x garbage") << Garbage << QByteArray() << false;
+    QTest::newRow("teaching player x lost ok") << LostOk << QByteArray() << true;
+    // The player's own stop words; "Error" is not among them and lets the run go on.
+    for (const char* word : { "error", "Locked", "limit triggered", "OUT OF WORKSPACE",
+             "Undefined feed", "fail", "Using reset", "Soft limit" }) {
+        QTest::newRow(qPrintable(QString("teaching player x stop word \"%1\"").arg(word)))
+            << StopWord << QByteArray(word) << true;
+    }
+    QTest::newRow("teaching player x \"Error\", no stop word of its own")
+        << StopWord << QByteArray("Error") << false;
+}
+
+void TestDeviceFaults::teachPlayer()
+{
+    QFETCH(Fault, fault);
+    QFETCH(QByteArray, word);
+    QFETCH(bool, ends);
+
+    m_dir.reset(new TempAppDir(TempAppDir::ShippedResources));
+    QVERIFY(m_dir->isValid());
+    QVERIFY(g_SysConfig.load());
+    g_MachineRegistry.setCurrentName(QString());
+    MainWindow::resetDeviceRunState();
+    QVERIFY(connectDevice());
+    auto window = std::make_unique<MainWindow>();
+    // The test connects the devices itself: the window's scan on a port's arrival would close
+    // and reopen the port under a running stream at a moment of the system's choosing.
+    QObject::disconnect(&g_QSerial, &QSerial::sigOnDeviceChanged, window.get(), nullptr);
+    window->show();
+    WndTeach* page = window->teachPage();
+    QVERIFY(page);
+    QTableWidget* table = page->form()->tableWidget;
+    for (int i = 1; i <= 3; ++i) {
+        TeachPoint p;
+        p.values[0] = float(i);
+        p.values[6] = 2000;
+        p.trigger = QStringLiteral("None");
+        p.accessory = QStringLiteral("None");
+        page->appendRow(p);
+    }
+    QCOMPARE(table->rowCount(), 3);
+    table->setCurrentCell(2, 0);
+
+    // The fault strikes the second row's line.
+    switch (fault) {
+    case HangUp:
+        m_arm->setReplyToLine(2, SimReply { {}, 0, 0, true });
+        break;
+    case Garbage:
+        m_arm->setReplyToLine(2,
+            SimReply::raw({ garbage(), "\xff\xfe\xc3\x28\xed\xa0\x80", QByteArray(1 << 20, '#'),
+                "\r\nok\r\n" }));
+        break;
+    case LostOk:
+        m_arm->setReplyToLine(2, SimReply::silence());
+        break;
+    case StopWord:
+        m_arm->setReplyToLine(
+            2, ends ? SimReply::lines({ word + " 22" }) : SimReply::lines({ word + " 22", "ok" }));
+        break;
+    }
+    ModalAnswerer answerer;
+    const bool locked = word == "Locked";
+    if (locked)
+        answerer.reject();
+
+    // A lost "ok" is waited for until the user stops the run.
+    m_arm->clearReceived();
+    QTimer watch;
+    if (fault == LostOk) {
+        connect(&watch, &QTimer::timeout, page, [&] {
+            if (m_arm->receivedLines().size() >= 2) {
+                watch.stop();
+                page->form()->BtnStop->click();
+            }
+        });
+        watch.start(10);
+    }
+    page->form()->BtnRun->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!page->isRunning(), WaitBoundMs);
+    watch.stop();
+
+    if (ends) {
+        // The run ends on the struck row, selected; a hang-up leaves no port for the query.
+        QCOMPARE(table->currentRow(), 1);
+        const int expected = fault == HangUp ? 2 : 3;
+        QVERIFY(m_arm->waitForLines(expected, WaitBoundMs));
+        const Lines received = m_arm->receivedLines();
+        QVERIFY2(received.size() == expected, received.join('|').constData());
+        if (fault != HangUp)
+            QCOMPARE(received.last(), QByteArray("?"));
+        else
+            QVERIFY(!g_QSerial.isOpen());
+    } else {
+        QVERIFY(m_arm->waitForLines(4, WaitBoundMs));
+        const Lines received = m_arm->receivedLines();
+        QVERIFY2(received.size() == 4 && received.last() == "?", received.join('|').constData());
+    }
+    if (locked) {
+        QVERIFY(answerer.waitUntilAnswered(WaitBoundMs));
+        QCOMPARE(answerer.last().className, QStringLiteral("OperateTip"));
+    }
+    QStringList dialogs;
+    for (const ModalAnswerer::Seen& seen : answerer.unexpected()) {
+        if (!locked || seen.className != QLatin1String("OperateTip"))
+            dialogs << seen.className + QLatin1Char(' ') + seen.text;
+    }
+    QVERIFY2(dialogs.isEmpty(), qPrintable(dialogs.join('\n')));
+
+    // A fresh device: a whole run again, three rows and the status query.
+    QVERIFY(connectDevice());
+    table->setCurrentCell(0, 0);
+    page->form()->BtnRun->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!page->isRunning(), WaitBoundMs);
+    QVERIFY(m_arm->waitForLines(4, WaitBoundMs));
+    const Lines again = m_arm->receivedLines();
+    QVERIFY2(again.size() == 4 && again.last() == "?", again.join('|').constData());
+
+    QElapsedTimer clock;
+    clock.start();
     window->close();
     window.reset();
     QVERIFY2(clock.elapsed() < WaitBoundMs, "the window did not close within the bound");

@@ -173,6 +173,12 @@ void SimDevice::setReply(const QByteArray& line, const SimReply& reply)
     setReplies(line, { reply });
 }
 
+void SimDevice::setReplyToLine(int number, const SimReply& reply)
+{
+    std::lock_guard<std::mutex> g(m_lock);
+    m_numbered.insert(m_lineCount + number, reply);
+}
+
 void SimDevice::removeReply(const QByteArray& line)
 {
     std::lock_guard<std::mutex> g(m_lock);
@@ -514,11 +520,18 @@ void SimDevice::handleLine(const QByteArray& line)
 {
     SimReply reply;
     {
-        std::lock_guard<std::mutex> g(m_lock);
+        std::unique_lock<std::mutex> lock(m_lock);
         m_lines.append(line);
+        ++m_lineCount;
         m_received.notify_all();
         if (m_silent)
             return;
+        if (m_numbered.contains(m_lineCount)) {
+            reply = m_numbered.take(m_lineCount);
+            lock.unlock();
+            perform(reply);
+            return;
+        }
         // "$<key>=<value>" stores a listed setting; the reply is the usual one.
         const int eq = line.indexOf('=');
         bool isKey = false;

@@ -76,6 +76,9 @@ public:
     void setReplies(const QByteArray& line, const QList<SimReply>& replies);
     void setReply(const QByteArray& line, const SimReply& reply);
     void removeReply(const QByteArray& line);
+    // The number-th line received from now on (1 for the next) gets this reply instead of its
+    // usual one, once: for streams whose lines are told apart by their place, not their text.
+    void setReplyToLine(int number, const SimReply& reply);
     void setDefaultReply(const SimReply& reply);
     // Every received line is recorded and answered with nothing.
     void setSilent(bool silent);
@@ -146,6 +149,8 @@ private:
     std::chrono::steady_clock::time_point m_epoch = std::chrono::steady_clock::now();
     Model m_model = Kelvary;
     QHash<QByteArray, Rule> m_rules;
+    QMap<qint64, SimReply> m_numbered; // keyed by the running count of received lines
+    qint64 m_lineCount = 0; // every line received, not reset by clearReceived()
     SimReply m_default;
     bool m_silent = false;
     SimStatus m_status;
