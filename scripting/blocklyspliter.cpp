@@ -10,6 +10,7 @@
 #include "panels/controlboxwidget.h"
 #include "panels/xmlpanel.h"
 #include "scripting/blocklyconvert.h"
+#include "scripting/examplesmenu.h"
 #include "scripting/localwebpage.h"
 #include "scripting/scriptwnd.h"
 
@@ -258,16 +259,8 @@ QString BlocklySpliter::examplesFolder()
 
 void BlocklySpliter::buildExamplesMenu()
 {
-    const QFileInfoList entries
-        = QDir(examplesFolder())
-              .entryInfoList(QStringList { QStringLiteral("*.blockly") }, QDir::Files, QDir::Time);
-    for (const QFileInfo& entry : entries) {
-        QAction* action = exampleMenu.addAction(entry.baseName());
-        action->setProperty("FilePath", entry.absoluteFilePath());
-        connect(action, &QAction::triggered, this, &BlocklySpliter::onActionExampleTriggered);
-    }
-    ui.BtnNew->setMenu(&exampleMenu);
-    ui.BtnNew->setPopupMode(QToolButton::MenuButtonPopup);
+    attachExamplesMenu(ui.BtnNew, exampleMenu, examplesFolder(), QStringLiteral("*.blockly"), this,
+        &BlocklySpliter::onActionExampleTriggered);
 }
 
 void BlocklySpliter::fitView()

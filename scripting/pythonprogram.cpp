@@ -9,6 +9,7 @@
 #include "core/xsysconfig.h"
 #include "panels/controlboxwidget.h"
 #include "scripting/codeeditor.h"
+#include "scripting/examplesmenu.h"
 #include "scripting/myhighlighter.h"
 #include "scripting/pythonengine.h"
 #include "scripting/scriptreplies.h"
@@ -276,16 +277,8 @@ void Pythonprogram::loadApiTree()
 
 void Pythonprogram::buildExamplesMenu()
 {
-    const QFileInfoList entries
-        = QDir(examplesFolder())
-              .entryInfoList(QStringList { QStringLiteral("*.py") }, QDir::Files, QDir::Time);
-    for (const QFileInfo& entry : entries) {
-        QAction* action = m_examplesMenu.addAction(entry.baseName());
-        action->setProperty("FilePath", entry.absoluteFilePath());
-        connect(action, &QAction::triggered, this, &Pythonprogram::onActionExampleTriggered);
-    }
-    ui.BtnNew->setMenu(&m_examplesMenu);
-    ui.BtnNew->setPopupMode(QToolButton::MenuButtonPopup);
+    attachExamplesMenu(ui.BtnNew, m_examplesMenu, examplesFolder(), QStringLiteral("*.py"), this,
+        &Pythonprogram::onActionExampleTriggered);
 }
 
 void Pythonprogram::newScript()
