@@ -8,28 +8,9 @@ BUILD="$ROOT/build-fuzz-blocklyconvert"
 RUNS="${FUZZ_RUNS:-40000}"
 mkdir -p "$BUILD/obj" "$BUILD/corpus" "$BUILD/seeds"
 
-CXX=clang++
-command -v "$CXX" >/dev/null || CXX=clang++-14
-LAUNCHER=()
-command -v ccache >/dev/null && LAUNCHER=(ccache)
-export CCACHE_BASEDIR="$ROOT" CCACHE_NOHASHDIR=1
-
-SANITIZE=(-fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined)
-read -r -a QT_CFLAGS <<<"$(pkg-config --cflags Qt5Core Qt5Gui Qt5Widgets)"
-read -r -a QT_LIBS <<<"$(pkg-config --libs Qt5Core Qt5Gui Qt5Widgets)"
-SOURCES=(scripting/blocklyconvert.cpp tests/scripting/fuzz_blocklyconvert.cpp)
-
-objects=()
-pids=()
-for src in "${SOURCES[@]}"; do
-    obj="$BUILD/obj/$(basename "${src%.cpp}").o"
-    objects+=("$obj")
-    "${LAUNCHER[@]}" "$CXX" -std=c++17 -g -O1 -fPIC "${SANITIZE[@]}" -I"$ROOT" \
-        "${QT_CFLAGS[@]}" -c "$ROOT/$src" -o "$obj" &
-    pids+=($!)
-done
-for pid in "${pids[@]}"; do wait "$pid"; done
-"$CXX" "${SANITIZE[@]}" "${objects[@]}" "${QT_LIBS[@]}" -o "$BUILD/fuzz_blocklyconvert"
+. "$ROOT/scripts/fuzzbuild.sh"
+fuzz_build "$BUILD/fuzz_blocklyconvert" "Qt5Core Qt5Gui Qt5Widgets" "" \
+    scripting/blocklyconvert.cpp tests/scripting/fuzz_blocklyconvert.cpp
 
 cp "$ROOT"/tests/scripting/fixtures/pointfiles/*.pmt "$BUILD/seeds/"
 n=0

@@ -8,33 +8,12 @@ BUILD="$ROOT/build-fuzz-svgpath"
 RUNS="${FUZZ_RUNS:-10000}"
 mkdir -p "$BUILD/obj" "$BUILD/corpus" "$BUILD/seeds"
 
-CXX=clang++
-command -v "$CXX" >/dev/null || CXX=clang++-14
-LAUNCHER=()
-command -v ccache >/dev/null && LAUNCHER=(ccache)
-export CCACHE_BASEDIR="$ROOT" CCACHE_NOHASHDIR=1
-
-SANITIZE=(-fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined)
-read -r -a QT_CFLAGS <<<"$(pkg-config --cflags Qt5Core Qt5Gui)"
-read -r -a QT_LIBS <<<"$(pkg-config --libs Qt5Core Qt5Gui)"
+. "$ROOT/scripts/fuzzbuild.sh"
 SOURCES=(
     drawing/svgparser.cpp drawing/gcodecommand.cpp drawing/gcodegenerator.cpp drawing/biarc.cpp
     geometry/floatmath.cpp tests/drawing/fuzz_svgpath.cpp
 )
-
-objects=()
-pids=()
-for src in "${SOURCES[@]}"; do
-    obj="$BUILD/obj/$(basename "${src%.cpp}").o"
-    objects+=("$obj")
-    "${LAUNCHER[@]}" "$CXX" -std=c++17 -g -O1 -fPIC "${SANITIZE[@]}" -I"$ROOT" -I"$ROOT/tests/drawing" \
-        "${QT_CFLAGS[@]}" -c "$ROOT/$src" -o "$obj" &
-    pids+=($!)
-    # Two compilers at a time: the machine is shared.
-    if [ ${#pids[@]} -ge 2 ]; then wait "${pids[0]}"; pids=("${pids[@]:1}"); fi
-done
-for pid in "${pids[@]}"; do wait "$pid"; done
-"$CXX" "${SANITIZE[@]}" "${objects[@]}" "${QT_LIBS[@]}" -o "$BUILD/fuzz_svgpath"
+fuzz_build "$BUILD/fuzz_svgpath" "Qt5Core Qt5Gui" "-I$ROOT/tests/drawing" "${SOURCES[@]}"
 
 # One seed file per line of the test path data.
 n=0
