@@ -9,13 +9,13 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 SECONDS_EACH="${1:-60}"
 shift || true
 FUZZ_BUILD_ONLY=1 "$ROOT/scripts/checks/fuzz-inputs.sh"
-BUILD="$ROOT/build-fuzz-inputs"
+# shellcheck source=../scripts/sanitizebuild.sh
+source "$ROOT/scripts/sanitizebuild.sh"
+BUILD="$SANITIZE_BUILD"
 HARNESSES=("$@")
 [ ${#HARNESSES[@]} -eq 0 ] && HARNESSES=($(ls "$BUILD/seeds"))
 
-export ASAN_OPTIONS="abort_on_error=1:detect_leaks=1"
-export LSAN_OPTIONS="suppressions=$ROOT/tests/fuzz/lsan.supp:print_suppressions=0"
-export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+export "${SANITIZE_ENV[@]}"
 mkdir -p "$BUILD/artifacts"
 status=0
 for h in "${HARNESSES[@]}"; do

@@ -1,42 +1,19 @@
 #!/usr/bin/env bash
 # libFuzzer over every reader of outside input (tests/fuzz/): the settings files, the XML
 # reader, device replies, panel, point, drawing and nc files, the traced SVG and Modbus TCP
-# frames. One clang build of the libraries the harnesses need (build-fuzz-inputs/, with
+# frames. One clang build of the libraries the harnesses need (scripts/sanitizebuild.sh, with
 # AddressSanitizer and UndefinedBehaviorSanitizer), then a bounded run per harness: a fixed
 # seed, FUZZ_RUNS executions (default 600) and FUZZ_SECONDS at most (default 20) each, two
 # harnesses at a time. FUZZ_BUILD_ONLY=1 stops after the build and the seed corpora
 # (tools/fuzz-long.sh uses that).
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
-BUILD="$ROOT/build-fuzz-inputs"
+# shellcheck source=../sanitizebuild.sh
+source "$ROOT/scripts/sanitizebuild.sh"
+BUILD="$SANITIZE_BUILD"
 RUNS="${FUZZ_RUNS:-600}"
 SECONDS_CAP="${FUZZ_SECONDS:-20}"
-export CCACHE_BASEDIR="$ROOT" CCACHE_NOHASHDIR=1
-
-CC=clang
-CXX=clang++
-command -v "$CXX" >/dev/null || { CC=clang-14; CXX=clang++-14; }
-SANITIZE="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined"
-# Line tables are enough for the reports and keep the compile and link short.
-FLAGS="-O1 -gline-tables-only -fno-omit-frame-pointer $SANITIZE"
-configure() {
-    cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=None -DROVANA_FUZZ=ON \
-        -DCMAKE_UNITY_BUILD="$1" \
-        -DCMAKE_C_COMPILER="$CC" -DCMAKE_CXX_COMPILER="$CXX" \
-        -DCMAKE_C_FLAGS="$FLAGS" -DCMAKE_CXX_FLAGS="$FLAGS" \
-        -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
-}
-jobs=$(nproc)
-[ "$jobs" -gt 3 ] && jobs=3
-# Unity batches parse the Qt headers once per batch instead of once per file: the build takes
-# about half the time. Sources that clash in a batch (same-named file-local helpers) fail it;
-# then the build goes on file by file, and tests/fuzz/CMakeLists.txt should list the target.
-configure ON
-if ! cmake --build "$BUILD" --target rovana_fuzz -j"$jobs"; then
-    echo "fuzz-inputs: the unity build failed; building file by file" >&2
-    configure OFF
-    cmake --build "$BUILD" --target rovana_fuzz -j"$jobs"
-fi
+sanitize_build rovana_fuzz
 FUZZER="$BUILD/tests/fuzz/rovana_fuzz"
 
 # Seed corpora: the kept seeds and regression inputs of each harness, and the shipped files
@@ -74,9 +51,7 @@ fuzz_tmp_base() {
     if [ -d /dev/shm ] && [ -w /dev/shm ]; then echo /dev/shm; else mkdir -p "$BUILD/tmp" && echo "$BUILD/tmp"; fi
 }
 
-export ASAN_OPTIONS="abort_on_error=1:detect_leaks=1"
-export LSAN_OPTIONS="suppressions=$ROOT/tests/fuzz/lsan.supp:print_suppressions=0"
-export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+export "${SANITIZE_ENV[@]}"
 run() {
     local h="$1" corpus="$BUILD/corpus-ci/$1"
     rm -rf "$corpus"
