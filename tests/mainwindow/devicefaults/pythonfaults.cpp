@@ -144,8 +144,8 @@ void run(FaultBench& bench, const FaultCell& cell)
     if (stream == Download) {
         // The record holds every line the script sent, also those the device never got.
         const Lines recorded = outcome == Waits ? Head : Program;
-        QCOMPARE(bench.dir()->readFile(QStringLiteral("data/arm.gcode")),
-            recorded.join('\n') + '\n');
+        QCOMPARE(
+            bench.dir()->readFile(QStringLiteral("data/arm.gcode")), recorded.join('\n') + '\n');
     }
 
     const QStringList shown = outputOf(*page);
