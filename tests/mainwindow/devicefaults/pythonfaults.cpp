@@ -1,0 +1,190 @@
+// The Python page's run and download.
+#include "core/qserial.h"
+#include "scripting/codeeditor.h"
+#include "scripting/pythonprogram.h"
+#include "tests/mainwindow/devicefaults/faultbench.h"
+
+#include <QTextBrowser>
+#include <QTimer>
+#include <QToolButton>
+
+namespace {
+
+enum Stream { Run, Download };
+
+// What a fault does to the script: it goes on (the reply released its wait), it waits for an
+// "ok" until the user stops it, or it runs through without a link.
+enum Outcome { GoesOn, Waits, LinkLost };
+
+// Four command lines through the shipped API, then a text that shows the script went on.
+const QString Script = QStringLiteral("from kelvary import *\n"
+                                      "from PythonCallBack import receiveMessage\n"
+                                      "api=Kelvary()\n"
+                                      "api.move_to(200, 0, 150)\n"
+                                      "api.move_to(210, 10, 150)\n"
+                                      "api.gripper(True)\n"
+                                      "api.move_to(200, 0, 160)\n"
+                                      "receiveMessage('went on')\n");
+const Lines Program = { "M20 G90 G00 X200.00 Y0.00 Z150.00 A0.00 B0.00 C0.00 F2000.00",
+    "M20 G90 G00 X210.00 Y10.00 Z150.00 A0.00 B0.00 C0.00 F2000.00", "M3S1000",
+    "M20 G90 G00 X200.00 Y0.00 Z160.00 A0.00 B0.00 C0.00 F2000.00" };
+// The fault strikes the script's second line; the lines up to it arrive in every row.
+const Lines Head = Program.mid(0, 2);
+const QByteArray Open = "o120arm";
+const QByteArray Close = "o121";
+const QString Complete = QStringLiteral("python script execution complete.");
+
+Outcome outcomeOf(const FaultCell& cell)
+{
+    if (cell.fault == HangUp)
+        return LinkLost;
+    // "Error" is no stop word of the page: the line is shown and its "ok" still awaited.
+    if (cell.fault == LostOk || cell.word == "Error")
+        return Waits;
+    return GoesOn;
+}
+
+QStringList outputOf(Pythonprogram& page)
+{
+    const QString text = page.output()->toPlainText();
+    return text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
+}
+
+QToolButton* button(Pythonprogram& page, const char* name)
+{
+    return page.findChild<QToolButton*>(QLatin1String(name));
+}
+
+bool pageIdle(Pythonprogram& page)
+{
+    return !page.isRunning() && !button(page, "BtnRun")->isHidden()
+        && button(page, "BtnRun")->isEnabled() && button(page, "BtnDownload")->isEnabled()
+        && button(page, "BtnStop")->isHidden();
+}
+
+// Starts the stream and waits (events flowing: the script's writes are carried out on this
+// thread) until the run is over.
+bool runStream(Pythonprogram& page, Stream stream)
+{
+    button(page, stream == Run ? "BtnRun" : "BtnDownload")->click();
+    QDeadlineTimer deadline(WaitBoundMs);
+    while (page.isRunning() && !deadline.hasExpired())
+        QTest::qWait(5);
+    return !page.isRunning();
+}
+
+Lines framed(const Lines& lines, Stream stream, bool closed)
+{
+    if (stream == Run)
+        return lines;
+    return Lines({ Open }) + lines + (closed ? Lines({ Close }) : Lines());
+}
+
+void addRows()
+{
+    const QList<QPair<Stream, QString>> streams = { { Run, QStringLiteral("Python run") },
+        { Download, QStringLiteral("Python download") } };
+    for (const auto& s : streams) {
+        for (Fault fault : { HangUp, Garbage, LostOk })
+            faultRow("python", s.second, fault, {}, s.first);
+        // The page's own stop words and the device's start-up banner; "Error" is not among them.
+        for (const char* word : { "Locked", "limit triggered", "error", "OUT OF WORKSPACE",
+                 "Undefined", "fail", "Using reset", "Soft limit", "ROVANA Robot", "Error" })
+            faultRow("python", s.second, StopWord, word, s.first);
+    }
+}
+
+void run(FaultBench& bench, const FaultCell& cell)
+{
+    const Stream stream = Stream(cell.variant);
+    const Outcome outcome = outcomeOf(cell);
+    QVERIFY(bench.open());
+    Pythonprogram* page = bench.window()->pythonPage();
+    QVERIFY(page);
+    page->editor()->setPlainText(Script);
+    // A saved script downloads under its own name, without asking for one.
+    page->saveFile(bench.dir()->dataPath(QStringLiteral("arm.py")));
+    QCOMPARE(page->currentFile(), bench.dir()->dataPath(QStringLiteral("arm.py")));
+
+    SimDevice* arm = bench.arm();
+    const int struck = stream == Run ? 2 : 3;
+    arm->setReplyToLine(struck, faultReply(cell));
+    ModalAnswerer answerer;
+    const bool locked = cell.word == "Locked";
+    if (locked)
+        answerer.reject();
+
+    // A script that waits for an "ok" waits until the user stops it, once the device has the
+    // line and the page shows the reply, if any.
+    QTimer watch;
+    if (outcome == Waits) {
+        QObject::connect(&watch, &QTimer::timeout, page, [&] {
+            if (arm->receivedLines().size() >= struck
+                && page->output()->toPlainText().contains(QString::fromUtf8(cell.word))) {
+                watch.stop();
+                button(*page, "BtnStop")->click();
+            }
+        });
+        watch.start(10);
+    }
+    arm->clearReceived();
+    QVERIFY2(runStream(*page, stream), "the run did not end within the bound");
+    watch.stop();
+    QVERIFY(pageIdle(*page));
+
+    // Every line up to the fault arrived; a released script sends the rest, the box's program
+    // is closed unless the link is gone.
+    const Lines sent = outcome == GoesOn ? Program : Head;
+    const Lines expected = framed(sent, stream, outcome != LinkLost);
+    // The run may end before the device has read its last line.
+    QVERIFY(arm->waitForLines(expected.size(), WaitBoundMs));
+    QCOMPARE(arm->receivedLines().join('|'), expected.join('|'));
+    if (outcome == LinkLost)
+        QVERIFY(!g_QSerial.isOpen());
+    if (stream == Download) {
+        // The record holds every line the script sent, also those the device never got.
+        const Lines recorded = outcome == Waits ? Head : Program;
+        QCOMPARE(
+            bench.dir()->readFile(QStringLiteral("data/arm.gcode")), recorded.join('\n') + '\n');
+    }
+
+    const QStringList shown = outputOf(*page);
+    const QString all = shown.join('\n');
+    // The script does not wait for the "ok" of its last line: it may come after the end.
+    const int end = shown.lastIndexOf(Complete);
+    QVERIFY2(end >= 0 && shown.mid(end + 1).count(QStringLiteral("ok")) == shown.size() - end - 1,
+        qPrintable(all));
+    QVERIFY2(shown.contains(QStringLiteral("went on")) == (outcome != Waits), qPrintable(all));
+    QVERIFY2(shown.contains(QStringLiteral("Serial connection error")) == (outcome == LinkLost),
+        qPrintable(all));
+    QVERIFY2(shown.contains(QStringLiteral("Stop execution of Python.")) == (outcome == Waits),
+        qPrintable(all));
+    if (outcome == Waits)
+        QVERIFY2(shown.contains(QStringLiteral("The script was stopped.")), qPrintable(all));
+    // A stop word's line only releases the script; "Error" is shown like any other reply.
+    if (cell.fault == StopWord)
+        QCOMPARE(all.contains(QString::fromUtf8(cell.word)), outcome == Waits);
+
+    if (locked) {
+        QVERIFY(answerer.waitUntilAnswered(WaitBoundMs));
+        QCOMPARE(answerer.last().className, QStringLiteral("OperateTip"));
+    }
+    const QStringList dialogs = unexpectedDialogs(answerer, locked);
+    QVERIFY2(dialogs.isEmpty(), qPrintable(dialogs.join('\n')));
+
+    // A fresh device: the same stream runs whole again.
+    QVERIFY(bench.connectDevice());
+    QVERIFY2(runStream(*page, stream), "the run did not end within the bound");
+    const Lines whole = framed(Program, stream, true);
+    QVERIFY(bench.arm()->waitForLines(whole.size(), WaitBoundMs));
+    QCOMPARE(bench.arm()->receivedLines().join('|'), whole.join('|'));
+    const QStringList again = outputOf(*page);
+    QVERIFY2(again.contains(QStringLiteral("went on")) && again.contains(Complete),
+        qPrintable(again.join('\n')));
+
+    QVERIFY2(bench.closeWindow(), "the window did not close within the bound");
+}
+
+const FaultPageRegistration registration("python", addRows, run);
+
+}
