@@ -17,6 +17,10 @@
 
 #include <chrono>
 
+#ifdef Q_OS_UNIX
+#include <poll.h>
+#endif
+
 QSerial g_QSerial;
 
 namespace {
@@ -77,6 +81,8 @@ QSerial::QSerial()
     : decoder(QTextCodec::codecForName("UTF-8")->makeDecoder())
 {
     qRegisterMetaType<QextPortInfo>("QextPortInfo");
+    // A child, so that it moves with the link to the owner thread.
+    port.setParent(this);
 }
 
 QSerial::~QSerial()
@@ -557,6 +563,13 @@ void QSerial::onPortError(QSerialPort::SerialPortError error)
         return;
     if (closePending)
         return;
+    // The port also reports a read error when a readiness report finds nothing to read (another
+    // read of the port, such as the one inside a write wait, took the bytes first). The line is
+    // alive then and stays open.
+    if (error == QSerialPort::ReadError && !lineHungUp()) {
+        port.clearError();
+        return;
+    }
     closePending = true;
     g_AppLog.log(
         QStringLiteral("serial port %1 failed (%2); closing it")
@@ -570,6 +583,20 @@ void QSerial::onPortError(QSerialPort::SerialPortError error)
             closePending = false;
         },
         Qt::QueuedConnection);
+}
+
+bool QSerial::lineHungUp()
+{
+#ifdef Q_OS_UNIX
+    pollfd fd {};
+    fd.fd = int(port.handle());
+    fd.events = POLLIN;
+    if (fd.fd < 0 || ::poll(&fd, 1, 0) < 0)
+        return true;
+    return (fd.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+#else
+    return true;
+#endif
 }
 
 bool QSerial::probe(const QString& /*portName*/, QByteArray& reply)

@@ -118,6 +118,8 @@ private slots:
     void onPortError(QSerialPort::SerialPortError error);
 
 private:
+    // Whether the open port's line has really hung up (the system reports it gone).
+    bool lineHungUp();
     struct WriteResult {
         qint64 written = -1;
         bool flushed = false;

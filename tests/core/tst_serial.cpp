@@ -15,6 +15,7 @@
 #include "core/qserial.h"
 #include "tests/support/simdevice.h"
 #include "tests/support/tempappdir.h"
+#include "tests/support/testwaits.h"
 
 namespace {
 
@@ -771,6 +772,23 @@ private slots:
         QVERIFY(logText().contains("failed"));
         QVERIFY(logText().contains("closed while waiting for the reply to: G28"));
         QVERIFY(!serial.send("G0"));
+    }
+
+    // A read error on a live line (a readiness report that found the bytes already read) is
+    // not a hang-up: the port stays open and the next reply arrives.
+    void readErrorOnALiveLineKeepsThePortOpen()
+    {
+        SimDevice dev;
+        QSerial serial;
+        QVERIFY(openOwn(serial, dev));
+        auto* port = serial.findChild<QSerialPort*>();
+        QVERIFY(port);
+        emit port->errorOccurred(QSerialPort::ReadError);
+        QTest::qWait(50);
+        QVERIFY(serial.isOpen());
+        QByteArray reply;
+        QVERIFY(serial.sendAndWait("G0", reply, WaitBoundMs, "ok"));
+        QVERIFY(serial.isOpen());
     }
 
     void hangUpDuringASecretWriteLogsItMasked()
