@@ -8,6 +8,7 @@
 #include "scripting/scriptwnd.h"
 #include "tests/mainwindow/devicefaults/faultbench.h"
 
+#include <QFile>
 #include <QTextBrowser>
 #include <QTimer>
 #include <QToolButton>
@@ -165,6 +166,12 @@ void run(FaultBench& bench, const FaultCell& cell)
     QTRY_VERIFY_WITH_TIMEOUT(runEnded(*page), WaitBoundMs);
     QVERIFY(arm->waitForLines(expected(stream, Program).size(), WaitBoundMs));
     QCOMPARE(arm->receivedLines(), expected(stream, Program));
+    if (stream == Download) {
+        // The download keeps its program beside the block file.
+        QFile record(bench.dir()->dataPath(Name + QStringLiteral(".gcode")));
+        QVERIFY(record.open(QIODevice::ReadOnly));
+        QCOMPARE(record.readAll(), Program.join('\n') + '\n');
+    }
 
     const QStringList dialogs = unexpectedDialogs(answerer, locked);
     QVERIFY2(dialogs.isEmpty(), qPrintable(dialogs.join('\n')));
