@@ -17,8 +17,8 @@ namespace {
 
 enum Stream { Run, Download };
 
-// What the page generates for four blocks, after a wait block: the first device call must not
-// fall in the run's first millisecond, which the bridge refuses as too fast.
+// What the page generates for four blocks. The pause before them keeps the first device call
+// out of the run's first millisecond, which the bridge refuses as too fast.
 const QString Code = QStringLiteral("from kelvary import *\n"
                                     "from time import sleep\n"
                                     "api=Kelvary()\n"
