@@ -17,12 +17,11 @@ namespace {
 
 enum Stream { Run, Download };
 
-// What the page generates for four blocks. The pause before them keeps the first device call
+// What the page generates for four blocks, as it stands: its imports keep the first device call
 // out of the run's first millisecond, which the bridge refuses as too fast.
 const QString Code = QStringLiteral("from kelvary import *\n"
                                     "from time import sleep\n"
                                     "api=Kelvary()\n"
-                                    "sleep(0.01)\n"
                                     "api.move_joints(10, 0, 0, 0, 0, 0, speed=2000)\n"
                                     "api.move_to(200, 0, 150, 0, 0, 0, speed=1500, linear=True)\n"
                                     "api.gripper(True)\n"
