@@ -61,12 +61,12 @@ public:
 };
 
 // A run's clock that skips the start delay and lets every point go as soon as the arm takes
-// it: each reading after the start is ten seconds on from the one before.
-GraphicsView::Clock fastClock(const bool& started)
+// it: each reading is ten seconds on from the one before.
+GraphicsView::Clock fastClock()
 {
     auto last = std::make_shared<QDateTime>(QDateTime::currentDateTime());
-    return [&started, last] {
-        *last = started ? last->addSecs(10) : QDateTime::currentDateTime();
+    return [last] {
+        *last = last->addSecs(10);
         return *last;
     };
 }
@@ -87,10 +87,12 @@ QByteArray liftAbove(const QByteArray& travel, const QByteArray& point)
     return lift;
 }
 
-bool pageIdle(drawingpanel& page)
+// Run shown, Stop hidden, and the window's model choice free again.
+bool runEnded(MainWindow& window)
 {
+    const drawingpanel& page = *window.drawingPage();
     return !page.graphicsView()->isRunning() && !page.form()->BtnRun->isHidden()
-        && page.form()->BtnStop->isHidden();
+        && page.form()->BtnStop->isHidden() && window.form()->comboBox->isEnabled();
 }
 
 void run(FaultBench& bench, const FaultCell& cell)
@@ -122,8 +124,7 @@ void run(FaultBench& bench, const FaultCell& cell)
     QTRY_COMPARE_WITH_TIMEOUT(int(machine->getState()), int(ArmIdle), WaitBoundMs);
 
     GraphicsView* view = page->graphicsView();
-    bool started = false;
-    view->setClock(fastClock(started));
+    view->setClock(fastClock());
     page->form()->plainTextEdit->setPlainText(QStringLiteral("L"));
     page->form()->btn_AddText->click();
 
@@ -136,16 +137,14 @@ void run(FaultBench& bench, const FaultCell& cell)
     link.clear();
     arm->setReplyToLine(Struck, faultReply(cell));
     page->form()->BtnRun->click();
-    started = true;
-    QVERIFY(view->isRunning());
+    QVERIFY(view->isRunning() && !page->form()->BtnStop->isHidden());
     QVERIFY(view->points().size() > Struck + 1);
 
     if (outcome == Waits) {
         // The struck line is in and its word is back (or no answer comes): the arm stays busy.
         QVERIFY(arm->waitForLines(Struck, WaitBoundMs));
         if (fault == StopWord) {
-            QTRY_VERIFY_WITH_TIMEOUT(
-                link.received.contains(cell.word + " 22"), WaitBoundMs);
+            QTRY_VERIFY_WITH_TIMEOUT(link.received.contains(cell.word + " 22"), WaitBoundMs);
         }
         // Many ticks pass, none of which hands over a point; then the user stops the run.
         QTest::qWait(50);
@@ -155,7 +154,7 @@ void run(FaultBench& bench, const FaultCell& cell)
         page->form()->BtnStop->click();
     }
     QTRY_VERIFY_WITH_TIMEOUT(!view->isRunning(), WaitBoundMs);
-    QVERIFY(pageIdle(*page));
+    QVERIFY(runEnded(*bench.window()));
     QVERIFY(arm->waitForLines(link.sent.size(), WaitBoundMs));
     const Lines faulted = arm->receivedLines();
     QCOMPARE(faulted.join('\n'), link.sent.join('\n'));
@@ -177,7 +176,7 @@ void run(FaultBench& bench, const FaultCell& cell)
     link.clear();
     page->form()->BtnRun->click();
     QTRY_VERIFY_WITH_TIMEOUT(!view->isRunning(), WaitBoundMs);
-    QVERIFY(pageIdle(*page));
+    QVERIFY(runEnded(*bench.window()));
     const int points = view->points().size();
     QVERIFY(bench.arm()->waitForLines(points + 1, WaitBoundMs));
     const Lines good = bench.arm()->receivedLines();
@@ -197,7 +196,8 @@ void run(FaultBench& bench, const FaultCell& cell)
         break;
     case Waits:
         // The stop lifts the pen above the first point the arm did not take.
-        QCOMPARE(faulted, good.mid(0, Struck) + Lines({ liftAbove(good.first(), good.at(Struck)) }));
+        QCOMPARE(
+            faulted, good.mid(0, Struck) + Lines({ liftAbove(good.first(), good.at(Struck)) }));
         break;
     }
 
