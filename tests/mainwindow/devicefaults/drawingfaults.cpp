@@ -21,6 +21,7 @@ enum Outcome {
     GoesOn, // the run draws to its end
     Ends, // the run stops on the next tick, the port gone
     Waits, // the arm waits for an "ok" that never comes, until the user stops the run
+    Homed, // the user homes the locked arm from the window's dialog, which ends the run
 };
 
 // The fault strikes the run's third line: two points were taken, more are to come.
@@ -37,6 +38,7 @@ void addRows()
     // up the window's dialog and "Error" shows in its status line; no other word has an effect.
     for (const char* word : { "Locked", "Error" })
         faultRow("drawing", run, StopWord, word, Waits);
+    faultRow("drawing", run + QStringLiteral(" homed from the dialog"), StopWord, "Locked", Homed);
 }
 
 // Every line the link reported as sent while it lives.
@@ -130,7 +132,9 @@ void run(FaultBench& bench, const FaultCell& cell)
 
     ModalAnswerer answerer;
     const bool locked = cell.word == "Locked";
-    if (locked)
+    if (outcome == Homed)
+        answerer.clickButton(QStringLiteral("btnHoming"));
+    else if (locked)
         answerer.reject();
 
     arm->clearReceived();
@@ -140,7 +144,11 @@ void run(FaultBench& bench, const FaultCell& cell)
     QVERIFY(view->isRunning() && !page->form()->BtnStop->isHidden());
     QVERIFY(view->points().size() > Struck + 1);
 
-    if (outcome == Waits) {
+    if (outcome == Homed) {
+        // The homing lines are in and answered: the arm is free again, yet no point follows.
+        QVERIFY(received(*arm, "G01 F2000"));
+        QTRY_VERIFY_WITH_TIMEOUT(!view->isRunning(), WaitBoundMs);
+    } else if (outcome == Waits) {
         // The struck line is in and its word is back (or no answer comes): the arm stays busy.
         QVERIFY(arm->waitForLines(Struck, WaitBoundMs));
         if (fault == StopWord) {
@@ -184,20 +192,25 @@ void run(FaultBench& bench, const FaultCell& cell)
     QCOMPARE(good.size(), points + 1);
     QCOMPARE(good.last(), liftAbove(good.first(), good.at(points - 1)));
 
-    // What the faulted run sent: the good run's lines up to where the fault struck, then as the
-    // fault ends it.
+    // What the faulted run sent: the good run's lines up to where the fault struck, then what
+    // ends the run there.
+    const Lines head = good.mid(0, Struck);
+    // Above the first point the arm did not take.
+    const QByteArray lift = liftAbove(good.first(), good.at(Struck));
     switch (outcome) {
     case GoesOn:
         QCOMPARE(faulted, good);
         break;
     case Ends:
         // The lift of the stop found no port.
-        QCOMPARE(faulted, good.mid(0, Struck));
+        QCOMPARE(faulted, head);
         break;
     case Waits:
-        // The stop lifts the pen above the first point the arm did not take.
-        QCOMPARE(
-            faulted, good.mid(0, Struck) + Lines({ liftAbove(good.first(), good.at(Struck)) }));
+        QCOMPARE(faulted, head + Lines({ lift }));
+        break;
+    case Homed:
+        // As after the window's own homing: the homing line wrapped by the link, then the lift.
+        QCOMPARE(faulted, head + Lines({ "G4 P0.1", "$h", "G01 F2000", lift }));
         break;
     }
 
