@@ -41,7 +41,7 @@ void addRows()
     faultRow("drawing", run + QStringLiteral(" homed from the dialog"), StopWord, "Locked", Homed);
 }
 
-// Every line the link reported as sent while it lives.
+// The lines the link reported as sent and as received while it lives.
 class SentLines : public QObject {
 public:
     SentLines()
@@ -89,6 +89,20 @@ QByteArray liftAbove(const QByteArray& travel, const QByteArray& point)
     return lift;
 }
 
+// The shipped machines, loaded while it lives; the rows of other pages run without machines,
+// as before this row, so an empty list replaces them at the end.
+struct MachinesLoaded {
+    explicit MachinesLoaded(const TempAppDir& dir)
+        : noMachines(dir.resPath(QStringLiteral("no_machines.xml")))
+        , ok(dir.writeFile(QStringLiteral("res/no_machines.xml"), "<machines/>"))
+    {
+        g_MachineRegistry.load();
+    }
+    ~MachinesLoaded() { g_MachineRegistry.load(noMachines); }
+    const QString noMachines;
+    const bool ok;
+};
+
 // Run shown, Stop hidden, and the window's model choice free again.
 bool runEnded(MainWindow& window)
 {
@@ -104,7 +118,8 @@ void run(FaultBench& bench, const FaultCell& cell)
     QVERIFY(bench.open());
     // The machines, as the program loads them before its window, and the six-axis arm current
     // as the window makes it, taking its home from the first status report.
-    g_MachineRegistry.load();
+    const MachinesLoaded machines(*bench.dir());
+    QVERIFY(machines.ok);
     QArm6::setFirstStatusPending(true);
     QVERIFY(QMetaObject::invokeMethod(
         bench.window(), "reloadMachine", Q_ARG(QString, QStringLiteral("Kelvary"))));
