@@ -35,16 +35,17 @@ void addRows()
     faultRow("drawing", run, LostOk, {}, Waits);
     // The run keeps no words of its own: only an "ok" (or a full status report) frees the arm
     // for the next point, so a word in place of the "ok" leaves the run waiting. "Locked" brings
-    // up the window's dialog and "Error" shows in its status line; no other word has an effect.
+    // up the window's dialog and "Error" shows in its status line; the link's other words only
+    // colour the console line.
     for (const char* word : { "Locked", "Error" })
         faultRow("drawing", run, StopWord, word, Waits);
     faultRow("drawing", run + QStringLiteral(" homed from the dialog"), StopWord, "Locked", Homed);
 }
 
 // The lines the link reported as sent and as received while it lives.
-class SentLines : public QObject {
+class LinkLines : public QObject {
 public:
-    SentLines()
+    LinkLines()
     {
         connect(&g_QSerial, &QSerial::sigMessage, this, [this](int type, const QString& text) {
             if (type == SerialSent)
@@ -129,7 +130,7 @@ void run(FaultBench& bench, const FaultCell& cell)
     arm->setStatus(cartesian);
 
     // The DRAWING tab: Cartesian mode and a status query, answered before the run starts.
-    SentLines link;
+    LinkLines link;
     bench.window()->form()->buttonDraw->click();
     drawingpanel* page = bench.window()->drawingPage();
     QVERIFY(page && page->isVisible());
