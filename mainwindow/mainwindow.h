@@ -164,6 +164,9 @@ private:
     void stopScriptRuns();
     void sendSetupLinesLater();
     void showLockedDialog();
+    // Ends a drawing run once a homing line has gone out: the homing's "ok" frees the arm,
+    // which would otherwise take the run's next point from the home position.
+    void stopDrawingForHoming();
     // Bottom-left corner of a title-bar button in global coordinates.
     QPoint belowButton(QWidget* button) const;
 

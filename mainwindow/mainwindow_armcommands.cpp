@@ -65,6 +65,11 @@ void MainWindow::slotReset()
     // The arm waits for the "ok" of the homing line; after it the busy poll runs.
     if (auto* arm = qobject_cast<QArm*>(g_MachineRegistry.currentMachine()))
         arm->SwitchState(ArmCommandSent);
+    stopDrawingForHoming();
+}
+
+void MainWindow::stopDrawingForHoming()
+{
     if (onDrawingPage(ui) && m_drawPanel)
         m_drawPanel->stopDrawing();
 }

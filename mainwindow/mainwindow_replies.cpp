@@ -135,6 +135,8 @@ void MainWindow::showLockedDialog()
         overlay->setGeometry(self->rect());
         overlay->show();
         QPointer<OperateTip> tip = new OperateTip(self);
+        QObject::connect(tip.data(), &OperateTip::homingSent, self.data(),
+            [self] { self->stopDrawingForHoming(); });
         tip->exec();
         delete tip;
         if (overlay)

@@ -60,6 +60,7 @@ OperateTip::OperateTip(QWidget* parent)
     setWindowFlags(Qt::FramelessWindowHint | Qt::Dialog);
     connect(ui->btnHoming, &QPushButton::clicked, this, [this] {
         g_QSerial.send(QStringLiteral("$h"));
+        emit homingSent();
         close();
     });
     connect(ui->btnClose, &QPushButton::clicked, this, [this] { close(); });

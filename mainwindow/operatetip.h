@@ -12,6 +12,10 @@ public:
     explicit OperateTip(QWidget* parent);
     ~OperateTip() override;
 
+signals:
+    // The homing line has gone out.
+    void homingSent();
+
 private:
     Ui_OperateTip* ui;
 };
