@@ -18,8 +18,9 @@ const QByteArray Struck = Program.at(1);
 // What the panel reads again after a download.
 const Lines Refresh = { "o101", "o102", "o105?", "o106?", "o110", "o180?" };
 
-const char* const FailColour = "#DD6D67";
+const char* const SentColour = "#3C3F4F";
 const char* const ReplyColour = "#E6AA46";
+const char* const FailColour = "#DD6D67";
 
 // The panel's log, entry by entry, each as its colour and its text (cut short).
 QStringList logOf(ControlBoxWidget& page)
@@ -101,6 +102,7 @@ void run(FaultBench& bench, const FaultCell& cell)
     const Lines received = link.box()->lines();
     const Lines bracket = Lines({ "o120prog" }) + Program + Lines({ "o121" });
     const QStringList log = logOf(*page);
+    const QString sent = QLatin1String(SentColour) + QLatin1Char(' ');
     const QString fail = QLatin1String(FailColour) + QLatin1Char(' ');
     if (fault == HangUp) {
         // Nothing reaches a box that is gone: the download ends on the struck line and says
@@ -118,10 +120,9 @@ void run(FaultBench& bench, const FaultCell& cell)
         stored.removeAll(Struck);
         QCOMPARE(link.box()->programs().value("prog"), stored);
         QCOMPARE(fileList(*page), QStringList({ "prog" }));
-        QVERIFY2(log.contains(QStringLiteral("#3C3F4F Write file finish")),
-            qPrintable(log.join('\n')));
+        QVERIFY2(log.contains(sent + "Write file finish"), qPrintable(log.join('\n')));
         // The struck line's answer, as the panel logged it.
-        const int at = log.indexOf(QStringLiteral("#3C3F4F ") + QString::fromUtf8(Struck));
+        const int at = log.indexOf(sent + QString::fromUtf8(Struck));
         QVERIFY2(at >= 0 && at + 1 < log.size(), qPrintable(log.join('\n')));
         const QString answer = log.at(at + 1);
         if (fault == Garbage)
