@@ -493,14 +493,28 @@ void ControlBoxWidget::on_btnWriteFile_clicked()
         return;
     }
 
-    sendAndLog(QLatin1String("o120") + name, AwaitOk, 1000);
-    while (!file.atEnd()) {
-        QByteArray line = file.readLine();
-        line.replace('\r', QByteArray());
-        line.replace('\n', QByteArray());
-        sendAndLog(QString::fromUtf8(line), AwaitOk, 1000);
+    // A failed line is logged and the next one follows, but once the port is gone no further
+    // line can reach the box: the download ends there instead of reporting it finished.
+    bool linkLost = false;
+    const auto step = [&](const QString& line) {
+        sendAndLog(line, AwaitOk, 1000);
+        linkLost = !g_QSerial.isOpen();
+        return !linkLost;
+    };
+    if (step(QLatin1String("o120") + name)) {
+        while (!file.atEnd()) {
+            QByteArray line = file.readLine();
+            line.replace('\r', QByteArray());
+            line.replace('\n', QByteArray());
+            if (!step(QString::fromUtf8(line)))
+                break;
+        }
     }
-    sendAndLog(QStringLiteral("o121"), AwaitOk, 1000);
-    appendMessage(tr("Write file finish"), QLatin1String(SentColour));
+    if (!linkLost)
+        step(QStringLiteral("o121"));
+    if (linkLost)
+        appendMessage(tr("Write file failed"), QLatin1String(FailColour));
+    else
+        appendMessage(tr("Write file finish"), QLatin1String(SentColour));
     readStatus();
 }

@@ -218,13 +218,17 @@ void WndTeach::emitLine(const QString& line)
     }
     if (outputMode > OutputDevice) {
         if (outputMode == OutputDownload) {
-            // Its "ok" reaches the reply slot too and acknowledges the first program line.
             QByteArray reply;
-            if (!g_QSerial.sendAndWait(
-                    QStringLiteral("o120") + programName, reply, 3000, QByteArrayLiteral("ok"))) {
+            const bool opened = g_QSerial.sendAndWait(
+                QStringLiteral("o120") + programName, reply, 3000, QByteArrayLiteral("ok"));
+            // A stop during the wait has closed the bracket already: nothing may follow it.
+            if (running == 0)
+                return;
+            if (!opened) {
                 stopPlayback();
                 return;
             }
+            // Its "ok" reached the reply slot too and acknowledges the first program line.
         }
         ++outputMode;
         g_QSerial.send(line);

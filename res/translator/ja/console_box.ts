@@ -182,5 +182,9 @@
         <source>Write file finish</source>
         <translation>ファイル書き込み完了</translation>
     </message>
+    <message>
+        <source>Write file failed</source>
+        <translation>ファイルの書き込みに失敗しました</translation>
+    </message>
 </context>
 </TS>

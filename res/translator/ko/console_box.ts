@@ -182,5 +182,9 @@
         <source>Write file finish</source>
         <translation>파일 쓰기 완료</translation>
     </message>
+    <message>
+        <source>Write file failed</source>
+        <translation>파일 쓰기 실패</translation>
+    </message>
 </context>
 </TS>

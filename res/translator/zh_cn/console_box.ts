@@ -182,5 +182,9 @@
         <source>Write file finish</source>
         <translation>文件写入完成</translation>
     </message>
+    <message>
+        <source>Write file failed</source>
+        <translation>文件写入失败</translation>
+    </message>
 </context>
 </TS>
