@@ -184,15 +184,11 @@ void run(FaultBench& bench, const FaultCell& cell)
     QCOMPARE(faulted.join('\n'), link.sent.join('\n'));
     if (fault == HangUp)
         QVERIFY(!g_QSerial.isOpen());
-    if (locked) {
-        QVERIFY(answerer.waitUntilAnswered(WaitBoundMs));
-        QCOMPARE(answerer.last().className, QStringLiteral("OperateTip"));
-    }
     if (cell.word == "Error")
         QVERIFY2(bench.window()->form()->labelSysState->text().contains("Error 22"),
             qPrintable(bench.window()->form()->labelSysState->text()));
-    const QStringList dialogs = unexpectedDialogs(answerer, locked);
-    QVERIFY2(dialogs.isEmpty(), qPrintable(dialogs.join('\n')));
+    const QString dialogs = dialogFault(answerer, locked);
+    QVERIFY2(dialogs.isEmpty(), qPrintable(dialogs));
 
     // A fresh device: the whole drawing again, every point and the lift above the last one.
     QVERIFY(bench.connectDevice());

@@ -69,6 +69,18 @@ QStringList unexpectedDialogs(const ModalAnswerer& answerer, bool locked)
     return dialogs + answerer.errors();
 }
 
+QString dialogFault(ModalAnswerer& answerer, bool locked)
+{
+    if (locked) {
+        if (!answerer.waitUntilAnswered(WaitBoundMs))
+            return QStringLiteral("the locked tip did not come up");
+        if (answerer.last().className != QLatin1String("OperateTip"))
+            return QStringLiteral("a %1 came up in place of the locked tip")
+                .arg(answerer.last().className);
+    }
+    return unexpectedDialogs(answerer, locked).join(QLatin1Char('\n'));
+}
+
 FaultBench::~FaultBench()
 {
     m_window.reset();

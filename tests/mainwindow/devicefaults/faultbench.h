@@ -55,6 +55,9 @@ private:
 // The dialogs a row did not expect: every unexpected one, except the window's locked tip in a
 // "Locked" row (it may come up more than once for one reply).
 QStringList unexpectedDialogs(const ModalAnswerer& answerer, bool locked);
+// Empty when a row saw the dialogs it expected: in a "Locked" row the window's locked tip came
+// up and was answered, in every row no other dialog; else what went wrong.
+QString dialogFault(ModalAnswerer& answerer, bool locked);
 
 // The real main window (offscreen) against a fresh simulated device in a private app folder
 // with the shipped resources.

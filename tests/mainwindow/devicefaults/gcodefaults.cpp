@@ -49,8 +49,8 @@ bool pageIdle(GcodeWidget& page)
 
 void addRows()
 {
-    const QList<QPair<Stream, QString>> streams
-        = { { Run, QStringLiteral("G-code run") }, { Download, QStringLiteral("G-code download") } };
+    const QList<QPair<Stream, QString>> streams = { { Run, QStringLiteral("G-code run") },
+        { Download, QStringLiteral("G-code download") } };
     for (const auto& s : streams) {
         for (Fault fault : { HangUp, Garbage, LostOk })
             faultRow("gcode", s.second, fault, {}, s.first);
@@ -142,12 +142,8 @@ void run(FaultBench& bench, const FaultCell& cell)
         QVERIFY(!g_QSerial.isOpen());
     if (user)
         QVERIFY(user->done());
-    if (locked) {
-        QVERIFY(answerer.waitUntilAnswered(WaitBoundMs));
-        QCOMPARE(answerer.last().className, QStringLiteral("OperateTip"));
-    }
-    const QStringList dialogs = unexpectedDialogs(answerer, locked);
-    QVERIFY2(dialogs.isEmpty(), qPrintable(dialogs.join('\n')));
+    const QString dialogs = dialogFault(answerer, locked);
+    QVERIFY2(dialogs.isEmpty(), qPrintable(dialogs));
 
     // A fresh device: the page works again.
     QVERIFY(bench.connectDevice());

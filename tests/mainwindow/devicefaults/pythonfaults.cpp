@@ -165,12 +165,8 @@ void run(FaultBench& bench, const FaultCell& cell)
     if (cell.fault == StopWord)
         QCOMPARE(all.contains(QString::fromUtf8(cell.word)), outcome == Waits);
 
-    if (locked) {
-        QVERIFY(answerer.waitUntilAnswered(WaitBoundMs));
-        QCOMPARE(answerer.last().className, QStringLiteral("OperateTip"));
-    }
-    const QStringList dialogs = unexpectedDialogs(answerer, locked);
-    QVERIFY2(dialogs.isEmpty(), qPrintable(dialogs.join('\n')));
+    const QString dialogs = dialogFault(answerer, locked);
+    QVERIFY2(dialogs.isEmpty(), qPrintable(dialogs));
 
     // A fresh device: the same stream runs whole again.
     QVERIFY(bench.connectDevice());

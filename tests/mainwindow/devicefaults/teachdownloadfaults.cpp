@@ -4,6 +4,7 @@
 #include "teach/wndteachform.h"
 #include "tests/mainwindow/devicefaults/boxlink.h"
 #include "tests/mainwindow/devicefaults/faultbench.h"
+#include "tests/mainwindow/devicefaults/teachrows.h"
 
 #include <QFile>
 #include <QTableWidget>
@@ -30,8 +31,8 @@ void addRows()
     faultRow("teachdownload", download, Garbage, {}, GoesOn);
     faultRow("teachdownload", download, LostOk, {}, Ends);
     // The user stops while "o120" waits: the bracket is closed and nothing follows it.
-    faultRow("teachdownload", download + QStringLiteral(", opening line"), LostOk, {},
-        EndsOnOpening);
+    faultRow(
+        "teachdownload", download + QStringLiteral(", opening line"), LostOk, {}, EndsOnOpening);
     // The player's own stop words; "Error" is not among them and lets the download go on.
     for (const char* word : { "error", "Locked", "limit triggered", "OUT OF WORKSPACE",
              "Undefined feed", "fail", "Using reset", "Soft limit" })
@@ -68,14 +69,7 @@ void run(FaultBench& bench, const FaultCell& cell)
     WndTeach* page = bench.window()->teachPage();
     QVERIFY(page);
     QTableWidget* table = page->form()->tableWidget;
-    for (int i = 1; i <= 3; ++i) {
-        TeachPoint p;
-        p.values[0] = float(i);
-        p.values[6] = 2000;
-        p.trigger = QStringLiteral("None");
-        p.accessory = QStringLiteral("None");
-        page->appendRow(p);
-    }
+    appendTeachPoints(*page, 3);
     QCOMPARE(table->rowCount(), 3);
 
     // The struck line and how many lines the box has received once it went out.
@@ -129,12 +123,8 @@ void run(FaultBench& bench, const FaultCell& cell)
     // A download that ends on a fault selects the row it ended on.
     if (outcome == Ends && fault != LostOk)
         QCOMPARE(table->currentRow(), 1);
-    if (locked) {
-        QVERIFY(answerer.waitUntilAnswered(WaitBoundMs));
-        QCOMPARE(answerer.last().className, QStringLiteral("OperateTip"));
-    }
-    const QStringList dialogs = unexpectedDialogs(answerer, locked);
-    QVERIFY2(dialogs.isEmpty(), qPrintable(dialogs.join('\n')));
+    const QString dialogs = dialogFault(answerer, locked);
+    QVERIFY2(dialogs.isEmpty(), qPrintable(dialogs));
 
     // A fresh box: the whole program is stored under the same name, no name asked for again.
     QVERIFY(link.connect());

@@ -3,6 +3,7 @@
 #include "teach/wndteach.h"
 #include "teach/wndteachform.h"
 #include "tests/mainwindow/devicefaults/faultbench.h"
+#include "tests/mainwindow/devicefaults/teachrows.h"
 
 #include <QTableWidget>
 #include <QTimer>
@@ -34,14 +35,7 @@ void run(FaultBench& bench, const FaultCell& cell)
     WndTeach* page = bench.window()->teachPage();
     QVERIFY(page);
     QTableWidget* table = page->form()->tableWidget;
-    for (int i = 1; i <= 3; ++i) {
-        TeachPoint p;
-        p.values[0] = float(i);
-        p.values[6] = 2000;
-        p.trigger = QStringLiteral("None");
-        p.accessory = QStringLiteral("None");
-        page->appendRow(p);
-    }
+    appendTeachPoints(*page, 3);
     QCOMPARE(table->rowCount(), 3);
     table->setCurrentCell(2, 0);
 
@@ -85,12 +79,8 @@ void run(FaultBench& bench, const FaultCell& cell)
         const Lines received = arm->receivedLines();
         QVERIFY2(received.size() == 4 && received.last() == "?", received.join('|').constData());
     }
-    if (locked) {
-        QVERIFY(answerer.waitUntilAnswered(WaitBoundMs));
-        QCOMPARE(answerer.last().className, QStringLiteral("OperateTip"));
-    }
-    const QStringList dialogs = unexpectedDialogs(answerer, locked);
-    QVERIFY2(dialogs.isEmpty(), qPrintable(dialogs.join('\n')));
+    const QString dialogs = dialogFault(answerer, locked);
+    QVERIFY2(dialogs.isEmpty(), qPrintable(dialogs));
 
     // A fresh device: a whole run again, three rows and the status query.
     QVERIFY(bench.connectDevice());
