@@ -81,7 +81,8 @@ QSerial::QSerial()
     : decoder(QTextCodec::codecForName("UTF-8")->makeDecoder())
 {
     qRegisterMetaType<QextPortInfo>("QextPortInfo");
-    // A child, so that it moves with the link to the owner thread.
+    // A child of the link, so that it can be reached from the link (the tests raise port
+    // errors on it).
     port.setParent(this);
 }
 

@@ -7,6 +7,7 @@
 #include "core/xsysconfig.h"
 #include "mainwindow/mainwindow.h"
 #include "scripting/gcodewidget.h"
+#include "tests/support/colouredlog.h"
 #include "tests/support/modalanswerer.h"
 #include "tests/support/simcontrolbox.h"
 #include "tests/support/tempappdir.h"
@@ -32,23 +33,9 @@ namespace {
 
 using Lines = QList<QByteArray>;
 
-// The log as "colour text" per entry. An entry without text has no fragment to carry its
-// colour: it reads "- ".
 QStringList logOf(GcodeWidget& page)
 {
-    QStringList entries;
-    const QTextDocument* doc = page.form()->textBrowserResult->document();
-    if (doc->isEmpty())
-        return entries;
-    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
-        QString colour = QStringLiteral("-");
-        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
-            colour = it.fragment().charFormat().foreground().color().name().toUpper();
-            break;
-        }
-        entries << colour + QLatin1Char(' ') + block.text();
-    }
-    return entries;
+    return colouredEntries(*page.form()->textBrowserResult->document());
 }
 
 QStringList itemsOf(GcodeWidget& page)

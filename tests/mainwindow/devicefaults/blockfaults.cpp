@@ -33,21 +33,16 @@ const Lines Program = { "M21 G90 G00 X10.00 Y0.00 Z0.00 A0.00 B0.00 C0.00 F2000.
 const QString Name = QStringLiteral("blk");
 
 // The bridge's own stop words, compared with their letter case, and the start-up banner in any
-// case; "Error" is not among them.
-const char* const StopWords[] = { "Locked", "limit triggered", "error", "OUT OF WORKSPACE",
-    "Undefined", "fail", "Using reset", "Soft limit", "rovana robot" };
+// case; then "Error", which is not among them.
+const std::initializer_list<const char*> StopWords = { "Locked", "limit triggered", "error",
+    "OUT OF WORKSPACE", "Undefined", "fail", "Using reset", "Soft limit", "rovana robot", "Error" };
 
 void addRows()
 {
     const QList<QPair<Stream, QString>> streams
         = { { Run, QStringLiteral("block run") }, { Download, QStringLiteral("block download") } };
-    for (const auto& s : streams) {
-        for (Fault fault : { HangUp, Garbage, LostOk })
-            faultRow("blocks", s.second, fault, {}, s.first);
-        for (const char* word : StopWords)
-            faultRow("blocks", s.second, StopWord, word, s.first);
-        faultRow("blocks", s.second, StopWord, "Error", s.first);
-    }
+    for (const auto& s : streams)
+        faultRows("blocks", s.second, s.first, StopWords);
 }
 
 // The run is over once its done line stands in the pane's log and the tool strip has left its
@@ -150,10 +145,8 @@ void run(FaultBench& bench, const FaultCell& cell)
     }
     if (stream == Download)
         QVERIFY2(log.contains(QLatin1String("save GCode complete!")), qPrintable(log));
-    if (locked) {
-        QVERIFY(answerer.waitUntilAnswered(WaitBoundMs));
-        QCOMPARE(answerer.last().className, QStringLiteral("OperateTip"));
-    }
+    const QString dialogs = dialogFault(answerer, locked);
+    QVERIFY2(dialogs.isEmpty(), qPrintable(dialogs));
     if (fault == LostOk)
         QVERIFY(answerer.last().text.endsWith(QLatin1String("is running, force end?")));
     QVERIFY(answerer.allAnswered());
@@ -172,8 +165,8 @@ void run(FaultBench& bench, const FaultCell& cell)
         QCOMPARE(record.readAll(), Program.join('\n') + '\n');
     }
 
-    const QStringList dialogs = unexpectedDialogs(answerer, locked);
-    QVERIFY2(dialogs.isEmpty(), qPrintable(dialogs.join('\n')));
+    const QStringList later = unexpectedDialogs(answerer, locked);
+    QVERIFY2(later.isEmpty(), qPrintable(later.join('\n')));
     QVERIFY2(bench.closeWindow(), "the window did not close within the bound");
 }
 

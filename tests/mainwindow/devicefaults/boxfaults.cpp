@@ -3,12 +3,11 @@
 #include "panels/controlboxwidget.h"
 #include "tests/mainwindow/devicefaults/boxlink.h"
 #include "tests/mainwindow/devicefaults/faultbench.h"
+#include "tests/support/colouredlog.h"
 
 #include <QComboBox>
 #include <QPushButton>
-#include <QTextBlock>
 #include <QTextBrowser>
-#include <QTextDocument>
 
 namespace {
 
@@ -25,16 +24,10 @@ const char* const FailColour = "#DD6D67";
 // The panel's log, entry by entry, each as its colour and its text (cut short).
 QStringList logOf(ControlBoxWidget& page)
 {
-    QStringList entries;
-    const QTextDocument* doc = page.findChild<QTextBrowser*>("textBrowserMessage")->document();
-    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
-        QString colour = QStringLiteral("-");
-        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
-            colour = it.fragment().charFormat().foreground().color().name().toUpper();
-            break;
-        }
-        entries << colour + QLatin1Char(' ') + block.text().left(40).trimmed();
-    }
+    QStringList entries
+        = colouredEntries(*page.findChild<QTextBrowser*>("textBrowserMessage")->document(), 40);
+    for (QString& entry : entries)
+        entry = entry.trimmed();
     return entries;
 }
 
@@ -59,13 +52,10 @@ bool download(ControlBoxWidget& page)
 
 void addRows()
 {
-    const QString stream = QStringLiteral("box download");
-    for (Fault fault : { HangUp, Garbage, LostOk })
-        faultRow("box", stream, fault);
     // The panel waits through the link, whose stop words these are; "Error" is among them.
-    for (const char* word :
-        { "Locked", "limit triggered", "error", "OUT OF WORKSPACE", "fail", "Soft limit", "Error" })
-        faultRow("box", stream, StopWord, word);
+    faultRows("box", QStringLiteral("box download"), 0,
+        { "Locked", "limit triggered", "error", "OUT OF WORKSPACE", "fail", "Soft limit",
+            "Error" });
 }
 
 void run(FaultBench& bench, const FaultCell& cell)

@@ -3,6 +3,7 @@
 // The controller box on the window's link in place of the bench's arm: the box pages send
 // their programs to it. Opened behind the window's back, as the bench opens its arm.
 #include "core/qserial.h"
+#include "tests/mainwindow/devicefaults/faultbench.h"
 #include "tests/support/simcontrolbox.h"
 
 #include <QSignalBlocker>
@@ -24,17 +25,7 @@ public:
     {
         release();
         m_box.reset(new SimControlBox());
-        if (!m_box->start()) {
-            QTest::qFail(qPrintable(m_box->errorString()), __FILE__, __LINE__);
-            return false;
-        }
-        qputenv("ROVANA_EXTRA_PORTS", m_box->portPath().toUtf8());
-        const QSignalBlocker quiet(&g_QSerial);
-        if (!g_QSerial.open(m_box->portPath(), 115200)) {
-            QTest::qFail("the box's port did not open", __FILE__, __LINE__);
-            return false;
-        }
-        return true;
+        return openOnLink(*m_box);
     }
 
     SimControlBox* box() const { return m_box.get(); }

@@ -115,19 +115,12 @@ bool FaultBench::open(SimDevice::Model model)
 
 bool FaultBench::connectDevice(SimDevice::Model model)
 {
-    const QSignalBlocker quiet(&g_QSerial);
-    g_QSerial.close();
+    {
+        const QSignalBlocker quiet(&g_QSerial);
+        g_QSerial.close();
+    }
     m_arm.reset(new SimDevice(model));
-    if (!m_arm->start()) {
-        QTest::qFail(qPrintable(m_arm->errorString()), __FILE__, __LINE__);
-        return false;
-    }
-    qputenv("ROVANA_EXTRA_PORTS", m_arm->portPath().toUtf8());
-    if (!g_QSerial.open(m_arm->portPath(), 115200)) {
-        QTest::qFail("the device's port did not open", __FILE__, __LINE__);
-        return false;
-    }
-    return true;
+    return openOnLink(*m_arm);
 }
 
 bool FaultBench::closeWindow()
@@ -165,6 +158,15 @@ QString faultName(Fault fault, const QByteArray& word)
         break;
     }
     return QStringLiteral("stop word \"%1\"").arg(QString::fromUtf8(word));
+}
+
+void faultRows(
+    const char* key, const QString& stream, int variant, std::initializer_list<const char*> words)
+{
+    for (Fault fault : { HangUp, Garbage, LostOk })
+        faultRow(key, stream, fault, {}, variant);
+    for (const char* word : words)
+        faultRow(key, stream, StopWord, word, variant);
 }
 
 void faultRow(

@@ -3,6 +3,7 @@
 // What every row of the device-fault table shares: the faults, the garbage the device sends, a
 // window against a fresh simulated device, and the page registry the table is built from.
 
+#include "core/qserial.h"
 #include "mainwindow/mainwindow.h"
 #include "tests/support/modalanswerer.h"
 #include "tests/support/simdevice.h"
@@ -12,11 +13,13 @@
 #include <QByteArray>
 #include <QList>
 #include <QObject>
+#include <QSignalBlocker>
 #include <QString>
 #include <QStringList>
 #include <QtTest>
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 
 using Lines = QList<QByteArray>;
@@ -58,6 +61,25 @@ QStringList unexpectedDialogs(const ModalAnswerer& answerer, bool locked);
 // Empty when a row saw the dialogs it expected: in a "Locked" row the window's locked tip came
 // up and was answered, in every row no other dialog; else what went wrong.
 QString dialogFault(ModalAnswerer& answerer, bool locked);
+
+// Starts a simulated device (SimDevice, SimControlBox) on a fresh port, lists that port and opens
+// it on the window's link behind the window's back, so that no query of the window's own runs in
+// between. False with a test failure recorded when any step fails.
+template <class Device> bool openOnLink(Device& device)
+{
+    const QSignalBlocker quiet(&g_QSerial);
+    g_QSerial.close();
+    if (!device.start()) {
+        QTest::qFail(qPrintable(device.errorString()), __FILE__, __LINE__);
+        return false;
+    }
+    qputenv("ROVANA_EXTRA_PORTS", device.portPath().toUtf8());
+    if (!g_QSerial.open(device.portPath(), 115200)) {
+        QTest::qFail("the device's port did not open", __FILE__, __LINE__);
+        return false;
+    }
+    return true;
+}
 
 // The real main window (offscreen) against a fresh simulated device in a private app folder
 // with the shipped resources.
@@ -106,5 +128,9 @@ struct FaultPageRegistration {
 // Adds one row of the page: its name reads "<stream> x <fault>", the stop word quoted.
 void faultRow(const char* key, const QString& stream, Fault fault, const QByteArray& word = {},
     int variant = 0);
+// Adds a stream's rows for a hang-up, garbage, a lost "ok" and each of the words, all with one
+// variant.
+void faultRows(
+    const char* key, const QString& stream, int variant, std::initializer_list<const char*> words);
 // The name of a fault for a row: "hang-up", "garbage", "lost ok", "stop word \"<word>\"".
 QString faultName(Fault fault, const QByteArray& word);

@@ -2,10 +2,9 @@
 #include "core/qserial.h"
 #include "scripting/gcodewidget.h"
 #include "tests/mainwindow/devicefaults/faultbench.h"
+#include "tests/support/colouredlog.h"
 
-#include <QTextBlock>
 #include <QTextBrowser>
-#include <QTextDocument>
 #include <QTimer>
 #include <QToolButton>
 
@@ -20,19 +19,7 @@ const QByteArray Struck = Program.at(1);
 // The page's log, entry by entry, each as its colour and text.
 QStringList logOf(GcodeWidget& page)
 {
-    QStringList entries;
-    const QTextDocument* doc = page.form()->textBrowserResult->document();
-    if (doc->isEmpty())
-        return entries;
-    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
-        QString colour = QStringLiteral("-");
-        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
-            colour = it.fragment().charFormat().foreground().color().name().toUpper();
-            break;
-        }
-        entries << colour + QLatin1Char(' ') + block.text().left(200);
-    }
-    return entries;
+    return colouredEntries(*page.form()->textBrowserResult->document(), 200);
 }
 
 QString failEntry(const QString& text)
@@ -51,14 +38,11 @@ void addRows()
 {
     const QList<QPair<Stream, QString>> streams = { { Run, QStringLiteral("G-code run") },
         { Download, QStringLiteral("G-code download") } };
-    for (const auto& s : streams) {
-        for (Fault fault : { HangUp, Garbage, LostOk })
-            faultRow("gcode", s.second, fault, {}, s.first);
-        // The link's stop words; "Error" is among them.
-        for (const char* word : { "Locked", "limit triggered", "error", "OUT OF WORKSPACE", "fail",
-                 "Soft limit", "Error" })
-            faultRow("gcode", s.second, StopWord, word, s.first);
-    }
+    // The link's stop words; "Error" is among them.
+    for (const auto& s : streams)
+        faultRows("gcode", s.second, s.first,
+            { "Locked", "limit triggered", "error", "OUT OF WORKSPACE", "fail", "Soft limit",
+                "Error" });
 }
 
 void run(FaultBench& bench, const FaultCell& cell)

@@ -84,14 +84,12 @@ void addRows()
 {
     const QList<QPair<Stream, QString>> streams = { { Run, QStringLiteral("Python run") },
         { Download, QStringLiteral("Python download") } };
-    for (const auto& s : streams) {
-        for (Fault fault : { HangUp, Garbage, LostOk })
-            faultRow("python", s.second, fault, {}, s.first);
-        // The page's own stop words and the device's start-up banner; "Error" is not among them.
-        for (const char* word : { "Locked", "limit triggered", "error", "OUT OF WORKSPACE",
-                 "Undefined", "fail", "Using reset", "Soft limit", "ROVANA Robot", "Error" })
-            faultRow("python", s.second, StopWord, word, s.first);
-    }
+    // The page's own stop words and the device's start-up banner, then "Error", which is not
+    // among them.
+    for (const auto& s : streams)
+        faultRows("python", s.second, s.first,
+            { "Locked", "limit triggered", "error", "OUT OF WORKSPACE", "Undefined", "fail",
+                "Using reset", "Soft limit", "ROVANA Robot", "Error" });
 }
 
 void run(FaultBench& bench, const FaultCell& cell)
