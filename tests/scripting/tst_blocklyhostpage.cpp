@@ -37,6 +37,21 @@ QVariant evaluate(QWebEnginePage* page, const QString& script, int ms = 10000)
     return done ? result : QVariant(QStringLiteral("<no answer>"));
 }
 
+// Waits until the host's page has loaded and answers over the channel: New asks it for its
+// block count, and the answer of an empty page is the request to clear.
+bool pageAnswers(BlocklySpliter* host)
+{
+    if (!QTest::qWaitFor([host] { return host->getLoadState() == 2; }, 30000))
+        return false;
+    QSignalSpy clear(host, &BlocklySpliter::clearContent);
+    QDeadlineTimer ready(30000);
+    while (clear.isEmpty() && !ready.hasExpired()) {
+        host->OnBtnNew();
+        clear.wait(200);
+    }
+    return !clear.isEmpty();
+}
+
 // What Export records for the two taught points above.
 // TurnTo with MOVL is a linear joint move; the suction cup off and the gripper closed are the
 // tool's power; the slide rail moves by its own axis.
@@ -104,19 +119,10 @@ private slots:
         BlocklySpliter* host = window.host();
         window.resize(1200, 700);
         window.show();
-        QTRY_COMPARE_WITH_TIMEOUT(host->getLoadState(), 2, 30000);
+        QVERIFY2(pageAnswers(host), "the page never loaded or never answered getBlocklyCount");
         QWebEnginePage* page = host->view()->page();
         // Scripts of a sibling folder load: the folder lock is on navigation only.
         QCOMPARE(evaluate(page, loadedCheck), QVariant(true));
-
-        // The page is ready once it answers New's count with the request to clear.
-        QSignalSpy clear(host, &BlocklySpliter::clearContent);
-        QDeadlineTimer ready(30000);
-        while (clear.isEmpty() && !ready.hasExpired()) {
-            host->OnBtnNew();
-            clear.wait(200);
-        }
-        QVERIFY2(!clear.isEmpty(), "the page never answered getBlocklyCount");
 
         // A block file goes to the page and comes back through Save As.
         QVERIFY(m_app->writeFile("data/prog.blockly", kProgram));
@@ -163,7 +169,7 @@ private slots:
             "location.href = '" + QUrl::fromLocalFile(m_app->path() + "/outside.html").toString()
                 + "'; true");
         // The page still answers over the channel, so it was never replaced.
-        clear.clear();
+        QSignalSpy clear(host, &BlocklySpliter::clearContent);
         host->OnBtnNew();
         QVERIFY(clear.wait(10000));
         QCOMPARE(host->view()->url(), pageUrl);
@@ -188,14 +194,7 @@ private slots:
         BlocklySpliter* host = window.host();
         window.resize(1200, 700);
         window.show();
-        QTRY_COMPARE_WITH_TIMEOUT(host->getLoadState(), 2, 30000);
-        QSignalSpy clear(host, &BlocklySpliter::clearContent);
-        QDeadlineTimer ready(30000);
-        while (clear.isEmpty() && !ready.hasExpired()) {
-            host->OnBtnNew();
-            clear.wait(200);
-        }
-        QVERIFY2(!clear.isEmpty(), "the page never answered getBlocklyCount");
+        QVERIFY2(pageAnswers(host), "the page never loaded or never answered getBlocklyCount");
 
         QVERIFY(m_app->writeFile("data/taught.pmt",
             "machine:Kelvary,version:2.0\n"
