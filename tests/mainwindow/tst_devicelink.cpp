@@ -536,11 +536,16 @@ void TestDeviceLink::homingDialogStopsAndClosesOnOk()
     QVERIFY(w->form()->labelSysState->text().isEmpty());
     QCOMPARE(w->errorLog()->rowCount(), 0);
 
+    // The stop is answered below, by hand: any "ok" ends the dialog, and the device's own
+    // answer could come before the test has seen the dialog outlast the stop.
+    device->setReply("%", SimReply::silence());
     auto* stop = dialog->findChild<QPushButton*>(QStringLiteral("btnStopHoming"));
     QVERIFY(stop);
     stop->click();
     QVERIFY(received(*device, "%"));
     QCOMPARE(device->receivedLines().count("%"), 1);
+    QTest::qWait(100);
+    QVERIFY(dialog);
     QVERIFY(!dialog->isVisible());
     QCOMPARE(w->homingDialog(), dialog.data());
 
