@@ -496,11 +496,12 @@ void GraphicsView::convertSceneToPoints()
         return;
     }
 
-    if (QFile(svgPath).open(QIODevice::ReadOnly | QIODevice::Text)) {
+    QFile svg(svgPath);
+    if (svg.open(QIODevice::ReadOnly | QIODevice::Text)) {
         GcodeGenerator generator;
         generator.setFlag(0);
-        generator.generate(tracedPathData(svgPath).constData(), gcode.toUtf8().constData(),
-            QTransform());
+        generator.generate(
+            tracedPathData(svg).constData(), gcode.toUtf8().constData(), QTransform());
     }
     if (loadGcodePoints(gcode))
         g_AppLog.logf("Open GCode File Success.");
@@ -508,11 +509,8 @@ void GraphicsView::convertSceneToPoints()
         g_AppLog.logf("Open GCode File Error.");
 }
 
-QByteArray GraphicsView::tracedPathData(const QString& svgPath)
+QByteArray GraphicsView::tracedPathData(QIODevice& svg)
 {
-    QFile svg(svgPath);
-    if (!svg.open(QIODevice::ReadOnly | QIODevice::Text))
-        return QByteArray();
     QXmlStreamReader xml(&svg);
     while (!xml.atEnd() && !xml.hasError()) {
         xml.readNext();

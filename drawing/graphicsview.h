@@ -13,6 +13,7 @@
 
 #include <functional>
 
+class QIODevice;
 class QLabel;
 
 // One sampled position of a freehand stroke, in canvas coordinates.
@@ -79,9 +80,9 @@ public:
     static QString tracedSvgPath();
     static QString gcodePath();
 
-    // The path data of the first "path" element with a non-empty "d" in the traced SVG; empty
-    // when there is none or the file does not open.
-    static QByteArray tracedPathData(const QString& svgPath);
+    // The path data of the first "path" element with a non-empty "d" in the traced SVG, read
+    // from the open file; empty when there is none.
+    static QByteArray tracedPathData(QIODevice& svg);
 
     // The comment removal of a G-code line: each "(" ... ")" pair in turn, once when `once`.
     static QString stripComments(QString line, bool once = false);

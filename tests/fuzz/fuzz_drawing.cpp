@@ -72,13 +72,17 @@ bool fuzzNcProgram(const QByteArray& input, QString& failure)
 bool fuzzTracedSvg(const QByteArray& input, QString& failure)
 {
     GraphicsView& view = canvas();
-    const QString svg = writeFuzzFile(QStringLiteral("data/fuzz.svg"), input);
+    QFile svg(writeFuzzFile(QStringLiteral("data/fuzz.svg"), input));
+    if (!svg.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        failure = QStringLiteral("the SVG file was not written");
+        return false;
+    }
     const QString gcode = fuzzAppDir() + QStringLiteral("/data/fuzz.gcode");
     QFile::remove(gcode);
     GcodeGenerator generator;
     generator.setFlag(0);
-    generator.generate(GraphicsView::tracedPathData(svg).constData(), gcode.toUtf8().constData(),
-        QTransform());
+    generator.generate(
+        GraphicsView::tracedPathData(svg).constData(), gcode.toUtf8().constData(), QTransform());
     if (!view.loadGcodePoints(gcode)) {
         failure = QStringLiteral("the generated G-code file does not load");
         return false;
