@@ -3,6 +3,7 @@
 # device-fault table so that their libraries compile once. Sourced by the checks in
 # scripts/checks/; ROOT is the source root.
 #   sanitize_build TARGET...      builds the targets, two or three compilers at a time
+#   sanitize_tmp_dir NAME         makes and prints a fresh folder for one harness run
 # SANITIZE_BUILD is the build folder; SANITIZE_ENV the sanitizer options for a run.
 SANITIZE_BUILD="$ROOT/build-fuzz-inputs"
 SANITIZE_ENV=(
@@ -42,4 +43,11 @@ sanitize_build() {
             cmake --build "$SANITIZE_BUILD" --target "$target" -j"$jobs"
         fi
     done
+}
+
+sanitize_tmp_dir() {
+    # In memory where possible: the pages the harnesses drive save through fsync.
+    local base=/dev/shm
+    [ -d "$base" ] && [ -w "$base" ] || { base="$SANITIZE_BUILD/tmp"; mkdir -p "$base"; }
+    mktemp -d "$base/rovana-fuzz-$1-XXXXXX"
 }

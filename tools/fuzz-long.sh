@@ -22,11 +22,8 @@ for h in "${HARNESSES[@]}"; do
     corpus="$BUILD/corpus/$h"
     mkdir -p "$corpus"
     before=$(ls "$corpus" | wc -l)
-    # The harnesses' app folder: in memory where possible (the pages save through fsync), and
-    # removed even after a crash.
-    base=/dev/shm
-    [ -d "$base" ] && [ -w "$base" ] || { base="$BUILD/tmp"; mkdir -p "$base"; }
-    tmp="$(mktemp -d "$base/rovana-fuzz-$h-XXXXXX")"
+    # The harnesses' app folder, removed even after a crash.
+    tmp="$(sanitize_tmp_dir "$h")"
     if TMPDIR="$tmp" ROVANA_FUZZ_HARNESS="$h" "$BUILD/tests/fuzz/rovana_fuzz" -max_total_time="$SECONDS_EACH" \
         -max_len=4096 -timeout=20 -rss_limit_mb=2048 -print_final_stats=1 \
         -artifact_prefix="$BUILD/artifacts/$h-" "$corpus" "$BUILD/seeds/$h" \

@@ -47,19 +47,14 @@ for h in "${HARNESSES[@]}"; do
 done
 [ "${FUZZ_BUILD_ONLY:-0}" = 1 ] && exit 0
 
-fuzz_tmp_base() {
-    if [ -d /dev/shm ] && [ -w /dev/shm ]; then echo /dev/shm; else mkdir -p "$BUILD/tmp" && echo "$BUILD/tmp"; fi
-}
-
 export "${SANITIZE_ENV[@]}"
 run() {
     local h="$1" corpus="$BUILD/corpus-ci/$1"
     rm -rf "$corpus"
     mkdir -p "$corpus" "$BUILD/artifacts"
-    # The harnesses' app folder lives in a folder of the run's own, removed even after a
-    # crash; in memory where possible, since the pages save through fsync.
+    # The harnesses' app folder lives in a folder of the run's own, removed even after a crash.
     local tmp
-    tmp="$(mktemp -d "$(fuzz_tmp_base)/rovana-fuzz-$h-XXXXXX")"
+    tmp="$(sanitize_tmp_dir "$h")"
     if TMPDIR="$tmp" ROVANA_FUZZ_HARNESS="$h" "$FUZZER" -seed=1 -runs="$RUNS" -max_total_time="$SECONDS_CAP" \
         -max_len=4096 -timeout=20 -rss_limit_mb=2048 -print_final_stats=1 \
         -artifact_prefix="$BUILD/artifacts/$h-" "$corpus" "$BUILD/seeds/$h" \
