@@ -278,6 +278,8 @@ bool TestDrawingEndToEnd::openDrawingTab(bool motion, const QString& drawSpeed)
     m_device.reset(new SimDevice(SimDevice::Kelvary));
     if (motion && !m_device->setMotion(true))
         return false;
+    // The arm answers and reports as one does, without drawing at an arm's pace.
+    m_device->setClockRate(1000);
     // Without the motion model the device reports a Cartesian arm standing still.
     SimStatus cartesian;
     cartesian.mode = ArmCartesianMode;

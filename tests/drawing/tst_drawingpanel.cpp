@@ -10,6 +10,7 @@
 #include "tests/support/modalanswerer.h"
 #include "tests/support/simdevice.h"
 #include "tests/support/tempappdir.h"
+#include "tests/support/testwaits.h"
 
 #include <QImage>
 #include <QMenu>
@@ -243,6 +244,8 @@ private slots:
         QVERIFY(g_SysConfig.load());
         // The motion model answers move lines itself: a late answer comes from the table.
         QVERIFY(m_device.setMotion(replyDelayMs == 0));
+        // An arm's answers and reports, without drawing at an arm's pace.
+        m_device.setClockRate(1000);
         m_device.setDefaultReply(SimReply::lines({ "ok" }, replyDelayMs));
         int sent = 0;
         QMetaObject::Connection forward = connect(
@@ -266,12 +269,12 @@ private slots:
         QVERIFY(points.size() > 10);
         int sentAtStop = 0;
         if (stopAfter) {
-            QTRY_VERIFY_WITH_TIMEOUT(sent >= stopAfter, 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(sent >= stopAfter, WaitBoundMs);
             sentAtStop = sent;
             ui()->BtnStop->click();
         }
         QTRY_VERIFY_WITH_TIMEOUT(!view->isRunning(), 60000);
-        QTRY_COMPARE_WITH_TIMEOUT(m_device.receivedLines().size(), sent, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_device.receivedLines().size(), sent, WaitBoundMs);
         QTest::qWait(50); // nothing follows the lift
         disconnect(forward);
         m_device.setDefaultReply(SimReply::lines({ "ok" }));

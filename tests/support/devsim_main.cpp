@@ -69,12 +69,12 @@ int main(int argc, char** argv)
     SimDevice& device = box ? box->device() : *arm;
     if (arm) {
         device.setModel(model, parser.value(versionOpt).toUtf8());
+        // A person trying the program wants to see the arm move, at an arm's pace.
+        if (!device.setUpAsStandalone())
+            std::fprintf(stderr, "the arm will not move: %s\n", qPrintable(device.errorString()));
         device.setSilent(parser.isSet(silentOpt));
         device.setSettingsDump(!parser.isSet(noDumpOpt));
         device.setDumpLineFeedOnly(parser.isSet(lfOpt));
-        // A person trying the program wants to see the arm move.
-        if (!device.setMotion(true))
-            std::fprintf(stderr, "the arm will not move: %s\n", qPrintable(device.errorString()));
         for (const QString& q : parser.values(queryOpt))
             device.addStatusQuery(q.toUtf8());
     }

@@ -98,32 +98,129 @@ bool SimArm::load(const QString& machineDir, int axes)
         return false;
     }
     // A fresh arm at its zero pose, in joint mode.
-    m_from = m_to = Pose();
-    m_startMs = m_durationMs = 0;
-    m_homing = m_relative = false;
+    m_queue.clear();
+    m_done = Pose();
+    m_doneIo[0] = m_doneIo[1] = 0;
+    m_headStart = m_heldAt = 0;
+    m_held = m_relative = false;
     m_mode = 0;
-    m_feed = 2000;
-    m_io[0] = m_io[1] = 0;
+    m_feed = DefaultFeed;
     return true;
 }
 
-SimArm::Pose SimArm::current(qint64 nowMs) const
+SimArm::Pose SimArm::poseAt(qint64 nowMs, int io[2], QByteArray* state) const
 {
-    if (m_durationMs <= 0 || nowMs >= m_startMs + m_durationMs)
-        return m_to;
-    const double f = double(qMax<qint64>(0, nowMs - m_startMs)) / double(m_durationMs);
-    Pose p;
-    for (int i = 0; i < 7; ++i)
-        p.joints[i] = m_from.joints[i] + (m_to.joints[i] - m_from.joints[i]) * f;
+    Pose p = m_done;
+    io[0] = m_doneIo[0];
+    io[1] = m_doneIo[1];
+    *state = "Idle";
+    const qint64 now = m_held ? qMin(nowMs, m_heldAt) : nowMs;
+    qint64 start = m_headStart;
+    for (const Segment& s : m_queue) {
+        if (now < start + s.durationMs) {
+            // Under way (or held on the way).
+            const double f = double(qMax<qint64>(0, now - start)) / double(s.durationMs);
+            for (int i = 0; i < 7; ++i)
+                p.joints[i] += (s.to.joints[i] - p.joints[i]) * f;
+            *state = s.kind == Segment::Home ? "Home" : (m_held ? "Hold" : "Run");
+            return p;
+        }
+        p = s.to;
+        io[0] = s.io[0];
+        io[1] = s.io[1];
+        start += s.durationMs;
+    }
     return p;
 }
 
-void SimArm::startMove(const Pose& target, double distance, qint64 nowMs)
+SimArm::Pose SimArm::plannedEnd() const { return m_queue.isEmpty() ? m_done : m_queue.last().to; }
+
+const int* SimArm::plannedIo() const { return m_queue.isEmpty() ? m_doneIo : m_queue.last().io; }
+
+void SimArm::push(const Segment& segment, qint64 nowMs)
 {
-    m_from = current(nowMs);
-    m_to = target;
-    m_startMs = nowMs;
-    m_durationMs = m_feed > 0 ? qint64(distance / m_feed * 60000.0) : 0;
+    if (m_queue.isEmpty()) {
+        m_headStart = nowMs;
+        // A hold that came while the queue was empty holds the new line from its start.
+        if (m_held)
+            m_heldAt = nowMs;
+    }
+    m_queue.append(segment);
+}
+
+qint64 SimArm::durationOf(double distance) const
+{
+    return std::llround(distance / std::min(m_feed, MaxFeed) * 60000.0);
+}
+
+QList<QByteArray> SimArm::advance(qint64 nowMs)
+{
+    QList<QByteArray> said;
+    const qint64 now = m_held ? qMin(nowMs, m_heldAt) : nowMs;
+    while (!m_queue.isEmpty() && now >= m_headStart + m_queue.first().durationMs) {
+        const Segment s = m_queue.takeFirst();
+        m_done = s.to;
+        m_doneIo[0] = s.io[0];
+        m_doneIo[1] = s.io[1];
+        m_headStart += s.durationMs;
+        if (s.kind == Segment::Home)
+            said.append("ok");
+    }
+    return said;
+}
+
+qint64 SimArm::nextChangeMs() const
+{
+    if (m_queue.isEmpty() || m_held)
+        return -1;
+    return m_headStart + m_queue.first().durationMs;
+}
+
+SimArm::Control SimArm::controlOf(const QByteArray& line)
+{
+    const QByteArray c = line.trimmed();
+    if (c == "!")
+        return Control::Hold;
+    if (c == "~")
+        return Control::Resume;
+    if (c == "%")
+        return Control::Stop;
+    return Control::None;
+}
+
+SimArm::Control SimArm::control(const QByteArray& line, qint64 nowMs)
+{
+    const Control c = controlOf(line);
+    switch (c) {
+    case Control::None:
+        break;
+    case Control::Hold:
+        if (!m_held) {
+            m_held = true;
+            m_heldAt = nowMs;
+        }
+        break;
+    case Control::Resume:
+        if (m_held) {
+            // The head segment starts later by the time it stood.
+            if (!m_queue.isEmpty())
+                m_headStart += qMax<qint64>(0, nowMs - m_heldAt);
+            m_held = false;
+        }
+        break;
+    case Control::Stop: {
+        // Stopped where it is, homing included; what was queued is dropped, the hold with it.
+        int io[2];
+        QByteArray state;
+        m_done = poseAt(nowMs, io, &state);
+        m_doneIo[0] = io[0];
+        m_doneIo[1] = io[1];
+        m_queue.clear();
+        m_held = false;
+        break;
+    }
+    }
+    return c;
 }
 
 bool SimArm::withinLimits(const double joints[6]) const
@@ -223,34 +320,48 @@ bool SimArm::inverse(const double c[6], double j[6]) const
     return withinLimits(j);
 }
 
-bool SimArm::handle(const QByteArray& raw, qint64 nowMs, SimReply* answer)
+SimArm::Intake SimArm::take(const QByteArray& raw, qint64 nowMs, SimReply* answer)
 {
     const QByteArray line = raw.trimmed();
+    const bool homing = !m_queue.isEmpty() && m_queue.first().kind == Segment::Home;
     if (line.startsWith("$h") || line.startsWith("$H")) {
+        // Homing starts once the queued lines have run.
+        if (!m_queue.isEmpty())
+            return Intake::Held;
         // The arm ("$h"), the rail ("$h7") or both ("$h0") run to their home; "$h6" (the end
         // tools) moves no axis.
         const QByteArray target = line.mid(2);
-        Pose home = current(nowMs);
+        Segment home;
+        home.kind = Segment::Home;
+        home.to = m_done;
         if (target.isEmpty() || target == "0")
-            std::fill(home.joints, home.joints + 6, 0.0);
+            std::fill(home.to.joints, home.to.joints + 6, 0.0);
         if (target == "7" || target == "0")
-            home.joints[6] = 0;
-        m_from = current(nowMs);
-        m_to = home;
-        m_startMs = nowMs;
-        m_durationMs = HomingMs;
-        m_homing = true;
-        *answer = SimReply::raw({ "homing moving\r\n", "ok\r\n" }, HomingMs);
-        return true;
+            home.to.joints[6] = 0;
+        home.durationMs = HomingMs;
+        home.io[0] = m_doneIo[0];
+        home.io[1] = m_doneIo[1];
+        push(home, nowMs);
+        // Its "ok" comes from advance() once it is home.
+        *answer = SimReply::lines({ "homing moving" });
+        return Intake::Answered;
     }
     QList<QPair<char, double>> words;
     if (line.isEmpty() || !QByteArray("GMDXYZABCF").contains(char(std::toupper(line.at(0))))
         || !parseWords(line, &words))
-        return false;
+        return Intake::NotMine;
+    // While homing the firmware reads no further line.
+    if (homing)
+        return Intake::Held;
 
     int mode = m_mode;
     bool relative = m_relative;
+    double feed = m_feed;
     bool axisWords = false;
+    bool dwell = false;
+    double dwellSeconds = 0;
+    bool tool = false;
+    int io[2] = { plannedIo()[0], plannedIo()[1] };
     double given[7];
     bool has[7] = { false, false, false, false, false, false, false };
     const char axes[7] = { 'X', 'Y', 'Z', 'A', 'B', 'C', 'D' };
@@ -267,15 +378,21 @@ bool SimArm::handle(const QByteArray& raw, qint64 nowMs, SimReply* answer)
                 relative = false;
             else if (w.second == 91)
                 relative = true;
+            else if (w.second == 4)
+                dwell = true;
+            break;
+        case 'P':
+            dwellSeconds = w.second;
             break;
         case 'F':
             if (w.second > 0)
-                m_feed = w.second;
+                feed = w.second;
             break;
         case 'S':
             // The end tool: on while it gets power, and the power it gets.
-            m_io[0] = w.second > 0 ? 1 : 0;
-            m_io[1] = int(w.second);
+            tool = true;
+            io[0] = w.second > 0 ? 1 : 0;
+            io[1] = int(w.second);
             break;
         default:
             for (int i = 0; i < 7; ++i) {
@@ -287,70 +404,91 @@ bool SimArm::handle(const QByteArray& raw, qint64 nowMs, SimReply* answer)
             }
         }
     }
+    // A dwell, a move or an end-tool change takes a place in the queue; a line that only sets
+    // the mode, the feed or G90/G91 is done once it is read.
+    const bool queues = dwell || axisWords || tool;
+    if (queues && m_queue.size() >= QueueSize)
+        return Intake::Held;
     m_mode = mode;
     m_relative = relative;
-    if (!axisWords) {
+    m_feed = feed;
+
+    Segment next;
+    next.to = plannedEnd();
+    next.io[0] = io[0];
+    next.io[1] = io[1];
+    if (dwell) {
+        next.kind = Segment::Dwell;
+        next.durationMs = qint64(std::max(0.0, dwellSeconds) * 1000.0);
+        push(next, nowMs);
         *answer = ok();
-        return true;
+        return Intake::Answered;
+    }
+    if (!axisWords) {
+        if (tool) {
+            next.kind = Segment::Tool;
+            push(next, nowMs);
+        }
+        *answer = ok();
+        return Intake::Answered;
     }
 
-    const Pose now = current(nowMs);
-    Pose target = now;
+    const Pose from = plannedEnd();
+    Pose& target = next.to;
     double distance = 0;
     if (has[6]) {
-        target.joints[6] = relative ? now.joints[6] + given[6] : given[6];
-        distance = std::fabs(target.joints[6] - now.joints[6]);
+        target.joints[6] = relative ? from.joints[6] + given[6] : given[6];
+        distance = std::fabs(target.joints[6] - from.joints[6]);
     }
-    const int armAxes = m_axes;
     bool armMoves = false;
-    for (int i = 0; i < armAxes; ++i)
+    for (int i = 0; i < m_axes; ++i)
         armMoves = armMoves || has[i];
     if (armMoves && mode == 0) {
-        for (int i = 0; i < armAxes; ++i) {
+        for (int i = 0; i < m_axes; ++i) {
             if (!has[i])
                 continue;
-            double v = relative ? now.joints[i] + given[i] : given[i];
+            double v = relative ? from.joints[i] + given[i] : given[i];
             // The firmware stops each joint at its limit.
             if (m_min[i] != 0 || m_max[i] != 0)
                 v = std::max(m_min[i], std::min(m_max[i], v));
             target.joints[i] = v;
-            distance = std::max(distance, std::fabs(v - now.joints[i]));
+            distance = std::max(distance, std::fabs(v - from.joints[i]));
         }
     } else if (armMoves) {
-        double from[6];
-        forward(now.joints, from);
+        double start[6];
+        forward(from.joints, start);
         double to[6];
-        std::copy(from, from + 6, to);
+        std::copy(start, start + 6, to);
         // Cartesian words: X Y Z, then the rotations the model has.
-        const int words = armAxes == 6 ? 6 : (armAxes == 4 ? 4 : 3);
-        for (int i = 0; i < words; ++i) {
+        const int count = m_axes == 6 ? 6 : (m_axes == 4 ? 4 : 3);
+        for (int i = 0; i < count; ++i) {
             if (has[i])
-                to[i] = relative ? from[i] + given[i] : given[i];
+                to[i] = relative ? start[i] + given[i] : given[i];
         }
         double joints[6];
         if (!inverse(to, joints)) {
             *answer = SimReply::lines({ "Error:E118 OUT OF WORKSPACE" });
-            return true;
+            return Intake::Answered;
         }
         std::copy(joints, joints + 6, target.joints);
         distance = std::max(distance,
-            std::sqrt(std::pow(to[0] - from[0], 2) + std::pow(to[1] - from[1], 2)
-                + std::pow(to[2] - from[2], 2)));
-        for (int i = 3; i < words; ++i)
-            distance = std::max(distance, std::fabs(to[i] - from[i]));
+            std::sqrt(std::pow(to[0] - start[0], 2) + std::pow(to[1] - start[1], 2)
+                + std::pow(to[2] - start[2], 2)));
+        for (int i = 3; i < count; ++i)
+            distance = std::max(distance, std::fabs(to[i] - start[i]));
     }
-    m_homing = false;
-    startMove(target, distance, nowMs);
+    next.kind = Segment::Move;
+    next.durationMs = durationOf(distance);
+    push(next, nowMs);
     *answer = ok();
-    return true;
+    return Intake::Answered;
 }
 
 SimStatus SimArm::status(qint64 nowMs) const
 {
     SimStatus s;
-    const bool moving = m_durationMs > 0 && nowMs < m_startMs + m_durationMs;
-    s.state = moving ? (m_homing ? "Home" : "Run") : "Idle";
-    const Pose p = current(nowMs);
+    int io[2];
+    const Pose p = poseAt(nowMs, io, &s.state);
     // The report's joint fields: J4, J5, J6, the rail, then J1, J2, J3.
     const int order[7] = { 3, 4, 5, 6, 0, 1, 2 };
     for (int i = 0; i < 7; ++i)
@@ -364,8 +502,8 @@ SimStatus SimArm::status(qint64 nowMs) const
         s.cartesian[3] = 0;
         s.cartesian[5] = c[3];
     }
-    s.io[0] = m_io[0];
-    s.io[1] = m_io[1];
+    s.io[0] = io[0];
+    s.io[1] = io[1];
     s.mode = m_mode;
     return s;
 }

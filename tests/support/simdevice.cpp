@@ -8,6 +8,7 @@
 #include <QThread>
 
 #include <cerrno>
+#include <cmath>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -225,7 +226,147 @@ bool SimDevice::setMotion(bool on)
     }
     std::lock_guard<std::mutex> g(m_lock);
     m_arm = std::move(arm);
+    m_waiting.clear();
     return true;
+}
+
+bool SimDevice::setUpAsStandalone()
+{
+    setSettingsDump(true);
+    setDumpLineFeedOnly(false);
+    return setMotion(true);
+}
+
+void SimDevice::setClockRate(double rate)
+{
+    {
+        std::lock_guard<std::mutex> g(m_lock);
+        m_epochArmMs = nowLocked();
+        m_epoch = std::chrono::steady_clock::now();
+        m_clockRate = rate > 0 ? rate : 1;
+    }
+    wake();
+}
+
+void SimDevice::useManualClock()
+{
+    std::lock_guard<std::mutex> g(m_lock);
+    if (!m_manualClock)
+        m_manualNow = nowLocked();
+    m_manualClock = true;
+}
+
+void SimDevice::advanceClock(qint64 ms)
+{
+    {
+        std::lock_guard<std::mutex> g(m_lock);
+        m_manualNow += qMax<qint64>(0, ms);
+    }
+    wake();
+}
+
+bool SimDevice::stepArm()
+{
+    {
+        std::lock_guard<std::mutex> g(m_lock);
+        if (!m_arm)
+            return false;
+        // Run the queue up to the present first, so that a second step goes one further even
+        // before the device's thread has looked.
+        QList<SimReply> said;
+        advanceArmLocked(nowLocked(), &said);
+        m_outbox.append(said);
+        const qint64 next = m_arm->nextChangeMs();
+        if (next < 0)
+            return false;
+        m_manualNow = qMax(m_manualNow, next);
+    }
+    wake();
+    return true;
+}
+
+SimStatus SimDevice::currentStatus() const
+{
+    std::lock_guard<std::mutex> g(m_lock);
+    return m_arm ? m_arm->status(nowLocked()) : m_status;
+}
+
+qint64 SimDevice::nowLocked() const
+{
+    if (m_manualClock)
+        return m_manualNow;
+    const std::chrono::duration<double, std::milli> since = std::chrono::steady_clock::now() - m_epoch;
+    return m_epochArmMs + qint64(since.count() * m_clockRate);
+}
+
+void SimDevice::advanceArmLocked(qint64 now, QList<SimReply>* out)
+{
+    if (!m_arm)
+        return;
+    for (const QByteArray& line : m_arm->advance(now))
+        out->append(SimReply::lines({ line }));
+}
+
+SimReply SimDevice::dumpLocked() const
+{
+    const QByteArray end = m_dumpLf ? "\n" : "\r\n";
+    QByteArray all;
+    for (auto it = m_settings.constBegin(); it != m_settings.constEnd(); ++it)
+        all += "$" + QByteArray::number(it.key()) + "=" + it.value() + end;
+    return SimReply::raw({ all + "ok" + end });
+}
+
+void SimDevice::takeWaitingLocked(qint64 now, QList<SimReply>* out)
+{
+    while (!m_waiting.isEmpty()) {
+        const QByteArray line = m_waiting.first();
+        SimReply reply;
+        auto rule = m_rules.find(line);
+        if (rule != m_rules.end() && !rule->replies.isEmpty()) {
+            reply = rule->replies.at(qMin(rule->used, rule->replies.size() - 1));
+            ++rule->used;
+        } else if (m_dump && line == "$$") {
+            reply = dumpLocked();
+        } else {
+            const SimArm::Intake intake = m_arm->take(line, now, &reply);
+            if (intake == SimArm::Intake::Held)
+                return;
+            if (intake == SimArm::Intake::NotMine)
+                reply = m_default;
+        }
+        m_waiting.removeFirst();
+        out->append(reply);
+    }
+}
+
+int SimDevice::armTimeout() const
+{
+    std::lock_guard<std::mutex> g(m_lock);
+    if (!m_arm || m_manualClock)
+        return -1;
+    const qint64 next = m_arm->nextChangeMs();
+    if (next < 0)
+        return -1;
+    // Rounded up, so that the wake does not come a moment before the change.
+    return int(qBound<double>(0, std::ceil(double(next - nowLocked()) / m_clockRate), 60000));
+}
+
+void SimDevice::runArm()
+{
+    QList<SimReply> out;
+    {
+        std::lock_guard<std::mutex> g(m_lock);
+        if (!m_arm)
+            return;
+        const qint64 now = nowLocked();
+        advanceArmLocked(now, &out);
+        takeWaitingLocked(now, &out);
+    }
+    for (const SimReply& reply : out) {
+        perform(reply);
+        if (m_stop)
+            return;
+    }
 }
 
 void SimDevice::addStatusQuery(const QByteArray& line)
@@ -477,8 +618,13 @@ void SimDevice::run()
 {
     char buf[4096];
     while (!m_stop) {
+        // Output queued while an answer was being paced, and the arm's moves that ended.
+        drainOutbox();
+        runArm();
+        if (m_stop)
+            break;
         pollfd fds[2] = { { m_master, POLLIN, 0 }, { m_wake[0], POLLIN, 0 } };
-        if (::poll(fds, 2, -1) < 0) {
+        if (::poll(fds, 2, armTimeout()) < 0) {
             if (errno == EINTR)
                 continue;
             break;
@@ -518,7 +664,7 @@ void SimDevice::run()
 
 void SimDevice::handleLine(const QByteArray& line)
 {
-    SimReply reply;
+    QList<SimReply> out;
     {
         std::unique_lock<std::mutex> lock(m_lock);
         m_lines.append(line);
@@ -527,7 +673,7 @@ void SimDevice::handleLine(const QByteArray& line)
         if (m_silent)
             return;
         if (m_numbered.contains(m_lineCount)) {
-            reply = m_numbered.take(m_lineCount);
+            const SimReply reply = m_numbered.take(m_lineCount);
             lock.unlock();
             perform(reply);
             return;
@@ -538,28 +684,47 @@ void SimDevice::handleLine(const QByteArray& line)
         const int key = line.startsWith('$') && eq > 1 ? line.mid(1, eq - 1).toInt(&isKey) : 0;
         if (isKey && m_settings.contains(key))
             m_settings.insert(key, line.mid(eq + 1));
-        const qint64 now = std::chrono::duration_cast<std::chrono::milliseconds>(
-            std::chrono::steady_clock::now() - m_epoch)
-                               .count();
+        const qint64 now = nowLocked();
         auto rule = m_rules.find(line);
-        if (rule != m_rules.end() && !rule->replies.isEmpty()) {
-            reply = rule->replies.at(qMin(rule->used, rule->replies.size() - 1));
+        const bool ruled = rule != m_rules.end() && !rule->replies.isEmpty();
+        const auto ruleReply = [&] {
+            const SimReply reply = rule->replies.at(qMin(rule->used, rule->replies.size() - 1));
             ++rule->used;
+            return reply;
+        };
+        if (m_arm) {
+            advanceArmLocked(now, &out);
+            const SimArm::Control control = m_arm->control(line, now);
+            if (control != SimArm::Control::None) {
+                // Hold and resume are answered with nothing; the stop drops the lines not yet
+                // taken, whose "ok" never comes, and answers its own.
+                if (control == SimArm::Control::Stop)
+                    m_waiting.clear();
+                if (ruled)
+                    out.append(ruleReply());
+                else if (control == SimArm::Control::Stop)
+                    out.append(SimReply::lines({ "ok" }));
+            } else if (m_statusQueries.contains(line)) {
+                out.append(ruled ? ruleReply() : SimReply::lines({ m_arm->status(now).report() }));
+            } else {
+                m_waiting.append(line);
+                takeWaitingLocked(now, &out);
+            }
+        } else if (ruled) {
+            out.append(ruleReply());
         } else if (m_dump && line == "$$") {
-            const QByteArray end = m_dumpLf ? "\n" : "\r\n";
-            QByteArray all;
-            for (auto it = m_settings.constBegin(); it != m_settings.constEnd(); ++it)
-                all += "$" + QByteArray::number(it.key()) + "=" + it.value() + end;
-            reply = SimReply::raw({ all + "ok" + end });
-        } else if (m_arm && m_arm->handle(line, now, &reply)) {
-            // a line the arm moves on, answered by the arm
+            out.append(dumpLocked());
         } else if (m_statusQueries.contains(line)) {
-            reply = SimReply::lines({ (m_arm ? m_arm->status(now) : m_status).report() });
+            out.append(SimReply::lines({ m_status.report() }));
         } else {
-            reply = m_default;
+            out.append(m_default);
         }
     }
-    perform(reply);
+    for (const SimReply& reply : out) {
+        perform(reply);
+        if (m_stop)
+            return;
+    }
 }
 
 void SimDevice::perform(const SimReply& reply)

@@ -86,7 +86,25 @@ public:
     // The arm moves on its move lines, homing, end-tool and rail lines, and its status report
     // follows (off by default: tests set the reports they expect). Reads the model's shipped
     // machine files; false with errorString() when they cannot be read.
+    // With motion, lines are read as an arm's firmware reads them: in order, a move or dwell
+    // answered once it is queued, and a line that the full queue or homing holds back keeps
+    // every later one waiting. The status query and the controls ("!", "~", "%") act at once.
     bool setMotion(bool on);
+    // The device as rovana-devsim runs it for a person without an arm: the settings dump
+    // answered and the arm moving. False with errorString() when the arm's files cannot be read.
+    bool setUpAsStandalone();
+    // The arm's clock runs rate times as fast as the machine's: for tests that want an arm that
+    // answers and reports like one without waiting for its pace.
+    void setClockRate(double rate);
+    // The arm's time stands still but for advanceClock() and stepArm(), so that a test sees
+    // each point of a run in turn however loaded the machine is.
+    void useManualClock();
+    void advanceClock(qint64 ms);
+    // Moves the manual clock to the end of the arm's move, dwell or homing under way; false
+    // when nothing is under way.
+    bool stepArm();
+    // What the status query would answer now.
+    SimStatus currentStatus() const;
     // A further line answered with the status report ("?" always is, unless a rule says else).
     void addStatusQuery(const QByteArray& line);
 
@@ -121,6 +139,14 @@ private:
     void wake();
     void drainOutbox();
     void handleLine(const QByteArray& line);
+    // The arm's side, under m_lock: the time, the queue run up to now, and the lines it took.
+    qint64 nowLocked() const;
+    void advanceArmLocked(qint64 now, QList<SimReply>* out);
+    void takeWaitingLocked(qint64 now, QList<SimReply>* out);
+    SimReply dumpLocked() const; // the "$$" answer
+    // The ms until the arm's queue changes next; -1 while nothing is due.
+    int armTimeout() const;
+    void runArm();
     void perform(const SimReply& reply);
     bool writeAll(const QByteArray& bytes);
     // An answer that the port's reader takes none of for this long is dropped.
@@ -146,7 +172,12 @@ private:
     QString m_error;
 
     std::unique_ptr<SimArm> m_arm;
+    QList<QByteArray> m_waiting; // received lines the arm has not taken yet, in order
     std::chrono::steady_clock::time_point m_epoch = std::chrono::steady_clock::now();
+    double m_clockRate = 1; // arm ms per machine ms since m_epoch, from m_epochArmMs
+    qint64 m_epochArmMs = 0;
+    bool m_manualClock = false;
+    qint64 m_manualNow = 0;
     Model m_model = Kelvary;
     QHash<QByteArray, Rule> m_rules;
     QMap<qint64, SimReply> m_numbered; // keyed by the running count of received lines
