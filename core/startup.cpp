@@ -36,11 +36,9 @@ int rovanaMain(int argc, char** argv)
 {
     installCrashHandler();
     QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling, true);
-    // The web views (block and Scratch pages) share GL contexts with the widgets; their
-    // engine refuses to start as root unless its sandbox is off.
+    // The web views (block and Scratch pages) share GL contexts with the widgets. Their
+    // sandbox is switched off for root by the application's constructor (webenginesandbox.h).
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts, true);
-    if (geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     QApplication app(argc, argv);
     if (startupHook())
         startupHook()();
