@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <linux/capability.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace {
@@ -27,6 +29,32 @@ QByteArray readBytes(const QString& path)
         return QByteArray("<unreadable>");
     return f.readAll();
 }
+
+// Root reads and writes a file whatever its mode through two capabilities. While one of these
+// lives, the calling thread works without them, so the mode binds root as it binds a user; a
+// user has neither to drop. ok() is false when the thread's capabilities could not be changed.
+class FileModesBind {
+public:
+    FileModesBind()
+    {
+        if (syscall(SYS_capget, &m_header, m_saved) != 0)
+            return;
+        __user_cap_data_struct lowered[2] = { m_saved[0], m_saved[1] };
+        lowered[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+        m_ok = syscall(SYS_capset, &m_header, lowered) == 0;
+    }
+    ~FileModesBind()
+    {
+        if (m_ok)
+            syscall(SYS_capset, &m_header, m_saved);
+    }
+    bool ok() const { return m_ok; }
+
+private:
+    __user_cap_header_struct m_header { _LINUX_CAPABILITY_VERSION_3, 0 };
+    __user_cap_data_struct m_saved[2] = {};
+    bool m_ok = false;
+};
 
 bool opens(const std::string& path, quint16 flags)
 {
@@ -242,10 +270,18 @@ void TestFileStreams::unreadableFilesThrow()
     // Flags without a direction open nothing.
     writeBytes(path("f.txt"), "abc");
     QVERIFY(!opens(local(path("f.txt")), 8));
-    if (geteuid() == 0)
-        QSKIP("permissions do not bind root");
     QVERIFY(QFile::setPermissions(path("f.txt"), QFileDevice::Permissions()));
-    QVERIFY(!opens(local(path("f.txt")), VFile::READ));
+    {
+        const FileModesBind modesBind;
+        QVERIFY(modesBind.ok());
+        QVERIFY(!opens(local(path("f.txt")), VFile::READ));
+    }
+    // The same file opens once its mode allows it: the refusal above was the mode's.
+    QVERIFY(QFile::setPermissions(path("f.txt"), QFileDevice::ReadOwner));
+    {
+        const FileModesBind modesBind;
+        QVERIFY(opens(local(path("f.txt")), VFile::READ));
+    }
 }
 
 void TestFileStreams::folderAndEraseHelpers()
