@@ -118,8 +118,14 @@ private slots:
         m_dev.setSilent(false);
         m_dev.setDefaultReply(SimReply::lines({ "ok" }));
         m_dev.setModel(SimDevice::Kelvary);
-        // Let answers to an earlier test arrive before this one starts counting.
-        QTest::qWait(20);
+        // Answers owed to an earlier test arrive before this one starts counting: the device
+        // answers in order, so once a line sent now is answered, nothing earlier is on its way.
+        if (m_serial.isOpen()) {
+            m_dev.setReply("sync", SimReply::lines({ "synced" }));
+            QByteArray reply;
+            QVERIFY(m_serial.sendAndWait("sync", reply, WaitBoundMs, "synced"));
+            m_dev.removeReply("sync");
+        }
         m_dev.clearReceived();
     }
 
@@ -204,7 +210,7 @@ private slots:
         QFETCH(QString, command);
         MessageLog log(m_serial);
         QVERIFY(m_serial.send(command));
-        QVERIFY(m_dev.waitForLines(1, 3000));
+        QVERIFY(m_dev.waitForLines(1, WaitBoundMs));
         QCOMPARE(m_dev.receivedLines(), QList<QByteArray> { command.toUtf8() });
         QCOMPARE(log.ofType(SerialSent), QStringList { command });
         QVERIFY(log.ofType(SerialWriteError).isEmpty());
@@ -284,7 +290,7 @@ private slots:
         QFETCH(QString, homing);
         MessageLog log(m_serial);
         QVERIFY(m_serial.send(homing));
-        QVERIFY(m_dev.waitForLines(3, 3000));
+        QVERIFY(m_dev.waitForLines(3, WaitBoundMs));
         QCOMPARE(
             m_dev.receivedLines(), (QList<QByteArray> { "G4 P0.1", homing.toUtf8(), "G01 F2000" }));
         QCOMPARE(log.ofType(SerialSent), (QStringList { "G4 P0.1", homing, "G01 F2000" }));

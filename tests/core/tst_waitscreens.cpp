@@ -1,6 +1,7 @@
 #include "core/qwaitdialog.h"
 #include "core/waitdownloaddialog.h"
 #include "core/waitingwidget.h"
+#include "tests/support/testwaits.h"
 
 #include <QLabel>
 #include <QMovie>
@@ -83,7 +84,7 @@ void TestWaitScreens::downloadFailureOutlastsFinishedUntilShownAgain()
     dialog->finished();
     QCOMPARE(labelText(dialog), QString("Finished"));
     QCOMPARE(barValue(dialog), dialog->findChild<QProgressBar*>("progressBar")->maximum());
-    QTRY_VERIFY_WITH_TIMEOUT(!dialog->isVisible(), 4500);
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog->isVisible(), WaitBoundMs);
 }
 
 void TestWaitScreens::closeScheduledByFinishedIsNotCancelled()
@@ -99,7 +100,7 @@ void TestWaitScreens::closeScheduledByFinishedIsNotCancelled()
     dialog->show();
     QCOMPARE(labelText(dialog), QString("Downloading..."));
     QTRY_VERIFY2_WITH_TIMEOUT(!dialog->isVisible(),
-        "the close that finished() scheduled still ends the dialog shown again", 4500);
+        "the close that finished() scheduled still ends the dialog shown again", WaitBoundMs);
 }
 
 void TestWaitScreens::waitDialogIsChildInsideParentAndModalWindowAlone()

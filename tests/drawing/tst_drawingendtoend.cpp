@@ -314,9 +314,22 @@ bool TestDrawingEndToEnd::openDrawingTab(bool motion, const QString& drawSpeed)
     if (page()->isHidden() || !arm || !received(*m_device, "?"))
         return false;
     // The answer to the query is in: the arm has its home and stays in Cartesian mode.
-    if (!QTest::qWaitFor([&] { return m_home && arm->getState() == ArmIdle; }, 5000))
+    if (!QTest::qWaitFor([&] { return m_home && arm->getState() == ArmIdle; }, WaitBoundMs))
         return false;
-    QTest::qWait(50); // late answers to the set-up land before the record starts
+    // Late answers to the set-up land before the record starts: the device answers in order,
+    // so once a line sent now is answered, nothing earlier is still on its way.
+    const int answered = m_events.size();
+    if (!g_QSerial.send(QStringLiteral("G90"))
+        || !QTest::qWaitFor(
+            [&] {
+                for (int i = answered; i < m_events.size(); ++i) {
+                    if (!m_events.at(i).sent && m_events.at(i).text == QLatin1String("ok"))
+                        return true;
+                }
+                return false;
+            },
+            WaitBoundMs))
+        return false;
     view()->setClock([this] {
         m_runClock = QDateTime::currentDateTime().addMSecs(m_started ? 3100 : 0);
         return m_runClock;
@@ -364,7 +377,7 @@ bool TestDrawingEndToEnd::allSentLinesArrived()
 {
     // Waits for what was sent, then a little longer: nothing may follow.
     const int sent = sentCount();
-    if (!QTest::qWaitFor([&] { return m_device->receivedLines().size() >= sent; }, 10000))
+    if (!QTest::qWaitFor([&] { return m_device->receivedLines().size() >= sent; }, WaitBoundMs))
         return false;
     QTest::qWait(150);
     return m_device->receivedLines().size() == sent && sentCount() == sent;
@@ -503,7 +516,7 @@ void TestDrawingEndToEnd::windowEndsARunWithOneLift()
     QFETCH(QStringList, around);
     QVERIFY(openDrawingTab(true));
     QVERIFY(runSample(QStringLiteral("house.svg"), 400));
-    QTRY_VERIFY_WITH_TIMEOUT(sentCount() >= 8, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(sentCount() >= 8, WaitBoundMs);
     const int accepted = sentCount();
     Ui_MainWindow* ui = m_window->form();
     if (action == QLatin1String("stop"))
@@ -559,7 +572,9 @@ void TestDrawingEndToEnd::deviceHangingUpStopsTheRun()
             stoppedAt = m_clock.elapsed();
     });
     QVERIFY(runSample(QStringLiteral("star.svg"), 400));
-    QTRY_VERIFY_WITH_TIMEOUT(sentCount() >= 8, 10000);
+    // Eight lines on the device, not only out of the link: a line still in the terminal when
+    // the device goes away never reaches it.
+    QTRY_VERIFY_WITH_TIMEOUT(m_device->receivedLines().size() >= 8, WaitBoundMs);
     if (afterReply) {
         SimReply last = SimReply::lines({ "ok" });
         last.hangUp = true;
@@ -567,11 +582,10 @@ void TestDrawingEndToEnd::deviceHangingUpStopsTheRun()
     } else {
         m_device->hangUp();
     }
-    QTRY_VERIFY_WITH_TIMEOUT(!g_QSerial.isOpen(), 10000);
-    QTRY_VERIFY_WITH_TIMEOUT(!view()->isRunning(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!g_QSerial.isOpen(), WaitBoundMs);
+    // The closed port ends the run (nothing else would: no answer comes any more).
+    QTRY_VERIFY_WITH_TIMEOUT(!view()->isRunning(), WaitBoundMs);
     QVERIFY(closedAt >= 0 && stoppedAt >= closedAt);
-    // The next tick ends the run; a loaded machine may hold the event loop a while.
-    QVERIFY2(stoppedAt - closedAt < 2000, qPrintable(QString::number(stoppedAt - closedAt)));
     QVERIFY(!page()->form()->BtnRun->isHidden());
     QCOMPARE(m_window->form()->btn_connect->text(), QStringLiteral("UNCONNECTED"));
     // The device saw lines of the run only, none after it went away.

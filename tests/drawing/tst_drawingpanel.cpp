@@ -51,7 +51,7 @@ class TestDrawingPanel : public QObject {
     // The lines the device received since the last call, after waiting for `count` of them.
     QStringList received(int count)
     {
-        m_device.waitForLines(count, 3000);
+        m_device.waitForLines(count, WaitBoundMs);
         QStringList lines;
         for (const QByteArray& line : m_device.receivedLines())
             lines << QString::fromLatin1(line);

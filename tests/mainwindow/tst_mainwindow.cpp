@@ -568,12 +568,16 @@ void TestMainWindow::closingStopsScriptRunsOnly()
 void TestMainWindow::resetWindowEndsLoopWithRestartCode()
 {
     MainWindow* w = makeWindow();
+    bool queuedRan = false;
+    QTimer::singleShot(0, [&] { queuedRan = true; });
     QElapsedTimer clock;
     clock.start();
     w->ResetWindow();
-    // The slot returns at once; the loop ends later, with the restart code.
-    QVERIFY(clock.elapsed() < 100);
-    QCOMPARE(runLoop(5000), RestartExitCode);
+    // The slot returns without running the loop; the loop ends later, with the restart code,
+    // after the events queued before it.
+    QVERIFY(!queuedRan);
+    QCOMPARE(runLoop(WaitBoundMs), RestartExitCode);
+    QVERIFY(queuedRan);
     QVERIFY2(clock.elapsed() >= 95, "the restart did not wait for queued events");
 }
 

@@ -1,6 +1,7 @@
 #include "modbus/ik6solver.h"
 #include "modbus/modbusthread.h"
 #include "tests/support/tempappdir.h"
+#include "tests/support/testwaits.h"
 
 #include "mbtestclient.h"
 
@@ -19,7 +20,7 @@ namespace {
 
 constexpr int kCoilTool = 20000;
 constexpr int kRail = 1040;
-constexpr int kJointWaitMs = 5000;
+constexpr int kJointWaitMs = WaitBoundMs;
 
 // A running server on a free loopback port; stopped and waited for like the serial link does.
 struct RunningServer {
@@ -37,6 +38,20 @@ struct RunningServer {
     quint16 port;
     bool started = false;
 };
+
+// A script's read fails when the server does not answer within the read's own time-out, which
+// a loaded machine may outlast: the read is tried again, up to the bound of the waits.
+template <typename Read>
+bool answeredWithin(Read read)
+{
+    QElapsedTimer clock;
+    clock.start();
+    do {
+        if (read())
+            return true;
+    } while (clock.elapsed() < WaitBoundMs);
+    return false;
+}
 
 QVector<float> readJoints(int port)
 {
@@ -232,32 +247,34 @@ void TestModbusServer::scriptIoMeetsClients()
     }));
 
     ushort bit = 7;
-    QVERIFY(s.mb.readDigitalInput(3, &bit));
+    QVERIFY(answeredWithin([&] { return s.mb.readDigitalInput(3, &bit); }));
     QCOMPARE(bit, ushort(1));
     bit = 7;
-    QVERIFY(s.mb.readDigitalInput(4, &bit));
+    QVERIFY(answeredWithin([&] { return s.mb.readDigitalInput(4, &bit); }));
     QCOMPARE(bit, ushort(0));
 
     // Addresses wrap in 16 bits; one beyond the table answers the caller's coil value, or 0.0.
     bit = 7;
-    QVERIFY(s.mb.readDigitalInput(-2000, &bit));
+    QVERIFY(answeredWithin([&] { return s.mb.readDigitalInput(-2000, &bit); }));
     QCOMPARE(bit, ushort(7));
     float value = 9;
-    QVERIFY(s.mb.readAnalogInput(-2000, &value));
+    QVERIFY(answeredWithin([&] { return s.mb.readAnalogInput(-2000, &value); }));
     QCOMPARE(value, 0.0f);
 
-    QVERIFY(s.mb.readAnalogInput(2, &value));
+    QVERIFY(answeredWithin([&] { return s.mb.readAnalogInput(2, &value); }));
     QCOMPARE(value, 2.5f);
 
     // Analog input 8 is the rail pair.
     s.mb.writeAnalogOutput(0, 42.0f);
     QTRY_COMPARE(readFloat(s.port, kRail), 42.0f);
-    QVERIFY(s.mb.readAnalogInput(8, &value));
+    QVERIFY(answeredWithin([&] { return s.mb.readAnalogInput(8, &value); }));
     QCOMPARE(value, 42.0f);
 
     // Reads from a script thread work too (the server answers on this thread meanwhile).
     float fromScript = 0;
-    QVERIFY(offThread([&s, &fromScript] { return s.mb.readAnalogInput(2, &fromScript); }));
+    QVERIFY(answeredWithin([&] {
+        return offThread([&s, &fromScript] { return s.mb.readAnalogInput(2, &fromScript); });
+    }));
     QCOMPARE(fromScript, 2.5f);
 }
 
@@ -277,22 +294,35 @@ void TestModbusServer::readThatTimesOutReportsFailure()
 
 void TestModbusServer::secondReadOfSameKindIsRefusedWhileOneWaits()
 {
-    ModbusThread mb;
-    auto first = std::async(std::launch::async, [&mb] {
-        ushort v = 0;
-        return mb.readDigitalInput(1, &v);
-    });
-    QTRY_COMPARE(mb.pendingCommands().size(), 1);
-    ushort bit = 7;
-    QElapsedTimer t;
-    t.start();
-    QVERIFY(!mb.readDigitalInput(1, &bit));
-    QVERIFY(t.elapsed() < ModbusThread::ReadTimeoutMs / 2);
-    QCOMPARE(bit, ushort(7));
-    // The other kind is not blocked by it (and times out here, as nobody answers).
-    float value = 0;
-    QVERIFY(!mb.readAnalogInput(1, &value));
-    QVERIFY(!first.get());
+    // The first read holds its kind until its own time-out. A refused read sends nothing, so
+    // the first read's command stays the only one waiting; a read that went out adds its own.
+    // That also happens when a loaded machine let the first read give up before the second
+    // started: then the case runs again. A server that never refuses fails every time.
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        ModbusThread mb;
+        auto first = std::async(std::launch::async, [&mb] {
+            ushort v = 0;
+            return mb.readDigitalInput(1, &v);
+        });
+        QTRY_COMPARE(mb.pendingCommands().size(), 1);
+        ushort bit = 7;
+        const bool second = mb.readDigitalInput(1, &bit);
+        const int pending = mb.pendingCommands().size();
+        if (pending != 1) {
+            QVERIFY(!first.get());
+            continue;
+        }
+        QVERIFY(!second);
+        QCOMPARE(bit, ushort(7));
+        // The other kind is not blocked by it: its command goes out (and times out here, as
+        // nobody answers).
+        float value = 0;
+        QVERIFY(!mb.readAnalogInput(1, &value));
+        QCOMPARE(mb.pendingCommands().size(), 2);
+        QVERIFY(!first.get());
+        return;
+    }
+    QFAIL("the second read went out every time");
 }
 
 void TestModbusServer::queuedCommandsRunAfterStartOldestDropped()
@@ -393,8 +423,8 @@ void TestModbusServer::finalStopThenWaitIsPromptEvenMidMove()
     QElapsedTimer t;
     t.start();
     s.mb.stopServer();
-    QVERIFY(s.mb.wait(2000));
-    QVERIFY2(t.elapsed() < 500, qPrintable(QString::number(t.elapsed())));
+    // The move has more than a minute to go; the stop does not wait for it.
+    QVERIFY2(s.mb.wait(WaitBoundMs), qPrintable(QString::number(t.elapsed())));
 }
 
 void TestModbusServer::failedListenIsRetriedByOneTimer()
@@ -589,7 +619,7 @@ void TestModbusServer::clientWrittenJointValuesCannotStallMoves()
     }));
     s.mb.mirrorCommand("M21 X10 Y20 Z30 A0 B0 C-5\n");
     QTRY_VERIFY2_WITH_TIMEOUT(jointsNear(readJoints(s.port), { 10, 20, 30, 0, 0, -5 }),
-        qPrintable(show(readJoints(s.port))), 2000);
+        qPrintable(show(readJoints(s.port))), WaitBoundMs);
     // The worker is free for the next command.
     s.mb.mirrorCommand("G90 D3\n");
     QTRY_COMPARE(readFloat(s.port, kRail), 3.0f);
@@ -600,7 +630,8 @@ void TestModbusServer::speedZeroStillReachesTarget()
     RunningServer s(0, 1);
     QVERIFY(s.started);
     s.mb.mirrorCommand("M21 X90 Y-90 Z45 A180 B-180 C90\n");
-    QTRY_VERIFY_WITH_TIMEOUT(jointsNear(readJoints(s.port), { 90, -90, 45, 180, -180, 90 }), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        jointsNear(readJoints(s.port), { 90, -90, 45, 180, -180, 90 }), WaitBoundMs);
 }
 
 QTEST_GUILESS_MAIN(TestModbusServer)

@@ -17,6 +17,7 @@
 #include "panels/xmlpanel.h"
 #include "tests/panels/panelfixture.h"
 #include "tests/support/modalanswerer.h"
+#include "tests/support/testwaits.h"
 
 namespace {
 
@@ -83,7 +84,7 @@ private slots:
         m_bench.device().clearReceived();
         panel.jogMove();
         const QByteArray line = "M21 G90 G00 X15.00 Y20.00 Z35.00 A0.00 B0.00 C0.00 F2000.00";
-        QVERIFY(m_bench.device().waitForLines(1, 3000));
+        QVERIFY(m_bench.device().waitForLines(1, WaitBoundMs));
         QCOMPARE(m_bench.device().receivedLines().first(), line);
         QCOMPARE(m_bench.sent, QStringList { QString::fromLatin1(line) });
     }

@@ -441,19 +441,26 @@ private slots:
         // The mode buttons of the window wait for their "ok" through the same link: pressed
         // while the page waits for the list, that wait must not take the list's reply.
         m_box.setProgram("a", { "G0" });
-        m_box.setOverride("o110",
-            SimReply::lines({ "Begin file list", "/a.gcode", "/demo.gcode", "/pick.gcode",
-                "End file list" }, 300));
+        // The list is held back until the second wait has been tried.
+        m_box.setOverride("o110", SimReply::silence());
+        bool tried = false;
         bool refused = false;
-        QElapsedTimer refusal;
-        QTimer::singleShot(100, [&] {
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, this, [&] {
+            if (tried || !m_box.lines().contains("o110"))
+                return;
+            tried = true;
             QByteArray reply;
-            refusal.start();
             refused = !g_QSerial.sendAndWait("M20", reply, 1000, "ok") && reply.isEmpty();
+            m_box.device().write(
+                "Begin file list\r\n/a.gcode\r\n/demo.gcode\r\n/pick.gcode\r\nEnd file list\r\n");
         });
+        watch.start(5);
         m_page->show();
+        watch.stop();
+        QVERIFY(tried);
+        // Refused at once: a wait that went out would have put M20 on the line.
         QVERIFY(refused);
-        QVERIFY2(refusal.elapsed() < 1000, qPrintable(QString::number(refusal.elapsed())));
         QCOMPARE(fileList(), QStringList({ "a", "demo", "pick" }));
         QVERIFY(!m_box.lines().contains("M20"));
         QVERIFY(QString::fromUtf8(m_bench.app().readFile("data/error.log"))

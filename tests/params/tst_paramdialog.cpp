@@ -5,6 +5,7 @@
 #include "params/paramdialog.h"
 #include "tests/support/modalanswerer.h"
 #include "tests/support/tempappdir.h"
+#include "tests/support/testwaits.h"
 
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -763,7 +764,7 @@ void TestParamDialog::toolOffsetStatusQueryFollowsEachSave()
     find<QPushButton>("btnBaseSave")->click();
     // Closing does not stop the query: the dialog lives on, hidden.
     d->close();
-    QTRY_COMPARE_WITH_TIMEOUT(m_sent.size(), 8, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_sent.size(), 8, WaitBoundMs);
     QStringList lines;
     for (const Sent& s : qAsConst(m_sent))
         lines << s.line;

@@ -2,6 +2,7 @@
 
 #include "teach/teachpoint.h"
 #include "tests/support/tempappdir.h"
+#include "tests/support/testwaits.h"
 
 #include <QString>
 #include <QStringList>
@@ -32,7 +33,7 @@ public:
     // Types into a cell as the table's editor would commit it.
     void type(int row, int col, const QString& text);
     // Pumps events until the player has stopped; false when it still runs after ms.
-    bool waitStopped(int ms = 10000);
+    bool waitStopped(int ms = WaitBoundMs);
     // Puts the point-file text of the whole table together, as a save would.
     QByteArray saved();
 

@@ -72,7 +72,7 @@ void TestTeachDevice::reportedPoseIsRecordedAndNewQueriesTheStatus()
     QCOMPARE(panel->parentWidget(), page->form()->XmlControl);
     QVERIFY(received(device, "?"));
     // The command page writes the reported joints into the panel: J5 J6 J7 J1 J2 J3 of the report.
-    QTRY_COMPARE_WITH_TIMEOUT(panel->getValue(QStringLiteral("px")), QStringLiteral("12.5"), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(panel->getValue(QStringLiteral("px")), QStringLiteral("12.5"), WaitBoundMs);
     QCOMPARE(panel->getValue(QStringLiteral("pa")), QStringLiteral("40.5"));
 
     page->form()->BtnAdd->click();
@@ -84,7 +84,7 @@ void TestTeachDevice::reportedPoseIsRecordedAndNewQueriesTheStatus()
         QStringLiteral("0, ,12.50,25.00,-60.00,40.50,-30.00,20.00,2000.00,0.00,None,,None,||,0"));
 
     // New and an example both empty the table and ask for the status once.
-    QVERIFY(received(device, "$$", 1, 3000)); // the set-up after the probe is done
+    QVERIFY(received(device, "$$")); // the set-up after the probe is done
     device.clearReceived();
     page->form()->BtnNew->click();
     QCOMPARE(table->rowCount(), 0);

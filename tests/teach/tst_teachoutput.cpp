@@ -99,7 +99,7 @@ private:
     WndTeach* page() const { return m_bench->page(); }
     // Three rows: a trigger of two commands with a pause, a plain row, a pause of 1.5.
     Lines fillTable();
-    bool stopped(int ms = 10000);
+    bool stopped(int ms = WaitBoundMs);
     bool openLink();
     QString data(const QString& name) const { return m_bench->app().dataPath(name); }
     QByteArray read(const QString& path) const;
@@ -124,7 +124,7 @@ void TestTeachOutput::cleanup()
 {
     if (page()->isRunning())
         page()->requestStop();
-    QTRY_VERIFY_WITH_TIMEOUT(!page()->isRunning(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!page()->isRunning(), WaitBoundMs);
     g_QSerial.close();
     m_box.reset();
     m_bench.reset();
@@ -258,7 +258,7 @@ void TestTeachOutput::exportWritesThePlayedLinesAndSendsNothing()
     // The export's file and mode end with it: a playback afterwards goes to the device only.
     page()->form()->BtnRun->click();
     QVERIFY(stopped());
-    QVERIFY(m_box->waitForLines(9, 5000));
+    QVERIFY(m_box->waitForLines(9, WaitBoundMs));
     QCOMPARE(m_box->lines().mid(0, 8), lines);
     QCOMPARE(m_box->lines().at(8), QByteArray("?"));
     QCOMPARE(read(data("prog.gcode")), expected);
@@ -351,7 +351,7 @@ void TestTeachOutput::downloadStoresTheProgramOnTheBox()
     QVERIFY(answerer.allAnswered());
     QCOMPARE(answerer.last().title, QStringLiteral("File name"));
     QVERIFY(stopped());
-    QVERIFY(m_box->waitForLines(lines.size() + 2, 5000));
+    QVERIFY(m_box->waitForLines(lines.size() + 2, WaitBoundMs));
     QTest::qWait(50);
 
     QCOMPARE(m_box->lines(), Lines { "o120" + name } + lines + Lines { "o121" });
@@ -370,7 +370,7 @@ void TestTeachOutput::downloadOfAnEmptyTableSendsOnlyTheClosingLine()
     answerer.enterText(QStringLiteral("nothing"));
     page()->form()->BtnTransmit->click();
     QVERIFY(stopped());
-    QVERIFY(m_box->waitForLines(1, 5000));
+    QVERIFY(m_box->waitForLines(1, WaitBoundMs));
     QTest::qWait(50);
     QCOMPARE(m_box->lines(), Lines { "o121" });
     QCOMPARE(read(data("nothing.gcode")), QByteArray());
@@ -393,7 +393,7 @@ void TestTeachOutput::downloadEndsWhenTheOpeningLineFails()
     answerer.enterText(QStringLiteral("demo"));
     page()->form()->BtnTransmit->click();
     QVERIFY(!page()->isRunning());
-    QVERIFY(m_box->waitForLines(2, 5000));
+    QVERIFY(m_box->waitForLines(2, WaitBoundMs));
     QTest::qWait(50);
     QCOMPARE(m_box->lines(), (Lines { "o120demo", "o121" }));
     // The first line was written before the box was asked; it stays in the file.
@@ -413,7 +413,7 @@ void TestTeachOutput::deviceErrorDuringTheDownloadClosesTheBracket()
     answerer.enterText(QStringLiteral("demo"));
     page()->form()->BtnTransmit->click();
     QVERIFY(stopped());
-    QVERIFY(m_box->waitForLines(4, 5000));
+    QVERIFY(m_box->waitForLines(4, WaitBoundMs));
     QTest::qWait(50);
     QCOMPARE(m_box->lines(), (Lines { "o120demo", at(1), at(2), "o121" }));
     QCOMPARE(page()->form()->tableWidget->currentRow(), 1);
@@ -431,7 +431,7 @@ void TestTeachOutput::unwritableFileLeavesTheProgramNameEmpty()
     answerer.enterText(QStringLiteral("demo"));
     page()->form()->BtnTransmit->click();
     QVERIFY(stopped());
-    QVERIFY(m_box->waitForLines(3, 5000));
+    QVERIFY(m_box->waitForLines(3, WaitBoundMs));
     QTest::qWait(50);
     QCOMPARE(m_box->lines(), (Lines { "o120", at(1), "o121" }));
     QVERIFY(QFileInfo(data("demo.gcode")).isDir());
@@ -466,7 +466,7 @@ void TestTeachOutput::downloadRefusedWithoutAPortOrAName()
         openPointFile(currentFile, QByteArray());
     fillTable();
     if (connected) {
-        QVERIFY(m_box->waitForLines(currentFile.isEmpty() ? 0 : 1, 5000)); // Open asks "?"
+        QVERIFY(m_box->waitForLines(currentFile.isEmpty() ? 0 : 1, WaitBoundMs)); // Open asks "?"
         m_box->clearLines();
     }
     const QStringList before = QDir(data(QString())).entryList(QDir::Files);

@@ -103,11 +103,11 @@ private:
     void rowsAt(int count);
     bool openLink();
     // Pumps events until the device has received count lines in all.
-    bool arrived(int count, int ms = 5000);
+    bool arrived(int count, int ms = WaitBoundMs);
     // Runs action once the device has received line, from inside whatever wait is running
     // (Run's repeat loop blocks the click that starts it).
     void when(const QByteArray& line, const std::function<void()>& action);
-    bool stopped(int ms = 5000);
+    bool stopped(int ms = WaitBoundMs);
 
     std::unique_ptr<TeachBench> m_bench;
     std::unique_ptr<SimDevice> m_device;
@@ -136,7 +136,7 @@ void TestTeachPlayer::cleanup()
     m_watch.disconnect();
     if (page() && page()->isRunning())
         page()->requestStop();
-    QTRY_VERIFY_WITH_TIMEOUT(!page() || !page()->isRunning(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!page() || !page()->isRunning(), WaitBoundMs);
     g_QSerial.close();
     m_device.reset();
     m_bench.reset();
@@ -266,7 +266,7 @@ void TestTeachPlayer::heldOkHoldsEverythingButThePauseLine()
         });
     });
     page()->form()->BtnRun->click();
-    QVERIFY(stopped(15000));
+    QVERIFY(stopped());
     QCOMPARE(afterMotion, Lines { moved("M21 G90 G00") });
     QCOMPARE(stateWhileHeld, int(PlayAwaitingOk));
     // The pause line follows the trigger at once; the next row waits for the trigger's "ok"
@@ -465,11 +465,11 @@ void TestTeachPlayer::arrivalAfterStopIsPolledOnceASecondUntilIdle()
     clock.start();
     page()->form()->BtnRun->click();
     QVERIFY(stopped());
-    QVERIFY(arrived(4, 5000)); // the motion line, the stop's query and two more
+    QVERIFY(arrived(4)); // the motion line, the stop's query and two more
     QVERIFY2(clock.elapsed() >= 1900, "the query was repeated sooner than once a second");
     // An "ok" now leaves the stopped player stopped.
     m_device->write("ok\r\n");
-    QVERIFY(arrived(5, 3000));
+    QVERIFY(arrived(5));
     QCOMPARE(page()->playState(), int(PlayStopped));
 
     m_device->setStatus(SimStatus());
