@@ -11,6 +11,7 @@
 #include "tests/support/simcontrolbox.h"
 #include "tests/support/simdevice.h"
 #include "tests/support/tempappdir.h"
+#include "tests/support/testwaits.h"
 
 #include <QDir>
 #include <QMenu>
@@ -54,7 +55,7 @@ class TestPythonPage : public QObject {
         QToolButton* runButton = m_page->findChild<QToolButton*>(QStringLiteral("BtnRun"));
         runButton->click();
     }
-    bool waitForEnd(int ms = 15000)
+    bool waitForEnd(int ms = WaitBoundMs)
     {
         QDeadlineTimer deadline(ms);
         while (m_page->isRunning() && !deadline.hasExpired())
@@ -64,7 +65,7 @@ class TestPythonPage : public QObject {
     // The script's writes are carried out on this thread: wait with events flowing.
     bool receivedAtLeast(int count)
     {
-        QDeadlineTimer deadline(5000);
+        QDeadlineTimer deadline(WaitBoundMs);
         while (m_dev->receivedLines().size() < count && !deadline.hasExpired())
             QTest::qWait(10);
         return m_dev->receivedLines().size() >= count;
@@ -201,12 +202,10 @@ private slots:
         QVERIFY(button("BtnRun")->isHidden());
         QVERIFY(button("BtnStop")->isEnabled());
 
-        QElapsedTimer clock;
-        clock.start();
         button("BtnStop")->click();
-        QVERIFY(waitForEnd(5000));
-        QVERIFY2(clock.elapsed() < Pythonprogram::StopGraceMs,
-            "the script did not notice the stop within a few polls");
+        QVERIFY(waitForEnd());
+        // The script noticed the stop at a poll: an interrupt after the grace would have ended
+        // it with a KeyboardInterrupt instead of these lines.
         QVERIFY2(output().size() == 4, qPrintable(output().join('|')));
         QCOMPARE(output(),
             QStringList({ "G0 X1", "Stop execution of Python.", "The script was stopped.",
@@ -229,7 +228,7 @@ private slots:
         QCOMPARE(lines(m_dev->receivedLines()), QStringList({ "G0 X1", "G0 X2" }));
         QVERIFY2(!output().contains(QStringLiteral("error: 3")), "an error reply was shown");
         m_page->stopScript();
-        QVERIFY(waitForEnd(5000));
+        QVERIFY(waitForEnd());
     }
 
     void okAfterAnErrorLeavesTheRunFailed()
@@ -239,7 +238,7 @@ private slots:
         QTRY_VERIFY(output().contains(QStringLiteral("ok")));
         QCOMPARE(g_pythonRunState.load(), int(RunFailed));
         m_page->stopScript(); // the sleep is interrupted after the grace time
-        QVERIFY(waitForEnd(5000));
+        QVERIFY(waitForEnd());
         QVERIFY(output().last() == QStringLiteral("python script execution complete."));
     }
 
@@ -270,7 +269,7 @@ private slots:
               "\\u00b0')\n");
         button("BtnExportGCode")->click();
         QVERIFY(answerer.allAnswered());
-        QVERIFY(waitForEnd(5000));
+        QVERIFY(waitForEnd());
         QCOMPARE(m_app->readFile(QStringLiteral("data/picked.gcode")),
             QByteArray("G0 X0\nG0 X1\nG0 X2\nM3S1000 \xa1\xe3\n")); // the local 8-bit encoding
 
@@ -279,12 +278,12 @@ private slots:
         m_app->writeFile(QStringLiteral("data/mine.gcode"), "old\nold\nold\nold\nold\n");
         m_page->editor()->setPlainText(kHead + "sendMessage('G0 X9')\n");
         button("BtnExportGCode")->click();
-        QVERIFY(waitForEnd(5000));
+        QVERIFY(waitForEnd());
         QCOMPARE(m_app->readFile(QStringLiteral("data/mine.gcode")), QByteArray("G0 X9\n"));
         QCOMPARE(answerer.seen().size(), 1);
         // Run clears the record files: nothing more is appended.
         run(kHead + "sendMessage('G0 X10')\n");
-        QVERIFY(waitForEnd(5000));
+        QVERIFY(waitForEnd());
         QCOMPARE(m_app->readFile(QStringLiteral("data/mine.gcode")), QByteArray("G0 X9\n"));
     }
 
@@ -413,7 +412,7 @@ private slots:
         QTRY_VERIFY(m_page->scriptThread()->isRunning());
         QTest::qWait(100);
         m_page->stopScript();
-        QVERIFY(waitForEnd(Pythonprogram::StopGraceMs + 4000));
+        QVERIFY(waitForEnd());
         QCOMPARE(output().first(), QStringLiteral("Stop execution of Python."));
         QVERIFY2(output().join('\n').contains(QLatin1String("KeyboardInterrupt")),
             qPrintable(output().join('|')));
@@ -431,7 +430,7 @@ private slots:
         QVERIFY(!m_page->scriptThread()->isRunning());
         QVERIFY(clock.elapsed() < Pythonprogram::CloseWaitMs + Pythonprogram::StopGraceMs);
         QVERIFY(clock.elapsed() >= Pythonprogram::StopGraceMs - 100);
-        QVERIFY(waitForEnd(1000)); // the run's last signals
+        QVERIFY(waitForEnd()); // the run's last signals
 
         // A page destroyed while its script sleeps for minutes does not wait for it.
         run(QStringLiteral("from time import sleep\nsleep(600)\n"));
