@@ -518,8 +518,18 @@ void TestParamControlBox::boxUpgradeRun()
     m_box->clearLines();
     m_events.clear();
 
+    // The box's answer to the "$v" after the reopen may come, on a loaded machine, after the
+    // settings query a second later; that query then asks whether to go on: yes. No dialog may
+    // hang the case.
+    ModalAnswerer answerer;
+    answerer.accept();
+    qint64 queriedAt = -1;
+    QObject scope;
+    connect(&g_QSerial, &QSerial::sigMessage, &scope, [&](int type, const QString& line) {
+        if (type == SerialSent && line == QLatin1String("o110=?") && queriedAt < 0)
+            queriedAt = m_clock.elapsed();
+    });
     find<QPushButton>("btnControlBoxUpdate")->click();
-    const qint64 ended = m_clock.elapsed();
     QCOMPARE(find<QLabel>("labelUpgradeMessage")->text(), message);
     QCOMPARE(find<QLabel>("labelUpgradeMessage_2")->text(), message);
     QCOMPARE(find<QProgressBar>("progressBarUpgrade")->value(), bar);
@@ -540,8 +550,9 @@ void TestParamControlBox::boxUpgradeRun()
     // The box is asked for its settings again a second later.
     QTRY_VERIFY_WITH_TIMEOUT(m_box->lines().size() >= 14, WaitBoundMs); // "$v" and the 13 questions
     QVERIFY(strings(m_box->lines()).contains(QStringLiteral("o110=?")));
-    QVERIFY2(
-        m_clock.elapsed() - ended >= 900, qPrintable(QString::number(m_clock.elapsed() - ended)));
+    // A second after the reopen, counted from the reopen itself.
+    QVERIFY(m_openedAt >= 0 && queriedAt >= 0);
+    QVERIFY2(queriedAt - m_openedAt >= 900, qPrintable(QString::number(queriedAt - m_openedAt)));
 }
 
 void TestParamControlBox::boxFlasherThatOverrunsIsStoppedBeforeTheReopen()
