@@ -270,9 +270,11 @@ private slots:
         QCOMPARE(send("G4 P1"), QByteArray("held"));
         QCOMPARE(send(m_cartesian ? "M20" : "M21"), QByteArray("ok"));
 
+        // Half way, on the line: a G01 in Cartesian mode runs straight, in joint mode its
+        // joints run evenly.
         Report r = reportAt(t0 + 500);
         QCOMPARE(r.state, QByteArray("Run"));
-        QVERIFY2(along(r) > base() + 1 && along(r) < base() + 9, qPrintable(describe(r)));
+        QVERIFY2(at(r, 5), qPrintable(describe(r)));
         QCOMPARE(r.mode, m_cartesian ? 1 : 0);
         m_now = t0 + 999;
         QCOMPARE(send(move(10)), QByteArray("held"));

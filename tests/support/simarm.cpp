@@ -102,7 +102,7 @@ bool SimArm::load(const QString& machineDir, int axes)
     m_done = Pose();
     m_doneIo[0] = m_doneIo[1] = 0;
     m_headStart = m_heldAt = 0;
-    m_held = m_relative = false;
+    m_held = m_relative = m_straight = false;
     m_mode = 0;
     m_feed = DefaultFeed;
     return true;
@@ -119,9 +119,7 @@ SimArm::Pose SimArm::poseAt(qint64 nowMs, int io[2], QByteArray* state) const
     for (const Segment& s : m_queue) {
         if (now < start + s.durationMs) {
             // Under way (or held on the way).
-            const double f = double(qMax<qint64>(0, now - start)) / double(s.durationMs);
-            for (int i = 0; i < 7; ++i)
-                p.joints[i] += (s.to.joints[i] - p.joints[i]) * f;
+            p = along(s, p, double(qMax<qint64>(0, now - start)) / double(s.durationMs));
             *state = s.kind == Segment::Home ? "Home" : (m_held ? "Hold" : "Run");
             return p;
         }
@@ -129,6 +127,23 @@ SimArm::Pose SimArm::poseAt(qint64 nowMs, int io[2], QByteArray* state) const
         io[0] = s.io[0];
         io[1] = s.io[1];
         start += s.durationMs;
+    }
+    return p;
+}
+
+SimArm::Pose SimArm::along(const Segment& s, const Pose& from, double f) const
+{
+    Pose p = from;
+    for (int i = 0; i < 7; ++i)
+        p.joints[i] += (s.to.joints[i] - from.joints[i]) * f;
+    if (s.straight) {
+        double c[6];
+        for (int i = 0; i < 6; ++i)
+            c[i] = s.fromCartesian[i] + (s.toCartesian[i] - s.fromCartesian[i]) * f;
+        double joints[6];
+        // Both ends lie in reach; a point between that does not keeps the even joints.
+        if (inverse(c, joints))
+            std::copy(joints, joints + 6, p.joints);
     }
     return p;
 }
@@ -356,6 +371,7 @@ SimArm::Intake SimArm::take(const QByteArray& raw, qint64 nowMs, SimReply* answe
 
     int mode = m_mode;
     bool relative = m_relative;
+    bool straight = m_straight;
     double feed = m_feed;
     bool axisWords = false;
     bool dwell = false;
@@ -380,6 +396,10 @@ SimArm::Intake SimArm::take(const QByteArray& raw, qint64 nowMs, SimReply* answe
                 relative = true;
             else if (w.second == 4)
                 dwell = true;
+            else if (w.second == 1)
+                straight = true;
+            else if (w.second == 0 || w.second == 5)
+                straight = false;
             break;
         case 'P':
             dwellSeconds = w.second;
@@ -411,6 +431,7 @@ SimArm::Intake SimArm::take(const QByteArray& raw, qint64 nowMs, SimReply* answe
         return Intake::Held;
     m_mode = mode;
     m_relative = relative;
+    m_straight = straight;
     m_feed = feed;
 
     Segment next;
@@ -471,6 +492,16 @@ SimArm::Intake SimArm::take(const QByteArray& raw, qint64 nowMs, SimReply* answe
             return Intake::Answered;
         }
         std::copy(joints, joints + 6, target.joints);
+        if (straight) {
+            next.straight = true;
+            std::copy(start, start + 6, next.fromCartesian);
+            // The pose the joints give, so that the line ends where the move does; each
+            // rotation turns the short way round.
+            forward(joints, next.toCartesian);
+            for (int i = 3; i < 6; ++i)
+                next.toCartesian[i] = start[i]
+                    + std::remainder(next.toCartesian[i] - start[i], 360.0);
+        }
         distance = std::max(distance,
             std::sqrt(std::pow(to[0] - start[0], 2) + std::pow(to[1] - start[1], 2)
                 + std::pow(to[2] - start[2], 2)));

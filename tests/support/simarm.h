@@ -70,9 +70,16 @@ private:
         enum Kind { Move, Dwell, Tool, Home } kind = Move;
         Pose to; // the pose at its end
         qint64 durationMs = 0;
+        // A Cartesian G01 runs along a straight line from and to these x, y, z, rx, ry, rz;
+        // every other move runs its joints evenly.
+        bool straight = false;
+        double fromCartesian[6] = { 0, 0, 0, 0, 0, 0 };
+        double toCartesian[6] = { 0, 0, 0, 0, 0, 0 };
         int io[2] = { 0, 0 }; // the end tool after it
     };
 
+    // The pose a fraction f of the way through a move that starts at from.
+    Pose along(const Segment& s, const Pose& from, double f) const;
     // The pose, end tool and state word at nowMs, from the queue as it stands.
     Pose poseAt(qint64 nowMs, int io[2], QByteArray* state) const;
     // Where the queued lines leave the arm: relative and Cartesian words count from there.
@@ -106,5 +113,6 @@ private:
     // The line parser's modal state, which runs ahead of the motion.
     int m_mode = 0; // 0 joint, 1 Cartesian
     bool m_relative = false; // G91
+    bool m_straight = false; // G01 (else G00 or G05)
     double m_feed = DefaultFeed;
 };
