@@ -236,7 +236,8 @@ private slots:
         QTest::addColumn<QByteArray>("line");
         QTest::addColumn<int>("ms");
         QTest::newRow("F600") << QByteArray("M21 G90 G00 X30 F600") << 3000;
-        QTest::newRow("no F: the default") << QByteArray("M21 G90 G00 X30") << 900;
+        QTest::newRow("G01 without F: the default feed") << QByteArray("M21 G90 G01 X30") << 900;
+        QTest::newRow("G00 without F: the top rate") << QByteArray("M21 G90 G00 X30") << 600;
         QTest::newRow("F beyond the arm's top rate") << QByteArray("M21 G90 G00 X30 F100000") << 600;
     }
     void aMoveRunsForItsDistanceOverTheFeed()

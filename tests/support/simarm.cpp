@@ -163,9 +163,9 @@ void SimArm::push(const Segment& segment, qint64 nowMs)
     m_queue.append(segment);
 }
 
-qint64 SimArm::durationOf(double distance) const
+qint64 SimArm::durationOf(double distance, double feed)
 {
-    return std::llround(distance / std::min(m_feed, MaxFeed) * 60000.0);
+    return std::llround(distance / std::min(feed, MaxFeed) * 60000.0);
 }
 
 QList<QByteArray> SimArm::advance(qint64 nowMs)
@@ -373,6 +373,7 @@ SimArm::Intake SimArm::take(const QByteArray& raw, qint64 nowMs, SimReply* answe
     bool relative = m_relative;
     bool straight = m_straight;
     double feed = m_feed;
+    bool feedGiven = false;
     bool axisWords = false;
     bool dwell = false;
     double dwellSeconds = 0;
@@ -405,8 +406,10 @@ SimArm::Intake SimArm::take(const QByteArray& raw, qint64 nowMs, SimReply* answe
             dwellSeconds = w.second;
             break;
         case 'F':
-            if (w.second > 0)
+            if (w.second > 0) {
                 feed = w.second;
+                feedGiven = true;
+            }
             break;
         case 'S':
             // The end tool: on while it gets power, and the power it gets.
@@ -509,7 +512,8 @@ SimArm::Intake SimArm::take(const QByteArray& raw, qint64 nowMs, SimReply* answe
             distance = std::max(distance, std::fabs(to[i] - start[i]));
     }
     next.kind = Segment::Move;
-    next.durationMs = durationOf(distance);
+    // A G01 runs at the feed; a G00 at the feed its own line gives, else at the top rate.
+    next.durationMs = durationOf(distance, straight || feedGiven ? feed : MaxFeed);
     push(next, nowMs);
     *answer = ok();
     return Intake::Answered;

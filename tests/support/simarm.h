@@ -38,7 +38,8 @@ public:
     static constexpr int QueueSize = 16;
     static constexpr int HomingMs = 1500;
     // Units (degrees or millimetres) per minute: the feed before any F word, and the fastest
-    // the arm moves whatever a line asks (the top axis rate of the arm's settings).
+    // the arm moves whatever a line asks (the top axis rate of the arm's settings), at which a
+    // G00 without an F word of its own runs.
     static constexpr double DefaultFeed = 2000;
     static constexpr double MaxFeed = 3000;
 
@@ -86,7 +87,7 @@ private:
     Pose plannedEnd() const;
     const int* plannedIo() const;
     void push(const Segment& segment, qint64 nowMs);
-    qint64 durationOf(double distance) const;
+    static qint64 durationOf(double distance, double feed);
     // x, y, z, rx, ry, rz of the joints.
     void forward(const double joints[6], double cartesian[6]) const;
     // Joints for a Cartesian target; false when it lies outside the workspace or the limits.
