@@ -191,7 +191,7 @@ QList<QByteArray> TestMainWindow::linesSentBy(const std::function<void()>& fn)
     g_QSerial.send(QStringLiteral("MARK"));
     QElapsedTimer clock;
     clock.start();
-    while (!m_device->receivedLines().contains("MARK") && clock.elapsed() < 5000)
+    while (!m_device->receivedLines().contains("MARK") && clock.elapsed() < WaitBoundMs)
         QTest::qWait(5);
     QList<QByteArray> lines = m_device->receivedLines();
     if (!lines.contains("MARK"))

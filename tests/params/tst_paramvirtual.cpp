@@ -7,6 +7,7 @@
 #include "tests/support/modalanswerer.h"
 #include "tests/support/simdevice.h"
 #include "tests/support/tempappdir.h"
+#include "tests/support/testwaits.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -184,7 +185,7 @@ void TestParamVirtual::packingPostureMovesTheVirtualJoints()
     clock.start();
     QVector<float> joints;
     bool reached = false;
-    while (!reached && clock.elapsed() < 10000) {
+    while (!reached && clock.elapsed() < WaitBoundMs) {
         joints = offThread([&] { return client.joints(); });
         reached = joints.size() == 6;
         for (int k = 0; reached && k < 6; ++k)
