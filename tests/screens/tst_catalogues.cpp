@@ -70,8 +70,9 @@ const Exception Exceptions[] = {
     { "", "StartDialog", "StartDialog" }, { "", "drawingpanel", "btnPageTemp" },
     // Source texts written in Chinese: the Chinese catalogue has nothing to change.
     { "zh_cn", "", "关闭" }, { "zh_cn", "", "设置" }, { "zh_cn", "", "脚本" }, { "zh_cn", "", "关于" },
-    // Japanese dialogs label this button "OK" too.
-    { "ja", "", "OK" },
+    // Japanese dialogs label this button "OK" too, and write the radio link's name in Latin
+    // letters.
+    { "ja", "", "OK" }, { "ja", "ControlBoxWidget", "Bluetooth" },
 };
 
 bool excepted(const QString& language, const Key& key)

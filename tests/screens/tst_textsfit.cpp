@@ -47,6 +47,7 @@
 #include <QScrollBar>
 #include <QSlider>
 #include <QStackedWidget>
+#include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
 #include <QTableWidget>
 #include <QToolButton>
@@ -99,12 +100,11 @@ QString shownText(QString text)
     return text;
 }
 
-// The width a button needs for its text (and an icon beside it): the text, a small margin each
-// side, as the styles draw it.
+// The width a button needs for its text (and an icon beside it).
 int buttonNeeds(const QAbstractButton* button)
 {
     const QString text = shownText(button->text());
-    int width = button->fontMetrics().size(Qt::TextShowMnemonic, text).width() + 6;
+    int width = button->fontMetrics().size(Qt::TextShowMnemonic, text).width();
     const bool iconBeside = !button->icon().isNull()
         && (qobject_cast<const QPushButton*>(button)
             || (qobject_cast<const QToolButton*>(button)
@@ -113,6 +113,23 @@ int buttonNeeds(const QAbstractButton* button)
     if (iconBeside)
         width += button->iconSize().width() + 4;
     return width;
+}
+
+// The width a button has for that: a push button's contents as its style (and style sheet)
+// lays them out; a tool button less a small margin each side, as the styles draw it.
+int buttonRoom(const QAbstractButton* button)
+{
+    if (auto* push = qobject_cast<const QPushButton*>(button)) {
+        QStyleOptionButton option;
+        option.initFrom(push);
+        option.text = push->text();
+        option.icon = push->icon();
+        option.iconSize = push->iconSize();
+        if (push->isFlat())
+            option.features |= QStyleOptionButton::Flat;
+        return push->style()->subElementRect(QStyle::SE_PushButtonContents, &option, push).width();
+    }
+    return button->width() - 6;
 }
 
 int buttonNeedsHeight(const QAbstractButton* button)
@@ -196,10 +213,14 @@ void collectMisfits(QWidget* root, QStringList& misfits)
                     add(w, label->text());
             } else if (label->sizeHint().width() > label->width()) {
                 add(w, label->text());
-            } else if (label->textFormat() != Qt::RichText && !label->text().contains('\n')
-                && !Qt::mightBeRichText(label->text())
-                && label->fontMetrics().tightBoundingRect(label->text()).height() > room.height()) {
-                add(w, label->text() + QStringLiteral(" (cut at the top or bottom)"));
+            } else if (label->textFormat() != Qt::RichText && !Qt::mightBeRichText(label->text())) {
+                // One line needs its ink, more lines their spacing.
+                const QFontMetrics metrics = label->fontMetrics();
+                const int lines = label->text().count(QRegularExpression("\\r\\n|\\r|\\n")) + 1;
+                const int needs = metrics.tightBoundingRect(label->text()).height()
+                    + (lines - 1) * metrics.lineSpacing();
+                if (needs > room.height())
+                    add(w, label->text() + QStringLiteral(" (cut at the top or bottom)"));
             }
         } else if (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w)) {
             // Their size hint is the indicator, the spacing and the text, nothing more.
@@ -208,10 +229,12 @@ void collectMisfits(QWidget* root, QStringList& misfits)
                 add(w, shownText(box->text()));
         } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
             auto* tool = qobject_cast<QToolButton*>(w);
+            // An icon-only tool button without an icon shows its text.
             if (button->text().isEmpty()
-                || (tool && tool->toolButtonStyle() == Qt::ToolButtonIconOnly))
+                || (tool && tool->toolButtonStyle() == Qt::ToolButtonIconOnly
+                    && !tool->icon().isNull()))
                 continue;
-            if (buttonNeeds(button) > button->width())
+            if (buttonNeeds(button) > buttonRoom(button))
                 add(w, shownText(button->text()));
             else if (buttonNeedsHeight(button) > button->height())
                 add(w, shownText(button->text()) + QStringLiteral(" (cut at the top or bottom)"));
@@ -352,7 +375,7 @@ private slots:
     void textsFitTheirWidgets();
 
 private:
-    void inspectWindow(Inspector& inspector);
+    void inspectWindow(const char* tag, Inspector& inspector);
 };
 
 void TestTextsFit::textsFitTheirWidgets_data()
@@ -370,7 +393,7 @@ void TestTextsFit::textsFitTheirWidgets_data()
 }
 
 // The window of one arm family: its pages, the settings dialog, the guide and the dialogs.
-void TestTextsFit::inspectWindow(Inspector& inspector)
+void TestTextsFit::inspectWindow(const char* tag, Inspector& inspector)
 {
     MainWindow::resetDeviceRunState();
     g_MachineRegistry.setCurrentName(QString());
@@ -384,6 +407,8 @@ void TestTextsFit::inspectWindow(Inspector& inspector)
         inspector.inspect(box, QStringLiteral("box%1").arg(++boxes));
     });
     Ui_MainWindow* ui = window.form();
+    // The labels of the connection bar as a probe's reply fills them, line ends and all.
+    window.identifyDevice(QByteArray(tag).append(",V1.2.0\r\nok\r\nNorvo,V1.0.0\r\n"));
     const QList<QPair<QToolButton*, const char*>> tabs = { { ui->buttonDebug, "command" },
         { ui->buttonTeach, "teaching" }, { ui->buttonBlockly, "blockly" },
         { ui->buttonDraw, "drawing" }, { ui->buttonPython, "python" },
@@ -525,11 +550,16 @@ void TestTextsFit::textsFitTheirWidgets()
         }
     };
     g_MachineRegistry.load();
+    int shownFamily = 6; // as the shipped settings have it
     for (const Family& arm : { Family { "Kelvary", 6 }, Family { "Q6", 4 },
              Family { "Brix3", 3 } }) {
-        g_SysConfig.setMachineFamily(arm.number);
+        QVERIFY(dir.replaceInFile("res/config.xml",
+            { { QString("<kelvraarc>%1</kelvraarc>").arg(shownFamily),
+                QString("<kelvraarc>%1</kelvraarc>").arg(arm.number) } }));
+        shownFamily = arm.number;
+        QVERIFY(g_SysConfig.load());
         Inspector inspector(tag + '-' + arm.machine + '-');
-        inspectWindow(inspector);
+        inspectWindow(arm.machine, inspector);
         if (QTest::currentTestFailed())
             return;
         take(inspector, arm.number == 6 ? QString() : QString(arm.machine) + ' ');

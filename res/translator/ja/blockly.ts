@@ -122,5 +122,9 @@
         <source>Unable to copy the example %1</source>
         <translation>サンプル %1 をコピーできません</translation>
     </message>
+    <message>
+        <source>File version mismatch</source>
+        <translation>ファイルのバージョンが一致しません</translation>
+    </message>
 </context>
 </TS>

@@ -451,5 +451,13 @@
         <source>6-axis calibration position:</source>
         <translation>6軸のキャリブレーション位置:</translation>
     </message>
+    <message>
+        <source>Whether to calibrate the robot?(the posture of the robot will change after reset, so operate with caution)</source>
+        <translation>ロボットをキャリブレーションしますか？（リセット後にロボットの姿勢が変わるため、慎重に操作してください）</translation>
+    </message>
+    <message>
+        <source>How to calibrate?</source>
+        <translation>キャリブレーションの方法</translation>
+    </message>
 </context>
 </TS>

@@ -122,5 +122,9 @@
         <source>Unable to copy the example %1</source>
         <translation>예제 %1을(를) 복사할 수 없습니다</translation>
     </message>
+    <message>
+        <source>File version mismatch</source>
+        <translation>파일 버전이 일치하지 않습니다</translation>
+    </message>
 </context>
 </TS>
