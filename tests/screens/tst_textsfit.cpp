@@ -51,6 +51,7 @@
 #include <QStyleOptionComboBox>
 #include <QTableWidget>
 #include <QToolButton>
+#include <QToolTip>
 #include <QTranslator>
 #include <QtTest>
 
@@ -63,14 +64,34 @@ namespace {
 // Each carries its reason.
 QStringList knownMisfits(const QString& language)
 {
+    // The homing target's combo box is 90 pixels wide, its arrow included: the closed box
+    // elides its longest item; its list shows it whole.
+    const QString homingTargets = QStringLiteral("horizontalWidget/comboBoxResetArc: ");
+    if (language == QLatin1String("en")) {
+        return {
+            homingTargets + "Robot+Slider",
+            // The column is 50 pixels wide; the English header needs 78, in one line or two.
+            "tableWidget/QHeaderView: Pause(second) (header, tool tip)",
+        };
+    }
+    if (language == QLatin1String("zh_cn"))
+        return { homingTargets + QString::fromUtf8("机械臂+滑轨") };
+    if (language == QLatin1String("ko"))
+        return { homingTargets + QString::fromUtf8("로봇+슬라이더") };
     if (language == QLatin1String("ja")) {
         return {
-            // 271 x 61 at 15 pt bold: the Japanese text, wrapped by characters, needs a third line.
+            homingTargets + QString::fromUtf8("ロボット+スライダー"),
+            // The texts below are the catalogue's own words that the forms' specification
+            // quotes. 271 x 61 at 15 pt bold: wrapped by characters, the text needs a third line.
             QString::fromUtf8("StartDialog/label_3: データケーブルとモジュールを接続します"),
             // 191 x 51 at 13 pt bold: the same, a third line.
             QString::fromUtf8("StartDialog/label_15: ダウンロードとインストール"),
             // 71 pixels at 13 pt bold, without word wrap: five CJK characters need about 90.
             QString::fromUtf8("AboutDialog/Version_2: バージョン"),
+            // 191 pixels: the text needs 189, the button's frame leaves 187.
+            QString::fromUtf8("StartDialog/btnDownloadDrive: ダウンロードリンク"),
+            // The G-code page's buttons are 60 pixels wide; the text needs 78.
+            QString::fromUtf8("widget/btnDownload: ダウンロード (its tool tip shows it)"),
         };
     }
     return {};
@@ -116,7 +137,7 @@ int buttonNeeds(const QAbstractButton* button)
 }
 
 // The width a button has for that: a push button's contents as its style (and style sheet)
-// lays them out; a tool button less a small margin each side, as the styles draw it.
+// lays them out; a tool button less its two-pixel frame each side, as the styles draw it.
 int buttonRoom(const QAbstractButton* button)
 {
     if (auto* push = qobject_cast<const QPushButton*>(button)) {
@@ -129,7 +150,7 @@ int buttonRoom(const QAbstractButton* button)
             option.features |= QStyleOptionButton::Flat;
         return push->style()->subElementRect(QStyle::SE_PushButtonContents, &option, push).width();
     }
-    return button->width() - 6;
+    return button->width() - 4;
 }
 
 int buttonNeedsHeight(const QAbstractButton* button)
@@ -153,6 +174,18 @@ int comboNeeds(const QComboBox* combo, const QString& text)
     return combo->style()->sizeFromContents(QStyle::CT_ComboBox, &option, contents, combo).width();
 }
 
+// True when hovering the widget shows this text as its tool tip.
+bool toolTipShows(QWidget* w, const QString& text)
+{
+    QToolTip::hideText();
+    const QPoint centre = w->rect().center();
+    QHelpEvent event(QEvent::ToolTip, centre, w->mapToGlobal(centre));
+    QCoreApplication::sendEvent(w, &event);
+    const bool shown = (QToolTip::isVisible() && QToolTip::text() == text) || w->toolTip() == text;
+    QToolTip::hideText();
+    return shown;
+}
+
 bool isControl(const QWidget* w)
 {
     if (qobject_cast<const QScrollBar*>(w))
@@ -163,11 +196,24 @@ bool isControl(const QWidget* w)
         || (qobject_cast<const QLabel*>(w) && !static_cast<const QLabel*>(w)->text().isEmpty());
 }
 
+// The part of a widget that must show: a plain label's text, any other control whole.
+QRect mustShow(const QWidget* w)
+{
+    auto* label = qobject_cast<const QLabel*>(w);
+    if (!label || label->wordWrap() || Qt::mightBeRichText(label->text()))
+        return w->rect();
+    const QRect ink = label->fontMetrics().tightBoundingRect(label->text());
+    return QStyle::alignedRect(label->layoutDirection(), label->alignment(),
+        QSize(qMin(ink.width(), label->contentsRect().width()),
+            qMin(ink.height(), label->contentsRect().height())),
+        label->contentsRect());
+}
+
 // True when a parent cuts part of the widget off: a scroll area's viewport only where its
 // scroll bars cannot reach, any other parent wherever it ends.
 bool cutOff(const QWidget* w)
 {
-    QRect shown(QPoint(0, 0), w->size());
+    QRect shown = mustShow(w);
     const QWidget* child = w;
     for (const QWidget* p = w->parentWidget(); p && !child->isWindow();
          child = p, p = p->parentWidget()) {
@@ -235,7 +281,8 @@ void collectMisfits(QWidget* root, QStringList& misfits)
                     && !tool->icon().isNull()))
                 continue;
             if (buttonNeeds(button) > buttonRoom(button))
-                add(w, shownText(button->text()));
+                add(w, shownText(button->text()) + (toolTipShows(button, button->text())
+                        ? QStringLiteral(" (its tool tip shows it)") : QString()));
             else if (buttonNeedsHeight(button) > button->height())
                 add(w, shownText(button->text()) + QStringLiteral(" (cut at the top or bottom)"));
         } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
@@ -263,8 +310,10 @@ void collectMisfits(QWidget* root, QStringList& misfits)
                 if (header->isSectionHidden(i))
                     continue;
                 const QString text = header->model()->headerData(i, Qt::Horizontal).toString();
+                const bool tip
+                    = header->model()->headerData(i, Qt::Horizontal, Qt::ToolTipRole) == text;
                 if (!text.isEmpty() && header->sectionSize(i) < header->sectionSizeHint(i))
-                    add(w, text + QStringLiteral(" (header)"));
+                    add(w, text + QStringLiteral(" (header") + (tip ? QStringLiteral(", tool tip)") : QStringLiteral(")")));
             }
         }
     }

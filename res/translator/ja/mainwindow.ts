@@ -61,7 +61,7 @@
     </message>
     <message>
         <source>End Tools</source>
-        <translation>エンドツール</translation>
+        <translation>ツール</translation>
     </message>
     <message>
         <source>Slider</source>

@@ -150,7 +150,7 @@
     <name>XTopMainWidget</name>
     <message>
         <source>Skip all guide</source>
-        <translation>すべてのガイドをスキップ</translation>
+        <translation>ガイドをスキップ</translation>
     </message>
     <message>
         <source>Onboarding Guide</source>
@@ -239,6 +239,74 @@
     <message>
         <source>When there is an error in the equipment, you can know the status information of the robot arm. When there is a problem, you should check this column first.</source>
         <translation>機器にエラーが起きたとき、ここでロボットアームの状態を確認できます。問題が起きたときは、まずこの欄を確認してください。</translation>
+    </message>
+    <message>
+        <source>Command control</source>
+        <translation>コマンド操作</translation>
+    </message>
+    <message>
+        <source>Teach</source>
+        <translation>ティーチング</translation>
+    </message>
+    <message>
+        <source>Graphical programming</source>
+        <translation>グラフィカルプログラミング</translation>
+    </message>
+    <message>
+        <source>Drawing</source>
+        <translation>描画</translation>
+    </message>
+    <message>
+        <source>Python language control</source>
+        <translation>Python 言語による操作</translation>
+    </message>
+    <message>
+        <source>Gcode control</source>
+        <translation>Gコードによる操作</translation>
+    </message>
+    <message>
+        <source>Settings page</source>
+        <translation>設定ページ</translation>
+    </message>
+    <message>
+        <source>Control mode</source>
+        <translation>操作モード</translation>
+    </message>
+    <message>
+        <source>Homing</source>
+        <translation>原点復帰</translation>
+    </message>
+    <message>
+        <source>Zero position</source>
+        <translation>ゼロ位置</translation>
+    </message>
+    <message>
+        <source>Pause resume</source>
+        <translation>一時停止・再開</translation>
+    </message>
+    <message>
+        <source>Emergency stop</source>
+        <translation>非常停止</translation>
+    </message>
+    <message>
+        <source>Switch between angle control mode and coordinate control mode</source>
+        <translation>関節操作モードと座標操作モードを切り替えます</translation>
+    </message>
+    <message>
+        <source>The first use must be homing</source>
+        <translation>最初に使うときは必ず原点復帰してください</translation>
+    </message>
+    <message>
+        <source>Return to original position</source>
+        <translation>元の位置に戻ります</translation>
+    </message>
+    <message>
+        <source>Continue execution instruction before pause</source>
+        <translation>一時停止する前の命令の実行を続けます</translation>
+    </message>
+    <message>
+        <source>Emergency stop the working manipulator</source>
+        <translation>動作中のロボットアームを非常停止します</translation>
     </message>
 </context>
 </TS>

@@ -41,7 +41,8 @@
     </message>
     <message>
         <source>Pause(second)</source>
-        <translation>一時停止(秒)</translation>
+        <translation>待機
+(秒)</translation>
     </message>
     <message>
         <source>Trigger</source>
@@ -53,11 +54,11 @@
     </message>
     <message>
         <source>Accessory</source>
-        <translation>アクセサリー</translation>
+        <translation>アクセサリ</translation>
     </message>
     <message>
         <source>AccessoryValue</source>
-        <translation>アクセサリー値</translation>
+        <translation>アクセサリ値</translation>
     </message>
     <message>
         <source>None</source>
@@ -177,15 +178,15 @@
     </message>
     <message>
         <source>SaveAs</source>
-        <translation>名前を付けて保存</translation>
+        <translation>別名保存</translation>
     </message>
     <message>
         <source>Export</source>
-        <translation>エクスポート</translation>
+        <translation>書き出し</translation>
     </message>
     <message>
         <source>Download</source>
-        <translation>ダウンロード</translation>
+        <translation>転送</translation>
     </message>
     <message>
         <source>1-100</source>
@@ -241,7 +242,7 @@
     </message>
     <message>
         <source>Pause</source>
-        <translation>一時停止</translation>
+        <translation>待機</translation>
     </message>
     <message>
         <source>Select File</source>

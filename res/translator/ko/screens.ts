@@ -244,5 +244,73 @@
         <source>When there is an error in the equipment, you can know the status information of the robot arm. When there is a problem, you should check this column first.</source>
         <translation>장비에 오류가 생기면 여기에서 로봇 팔의 상태 정보를 확인할 수 있습니다. 문제가 생기면 먼저 이 칸을 확인하십시오.</translation>
     </message>
+    <message>
+        <source>Command control</source>
+        <translation>명령 제어</translation>
+    </message>
+    <message>
+        <source>Teach</source>
+        <translation>티칭</translation>
+    </message>
+    <message>
+        <source>Graphical programming</source>
+        <translation>그래픽 프로그래밍</translation>
+    </message>
+    <message>
+        <source>Drawing</source>
+        <translation>드로잉</translation>
+    </message>
+    <message>
+        <source>Python language control</source>
+        <translation>Python 언어 제어</translation>
+    </message>
+    <message>
+        <source>Gcode control</source>
+        <translation>G코드 제어</translation>
+    </message>
+    <message>
+        <source>Settings page</source>
+        <translation>설정 페이지</translation>
+    </message>
+    <message>
+        <source>Control mode</source>
+        <translation>제어 모드</translation>
+    </message>
+    <message>
+        <source>Homing</source>
+        <translation>원점 복귀</translation>
+    </message>
+    <message>
+        <source>Zero position</source>
+        <translation>영점</translation>
+    </message>
+    <message>
+        <source>Pause resume</source>
+        <translation>일시 정지/계속</translation>
+    </message>
+    <message>
+        <source>Emergency stop</source>
+        <translation>비상 정지</translation>
+    </message>
+    <message>
+        <source>Switch between angle control mode and coordinate control mode</source>
+        <translation>관절 제어 모드와 좌표 제어 모드를 전환합니다</translation>
+    </message>
+    <message>
+        <source>The first use must be homing</source>
+        <translation>처음 사용할 때는 반드시 원점 복귀를 하십시오</translation>
+    </message>
+    <message>
+        <source>Return to original position</source>
+        <translation>원래 위치로 돌아갑니다</translation>
+    </message>
+    <message>
+        <source>Continue execution instruction before pause</source>
+        <translation>일시 정지 전의 명령을 계속 실행합니다</translation>
+    </message>
+    <message>
+        <source>Emergency stop the working manipulator</source>
+        <translation>작동 중인 로봇 팔을 비상 정지합니다</translation>
+    </message>
 </context>
 </TS>

@@ -41,7 +41,8 @@
     </message>
     <message>
         <source>Pause(second)</source>
-        <translation>일시 정지(초)</translation>
+        <translation>대기
+(초)</translation>
     </message>
     <message>
         <source>Trigger</source>
@@ -165,7 +166,7 @@
     </message>
     <message>
         <source>New</source>
-        <translation>새로 만들기</translation>
+        <translation>새 파일</translation>
     </message>
     <message>
         <source>Open</source>
@@ -177,7 +178,7 @@
     </message>
     <message>
         <source>SaveAs</source>
-        <translation>다른 이름으로 저장</translation>
+        <translation>새로 저장</translation>
     </message>
     <message>
         <source>Export</source>
@@ -241,7 +242,7 @@
     </message>
     <message>
         <source>Pause</source>
-        <translation>일시 정지</translation>
+        <translation>대기</translation>
     </message>
     <message>
         <source>Select File</source>

@@ -244,5 +244,73 @@
         <source>When there is an error in the equipment, you can know the status information of the robot arm. When there is a problem, you should check this column first.</source>
         <translation>设备出错时，可以在这里了解机械臂的状态信息。遇到问题时，请先查看此栏。</translation>
     </message>
+    <message>
+        <source>Command control</source>
+        <translation>命令控制</translation>
+    </message>
+    <message>
+        <source>Teach</source>
+        <translation>示教</translation>
+    </message>
+    <message>
+        <source>Graphical programming</source>
+        <translation>图形化编程</translation>
+    </message>
+    <message>
+        <source>Drawing</source>
+        <translation>绘图</translation>
+    </message>
+    <message>
+        <source>Python language control</source>
+        <translation>Python 语言控制</translation>
+    </message>
+    <message>
+        <source>Gcode control</source>
+        <translation>G代码控制</translation>
+    </message>
+    <message>
+        <source>Settings page</source>
+        <translation>设置页面</translation>
+    </message>
+    <message>
+        <source>Control mode</source>
+        <translation>控制模式</translation>
+    </message>
+    <message>
+        <source>Homing</source>
+        <translation>回零</translation>
+    </message>
+    <message>
+        <source>Zero position</source>
+        <translation>零点</translation>
+    </message>
+    <message>
+        <source>Pause resume</source>
+        <translation>暂停/继续</translation>
+    </message>
+    <message>
+        <source>Emergency stop</source>
+        <translation>急停</translation>
+    </message>
+    <message>
+        <source>Switch between angle control mode and coordinate control mode</source>
+        <translation>在关节控制模式和坐标控制模式之间切换</translation>
+    </message>
+    <message>
+        <source>The first use must be homing</source>
+        <translation>首次使用必须先回零</translation>
+    </message>
+    <message>
+        <source>Return to original position</source>
+        <translation>回到原始位置</translation>
+    </message>
+    <message>
+        <source>Continue execution instruction before pause</source>
+        <translation>继续执行暂停前的指令</translation>
+    </message>
+    <message>
+        <source>Emergency stop the working manipulator</source>
+        <translation>紧急停止正在工作的机械臂</translation>
+    </message>
 </context>
 </TS>

@@ -41,7 +41,8 @@
     </message>
     <message>
         <source>Pause(second)</source>
-        <translation>暂停(秒)</translation>
+        <translation>暂停
+(秒)</translation>
     </message>
     <message>
         <source>Trigger</source>
