@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTranslator>
 #include <QXmlStreamReader>
 #include <QtTest>
 
@@ -207,6 +208,8 @@ private slots:
     void initTestCase();
     void everyTextHasItsOwnTranslation_data();
     void everyTextHasItsOwnTranslation();
+    void blockConverterReadsTheTeachingPagesWords_data();
+    void blockConverterReadsTheTeachingPagesWords();
 
 private:
     QTemporaryDir m_dir;
@@ -296,6 +299,53 @@ void TestCatalogues::everyTextHasItsOwnTranslation()
         qPrintable(QString("%1 entries are empty, unfinished or the English text").arg(untranslated.size())));
     QVERIFY2(markersLost.isEmpty(), "translations lose place markers (listed above)");
     QVERIFY2(conflicts.isEmpty(), "one text, two translations (listed above)");
+}
+
+// A point file holds the tool, tool-state and accessory words as the teaching page showed them;
+// the block converter passes each through its own context and knows only the English words and
+// the Chinese ones. The catalogues map the other languages' words back to English.
+void TestCatalogues::blockConverterReadsTheTeachingPagesWords_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("context"); // where the teaching page takes the word from
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<QString>("chinese"); // the converter's own Chinese word
+    const struct {
+        const char* context;
+        const char* word;
+        const char* chinese;
+    } words[] = {
+        { "QArm", "Gripper", "夹子" },
+        { "QArm", "SuctionCup", "吸盘" },
+        { "QArm", "On", "开" },
+        { "WndTeach", "Slider", "滑轨" },
+        { "WndTeach", "Conveyor", "传送带" },
+    };
+    for (const char* language : { "ja", "ko", "zh_cn" }) {
+        for (const auto& w : words) {
+            QTest::addRow("%s %s", language, w.word)
+                << QString(language) << QString(w.context) << QString(w.word)
+                << QString::fromUtf8(w.chinese);
+        }
+    }
+}
+
+void TestCatalogues::blockConverterReadsTheTeachingPagesWords()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, context);
+    QFETCH(QString, word);
+    QFETCH(QString, chinese);
+    QTranslator translator;
+    QVERIFY(translator.load(QStringLiteral(":/res/translator/tool_%1.qm").arg(language)));
+    const QString written
+        = translator.translate(context.toUtf8().constData(), word.toUtf8().constData());
+    QVERIFY2(!written.isEmpty() && written != word, qPrintable(word + " is not translated"));
+    QString read = translator.translate("BlocklySpliter", written.toUtf8().constData());
+    if (read.isEmpty())
+        read = written;
+    QVERIFY2(read == word || read == chinese,
+        qPrintable(QString("the page writes %1, the converter reads %2").arg(written, read)));
 }
 
 QTEST_GUILESS_MAIN(TestCatalogues)

@@ -126,5 +126,25 @@
         <source>File version mismatch</source>
         <translation>ファイルのバージョンが一致しません</translation>
     </message>
+    <message>
+        <source>グリッパー</source>
+        <translation>Gripper</translation>
+    </message>
+    <message>
+        <source>吸盤</source>
+        <translation>SuctionCup</translation>
+    </message>
+    <message>
+        <source>オン</source>
+        <translation>On</translation>
+    </message>
+    <message>
+        <source>スライダー</source>
+        <translation>Slider</translation>
+    </message>
+    <message>
+        <source>コンベア</source>
+        <translation>Conveyor</translation>
+    </message>
 </context>
 </TS>

@@ -141,7 +141,7 @@
     </message>
     <message>
         <source>Whether to open palindrome:</source>
-        <translation>往復動作を有効にするか:</translation>
+        <translation>位置応答:</translation>
     </message>
     <message>
         <source>Workpiece offset:</source>
@@ -458,6 +458,10 @@
     <message>
         <source>How to calibrate?</source>
         <translation>校正の方法</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>なし</translation>
     </message>
 </context>
 </TS>

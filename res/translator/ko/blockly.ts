@@ -126,5 +126,25 @@
         <source>File version mismatch</source>
         <translation>파일 버전이 일치하지 않습니다</translation>
     </message>
+    <message>
+        <source>그리퍼</source>
+        <translation>Gripper</translation>
+    </message>
+    <message>
+        <source>흡착컵</source>
+        <translation>SuctionCup</translation>
+    </message>
+    <message>
+        <source>켜기</source>
+        <translation>On</translation>
+    </message>
+    <message>
+        <source>슬라이더</source>
+        <translation>Slider</translation>
+    </message>
+    <message>
+        <source>컨베이어</source>
+        <translation>Conveyor</translation>
+    </message>
 </context>
 </TS>

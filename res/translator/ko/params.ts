@@ -141,7 +141,7 @@
     </message>
     <message>
         <source>Whether to open palindrome:</source>
-        <translation>왕복 동작 사용 여부:</translation>
+        <translation>위치 응답:</translation>
     </message>
     <message>
         <source>Workpiece offset:</source>
@@ -458,6 +458,10 @@
     <message>
         <source>How to calibrate?</source>
         <translation>캘리브레이션 방법</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>없음</translation>
     </message>
 </context>
 </TS>

@@ -459,5 +459,9 @@
         <source>How to calibrate?</source>
         <translation>如何校准？</translation>
     </message>
+    <message>
+        <source>None</source>
+        <translation>无</translation>
+    </message>
 </context>
 </TS>
