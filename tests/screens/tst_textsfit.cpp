@@ -477,6 +477,20 @@ void TestTextsFit::inspectWindow(const char* tag, Inspector& inspector)
         QVERIFY2(page, tab.second);
         inspector.inspectEveryPage(page, QLatin1String(tab.second));
     }
+    // The jog panel's last row shows whole once the panel is scrolled to its end.
+    ui->buttonDebug->click();
+    settle();
+    XmlPanel* panel = window.jogPanel();
+    panel->scrollToBottom();
+    settle();
+    if (panel->count() > 0) {
+        QWidget* last = panel->itemWidget(panel->item(panel->count() - 1));
+        QVERIFY(last);
+        const QRect shown = QRect(last->mapTo(panel->viewport(), QPoint(0, 0)), last->size());
+        if (!panel->viewport()->rect().contains(shown))
+            inspector.misfits << QStringLiteral("wdg_debug_control: its last row, scrolled to the end");
+        inspector.inspect(&window, QStringLiteral("command-jogpanel-end"));
+    }
     // The home, example and help pages.
     ui->buttonHome->setEnabled(true);
     ui->buttonHome->click();
