@@ -36,6 +36,7 @@ struct Exception {
 
 // Texts that need no translation of their own, by reason. Texts without any letter (numbers,
 // signs, arrows) need none either and are not listed.
+// clang-format off
 const Exception Exceptions[] = {
     // Names of axes, joints and pins, as the arm, its panels and its manual write them.
     { "", "", "J1" }, { "", "", "J2" }, { "", "", "J3" }, { "", "", "J4" }, { "", "", "J5" },
@@ -75,6 +76,7 @@ const Exception Exceptions[] = {
     // letters.
     { "ja", "", "OK" }, { "ja", "ControlBoxWidget", "Bluetooth" },
 };
+// clang-format on
 
 bool excepted(const QString& language, const Key& key)
 {
@@ -141,8 +143,8 @@ bool readCatalogue(const QString& path, QHash<Key, Entry>& entries, QStringList&
         const Key key(context, source);
         auto known = entries.constFind(key);
         if (known != entries.constEnd() && known->translation != entry.translation)
-            conflicts << describe(key) + QStringLiteral(" in ") + known->file + QStringLiteral(" and ")
-                    + entry.file;
+            conflicts << describe(key) + QStringLiteral(" in ") + known->file
+                    + QStringLiteral(" and ") + entry.file;
         entries.insert(key, entry);
     }
     return !xml.hasError();
@@ -173,7 +175,8 @@ void readDataFileTexts(const QString& appFolder, QSet<Key>& texts)
                     if (depth == 3)
                         parent = element;
                     if (caption || item) {
-                        const QString text = xml.readElementText(QXmlStreamReader::SkipChildElements);
+                        const QString text
+                            = xml.readElementText(QXmlStreamReader::SkipChildElements);
                         --depth;
                         if (!text.isEmpty())
                             texts.insert(Key(QStringLiteral("XmlPanel"), text));
@@ -234,18 +237,20 @@ void TestCatalogues::initTestCase()
     QVERIFY2(lupdate.waitForFinished(120000), "lupdate did not finish");
     // lupdate warns about every form class built in code; its words matter only on failure.
     const QByteArray said = lupdate.readAll();
-    QVERIFY2(lupdate.exitStatus() == QProcess::NormalExit && lupdate.exitCode() == 0,
-        said.constData());
+    QVERIFY2(
+        lupdate.exitStatus() == QProcess::NormalExit && lupdate.exitCode() == 0, said.constData());
 
     QHash<Key, Entry> scannedEntries;
     QStringList conflicts;
-    QVERIFY2(readCatalogue(scanned, scannedEntries, conflicts), "lupdate's catalogue is unreadable");
+    QVERIFY2(
+        readCatalogue(scanned, scannedEntries, conflicts), "lupdate's catalogue is unreadable");
     for (auto it = scannedEntries.constBegin(); it != scannedEntries.constEnd(); ++it)
         m_sourceTexts.insert(it.key());
     // A reading that found next to nothing means the scan went wrong, not that all is well.
     QVERIFY2(m_sourceTexts.size() > 300, qPrintable(QString::number(m_sourceTexts.size())));
     readDataFileTexts(root + QStringLiteral("/res/app"), m_sourceTexts);
-    QVERIFY(m_sourceTexts.contains(Key(QStringLiteral("XmlPanel"), QStringLiteral("MOTION CONTROL"))));
+    QVERIFY(
+        m_sourceTexts.contains(Key(QStringLiteral("XmlPanel"), QStringLiteral("MOTION CONTROL"))));
     QVERIFY(m_sourceTexts.contains(Key(QStringLiteral("QArm"), QStringLiteral("Gripper"))));
 }
 
@@ -294,9 +299,11 @@ void TestCatalogues::everyTextHasItsOwnTranslation()
         qWarning("%s: place markers differ: %s", qPrintable(language), qPrintable(text));
     for (const QString& text : qAsConst(conflicts))
         qWarning("%s: two translations for %s", qPrintable(language), qPrintable(text));
-    QVERIFY2(missing.isEmpty(), qPrintable(QString("%1 texts show in English: no entry").arg(missing.size())));
+    QVERIFY2(missing.isEmpty(),
+        qPrintable(QString("%1 texts show in English: no entry").arg(missing.size())));
     QVERIFY2(untranslated.isEmpty(),
-        qPrintable(QString("%1 entries are empty, unfinished or the English text").arg(untranslated.size())));
+        qPrintable(QString("%1 entries are empty, unfinished or the English text")
+                       .arg(untranslated.size())));
     QVERIFY2(markersLost.isEmpty(), "translations lose place markers (listed above)");
     QVERIFY2(conflicts.isEmpty(), "one text, two translations (listed above)");
 }

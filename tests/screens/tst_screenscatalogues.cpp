@@ -87,7 +87,8 @@ void TestScreensCatalogues::entriesAreFoundByContext_data()
         << "zh_cn" << version << "Version check failed!" << QString::fromUtf8("版本检查失败！");
     QTest::newRow("ko updater failed") << "ko" << version << "The upgrade program failed to start!"
                                        << QString::fromUtf8("업그레이드 프로그램 시작 실패!");
-    QTest::newRow("ja dialog title") << "ja" << version << "Dialog" << QString::fromUtf8("ダイアログ");
+    QTest::newRow("ja dialog title")
+        << "ja" << version << "Dialog" << QString::fromUtf8("ダイアログ");
 
     QTest::newRow("ko guide") << "ko"
                               << "XTopMainWidget"

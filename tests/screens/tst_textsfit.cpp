@@ -170,7 +170,8 @@ int comboNeeds(const QComboBox* combo, const QString& text)
     option.initFrom(combo);
     option.editable = combo->isEditable();
     option.currentText = text;
-    const QSize contents(combo->fontMetrics().horizontalAdvance(text), combo->fontMetrics().height());
+    const QSize contents(
+        combo->fontMetrics().horizontalAdvance(text), combo->fontMetrics().height());
     return combo->style()->sizeFromContents(QStyle::CT_ComboBox, &option, contents, combo).width();
 }
 
@@ -281,8 +282,11 @@ void collectMisfits(QWidget* root, QStringList& misfits)
                     && !tool->icon().isNull()))
                 continue;
             if (buttonNeeds(button) > buttonRoom(button))
-                add(w, shownText(button->text()) + (toolTipShows(button, button->text())
-                        ? QStringLiteral(" (its tool tip shows it)") : QString()));
+                add(w,
+                    shownText(button->text())
+                        + (toolTipShows(button, button->text())
+                                ? QStringLiteral(" (its tool tip shows it)")
+                                : QString()));
             else if (buttonNeedsHeight(button) > button->height())
                 add(w, shownText(button->text()) + QStringLiteral(" (cut at the top or bottom)"));
         } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
@@ -313,7 +317,9 @@ void collectMisfits(QWidget* root, QStringList& misfits)
                 const bool tip
                     = header->model()->headerData(i, Qt::Horizontal, Qt::ToolTipRole) == text;
                 if (!text.isEmpty() && header->sectionSize(i) < header->sectionSizeHint(i))
-                    add(w, text + QStringLiteral(" (header") + (tip ? QStringLiteral(", tool tip)") : QStringLiteral(")")));
+                    add(w,
+                        text + QStringLiteral(" (header")
+                            + (tip ? QStringLiteral(", tool tip)") : QStringLiteral(")")));
             }
         }
     }
@@ -460,9 +466,8 @@ void TestTextsFit::inspectWindow(const char* tag, Inspector& inspector)
     window.identifyDevice(QByteArray(tag).append(",V1.2.0\r\nok\r\nNorvo,V1.0.0\r\n"));
     const QList<QPair<QToolButton*, const char*>> tabs = { { ui->buttonDebug, "command" },
         { ui->buttonTeach, "teaching" }, { ui->buttonBlockly, "blockly" },
-        { ui->buttonDraw, "drawing" }, { ui->buttonPython, "python" },
-        { ui->buttonGcode, "gcode" }, { ui->buttonScratch, "scratch" },
-        { ui->buttonControlBox, "box" } };
+        { ui->buttonDraw, "drawing" }, { ui->buttonPython, "python" }, { ui->buttonGcode, "gcode" },
+        { ui->buttonScratch, "scratch" }, { ui->buttonControlBox, "box" } };
     for (const auto& tab : tabs) {
         if (!tab.first->isVisible() || !tab.first->isEnabled())
             continue;
@@ -488,7 +493,8 @@ void TestTextsFit::inspectWindow(const char* tag, Inspector& inspector)
         QVERIFY(last);
         const QRect shown = QRect(last->mapTo(panel->viewport(), QPoint(0, 0)), last->size());
         if (!panel->viewport()->rect().contains(shown))
-            inspector.misfits << QStringLiteral("wdg_debug_control: its last row, scrolled to the end");
+            inspector.misfits << QStringLiteral(
+                "wdg_debug_control: its last row, scrolled to the end");
         inspector.inspect(&window, QStringLiteral("command-jogpanel-end"));
     }
     // The home, example and help pages.
@@ -572,8 +578,7 @@ void TestTextsFit::textsFitTheirWidgets()
     const QString font = language == 1 ? "Arial" : "Microsoft YaHei";
     QVERIFY(dir.replaceInFile("res/config.xml",
         { { "<language>1</language>", QString("<language>%1</language>").arg(language) },
-            { "<windowfont>Arial</windowfont>",
-                QString("<windowfont>%1</windowfont>").arg(font) },
+            { "<windowfont>Arial</windowfont>", QString("<windowfont>%1</windowfont>").arg(font) },
             // The guide is looked at on its own, not over every page.
             { "<showHelp>0</showHelp>", "<showHelp>1</showHelp>" } }));
     QVERIFY(g_SysConfig.load());
@@ -614,8 +619,8 @@ void TestTextsFit::textsFitTheirWidgets()
     };
     g_MachineRegistry.load();
     int shownFamily = 6; // as the shipped settings have it
-    for (const Family& arm : { Family { "Kelvary", 6 }, Family { "Q6", 4 },
-             Family { "Brix3", 3 } }) {
+    for (const Family& arm :
+        { Family { "Kelvary", 6 }, Family { "Q6", 4 }, Family { "Brix3", 3 } }) {
         QVERIFY(dir.replaceInFile("res/config.xml",
             { { QString("<kelvraarc>%1</kelvraarc>").arg(shownFamily),
                 QString("<kelvraarc>%1</kelvraarc>").arg(arm.number) } }));
