@@ -63,6 +63,10 @@
         <source>Three-finger soft gripper</source>
         <translation>3本指ソフトグリッパー</translation>
     </message>
+    <message>
+        <source>HOME</source>
+        <translation>ホーム位置</translation>
+    </message>
 </context>
 <context>
     <name>XmlControler</name>

@@ -5,7 +5,7 @@
     <name>drawingpanel</name>
     <message>
         <source>New</source>
-        <translation>새로 만들기</translation>
+        <translation>새 파일</translation>
     </message>
     <message>
         <source>Insert</source>

@@ -63,6 +63,10 @@
         <source>Three-finger soft gripper</source>
         <translation>3지 소프트 그리퍼</translation>
     </message>
+    <message>
+        <source>HOME</source>
+        <translation>홈 위치</translation>
+    </message>
 </context>
 <context>
     <name>XmlControler</name>

@@ -63,6 +63,10 @@
         <source>Three-finger soft gripper</source>
         <translation>三指软体夹爪</translation>
     </message>
+    <message>
+        <source>HOME</source>
+        <translation>初始位姿</translation>
+    </message>
 </context>
 <context>
     <name>XmlControler</name>
