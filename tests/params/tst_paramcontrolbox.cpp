@@ -333,9 +333,10 @@ void TestParamControlBox::pastedLineBreakSendsNothing()
     password->paste();
     QCOMPARE(password->text(), QStringLiteral("pass\nO180=0"));
     ModalAnswerer answerer;
-    answerer.clickButton(QStringLiteral("btnYes"));
+    answerer.clickButton(QStringLiteral("btnClose"));
     find<QPushButton>("btnBoxSave")->click();
     QVERIFY(answerer.allAnswered());
+    QVERIFY(answerer.errors().isEmpty());
     QVERIFY(answerer.last().text.contains(QLatin1String("control character")));
     // A line of the test's own marks the end of what the save sent.
     g_QSerial.send(QStringLiteral("o110=?"));

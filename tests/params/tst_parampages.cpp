@@ -250,7 +250,7 @@ void TestParamPages::pastedLineBreakSendsNothing()
         edit->selectAll();
         edit->paste();
         QCOMPARE(edit->text(), pasted);
-        answerer.clickButton(QStringLiteral("btnYes"));
+        answerer.clickButton(QStringLiteral("btnClose"));
         lines = sentBy(
             [&] {
                 if (trigger == QLatin1String("Return")) {
@@ -269,6 +269,7 @@ void TestParamPages::pastedLineBreakSendsNothing()
         edit->setText(QStringLiteral("0"));
     });
     QVERIFY(answerer.allAnswered());
+    QVERIFY2(answerer.errors().isEmpty(), qPrintable(answerer.errors().join('\n')));
     QVERIFY2(shown.contains(QLatin1String("control character")), qPrintable(shown));
     QCOMPARE(describe(lines), describe({ "?" }));
 }
