@@ -245,9 +245,10 @@ private slots:
         click("btnSystemSet");
         QVERIFY(answerer.allAnswered());
         QVERIFY(answerer.last().text.contains("control character"));
-        // A line of the test's own marks the end of what the write sent.
-        g_QSerial.send("o101");
-        QTRY_VERIFY(m_box.lines().contains("o101"));
+        // A line of the test's own marks the end of what the write sent; its answer is taken
+        // here, so that it cannot reach the next case's reads.
+        QByteArray reply;
+        QVERIFY(g_QSerial.sendAndWait("o101", reply, 5000, "NV-BOX"));
         QCOMPARE(m_box.lines(), Lines { "o101" });
         QCOMPARE(m_box.setting("o180"), QByteArray("3"));
     }
