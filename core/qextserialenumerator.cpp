@@ -1,5 +1,6 @@
 #include "core/qextserialenumerator.h"
 
+#include <QAtomicInt>
 #include <QFileInfo>
 #include <QSerialPortInfo>
 #include <QTimer>
@@ -11,6 +12,8 @@ QList<QextPortInfo>& testPorts()
     static QList<QextPortInfo> ports;
     return ports;
 }
+
+QAtomicInt s_listings;
 
 // The sysfs path of a tty's device tells which bus it sits on.
 QString busOf(const QString& ttyName)
@@ -89,8 +92,11 @@ QextSerialEnumerator::QextSerialEnumerator(QObject* parent)
 
 QextSerialEnumerator::~QextSerialEnumerator() = default;
 
+int QextSerialEnumerator::listingCount() { return s_listings.loadRelaxed(); }
+
 QList<QextPortInfo> QextSerialEnumerator::getPorts()
 {
+    s_listings.ref();
     QList<QextPortInfo> ports;
     const QList<QSerialPortInfo> system = QSerialPortInfo::availablePorts();
     for (const QSerialPortInfo& port : system)

@@ -33,7 +33,10 @@ public:
     explicit QextSerialEnumerator(QObject* parent = nullptr);
     ~QextSerialEnumerator() override;
 
+    // One listing of the system's ports (a thousand or so sysfs reads) plus the extra ones.
     static QList<QextPortInfo> getPorts();
+    // The listings made so far in this process.
+    static int listingCount();
 
     // Records appended to every listing, for tests that need ports of other kinds (another
     // product id, a Bluetooth port) next to the pseudo-terminals of ROVANA_EXTRA_PORTS.
@@ -42,6 +45,9 @@ public:
     // Starts the hot-plug poll. The current ports count as known: only later changes are
     // reported.
     void setUpNotifications();
+    bool isWatching() const { return m_timer != nullptr; }
+    // The ports of the poll's latest listing, against which it reports the next changes.
+    QList<QextPortInfo> knownPorts() const { return m_known; }
 
     static constexpr int PollIntervalMs = 1000;
     static constexpr int Ch340Vendor = 0x1A86;
