@@ -5,11 +5,11 @@
 // finished" with the memory and processes after it. Each figure is the median of the rounds,
 // the bare window and the program taking turns.
 // Run under a display: xvfb-run -a build/bench/bench_startup [rounds]
+#include "bench/startupprobe.h"
 #include "core/applog.h"
 #include "core/apppaths.h"
 #include "core/startup.h"
 #include "mainwindow/mainwindow.h"
-#include "bench/startupprobe.h"
 #include "tests/support/tempappdir.h"
 
 #include <QApplication>
@@ -147,8 +147,8 @@ Run runChild(const QString& program, const QStringList& args)
     }
     if (!child.waitForFinished(30000))
         child.kill();
-    run.ok = child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0
-        && run.shownMs >= 0;
+    run.ok
+        = child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0 && run.shownMs >= 0;
     return run;
 }
 
@@ -182,7 +182,8 @@ int runParent(int rounds)
         || !app.replaceInFile(QStringLiteral("res/config.xml"),
             { { QStringLiteral("<showStart>0</showStart>"),
                 QStringLiteral("<showStart>1</showStart>") } })
-        || !QFile::link(QStringLiteral(ROVANA_BUILD_VENDOR_DIR), app.resPath(QStringLiteral("vendor")))) {
+        || !QFile::link(
+            QStringLiteral(ROVANA_BUILD_VENDOR_DIR), app.resPath(QStringLiteral("vendor")))) {
         std::fprintf(stderr, "the application folder could not be prepared\n");
         return 1;
     }
@@ -207,9 +208,9 @@ int runParent(int rounds)
     std::printf("start-up, median of %d rounds taking turns, display %s\n", rounds,
         qPrintable(qEnvironmentVariable("DISPLAY")));
     std::printf("%-44s %12s %12s\n", "", "bare window", "program");
-    std::printf("%-44s %12lld %12lld   (%.1fx the bare window)\n", "process start to window shown, ms",
-        static_cast<long long>(bareShown), static_cast<long long>(shown),
-        bareShown > 0 ? double(shown) / bareShown : 0.0);
+    std::printf("%-44s %12lld %12lld   (%.1fx the bare window)\n",
+        "process start to window shown, ms", static_cast<long long>(bareShown),
+        static_cast<long long>(shown), bareShown > 0 ? double(shown) / bareShown : 0.0);
     std::printf("%-44s %12.1f %12.1f\n", "resident memory once settled, MiB",
         mib(median(column<qint64>(bare, [](const Run& r) { return r.rssKb; }))),
         mib(median(column<qint64>(program, [](const Run& r) { return r.rssKb; }))));

@@ -33,10 +33,12 @@ public:
     explicit QextSerialEnumerator(QObject* parent = nullptr);
     ~QextSerialEnumerator() override;
 
-    // One listing of the system's ports (a thousand or so sysfs reads) plus the extra ones.
+    // The ports of the system and the extra ones. The system's ports are scanned again only
+    // when /dev has changed since the last scan: a scan reads a thousand or so sysfs files,
+    // and every serial port that comes or goes adds or removes a node in /dev.
     static QList<QextPortInfo> getPorts();
-    // The listings made so far in this process.
-    static int listingCount();
+    // The scans of the system's ports made so far in this process.
+    static int scanCount();
 
     // Records appended to every listing, for tests that need ports of other kinds (another
     // product id, a Bluetooth port) next to the pseudo-terminals of ROVANA_EXTRA_PORTS.
@@ -45,9 +47,6 @@ public:
     // Starts the hot-plug poll. The current ports count as known: only later changes are
     // reported.
     void setUpNotifications();
-    bool isWatching() const { return m_timer != nullptr; }
-    // The ports of the poll's latest listing, against which it reports the next changes.
-    QList<QextPortInfo> knownPorts() const { return m_known; }
 
     static constexpr int PollIntervalMs = 1000;
     static constexpr int Ch340Vendor = 0x1A86;

@@ -150,13 +150,10 @@ ModbusStart QSerial::startModbus(
     return modbus.isRetryPending() ? ModbusStart::Retrying : ModbusStart::Refused;
 }
 
-QList<QextPortInfo> QSerial::getAvailablePorts(PortScan scan)
+QList<QextPortInfo> QSerial::getAvailablePorts()
 {
     QList<QextPortInfo> result;
-    const QList<QextPortInfo> all = scan == PortScan::LastScan && enumerator
-            && enumerator->isWatching()
-        ? enumerator->knownPorts()
-        : QextSerialEnumerator::getPorts();
+    const QList<QextPortInfo> all = QextSerialEnumerator::getPorts();
     for (const QextPortInfo& info : all) {
         if (isListedPort(info))
             result.append(info);

@@ -59,11 +59,7 @@ public:
     bool probe(const QString& port, QByteArray& reply);
     QString autoConnect(QByteArray& reply);
 
-    // The listed ports. LastScan takes the hot-plug poll's latest listing where the poll runs
-    // (after init): a fresh listing reads a thousand sysfs files, and the poll reports every
-    // change since its last one anyway.
-    enum class PortScan { Fresh, LastScan };
-    QList<QextPortInfo> getAvailablePorts(PortScan scan = PortScan::Fresh);
+    QList<QextPortInfo> getAvailablePorts();
     QStringList getPortNames();
 
     bool getIOADIValue(short index, ushort* value);

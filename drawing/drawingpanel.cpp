@@ -429,11 +429,13 @@ void drawingpanel::OnButtonDrawClicked()
         return;
     const bool drawMode = !m_view->isDrawMode();
     m_view->setDrawMode(drawMode);
-    ui->BtnEdit->setIcon(Pictures::icon(drawMode ? QStringLiteral(":/res/images/8x/draw_edit_dis.png")
-                                        : QStringLiteral(":/res/images/8x/draw_edit.png")));
+    ui->BtnEdit->setIcon(
+        Pictures::icon(drawMode ? QStringLiteral(":/res/images/8x/draw_edit_dis.png")
+                                : QStringLiteral(":/res/images/8x/draw_edit.png")));
     ui->BtnEdit->setStyleSheet(QLatin1String(drawMode ? kInactiveTab : kActiveTab));
-    ui->BtnDraw->setIcon(Pictures::icon(drawMode ? QStringLiteral(":/res/images/8x/draw_pen.png")
-                                        : QStringLiteral(":/res/images/8x/draw_pen_dis.png")));
+    ui->BtnDraw->setIcon(
+        Pictures::icon(drawMode ? QStringLiteral(":/res/images/8x/draw_pen.png")
+                                : QStringLiteral(":/res/images/8x/draw_pen_dis.png")));
     ui->BtnDraw->setStyleSheet(QLatin1String(drawMode ? kActiveTab : kInactiveTab));
 }
 

@@ -127,12 +127,11 @@ MainWindow::MainWindow(QWidget* parent)
         new QMovie(QStringLiteral(":/res/images/gif/loading.gif"), QByteArray(), this));
     ui->labelLoadingText->hide();
 
-    m_teachMovie
-        = new QMovie(QStringLiteral(":/res/images/gif/teachdetailed.gif"), QByteArray(), this);
-    m_blocklyMovie
-        = new QMovie(QStringLiteral(":/res/images/gif/blocklydetailed.gif"), QByteArray(), this);
-    Pictures::playWhileVisible(ui->labelTeahGif, m_teachMovie);
-    Pictures::playWhileVisible(ui->labelBlocklyGif, m_blocklyMovie);
+    // The help pages' animations start from their first frame whenever their page comes up.
+    Pictures::playWhileVisible(ui->labelTeahGif,
+        new QMovie(QStringLiteral(":/res/images/gif/teachdetailed.gif"), QByteArray(), this));
+    Pictures::playWhileVisible(ui->labelBlocklyGif,
+        new QMovie(QStringLiteral(":/res/images/gif/blocklydetailed.gif"), QByteArray(), this));
 
     ui->btnMainControl->setProperty("index", 0);
     ui->btnMainEndTool->setProperty("index", 1);
@@ -287,9 +286,8 @@ MainWindow::MainWindow(QWidget* parent)
             widest = qMax(widest, box->fontMetrics().horizontalAdvance(box->itemText(i)) + 30);
         box->view()->setMinimumWidth(widest);
     });
-    // Filling the combo before connecting it keeps the fill from opening a port. The link's
-    // start-up listing is a moment old; a port that came or went since is reported by the poll.
-    const QList<QextPortInfo> ports = g_QSerial.getAvailablePorts(QSerial::PortScan::LastScan);
+    // Filling the combo before connecting it keeps the fill from opening a port.
+    const QList<QextPortInfo> ports = g_QSerial.getAvailablePorts();
     for (const QextPortInfo& info : ports)
         ui->comPort->addItem(info.portName);
     connect(

@@ -187,8 +187,6 @@ void MainWindow::onBtnToolDownClicked()
 
 void MainWindow::onHelpToolCurrentChanged(int index)
 {
-    // Each animation plays from its first frame whenever its page comes up, and only then
-    // (the window binds them to their labels' visibility).
     ui->label_pageIndex->setText(QStringLiteral("%1  /  4").arg(index + 1));
 }
 

@@ -72,7 +72,8 @@ void MainWindow::OnSerialMessage(int type, QString message)
             ui->stackedWidgetConnect->setCurrentIndex(0);
             sendSetupLinesLater();
         } else {
-            ui->btn_connect->setIcon(Pictures::icon(QStringLiteral(":/res/images/8x/connect_dis.png")));
+            ui->btn_connect->setIcon(
+                Pictures::icon(QStringLiteral(":/res/images/8x/connect_dis.png")));
             ui->btn_connect->setText(tr("UNCONNECTED"));
             ui->stackedWidgetConnect->setCurrentIndex(0);
         }
@@ -211,7 +212,8 @@ void MainWindow::OnSwitchMode(int prevMode, int curMode)
 {
     Q_UNUSED(prevMode)
     if (curMode == ArmCartesianMode) {
-        ui->btn_mode_joint->setIcon(Pictures::icon(QStringLiteral(":/res/images/8x/joint_dis.png")));
+        ui->btn_mode_joint->setIcon(
+            Pictures::icon(QStringLiteral(":/res/images/8x/joint_dis.png")));
         ui->btn_mode_joint->setStyleSheet(QString::fromLatin1(InactiveModeStyle));
         ui->btn_mode_coord->setIcon(Pictures::icon(QStringLiteral(":/res/images/8x/coord.png")));
         ui->btn_mode_coord->setStyleSheet(QString::fromLatin1(ActiveModeStyle));
@@ -221,7 +223,8 @@ void MainWindow::OnSwitchMode(int prevMode, int curMode)
             SwitchMode();
         ui->btn_mode_joint->setIcon(Pictures::icon(QStringLiteral(":/res/images/8x/joint.png")));
         ui->btn_mode_joint->setStyleSheet(QString::fromLatin1(ActiveModeStyle));
-        ui->btn_mode_coord->setIcon(Pictures::icon(QStringLiteral(":/res/images/8x/coord_dis.png")));
+        ui->btn_mode_coord->setIcon(
+            Pictures::icon(QStringLiteral(":/res/images/8x/coord_dis.png")));
         ui->btn_mode_coord->setStyleSheet(QString::fromLatin1(InactiveModeStyle));
     }
     if (!m_xmlPanel)

@@ -346,9 +346,8 @@ bool ScratchWidget::ensureView()
     page->setWebChannel(channel);
     connect(ui.webEngineView, SIGNAL(loadStarted()), this, SLOT(onPageLoadStarted()));
     connect(ui.webEngineView, SIGNAL(loadFinished(bool)), this, SLOT(onPageLoadFinished(bool)));
-    connect(QWebEngineProfile::defaultProfile(),
-        SIGNAL(downloadRequested(QWebEngineDownloadItem*)), this,
-        SLOT(onDownloadRequested(QWebEngineDownloadItem*)));
+    connect(QWebEngineProfile::defaultProfile(), SIGNAL(downloadRequested(QWebEngineDownloadItem*)),
+        this, SLOT(onDownloadRequested(QWebEngineDownloadItem*)));
     // The waiting screen stays above the view, which is younger now.
     waitDialog->raise();
     return true;

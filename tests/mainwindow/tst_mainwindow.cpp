@@ -22,15 +22,17 @@
 #include "tests/support/testwaits.h"
 #include "tests/support/tempappdir.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
+#include <QDateTime>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QAbstractItemView>
-#include <QComboBox>
-#include <QLineEdit>
 #include <QTextBrowser>
 #include <QToolButton>
 #include <QWebEngineView>
@@ -878,14 +880,17 @@ void TestMainWindow::portListComesFromTheStartUpScan()
     QVERIFY(port.open(QIODevice::WriteOnly));
     port.close();
     qputenv("ROVANA_EXTRA_PORTS", path.toUtf8());
+    const QDateTime devBefore = QFileInfo(QStringLiteral("/dev")).lastModified();
     g_QSerial.shutdown();
     g_QSerial.init();
-    const int listings = QextSerialEnumerator::listingCount();
+    const int scans = QextSerialEnumerator::scanCount();
     MainWindow* w = makeWindow();
-    const int byWindow = QextSerialEnumerator::listingCount() - listings;
+    const int byWindow = QextSerialEnumerator::scanCount() - scans;
     g_QSerial.shutdown();
-    QCOMPARE(byWindow, 0);
     QVERIFY(w->form()->comPort->findText(path) >= 0);
+    if (QFileInfo(QStringLiteral("/dev")).lastModified() != devBefore)
+        QSKIP("a device node came or went meanwhile: the window had to scan again");
+    QCOMPARE(byWindow, 0);
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -120,8 +120,8 @@ private slots:
         auto* page = qobject_cast<LocalWebPage*>(host.view()->page());
         QVERIFY2(page, "the view does not use the folder-locked page");
         QCOMPARE(page->rootFolder(), QFileInfo(m_app->resPath("blockly")).absoluteFilePath());
-        QTRY_VERIFY_WITH_TIMEOUT(host.view()->page()->requestedUrl() == BlocklySpliter::pageUrl(),
-            15000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            host.view()->page()->requestedUrl() == BlocklySpliter::pageUrl(), 15000);
         // No debugging port unless the developer setting asks for one.
         QVERIFY(!qEnvironmentVariableIsSet("QTWEBENGINE_REMOTE_DEBUGGING"));
     }
@@ -143,10 +143,10 @@ private slots:
         }
         members.sort();
         QCOMPARE(members,
-            QStringList({ "LoadBlocklyXml(QString)", "clearContent()", "get3AxisRovanaAngle(double,double,double)",
-                "get3AxisRovanaCartesian(double,double,double)",
-                "getBlocklyCount()", "getPythonCode()",
-                "getRovanaAngle(double,double,double,double,double,double)",
+            QStringList({ "LoadBlocklyXml(QString)", "clearContent()",
+                "get3AxisRovanaAngle(double,double,double)",
+                "get3AxisRovanaCartesian(double,double,double)", "getBlocklyCount()",
+                "getPythonCode()", "getRovanaAngle(double,double,double,double,double,double)",
                 "getRovanaCartesian(double,double,double,double,double,double)",
                 "receJsLineCode(QString)", "receiveJsError(QString)", "recvBlocklyCount(int)",
                 "recvForRunCode(QString)", "recvSaveBlockly(QString)", "recvUpdateCode(QString)",
@@ -157,19 +157,19 @@ private slots:
         // Of QObject only objectName and deleteLater remain, which the channel refuses for a
         // registered object.
         QCOMPARE(meta->propertyCount(), QObject::staticMetaObject.propertyCount());
-        for (const char* hostMember :
-            { "close()", "hide()", "setStyleSheet(QString)", "OnBtnReload()",
-                "receiveJsText(QString)" })
+        for (const char* hostMember : { "close()", "hide()", "setStyleSheet(QString)",
+                 "OnBtnReload()", "receiveJsText(QString)" })
             QCOMPARE(meta->indexOfMethod(hostMember), -1);
 
         // Both ways through the bridge, as the page calls and listens.
         QSignalSpy clear(content, SIGNAL(clearContent()));
         QVERIFY(QMetaObject::invokeMethod(content, "recvBlocklyCount", Q_ARG(int, 3)));
         QCOMPARE(clear.count(), 1);
-        QSignalSpy angle(content, SIGNAL(setBlocklyAngle(double,double,double,double,double,double)));
-        QVERIFY(QMetaObject::invokeMethod(content, "getRovanaAngle", Q_ARG(double, 1),
-            Q_ARG(double, 2), Q_ARG(double, 3), Q_ARG(double, 4), Q_ARG(double, 5),
-            Q_ARG(double, 6)));
+        QSignalSpy angle(
+            content, SIGNAL(setBlocklyAngle(double, double, double, double, double, double)));
+        QVERIFY(
+            QMetaObject::invokeMethod(content, "getRovanaAngle", Q_ARG(double, 1), Q_ARG(double, 2),
+                Q_ARG(double, 3), Q_ARG(double, 4), Q_ARG(double, 5), Q_ARG(double, 6)));
         QCOMPARE(angle.count(), 1);
         QCOMPARE(angle.first().value(5).toDouble(), 6.0);
     }
