@@ -46,15 +46,6 @@ QIcon icon(const QString& path)
     return it.value();
 }
 
-QPixmap pixmap(const QString& path)
-{
-    static QHash<QString, QPixmap> pixmaps;
-    auto it = pixmaps.constFind(path);
-    if (it == pixmaps.constEnd())
-        it = pixmaps.insert(path, QPixmap(path));
-    return it.value();
-}
-
 void playWhileVisible(QLabel* label, QMovie* movie)
 {
     label->setMovie(movie);
