@@ -61,10 +61,16 @@ int main(int argc, char** argv)
 
     BlocklyWindow window;
     window.resize(1200, 700);
+    // The view comes with the first show; its load finishes later, in the event loop.
+    QElapsedTimer shown;
+    shown.start();
+    window.show();
     QWebEngineView* view = window.host()->view();
     if (!view)
         return 1;
-    const qint64 first = untilLoaded(view, [&] { window.show(); });
+    qint64 first = untilLoaded(view, [] {});
+    if (first >= 0)
+        first = shown.elapsed();
     std::vector<qint64> again;
     for (int i = 0; i < reloads; ++i)
         again.push_back(untilLoaded(view, [&] { window.host()->OnBtnReload(); }));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/pictures.h"
+
 #include <QEvent>
 #include <QHelpEvent>
 #include <QIcon>
@@ -36,7 +38,7 @@ inline QToolButton* pageToolButton(QWidget* parent, const char* name, const char
 {
     auto* button = new QToolButton(parent);
     button->setObjectName(QLatin1String(name));
-    button->setIcon(QIcon(QStringLiteral(":/res/images/8x/") + QLatin1String(icon)));
+    button->setIcon(Pictures::icon(QStringLiteral(":/res/images/8x/") + QLatin1String(icon)));
     button->setIconSize(QSize(24, 24));
     button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     button->installEventFilter(new ElidedCaptionTip(button));

@@ -1,8 +1,11 @@
 #include "core/qextserialenumerator.h"
 
 #include <QFileInfo>
+#include <QMutex>
 #include <QSerialPortInfo>
 #include <QTimer>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -42,6 +45,38 @@ QextPortInfo fromSystem(const QSerialPortInfo& port)
         && !info.friendName.contains(QLatin1String("CH340"), Qt::CaseInsensitive))
         info.friendName = QStringLiteral("USB-SERIAL CH340");
     return info;
+}
+
+struct SystemScan {
+    bool valid = false;
+    timespec devChanged {};
+    QList<QextPortInfo> ports;
+    int count = 0;
+};
+
+// Guarded: the link lists ports on the threads of scripts too.
+QMutex s_scanLock;
+SystemScan s_scan;
+
+QList<QextPortInfo> systemPorts()
+{
+    QMutexLocker lock(&s_scanLock);
+    // Read before the scan: a node added while it runs changes the time again.
+    struct stat dev;
+    const bool known = ::stat("/dev", &dev) == 0;
+    if (known && s_scan.valid && dev.st_mtim.tv_sec == s_scan.devChanged.tv_sec
+        && dev.st_mtim.tv_nsec == s_scan.devChanged.tv_nsec)
+        return s_scan.ports;
+    QList<QextPortInfo> ports;
+    const QList<QSerialPortInfo> system = QSerialPortInfo::availablePorts();
+    for (const QSerialPortInfo& port : system)
+        ports.append(fromSystem(port));
+    ++s_scan.count;
+    s_scan.valid = known;
+    if (known)
+        s_scan.devChanged = dev.st_mtim;
+    s_scan.ports = ports;
+    return ports;
 }
 
 QList<QextPortInfo> extraPorts()
@@ -89,12 +124,15 @@ QextSerialEnumerator::QextSerialEnumerator(QObject* parent)
 
 QextSerialEnumerator::~QextSerialEnumerator() = default;
 
+int QextSerialEnumerator::scanCount()
+{
+    QMutexLocker lock(&s_scanLock);
+    return s_scan.count;
+}
+
 QList<QextPortInfo> QextSerialEnumerator::getPorts()
 {
-    QList<QextPortInfo> ports;
-    const QList<QSerialPortInfo> system = QSerialPortInfo::availablePorts();
-    for (const QSerialPortInfo& port : system)
-        ports.append(fromSystem(port));
+    QList<QextPortInfo> ports = systemPorts();
     for (const QextPortInfo& extra : extraPorts()) {
         if (!containsPort(ports, extra))
             ports.append(extra);

@@ -33,7 +33,12 @@ public:
     explicit QextSerialEnumerator(QObject* parent = nullptr);
     ~QextSerialEnumerator() override;
 
+    // The ports of the system and the extra ones. The system's ports are scanned again only
+    // when /dev has changed since the last scan: a scan reads a thousand or so sysfs files,
+    // and every serial port that comes or goes adds or removes a node in /dev.
     static QList<QextPortInfo> getPorts();
+    // The scans of the system's ports made so far in this process.
+    static int scanCount();
 
     // Records appended to every listing, for tests that need ports of other kinds (another
     // product id, a Bluetooth port) next to the pseudo-terminals of ROVANA_EXTRA_PORTS.

@@ -1,5 +1,7 @@
 #include "core/qwaitdialog.h"
 
+#include "core/pictures.h"
+
 #include <QCoreApplication>
 #include <QMovie>
 
@@ -45,8 +47,8 @@ QWaitDialog::QWaitDialog(QWidget* parent)
     setWindowModality(Qt::WindowModal);
     auto* movie = new QMovie(QStringLiteral(":/res/images/123.gif"), QByteArray(), this);
     movie->setScaledSize(ui.label->size());
-    ui.label->setMovie(movie);
-    movie->start();
+    // It plays while the screen is up.
+    Pictures::playWhileVisible(ui.label, movie);
 }
 
 void QWaitDialog::onBtnTempClicked() { close(); }

@@ -1,5 +1,7 @@
 #include "core/waitingwidget.h"
 
+#include "core/pictures.h"
+
 #include <QFont>
 #include <QGridLayout>
 #include <QLabel>
@@ -60,8 +62,8 @@ WaitingWidget::WaitingWidget(QWidget* parent, QString text, QString colour)
     if (!colour.isEmpty())
         ui->labelMessage->setStyleSheet(QStringLiteral("color:%1").arg(colour));
     auto* movie = new QMovie(QStringLiteral(":/res/images/paying.gif"), QByteArray(), this);
-    ui->labelGif->setMovie(movie);
-    movie->start();
+    // It plays while the screen is up.
+    Pictures::playWhileVisible(ui->labelGif, movie);
 }
 
 WaitingWidget::~WaitingWidget() { delete ui; }

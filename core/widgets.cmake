@@ -8,6 +8,7 @@ add_library(rovana_core_widgets STATIC
     ${CMAKE_CURRENT_LIST_DIR}/qtablewidgetex.cpp
     ${CMAKE_CURRENT_LIST_DIR}/qdoublevalidatorex.cpp
     ${CMAKE_CURRENT_LIST_DIR}/customiconstyle.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/pictures.cpp
 )
 target_link_libraries(rovana_core_widgets PUBLIC rovana_core_base Qt5::Widgets)
 target_link_libraries(rovana_core INTERFACE rovana_core_widgets)

@@ -3,6 +3,7 @@
 #include "core/apppaths.h"
 #include "core/customiconstyle.h"
 #include "core/machineregistry.h"
+#include "core/pictures.h"
 #include "core/qarm6.h"
 #include "core/qserial.h"
 #include "core/xmessagebox.h"
@@ -40,7 +41,7 @@ QToolButton* stripButton(QWidget* parent, const char* name, const char* icon)
 {
     auto* button = new QToolButton(parent);
     button->setObjectName(QLatin1String(name));
-    button->setIcon(QIcon(QLatin1String(icon)));
+    button->setIcon(Pictures::icon(QLatin1String(icon)));
     button->setIconSize(QSize(24, 24));
     button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     return button;
@@ -218,7 +219,7 @@ void Ui_drawingpanel::setupUi(QWidget* page)
     horizontalSliderStep->setTickPosition(QSlider::TicksAbove);
     btnSetPen = pushButton(pagePen, "btnSetPen");
     btnSetPen->setGeometry(70, 100, 191, 71);
-    btnSetPen->setIcon(QIcon(QStringLiteral(":/res/images/8x/setpen.png")));
+    btnSetPen->setIcon(Pictures::icon(QStringLiteral(":/res/images/8x/setpen.png")));
     btnSetPen->setIconSize(QSize(24, 24));
     toolBox->addItem(pagePen, sectionIcon, QString());
 
@@ -282,7 +283,7 @@ drawingpanel::drawingpanel(QWidget* parent)
     for (const char* shape : { "Line", "Rect", "Triangle", "Circular", "Ellipse" }) {
         const QString icon = QStringLiteral(":/res/images/8x/draw/%1.png")
                                  .arg(QString::fromLatin1(shape).toLower());
-        m_shapeMenu->addAction(QIcon(icon), tr(shape));
+        m_shapeMenu->addAction(Pictures::icon(icon), tr(shape));
     }
 
     ui->listWidget->setViewMode(QListView::IconMode);
@@ -443,11 +444,13 @@ void drawingpanel::OnButtonDrawClicked()
         return;
     const bool drawMode = !m_view->isDrawMode();
     m_view->setDrawMode(drawMode);
-    ui->BtnEdit->setIcon(QIcon(drawMode ? QStringLiteral(":/res/images/8x/draw_edit_dis.png")
-                                        : QStringLiteral(":/res/images/8x/draw_edit.png")));
+    ui->BtnEdit->setIcon(
+        Pictures::icon(drawMode ? QStringLiteral(":/res/images/8x/draw_edit_dis.png")
+                                : QStringLiteral(":/res/images/8x/draw_edit.png")));
     ui->BtnEdit->setStyleSheet(QLatin1String(drawMode ? kInactiveTab : kActiveTab));
-    ui->BtnDraw->setIcon(QIcon(drawMode ? QStringLiteral(":/res/images/8x/draw_pen.png")
-                                        : QStringLiteral(":/res/images/8x/draw_pen_dis.png")));
+    ui->BtnDraw->setIcon(
+        Pictures::icon(drawMode ? QStringLiteral(":/res/images/8x/draw_pen.png")
+                                : QStringLiteral(":/res/images/8x/draw_pen_dis.png")));
     ui->BtnDraw->setStyleSheet(QLatin1String(drawMode ? kActiveTab : kInactiveTab));
 }
 

@@ -6,6 +6,7 @@
 #include "core/applog.h"
 #include "core/exitcodes.h"
 #include "core/machineregistry.h"
+#include "core/pictures.h"
 #include "core/qarm.h"
 #include "core/qserial.h"
 #include "core/waitdownloaddialog.h"
@@ -66,6 +67,8 @@ MainWindow::MainWindow(QWidget* parent)
     : QMainWindow(parent)
     , ui(new Ui_MainWindow)
 {
+    // Set before the tree exists: changing the flags later polishes the whole tree again.
+    setWindowFlags(Qt::FramelessWindowHint);
     ui->setupUi(this);
     m_homingDialog = nullptr;
     // These labels show device text: a reply holding a tag must not be laid out or load files.
@@ -119,17 +122,16 @@ MainWindow::MainWindow(QWidget* parent)
     createErrorLog();
 
     ui->stackedWidgetConnect->setCurrentIndex(0);
-    auto* loading = new QMovie(QStringLiteral(":/res/images/gif/loading.gif"), QByteArray(), this);
-    ui->labelLoadingGif->setMovie(loading);
-    loading->start();
+    // Animations play only while they are in view (a hidden one would go on decoding frames).
+    Pictures::playWhileVisible(ui->labelLoadingGif,
+        new QMovie(QStringLiteral(":/res/images/gif/loading.gif"), QByteArray(), this));
     ui->labelLoadingText->hide();
 
-    m_teachMovie
-        = new QMovie(QStringLiteral(":/res/images/gif/teachdetailed.gif"), QByteArray(), this);
-    m_blocklyMovie
-        = new QMovie(QStringLiteral(":/res/images/gif/blocklydetailed.gif"), QByteArray(), this);
-    ui->labelTeahGif->setMovie(m_teachMovie);
-    ui->labelBlocklyGif->setMovie(m_blocklyMovie);
+    // The help pages' animations start from their first frame whenever their page comes up.
+    Pictures::playWhileVisible(ui->labelTeahGif,
+        new QMovie(QStringLiteral(":/res/images/gif/teachdetailed.gif"), QByteArray(), this));
+    Pictures::playWhileVisible(ui->labelBlocklyGif,
+        new QMovie(QStringLiteral(":/res/images/gif/blocklydetailed.gif"), QByteArray(), this));
 
     ui->btnMainControl->setProperty("index", 0);
     ui->btnMainEndTool->setProperty("index", 1);
@@ -173,15 +175,16 @@ MainWindow::MainWindow(QWidget* parent)
     connect(ui->comboBox, SIGNAL(currentIndexChanged(int)), this, SLOT(onCurrentIndexChanged(int)));
 
     // The construction order below is also the order in which the pages receive device lines.
-    QWidget* central = ui->centralWidget;
-    m_debugPanel = new engineermode(central);
-    m_drawPanel = new drawingpanel(central);
-    m_teachPanel = new WndTeach(central);
-    m_blocklyWindow = new BlocklyWindow(central);
-    m_pythonProgram = new Pythonprogram(central);
-    m_gcodeWidget = new GcodeWidget(central);
-    m_scratchWidget = new ScratchWidget(central);
-    m_controlBoxWidget = new ControlBoxWidget(central);
+    // Each page is built in the content area that holds it, so the layout moves none of them.
+    QWidget* area = ui->ContentWidget;
+    m_debugPanel = new engineermode(area);
+    m_drawPanel = new drawingpanel(area);
+    m_teachPanel = new WndTeach(area);
+    m_blocklyWindow = new BlocklyWindow(area);
+    m_pythonProgram = new Pythonprogram(area);
+    m_gcodeWidget = new GcodeWidget(area);
+    m_scratchWidget = new ScratchWidget(area);
+    m_controlBoxWidget = new ControlBoxWidget(area);
 
     m_scratchWidget->setXmlPanel(m_xmlPanel);
     ui->buttonPython->hide();
@@ -211,7 +214,7 @@ MainWindow::MainWindow(QWidget* parent)
         }
     }
 
-    ui->btn_connect->setIcon(QIcon(QStringLiteral(":/res/images/8x/connect_dis.png")));
+    ui->btn_connect->setIcon(Pictures::icon(QStringLiteral(":/res/images/8x/connect_dis.png")));
     ui->btn_connect->setText(tr("UNCONNECTED"));
 
     connect(
@@ -228,7 +231,6 @@ MainWindow::MainWindow(QWidget* parent)
     ui->buttonScratch->setVisible(g_SysConfig.isScratchItemEnabled());
     ui->buttonControlBox->setVisible(g_SysConfig.isControlBoxEnabled());
 
-    setWindowFlags(Qt::FramelessWindowHint);
     ui->widgetTitel->installEventFilter(this);
     installEventFilter(this);
 
@@ -600,10 +602,10 @@ void MainWindow::onShowMaxWindow()
 {
     if (isMaximisedOrFullScreen(windowState())) {
         showNormal();
-        ui->btnTitleMax->setIcon(QIcon(QString::fromLatin1(RestoreIcon)));
+        ui->btnTitleMax->setIcon(Pictures::icon(QString::fromLatin1(RestoreIcon)));
     } else {
         showMaximized();
-        ui->btnTitleMax->setIcon(QIcon(QString::fromLatin1(MaxIcon)));
+        ui->btnTitleMax->setIcon(Pictures::icon(QString::fromLatin1(MaxIcon)));
     }
 }
 
@@ -658,7 +660,7 @@ void MainWindow::onBtnMainTopWidgetClicked()
 {
     if (isMaximisedOrFullScreen(windowState())) {
         showNormal();
-        ui->btnTitleMax->setIcon(QIcon(QString::fromLatin1(RestoreIcon)));
+        ui->btnTitleMax->setIcon(Pictures::icon(QString::fromLatin1(RestoreIcon)));
     }
     if (m_topWidget) {
         m_topWidget->show();

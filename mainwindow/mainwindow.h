@@ -22,7 +22,6 @@ class ParamDialog;
 class Pythonprogram;
 class QLabel;
 class QMenu;
-class QMovie;
 class ScratchWidget;
 class Ui_MainWindow;
 class WndTeach;
@@ -198,8 +197,6 @@ private:
     QString m_armStatus;
     QTimer m_outputTimer;
     XTopWidget* m_topWidget = nullptr;
-    QMovie* m_teachMovie = nullptr;
-    QMovie* m_blocklyMovie = nullptr;
     ParamDialog* m_paramDialog = nullptr;
     HomingWaiting* m_homingDialog = nullptr;
     QMap<QString, ErrorEntry> m_errorTable;

@@ -17,7 +17,6 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QMovie>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QUrl>
@@ -30,14 +29,6 @@ void openWebPage(WebPage page)
 {
     // The edition follows the language stored at the moment of the click.
     openDesktopUrl(webAddress(page, g_SysConfig.isChinese()));
-}
-
-void restartMovie(QMovie* movie)
-{
-    if (!movie)
-        return;
-    movie->stop();
-    movie->start();
 }
 }
 
@@ -197,11 +188,6 @@ void MainWindow::onBtnToolDownClicked()
 void MainWindow::onHelpToolCurrentChanged(int index)
 {
     ui->label_pageIndex->setText(QStringLiteral("%1  /  4").arg(index + 1));
-    // Each animation plays from its first frame whenever its page comes up.
-    if (index == 2)
-        restartMovie(m_teachMovie);
-    else if (index == 3)
-        restartMovie(m_blocklyMovie);
 }
 
 void MainWindow::onBtnWebClicked() { openWebPage(WebPage::Site); }

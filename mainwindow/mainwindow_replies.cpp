@@ -4,6 +4,7 @@
 #include "ui_mainwindow.h"
 
 #include "core/machineregistry.h"
+#include "core/pictures.h"
 #include "core/plaintext.h"
 #include "core/qarm.h"
 #include "core/qserial.h"
@@ -67,7 +68,7 @@ void MainWindow::OnSerialMessage(int type, QString message)
         ui->labelRovana->setText(QStringLiteral("ROVANA: ") + m_armStatus);
         ui->labelBox->setText(QStringLiteral("Norvo: ") + m_boxStatus);
         if (g_QSerial.isOpen()) {
-            ui->btn_connect->setIcon(QIcon(QStringLiteral(":/res/images/8x/connect.png")));
+            ui->btn_connect->setIcon(Pictures::icon(QStringLiteral(":/res/images/8x/connect.png")));
             ui->btn_connect->setText(tr("CONNECTED"));
             // The scan marker says that the port was probed already.
             if (message != QLatin1String("rovana")) {
@@ -89,7 +90,8 @@ void MainWindow::OnSerialMessage(int type, QString message)
             ui->stackedWidgetConnect->setCurrentIndex(0);
             sendSetupLinesLater();
         } else {
-            ui->btn_connect->setIcon(QIcon(QStringLiteral(":/res/images/8x/connect_dis.png")));
+            ui->btn_connect->setIcon(
+                Pictures::icon(QStringLiteral(":/res/images/8x/connect_dis.png")));
             ui->btn_connect->setText(tr("UNCONNECTED"));
             ui->stackedWidgetConnect->setCurrentIndex(0);
         }
@@ -268,17 +270,19 @@ void MainWindow::OnSwitchMode(int prevMode, int curMode)
 {
     Q_UNUSED(prevMode)
     if (curMode == ArmCartesianMode) {
-        ui->btn_mode_joint->setIcon(QIcon(QStringLiteral(":/res/images/8x/joint_dis.png")));
+        ui->btn_mode_joint->setIcon(
+            Pictures::icon(QStringLiteral(":/res/images/8x/joint_dis.png")));
         ui->btn_mode_joint->setStyleSheet(QString::fromLatin1(InactiveModeStyle));
-        ui->btn_mode_coord->setIcon(QIcon(QStringLiteral(":/res/images/8x/coord.png")));
+        ui->btn_mode_coord->setIcon(Pictures::icon(QStringLiteral(":/res/images/8x/coord.png")));
         ui->btn_mode_coord->setStyleSheet(QString::fromLatin1(ActiveModeStyle));
     } else if (curMode == ArmJointMode) {
         // The drawing page keeps the arm in Cartesian mode.
         if (!ui->buttonDraw->isEnabled())
             SwitchMode();
-        ui->btn_mode_joint->setIcon(QIcon(QStringLiteral(":/res/images/8x/joint.png")));
+        ui->btn_mode_joint->setIcon(Pictures::icon(QStringLiteral(":/res/images/8x/joint.png")));
         ui->btn_mode_joint->setStyleSheet(QString::fromLatin1(ActiveModeStyle));
-        ui->btn_mode_coord->setIcon(QIcon(QStringLiteral(":/res/images/8x/coord_dis.png")));
+        ui->btn_mode_coord->setIcon(
+            Pictures::icon(QStringLiteral(":/res/images/8x/coord_dis.png")));
         ui->btn_mode_coord->setStyleSheet(QString::fromLatin1(InactiveModeStyle));
     }
     if (!m_xmlPanel)

@@ -2,6 +2,7 @@
 
 #include "mainwindow/formbuild.h"
 
+#include "core/pictures.h"
 #include "core/xsysconfig.h"
 
 #include <QApplication>
@@ -405,8 +406,8 @@ XTopMainWidget::XTopMainWidget(QWidget* parent)
     }
 
     QMovie* movie = new QMovie(QStringLiteral(":/res/images/gif/mode.gif"), QByteArray(), this);
-    ui->label3Image->setMovie(movie);
-    movie->start();
+    // It plays while its guide page is up.
+    Pictures::playWhileVisible(ui->label3Image, movie);
 }
 
 XTopMainWidget::~XTopMainWidget() { delete ui; }

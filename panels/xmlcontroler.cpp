@@ -2,6 +2,7 @@
 
 #include "core/applog.h"
 #include "core/machineregistry.h"
+#include "core/pictures.h"
 #include "core/qarm6.h"
 #include "core/qserial.h"
 #include "core/xmessagebox.h"
@@ -146,11 +147,11 @@ QWidget* XmlControler::addButton(XmlControlItem item, const QString& name, const
     button->setAutoRepeatDelay(1000);
     button->setAutoRepeatInterval(500);
     if (name == QLatin1String("btn_gripper_on"))
-        button->setIcon(QIcon(QStringLiteral(":/res/images/8x/gripper_on.png")));
+        button->setIcon(Pictures::icon(QStringLiteral(":/res/images/8x/gripper_on.png")));
     else if (name == QLatin1String("btn_gripper_off"))
-        button->setIcon(QIcon(QStringLiteral(":/res/images/8x/gripper_off.png")));
+        button->setIcon(Pictures::icon(QStringLiteral(":/res/images/8x/gripper_off.png")));
     else if (name == QLatin1String("btn_setPenHeight"))
-        button->setIcon(QIcon(QStringLiteral(":/res/images/8x/setpen.png")));
+        button->setIcon(Pictures::icon(QStringLiteral(":/res/images/8x/setpen.png")));
     item.commands = QStringList { gcode };
     item.widget = button;
     connect(button, SIGNAL(clicked()), this, SLOT(OnButtonClicked()));

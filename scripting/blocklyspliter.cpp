@@ -9,6 +9,7 @@
 #include "core/xsysconfig.h"
 #include "panels/controlboxwidget.h"
 #include "panels/xmlpanel.h"
+#include "scripting/blocklybridge.h"
 #include "scripting/blocklyconvert.h"
 #include "scripting/examplesmenu.h"
 #include "scripting/localwebpage.h"
@@ -158,25 +159,15 @@ BlocklySpliter::BlocklySpliter(QWidget* parent)
         qWarning("No OpenGL on this display: the block editor is not shown");
         return;
     }
+    webWanted = true;
 
     // No debugging port unless a developer asks for one; it must be set before any view exists.
     const QByteArray debugAddress = remoteDebuggingAddress(g_SysConfig.getWebDebugPort());
     if (!debugAddress.isEmpty())
         qputenv("QTWEBENGINE_REMOTE_DEBUGGING", debugAddress);
 
-    webView = new QWebEngineView(this);
-    // The channel lets the page run Python and write files: only the page's own folder may
-    // ever be shown in this view.
-    webView->setPage(new HostPage(
-        QFileInfo(pagePath()).absolutePath(), webView, [this] { navigationRefused = true; }));
-    channel = new QWebChannel(this);
-    channel->registerObject(QStringLiteral("content"), this);
-    webView->page()->setWebChannel(channel);
-    ui.browseContainer->addWidget(webView);
-
-    connect(webView, &QWebEngineView::loadStarted, this, &BlocklySpliter::onPageLoadStarted);
-    connect(webView, &QWebEngineView::loadProgress, this, &BlocklySpliter::onPageLoadProgress);
-    connect(webView, &QWebEngineView::loadFinished, this, &BlocklySpliter::onPageLoadFinished);
+    // The page's side of the channel; it holds a file opened before the page listens.
+    bridge = new BlocklyBridge(this);
 
     connect(ui.BtnNew, &QToolButton::clicked, this, &BlocklySpliter::OnBtnNew);
     connect(ui.BtnRun, &QToolButton::clicked, this, &BlocklySpliter::OnBtnRun);
@@ -197,6 +188,30 @@ BlocklySpliter::BlocklySpliter(QWidget* parent)
     ui.BtnStop->hide();
 
     buildExamplesMenu();
+}
+
+bool BlocklySpliter::ensureView()
+{
+    if (webView)
+        return true;
+    if (!webWanted)
+        return false;
+    // Creating the first view starts the web engine and its processes: the program starts
+    // without them, and only a page that is shown pays for them.
+    webView = new QWebEngineView(this);
+    // The channel lets the page run Python and write files: only the page's own folder may
+    // ever be shown in this view.
+    webView->setPage(new HostPage(
+        QFileInfo(pagePath()).absolutePath(), webView, [this] { navigationRefused = true; }));
+    channel = new QWebChannel(this);
+    channel->registerObject(QStringLiteral("content"), bridge);
+    webView->page()->setWebChannel(channel);
+    ui.browseContainer->addWidget(webView);
+
+    connect(webView, &QWebEngineView::loadStarted, this, &BlocklySpliter::onPageLoadStarted);
+    connect(webView, &QWebEngineView::loadProgress, this, &BlocklySpliter::onPageLoadProgress);
+    connect(webView, &QWebEngineView::loadFinished, this, &BlocklySpliter::onPageLoadFinished);
+    return true;
 }
 
 BlocklySpliter::~BlocklySpliter()
@@ -280,7 +295,7 @@ void BlocklySpliter::resizeEvent(QResizeEvent* event)
 void BlocklySpliter::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (!webView)
+    if (!ensureView())
         return;
     webView->setMaximumSize(ui.verticalWidget->size() - QSize(2, 2));
     loadPage();
@@ -288,7 +303,7 @@ void BlocklySpliter::showEvent(QShowEvent* event)
 
 void BlocklySpliter::loadPage()
 {
-    if (!webView || loadState == 2)
+    if (loadState == 2 || !ensureView())
         return;
     webView->load(pageUrl());
     webView->show();
@@ -296,7 +311,7 @@ void BlocklySpliter::loadPage()
 
 void BlocklySpliter::OnBtnReload()
 {
-    if (!webView)
+    if (!ensureView())
         return;
     webView->load(pageUrl());
     webView->show();

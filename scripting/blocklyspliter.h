@@ -13,6 +13,7 @@ class QToolButton;
 class QVBoxLayout;
 class QWebChannel;
 class QWebEngineView;
+class BlocklyBridge;
 class ScriptWnd;
 class XmlPanel;
 
@@ -42,10 +43,13 @@ struct Ui_BlocklyWindow {
 };
 
 // The block editor: a tool strip over a web view that shows the local block page of the arm
-// family. The page reaches the host through a web channel on which the host is the object
-// "content": the host asks with its signals, the page answers by calling its public slots.
-// The answers become actions of the script pane: show, run, record (Export), download to the
-// controller box, or run one line as a single step. The page's pose blocks read the jog panel.
+// family. The page reaches the host through a web channel on which a bridge (BlocklyBridge)
+// is the object "content": the host asks with its signals, the page answers by calling the
+// bridge, which calls the host's slots of the same names. The answers become actions of the
+// script pane: show, run, record (Export), download to the controller box, or run one line as
+// a single step. The page's pose blocks read the jog panel.
+// The web view (and with it the web engine) is created when the page is first shown, or when
+// a load is asked for before that; until then the host works without it.
 class BlocklySpliter : public QWidget {
     Q_OBJECT
 public:
@@ -60,6 +64,9 @@ public:
     void openFile(QString path);
     // Loads the page unless it is loaded already.
     void loadPage();
+    // Creates the view and its channel unless they exist; false where there is none to be had
+    // (block programming off, no OpenGL on the display).
+    bool ensureView();
 
     // The point-file conversion of the block page.
     static QString pointFileToXml(QString path);
@@ -81,6 +88,8 @@ public:
     int getLoadState() const { return loadState; }
     QWebEngineView* view() const { return webView; }
     QWebChannel* webChannel() const { return channel; }
+    // What the page reaches as "content".
+    BlocklyBridge* channelObject() const { return bridge; }
     const Ui_BlocklyWindow& form() const { return ui; }
     QMenu* examplesMenu() { return &exampleMenu; }
 
@@ -138,6 +147,8 @@ private:
     Ui_BlocklyWindow ui;
     QWebEngineView* webView = nullptr;
     QWebChannel* channel = nullptr;
+    BlocklyBridge* bridge = nullptr;
+    bool webWanted = false;
     ScriptWnd* scriptWnd = nullptr;
     int loadState = -1;
     int stateBeforeLoad = -1;

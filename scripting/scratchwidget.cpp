@@ -6,6 +6,7 @@
 #include "core/xsysconfig.h"
 #include "panels/xmlpanel.h"
 #include "scripting/localwebpage.h"
+#include "scripting/scratchbridge.h"
 
 #include <QDebug>
 #include <QDir>
@@ -129,7 +130,7 @@ constexpr int MaxOutputLines = 20000;
 
 } // namespace
 
-void Ui_ScratchWidget::setupUi(QWidget* page, bool withWebView)
+void Ui_ScratchWidget::setupUi(QWidget* page)
 {
     page->setObjectName(QStringLiteral("ScratchWidget"));
     page->setWindowTitle(QStringLiteral("ScratchWidget"));
@@ -143,14 +144,8 @@ void Ui_ScratchWidget::setupUi(QWidget* page, bool withWebView)
     horizontalLayout_3 = new QHBoxLayout();
     horizontalLayout_3->setObjectName(QStringLiteral("horizontalLayout_3"));
     horizontalLayout_3->setSpacing(0);
-    if (withWebView) {
-        webEngineView = new QWebEngineView(page);
-        webEngineView->setObjectName(QStringLiteral("webEngineView"));
-        horizontalLayout_3->addWidget(webEngineView, 75);
-    } else {
-        webEngineView = nullptr;
-        horizontalLayout_3->addStretch(75);
-    }
+    webEngineView = nullptr;
+    horizontalLayout_3->addStretch(75);
 
     widgetCode = new QWidget(page);
     widgetCode->setObjectName(QStringLiteral("widgetCode"));
@@ -236,6 +231,14 @@ void Ui_ScratchWidget::setupUi(QWidget* page, bool withWebView)
     gridLayout_2->addWidget(XmlControl, 0, 1);
 }
 
+void Ui_ScratchWidget::addWebView(QWidget* page)
+{
+    webEngineView = new QWebEngineView(page);
+    webEngineView->setObjectName(QStringLiteral("webEngineView"));
+    delete horizontalLayout_3->takeAt(0);
+    horizontalLayout_3->insertWidget(0, webEngineView, 75);
+}
+
 ScratchWidget::Timing& ScratchWidget::timing()
 {
     static Timing t;
@@ -269,11 +272,11 @@ ScratchWidget::ScratchWidget(QWidget* parent)
     // The web engine aborts the program when it shows a view without OpenGL (an offscreen or
     // GL-less display): the page then has its code panes and tools but no block editor.
     const QOpenGLContext* share = QOpenGLContext::globalShareContext();
-    const bool withWebView = share && share->isValid();
+    webWanted = share && share->isValid();
     allowWebEngineAsRoot();
-    if (!withWebView)
+    if (!webWanted)
         qWarning("No OpenGL on this display: the Scratch block editor is not shown");
-    ui.setupUi(this, withWebView);
+    ui.setupUi(this);
     ui.textBrowserResult->document()->setMaximumBlockCount(MaxOutputLines);
     ui.textBrowserPythonOutput->document()->setMaximumBlockCount(MaxOutputLines);
 
@@ -308,24 +311,8 @@ ScratchWidget::ScratchWidget(QWidget* parent)
         sketch.close();
     }
 
-    // The view shows nothing but the pages' own folder tree (the pages load blockly from
-    // res/vendor/), so no other page ever reaches the channel.
-    if (ui.webEngineView) {
-        auto* page = new LocalWebPage(getResDir(), ui.webEngineView);
-        ui.webEngineView->setPage(page);
-        channel = new QWebChannel(this);
-        channel->registerObject(QStringLiteral("content"), this);
-        page->setWebChannel(channel);
-        connect(ui.webEngineView, SIGNAL(loadStarted()), this, SLOT(onPageLoadStarted()));
-        connect(
-            ui.webEngineView, SIGNAL(loadFinished(bool)), this, SLOT(onPageLoadFinished(bool)));
-        // The profile starts the web engine: without a view there is nothing to download.
-        connect(QWebEngineProfile::defaultProfile(),
-            SIGNAL(downloadRequested(QWebEngineDownloadItem*)), this,
-            SLOT(onDownloadRequested(QWebEngineDownloadItem*)));
-    }
-
-    switchPage(QStringLiteral("Arduino"));
+    // The Arduino block page, loaded once the page is first shown.
+    switchPage(QStringLiteral("Arduino"), false);
 
     ui.textBrowserCode->clear();
     ui.textBrowserCode->setPlainText(QLatin1String(DefaultSketch));
@@ -339,6 +326,32 @@ ScratchWidget::ScratchWidget(QWidget* parent)
 
     connect(
         &g_QSerial, SIGNAL(sigMessage(int, QString)), this, SLOT(OnSerialMessage(int, QString)));
+}
+
+bool ScratchWidget::ensureView()
+{
+    if (ui.webEngineView)
+        return true;
+    if (!webWanted)
+        return false;
+    // Creating the first view starts the web engine and its processes, and so does the
+    // profile: the program starts without them, and only a page that is shown pays for them.
+    ui.addWebView(this);
+    // The view shows nothing but the pages' own folder tree (the pages load blockly from
+    // res/vendor/), so no other page ever reaches the channel.
+    auto* page = new LocalWebPage(getResDir(), ui.webEngineView);
+    ui.webEngineView->setPage(page);
+    bridge = new ScratchBridge(this);
+    channel = new QWebChannel(this);
+    channel->registerObject(QStringLiteral("content"), bridge);
+    page->setWebChannel(channel);
+    connect(ui.webEngineView, SIGNAL(loadStarted()), this, SLOT(onPageLoadStarted()));
+    connect(ui.webEngineView, SIGNAL(loadFinished(bool)), this, SLOT(onPageLoadFinished(bool)));
+    connect(QWebEngineProfile::defaultProfile(), SIGNAL(downloadRequested(QWebEngineDownloadItem*)),
+        this, SLOT(onDownloadRequested(QWebEngineDownloadItem*)));
+    // The waiting screen stays above the view, which is younger now.
+    waitDialog->raise();
+    return true;
 }
 
 ScratchWidget::~ScratchWidget()
@@ -365,6 +378,9 @@ void ScratchWidget::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     if (m_xmlPanel)
         ui.xmlControlLayout->addWidget(m_xmlPanel);
+    // The first show loads the block page chosen so far.
+    if (!ui.webEngineView && ensureView())
+        loadBlockPage();
 }
 
 void ScratchWidget::hideEvent(QHideEvent* event)
@@ -399,13 +415,13 @@ void ScratchWidget::recvPythonUpdateCode(QString code)
     ui.textBrowserPythonSrc->setPlainText(code);
 }
 
-void ScratchWidget::switchToDevice(QString code) { switchPage(code); }
+void ScratchWidget::switchToDevice(QString code) { switchPage(code, true); }
 
 void ScratchWidget::verifyCodeToDevice() { buildArduino(false); }
 
 void ScratchWidget::uploadCodeToDevice() { buildArduino(true); }
 
-void ScratchWidget::switchPage(const QString& name)
+void ScratchWidget::switchPage(const QString& name, bool createView)
 {
     ui.textBrowserResult->clear();
     ui.textBrowserPythonOutput->clear();
@@ -419,13 +435,20 @@ void ScratchWidget::switchPage(const QString& name)
     } else {
         return;
     }
+    blockPage = target;
+    if (ui.webEngineView || (createView && ensureView()))
+        loadBlockPage();
+}
+
+void ScratchWidget::loadBlockPage()
+{
     // Without a view no load ever finishes, so nothing is waited for.
-    if (!ui.webEngineView)
+    if (!ui.webEngineView || blockPage.isEmpty())
         return;
     // The page shows its texts in the interface language the address names; without a name,
     // in English.
     static const char* const Codes[] = { "zh-hans", "ko", "ja" };
-    QUrl url = QUrl::fromLocalFile(target);
+    QUrl url = QUrl::fromLocalFile(blockPage);
     bool ok = false;
     const int language = g_SysConfig.getLanguage().toInt(&ok, 10);
     if (ok && language >= 2 && language <= 4)

@@ -20,6 +20,7 @@ class QWaitDialog;
 class QWebChannel;
 class QWebEngineDownloadItem;
 class QWebEngineView;
+class ScratchBridge;
 class XmlPanel;
 
 // The widgets of the Scratch page, built in code under the object names the style sheet and
@@ -28,7 +29,9 @@ class Ui_ScratchWidget {
 public:
     QGridLayout* gridLayout_2;
     QHBoxLayout* horizontalLayout_3;
-    QWebEngineView* webEngineView; // none on a display without OpenGL
+    // None until the page is first shown (or asked to load a block page), and none at all on
+    // a display without OpenGL; its place in horizontalLayout_3 is held by a stretch till then.
+    QWebEngineView* webEngineView;
     QWidget* widgetCode;
     QGridLayout* gridLayout;
     QFrame* frameTitle;
@@ -51,12 +54,16 @@ public:
     QWidget* XmlControl;
     QHBoxLayout* xmlControlLayout;
 
-    void setupUi(QWidget* page, bool withWebView);
+    void setupUi(QWidget* page);
+    // Puts the view into the place held for it.
+    void addWebView(QWidget* page);
 };
 
 // The Scratch page: a block editor (a local web page that reaches the page through the web
-// channel object "content") for an Arduino Mega 2560 or a MicroPython board, the generated
-// code, and the board tools that build, upload or run it.
+// channel object "content", a ScratchBridge) for an Arduino Mega 2560 or a MicroPython board,
+// the generated code, and the board tools that build, upload or run it. The web view (and with
+// it the web engine) is created when the page is first shown, or when a block page is asked
+// for before that.
 class ScratchWidget : public QWidget {
     Q_OBJECT
 public:
@@ -85,6 +92,9 @@ public:
     static QString boardModulePath();
 
     Ui_ScratchWidget* form() { return &ui; }
+    QWebChannel* webChannel() const { return channel; }
+    // What the block pages reach as "content".
+    ScratchBridge* channelObject() const { return bridge; }
     QWaitDialog* waitScreen() const { return waitDialog; }
     QProcess* buildTool() const { return buildProcess; }
     QProcess* boardTool() const { return boardProcess; }
@@ -129,7 +139,11 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
-    void switchPage(const QString& name);
+    // Chooses the block page; a page not shown yet loads it when it is first shown, unless
+    // createView asks for the view at once.
+    void switchPage(const QString& name, bool createView);
+    bool ensureView();
+    void loadBlockPage();
     void buildArduino(bool upload);
     void resetDecoders();
 
@@ -141,6 +155,9 @@ private:
     bool pelmorSeen = false;
     bool microPythonSeen = false;
     QWebChannel* channel = nullptr;
+    ScratchBridge* bridge = nullptr;
+    bool webWanted = false;
+    QString blockPage; // the block page chosen last
     // The run's output may split a character across reads.
     std::unique_ptr<QTextDecoder> outDecoder;
     std::unique_ptr<QTextDecoder> errDecoder;

@@ -125,9 +125,14 @@ void TestWaitScreens::waitDialogAnimatesItsPictureAtLabelSize()
     QVERIFY(movie);
     QCOMPARE(movie->fileName(), QString(":/res/images/123.gif"));
     QVERIFY2(movie->isValid(), "the picture is compiled in and readable");
-    QCOMPARE(movie->state(), QMovie::Running);
     QCOMPARE(movie->scaledSize(), QSize(256, 256));
     QCOMPARE(movie->parent(), &dialog);
+    // It plays only while the screen is up.
+    QCOMPARE(movie->state(), QMovie::NotRunning);
+    dialog.show();
+    QCOMPARE(movie->state(), QMovie::Running);
+    dialog.close();
+    QCOMPARE(movie->state(), QMovie::NotRunning);
 }
 
 void TestWaitScreens::waitingWidgetShowsMessageInGivenColour_data()
@@ -161,7 +166,12 @@ void TestWaitScreens::waitingWidgetShowsMessageInGivenColour()
     QMovie* movie = waiting.findChild<QLabel*>("labelGif")->movie();
     QVERIFY(movie);
     QVERIFY(movie->isValid());
+    // It plays while the screen is in view.
+    QCOMPARE(movie->state(), QMovie::NotRunning);
+    dialog.show();
     QCOMPARE(movie->state(), QMovie::Running);
+    dialog.hide();
+    QCOMPARE(movie->state(), QMovie::NotRunning);
 }
 
 QTEST_MAIN(TestWaitScreens)

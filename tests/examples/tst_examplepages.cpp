@@ -633,6 +633,7 @@ void TestExamplePages::helpAnimationRestartsWhenItsPageComesUp()
     MainWindow* w = makeWindow();
     QVERIFY(w);
     Ui_MainWindow* ui = w->form();
+    w->show();
     QMovie* teach = ui->labelTeahGif->movie();
     QMovie* blockly = ui->labelBlocklyGif->movie();
     QVERIFY(teach && blockly);
@@ -645,10 +646,14 @@ void TestExamplePages::helpAnimationRestartsWhenItsPageComesUp()
     QCOMPARE(teach->currentFrameNumber(), 0);
     QCOMPARE(blockly->state(), QMovie::NotRunning);
 
+    // Only the animation in view plays.
     ui->btnHelpDown->click();
     QCOMPARE(blockly->state(), QMovie::Running);
-    // Leaving a page does not stop its animation.
+    QCOMPARE(teach->state(), QMovie::NotRunning);
+    ui->btnHelpUp->click();
     QCOMPARE(teach->state(), QMovie::Running);
+    QCOMPARE(teach->currentFrameNumber(), 0);
+    QCOMPARE(blockly->state(), QMovie::NotRunning);
 }
 
 void TestExamplePages::exampleButtonOpensTheExampleTable()

@@ -22,16 +22,20 @@
 #include "tests/support/testwaits.h"
 #include "tests/support/tempappdir.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
+#include <QDateTime>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QAbstractItemView>
-#include <QComboBox>
-#include <QLineEdit>
 #include <QTextBrowser>
+#include <QToolButton>
+#include <QWebEngineView>
 #include <QtTest>
 
 #include <memory>
@@ -137,6 +141,9 @@ private slots:
     void debugFileSendsEachLineOnce();
     void consoleSaysWhenNoDeviceTakesATypedLine();
     void portListOpensWideEnoughForLongPaths();
+    void withoutOpenGLNoWebViewAndOneNoticePerPage();
+    void pagesShareOneDecodedPicturePerIcon();
+    void portListComesFromTheStartUpScan();
 
 private:
     MainWindow* makeWindow();
@@ -825,6 +832,71 @@ void TestMainWindow::portListOpensWideEnoughForLongPaths()
     const int pathWidth = box->fontMetrics().horizontalAdvance(path);
     QVERIFY2(pathWidth > box->width(), "the path fits the box anyway; the test shows nothing");
     QVERIFY(box->view()->minimumWidth() > pathWidth);
+}
+
+void TestMainWindow::withoutOpenGLNoWebViewAndOneNoticePerPage()
+{
+    static QStringList* notices = nullptr;
+    static QtMessageHandler previous = nullptr;
+    QStringList seen;
+    notices = &seen;
+    previous = qInstallMessageHandler(
+        [](QtMsgType type, const QMessageLogContext& context, const QString& message) {
+            if (message.contains(QLatin1String("OpenGL")))
+                notices->append(message);
+            else if (previous)
+                previous(type, context, message);
+        });
+    MainWindow* w = makeWindow();
+    w->show();
+    for (int round = 0; round < 2; ++round) {
+        w->ShowBlocklyPanel();
+        w->onBtnScratchClicked();
+        w->ShowDebugPanel();
+    }
+    qInstallMessageHandler(previous);
+    notices = nullptr;
+    QCOMPARE(seen,
+        QStringList({ "No OpenGL on this display: the block editor is not shown",
+            "No OpenGL on this display: the Scratch block editor is not shown" }));
+    QVERIFY(w->findChildren<QWebEngineView*>().isEmpty());
+}
+
+void TestMainWindow::pagesShareOneDecodedPicturePerIcon()
+{
+    MainWindow* w = makeWindow();
+    // Each QIcon made from a file decodes it: the pages' buttons of one picture share one.
+    QList<qint64> keys;
+    const QList<QWidget*> pages = { w->blocklyPage(), w->pythonPage(), w->teachPage() };
+    for (QWidget* page : pages) {
+        auto* button = page->findChild<QToolButton*>(QStringLiteral("BtnNew"));
+        QVERIFY2(button, page->metaObject()->className());
+        QVERIFY(!button->icon().isNull());
+        keys << button->icon().cacheKey();
+    }
+    QCOMPARE(keys.count(keys.first()), keys.size());
+}
+
+void TestMainWindow::portListComesFromTheStartUpScan()
+{
+    // A port present at start-up, listed by the link's scan before the window is built.
+    QTemporaryDir links;
+    const QString path = links.filePath(QStringLiteral("ttySTART0"));
+    QFile port(path);
+    QVERIFY(port.open(QIODevice::WriteOnly));
+    port.close();
+    qputenv("ROVANA_EXTRA_PORTS", path.toUtf8());
+    const QDateTime devBefore = QFileInfo(QStringLiteral("/dev")).lastModified();
+    g_QSerial.shutdown();
+    g_QSerial.init();
+    const int scans = QextSerialEnumerator::scanCount();
+    MainWindow* w = makeWindow();
+    const int byWindow = QextSerialEnumerator::scanCount() - scans;
+    g_QSerial.shutdown();
+    QVERIFY(w->form()->comPort->findText(path) >= 0);
+    if (QFileInfo(QStringLiteral("/dev")).lastModified() != devBefore)
+        QSKIP("a device node came or went meanwhile: the window had to scan again");
+    QCOMPARE(byWindow, 0);
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -1,6 +1,7 @@
 #include "core/qserial.h"
 #include "core/xsysconfig.h"
 #include "panels/xmlpanel.h"
+#include "scripting/blocklybridge.h"
 #include "scripting/blocklyconvert.h"
 #include "scripting/blocklyspliter.h"
 #include "scripting/blocklywindow.h"
@@ -89,7 +90,7 @@ private slots:
         m_app.reset();
     }
 
-    void constructionBuildsStripViewAndChannel()
+    void constructionBuildsStripAndTheFirstShowTheView()
     {
         BlocklySpliter host;
         const Ui_BlocklyWindow& ui = host.form();
@@ -102,18 +103,75 @@ private slots:
         QCOMPARE(ui.BtnTransmit->toolTip(), QString("Download gcode to sub-control board"));
         QCOMPARE(ui.BtnNew->popupMode(), QToolButton::MenuButtonPopup);
         QCOMPARE(ui.BtnNew->menu(), host.examplesMenu());
+        // No view (and so no web engine) until the page is shown.
+        QVERIFY(!host.view());
+        QVERIFY(!host.webChannel());
+        QVERIFY(host.findChildren<QWebEngineView*>().isEmpty());
+        QCOMPARE(host.getLoadState(), -1);
 
+        host.resize(800, 500);
+        host.show();
         QVERIFY(host.view());
         QCOMPARE(ui.browseContainer->indexOf(host.view()), 0);
-        QCOMPARE(host.webChannel()->registeredObjects().value("content"), &host);
+        QCOMPARE(host.webChannel()->registeredObjects().value("content"),
+            static_cast<QObject*>(host.channelObject()));
         QCOMPARE(host.view()->page()->webChannel(), host.webChannel());
         // The page is locked to the page's own folder.
         auto* page = qobject_cast<LocalWebPage*>(host.view()->page());
         QVERIFY2(page, "the view does not use the folder-locked page");
         QCOMPARE(page->rootFolder(), QFileInfo(m_app->resPath("blockly")).absoluteFilePath());
-        QCOMPARE(host.getLoadState(), -1);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            host.view()->page()->requestedUrl() == BlocklySpliter::pageUrl(), 15000);
         // No debugging port unless the developer setting asks for one.
         QVERIFY(!qEnvironmentVariableIsSet("QTWEBENGINE_REMOTE_DEBUGGING"));
+    }
+
+    // The page reaches the host only through the bridge: its meta-object holds the calls and
+    // signals the block page uses and nothing of a widget.
+    void channelPublishesOnlyWhatThePageUses()
+    {
+        BlocklySpliter host;
+        QObject* content = host.channelObject();
+        QVERIFY(content);
+        QVERIFY2(!content->isWidgetType(), "the channel object is a widget");
+        const QMetaObject* meta = content->metaObject();
+        QStringList members;
+        for (int i = QObject::staticMetaObject.methodCount(); i < meta->methodCount(); ++i) {
+            const QMetaMethod m = meta->method(i);
+            if (m.access() == QMetaMethod::Public || m.methodType() == QMetaMethod::Signal)
+                members << QString::fromLatin1(m.methodSignature());
+        }
+        members.sort();
+        QCOMPARE(members,
+            QStringList({ "LoadBlocklyXml(QString)", "clearContent()",
+                "get3AxisRovanaAngle(double,double,double)",
+                "get3AxisRovanaCartesian(double,double,double)", "getBlocklyCount()",
+                "getPythonCode()", "getRovanaAngle(double,double,double,double,double,double)",
+                "getRovanaCartesian(double,double,double,double,double,double)",
+                "receJsLineCode(QString)", "receiveJsError(QString)", "recvBlocklyCount(int)",
+                "recvForRunCode(QString)", "recvSaveBlockly(QString)", "recvUpdateCode(QString)",
+                "saveBlockly()", "set3AxisBlocklyAngle(double,double,double)",
+                "set3AxisBlocklyCartesian(double,double,double)",
+                "setBlocklyAngle(double,double,double,double,double,double)",
+                "setBlocklyCartesian(double,double,double,double,double,double)" }));
+        // Of QObject only objectName and deleteLater remain, which the channel refuses for a
+        // registered object.
+        QCOMPARE(meta->propertyCount(), QObject::staticMetaObject.propertyCount());
+        for (const char* hostMember : { "close()", "hide()", "setStyleSheet(QString)",
+                 "OnBtnReload()", "receiveJsText(QString)" })
+            QCOMPARE(meta->indexOfMethod(hostMember), -1);
+
+        // Both ways through the bridge, as the page calls and listens.
+        QSignalSpy clear(content, SIGNAL(clearContent()));
+        QVERIFY(QMetaObject::invokeMethod(content, "recvBlocklyCount", Q_ARG(int, 3)));
+        QCOMPARE(clear.count(), 1);
+        QSignalSpy angle(
+            content, SIGNAL(setBlocklyAngle(double, double, double, double, double, double)));
+        QVERIFY(
+            QMetaObject::invokeMethod(content, "getRovanaAngle", Q_ARG(double, 1), Q_ARG(double, 2),
+                Q_ARG(double, 3), Q_ARG(double, 4), Q_ARG(double, 5), Q_ARG(double, 6)));
+        QCOMPARE(angle.count(), 1);
+        QCOMPARE(angle.first().value(5).toDouble(), 6.0);
     }
 
     void disabledBlockProgrammingLeavesStripInert()

@@ -183,6 +183,48 @@ private slots:
         QCOMPARE(started.count(), 0);
     }
 
+    // A block file opened before the page was ever shown (an example chosen on the home page,
+    // a file handed over by another page) is in the workspace once the page has loaded.
+    void fileOpenedBeforeTheFirstShowReachesThePage_data()
+    {
+        QTest::addColumn<QString>("pageSource");
+        QTest::addColumn<QString>("vendorSource");
+        QTest::newRow("stand-in page") << QStringLiteral(ROVANA_BLOCKLYHOST_FIXTURE "/page")
+                                       << QStringLiteral(ROVANA_BLOCKLYHOST_FIXTURE "/vendor");
+        const QString shipped = TempAppDir::shippedResDir() + QStringLiteral("/blockly");
+        if (QFileInfo::exists(shipped + QStringLiteral("/index.html")))
+            QTest::newRow("block page") << shipped << QStringLiteral(ROVANA_BUILD_VENDOR_DIR);
+    }
+    void fileOpenedBeforeTheFirstShowReachesThePage()
+    {
+        QFETCH(QString, pageSource);
+        QFETCH(QString, vendorSource);
+        QVERIFY(installPage(pageSource, vendorSource));
+        QVERIFY(m_app->writeFile("data/early.blockly", kProgram));
+
+        BlocklyWindow window;
+        BlocklySpliter* host = window.host();
+        window.resize(1200, 700);
+        host->openFile(m_app->dataPath("early.blockly"));
+        QVERIFY(!host->view());
+        // What Save writes below can only come from the page.
+        QVERIFY(m_app->writeFile("data/early.blockly", "<xml></xml>"));
+        window.show();
+        QTRY_COMPARE_WITH_TIMEOUT(host->getLoadState(), 2, 30000);
+
+        // Save writes what the page holds; until the page has connected it answers nothing.
+        QByteArray saved;
+        QDeadlineTimer deadline(30000);
+        while (!saved.contains("type=\"Delay\"") && !deadline.hasExpired()) {
+            host->OnBtnSave();
+            QTest::qWait(200);
+            saved = m_app->readFile("data/early.blockly");
+        }
+        QVERIFY2(
+            saved.contains("type=\"Delay\"") && saved.contains(">2</field>"), saved.constData());
+        QCOMPARE(host->getCurrentFile(), m_app->dataPath("early.blockly"));
+    }
+
     // A taught program opened into the real block page: the converter's XML loads (repeated
     // ids, the "2" after each Delay head), comes back through Save with its blocks and values,
     // and its generated code records the arm's moves through the script thread.
@@ -240,8 +282,9 @@ private slots:
         QVERIFY(QDir(m_app->resPath("blockly")).removeRecursively());
         BlocklySpliter host;
         host.resize(800, 500);
-        QSignalSpy finished(host.view(), &QWebEngineView::loadFinished);
         host.show();
+        QVERIFY(host.view());
+        QSignalSpy finished(host.view(), &QWebEngineView::loadFinished);
         QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 30000);
         QCOMPARE(finished.first().first().toBool(), false);
         QVERIFY(host.getLoadState() != 2);

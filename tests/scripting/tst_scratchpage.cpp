@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTextBrowser>
+#include <QWebChannel>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineView>
@@ -151,6 +152,7 @@ private slots:
     void switchToDeviceChoosesThePageByName();
     void errorMessageFromThePage();
     void jogPanelJoinsTheSideColumnWhileShown();
+    void channelPublishesOnlyWhatThePagesUse();
     void blockPageTalksOverTheChannelAndSavesProjects();
 };
 
@@ -166,6 +168,10 @@ void TestScratchPage::constructionShowsTheDefaultSketchAndKeepsTempIno()
     QVERIFY(plain(m_page->form()->textBrowserPythonSrc).contains("from machine import Pin, RTC"));
     QVERIFY(!m_page->isPelmorSeen() && !m_page->isMicroPythonSeen());
     QVERIFY(m_page->portName.isEmpty());
+    // The view and the web engine wait for the page's first show.
+    QVERIFY(!m_page->form()->webEngineView);
+    QVERIFY(!m_page->webChannel());
+    QVERIFY(m_page->findChildren<QWebEngineView*>().isEmpty());
 }
 
 void TestScratchPage::buildPassesTheArgumentListFromTheAppFolder_data()
@@ -533,6 +539,36 @@ void TestScratchPage::jogPanelJoinsTheSideColumnWhileShown()
     QTRY_COMPARE_WITH_TIMEOUT(progress()->value(), 100, 20000);
 }
 
+// The pages reach the page only through the bridge: the calls their scripts make, nothing of
+// the widget, and no MicroPython run that skips the device check.
+void TestScratchPage::channelPublishesOnlyWhatThePagesUse()
+{
+    makePage();
+    m_host->show();
+    QVERIFY(m_page->webChannel());
+    QObject* content = m_page->webChannel()->registeredObjects().value("content");
+    QVERIFY(content);
+    QVERIFY2(!content->isWidgetType(), "the channel object is a widget");
+    const QMetaObject* meta = content->metaObject();
+    QStringList members;
+    for (int i = QObject::staticMetaObject.methodCount(); i < meta->methodCount(); ++i)
+        members << QString::fromLatin1(meta->method(i).methodSignature());
+    members.sort();
+    QCOMPARE(members,
+        QStringList({ "recvAdruinoUpdateCode(QString)", "recvPythonUpdateCode(QString)",
+            "runPython()", "sendErrorMessage(QString)", "switchToDevice(QString)",
+            "uploadCodeToDevice()", "verifyCodeToDevice()" }));
+    QCOMPARE(meta->propertyCount(), QObject::staticMetaObject.propertyCount());
+    for (const char* pageMember : { "close()", "hide()", "setStyleSheet(QString)",
+             "onRunPython(QString)", "onBtnPythonClicked()" })
+        QCOMPARE(meta->indexOfMethod(pageMember), -1);
+
+    // A call through the bridge reaches the page.
+    QVERIFY(QMetaObject::invokeMethod(
+        content, "recvPythonUpdateCode", Q_ARG(QString, QStringLiteral("print(1)"))));
+    QCOMPARE(plain(m_page->form()->textBrowserPythonSrc), QString("print(1)"));
+}
+
 void TestScratchPage::blockPageTalksOverTheChannelAndSavesProjects()
 {
     // The shipped pages with the blockly build beside them.
@@ -559,6 +595,18 @@ void TestScratchPage::blockPageTalksOverTheChannelAndSavesProjects()
     runJs("rovanaScratch.load({blocks: {languageVersion: 0, blocks: [{type: 'arduino_program', "
           "inputs: {SETUP: {block: {type: 'arm_home'}}}}]}})");
     QTRY_VERIFY_WITH_TIMEOUT(plain(code).contains("armSend(\"$h\");"), 20000);
+    // Hidden and shown again, the page keeps its workspace: no reload.
+    runJs("window.marker = 7");
+    QSignalSpy started(m_page->form()->webEngineView, &QWebEngineView::loadStarted);
+    m_page->hide();
+    m_page->show();
+    {
+        auto marker = std::make_shared<QVariant>();
+        web->runJavaScript("window.marker", [marker](const QVariant& v) { *marker = v; });
+        QTRY_COMPARE_WITH_TIMEOUT(marker->toInt(), 7, 20000);
+    }
+    QCOMPARE(started.count(), 0);
+    QVERIFY(m_page->waitScreen()->isHidden());
     runJs("document.getElementById('btnVerify').click()");
     QTRY_COMPARE_WITH_TIMEOUT(progress()->value(), 100, 20000);
     QVERIFY(m_dir->readFile("temp.ino").contains("armSend(\"$h\");"));

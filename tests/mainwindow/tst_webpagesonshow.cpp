@@ -1,0 +1,162 @@
+// The window's two web pages on a real display: the window starts without a web view (and so
+// without the web engine's processes); the block page and the Scratch page come up at their
+// first show, load, talk over the channel and keep their workspace when hidden and shown.
+#include "mainwindow/mainwindow.h"
+#include "ui_mainwindow.h"
+
+#include "core/xsysconfig.h"
+#include "scripting/blocklyspliter.h"
+#include "scripting/blocklywindow.h"
+#include "scripting/scratchwidget.h"
+#include "tests/support/tempappdir.h"
+
+#include <QDir>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTableWidget>
+#include <QTextBrowser>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+#include <QtTest>
+
+#include <memory>
+#include <unistd.h>
+
+namespace {
+
+// The processes this one started (the web engine's helpers).
+int childProcesses()
+{
+    int count = 0;
+    const QByteArray self = QByteArray::number(getpid());
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray text = stat.readAll();
+        const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+        if (fields.value(1) == self)
+            ++count;
+    }
+    return count;
+}
+
+// A script's result in the page, or "<no answer>" after the bound.
+QVariant evaluate(QWebEnginePage* page, const QString& script)
+{
+    auto result = std::make_shared<QVariant>(QStringLiteral("<no answer>"));
+    auto done = std::make_shared<bool>(false);
+    page->runJavaScript(script, [result, done](const QVariant& value) {
+        *result = value;
+        *done = true;
+    });
+    if (!QTest::qWaitFor([done] { return *done; }, 20000))
+        return QStringLiteral("<no answer>");
+    return *result;
+}
+
+const char* const CountBlocks
+    = "Blockly.getMainWorkspace().getAllBlocks(false).filter(function (b) {"
+      " return !b.isShadow(); }).length";
+
+} // namespace
+
+class TestWebPagesOnShow : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_profile;
+    std::unique_ptr<TempAppDir> m_dir;
+    std::unique_ptr<MainWindow> m_window;
+
+private slots:
+    void initTestCase()
+    {
+        // The web storage of this run only. Not through the profile: asking for it would start
+        // the web engine before the window.
+        qputenv("XDG_DATA_HOME", QFile::encodeName(m_profile.path() + "/data"));
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(m_profile.path() + "/cache"));
+    }
+    void init()
+    {
+        m_dir.reset(new TempAppDir(TempAppDir::ShippedResources));
+        QVERIFY(m_dir->isValid());
+        // The pages load blockly from the build's copy of the package.
+        QVERIFY(QFile::link(QStringLiteral(ROVANA_BUILD_APP_DIR "/res/vendor"),
+            m_dir->resPath(QStringLiteral("vendor"))));
+        QVERIFY(g_SysConfig.load());
+    }
+    void cleanup()
+    {
+        m_window.reset();
+        m_dir.reset();
+    }
+
+    void pagesComeUpAtTheirFirstShowAndKeepTheirWorkspace();
+};
+
+void TestWebPagesOnShow::pagesComeUpAtTheirFirstShowAndKeepTheirWorkspace()
+{
+    // As the program starts: the window shown on its first page.
+    m_window.reset(new MainWindow());
+    MainWindow* w = m_window.get();
+    w->resize(1362, 775);
+    w->show();
+    w->ShowDebugPanel();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    QTest::qWait(200);
+    QVERIFY2(w->findChildren<QWebEngineView*>().isEmpty(), "a web view exists before its page");
+    QCOMPARE(childProcesses(), 0);
+
+    // An example chosen in the example table opens on the block page, which comes up now.
+    QTableWidget* table = w->form()->tableWidgetExamples;
+    QPushButton* example = nullptr;
+    for (QPushButton* b : table->cellWidget(0, 3)->findChildren<QPushButton*>()) {
+        if (b->property("type").toString() == QLatin1String("blockly"))
+            example = b;
+    }
+    QVERIFY(example);
+    example->click();
+    BlocklySpliter* host = w->blocklyPage()->host();
+    QVERIFY(host->view());
+    QTRY_COMPARE_WITH_TIMEOUT(host->getLoadState(), 2, 60000);
+    QWebEnginePage* page = host->view()->page();
+    // The example's twelve blocks reach the workspace.
+    QTRY_COMPARE_WITH_TIMEOUT(evaluate(page, CountBlocks).toInt(), 12, 30000);
+    QVERIFY(childProcesses() > 0);
+
+    // The page answers over the channel: Save writes its workspace.
+    QSignalSpy message(host, &BlocklySpliter::operateMessage);
+    host->OnBtnSave();
+    QTRY_COMPARE_WITH_TIMEOUT(message.count(), 1, 20000);
+    QCOMPARE(message.first().first().toString(), QString("example Save file complete"));
+    QVERIFY(m_dir->readFile("res/example.blockly").contains("SuctionCup"));
+
+    // Another tab and back: the page is not loaded again.
+    QVERIFY(evaluate(page, "window.marker = 7; true").toBool());
+    QSignalSpy started(host->view(), &QWebEngineView::loadStarted);
+    w->ShowTeachPanel();
+    QVERIFY(w->blocklyPage()->isHidden());
+    w->ShowBlocklyPanel();
+    QCOMPARE(evaluate(page, "window.marker").toInt(), 7);
+    QCOMPARE(evaluate(page, CountBlocks).toInt(), 12);
+    QCOMPARE(started.count(), 0);
+
+    // The Scratch page comes up at its first show with its Arduino page, which connects and
+    // sends the sketch of its program block.
+    ScratchWidget* scratch = w->scratchPage();
+    QVERIFY(!scratch->form()->webEngineView);
+    w->form()->buttonScratch->click();
+    QVERIFY(scratch->form()->webEngineView);
+    QTRY_COMPARE_WITH_TIMEOUT(scratch->form()->textBrowserCode->toPlainText(),
+        QString("void setup() {\n}\n\nvoid loop() {\n}\n"), 60000);
+    QWebEnginePage* scratchPage = scratch->form()->webEngineView->page();
+    QVERIFY(evaluate(scratchPage, "window.marker = 8; true").toBool());
+    QSignalSpy scratchStarted(scratch->form()->webEngineView, &QWebEngineView::loadStarted);
+    w->ShowDebugPanel();
+    w->form()->buttonScratch->click();
+    QCOMPARE(evaluate(scratchPage, "window.marker").toInt(), 8);
+    QCOMPARE(scratchStarted.count(), 0);
+}
+
+QTEST_MAIN(TestWebPagesOnShow)
+#include "tst_webpagesonshow.moc"
