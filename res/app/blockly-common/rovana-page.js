@@ -35,7 +35,7 @@
         }
 
         function xmlText() {
-            return Blockly.Xml.domToPrettyText(stacks.xml());
+            return stacks.xmlText();
         }
 
         // Blockly's own parser falls back to reading a broken text as HTML and loads whatever

@@ -411,18 +411,25 @@
             return text.replace(/^\s+\n/, '').replace(/\n\s+$/, '\n').replace(/[ \t]+\n/g, '\n');
         }
 
-        // The workspace's XML with the stacks not built in it, each at its place.
-        function xml() {
-            var dom = Blockly.Xml.workspaceToDom(workspace);
+        // The workspace's XML text with the stacks not built in it, each at its place.
+        function xmlText() {
+            var text = Blockly.Xml.domToPrettyText(Blockly.Xml.workspaceToDom(workspace));
+            var rest = '';
             entries.forEach(function (entry) {
                 if (entry.block)
                     return;
+                // A copy on its own, which reads as a block of the document it joins.
                 var element = entry.element.cloneNode(true);
                 element.setAttribute('x', String(Math.round(entry.left)));
                 element.setAttribute('y', String(Math.round(entry.top)));
-                dom.appendChild(element);
+                rest += '  ' + Blockly.Xml.domToText(element) + '\n';
             });
-            return dom;
+            if (!rest)
+                return text;
+            var end = text.lastIndexOf('</xml>');
+            if (end < 0)
+                return text.replace(/\/>\s*$/, '>\n' + rest + '</xml>');
+            return text.slice(0, end) + rest + text.slice(end);
         }
 
         // Blocks of the stacks not built (shadows do not count).
@@ -456,7 +463,7 @@
 
         return {
             load: load, update: update, scheduleUpdate: scheduleUpdate, noteChange: noteChange,
-            code: code, xml: xml, unbuiltBlocks: unbuiltBlocks, reset: reset,
+            code: code, xmlText: xmlText, unbuiltBlocks: unbuiltBlocks, reset: reset,
             snapshot: snapshot, restore: restore,
             pending: function () {
                 return entries.filter(function (entry) {
