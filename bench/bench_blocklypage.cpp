@@ -4,7 +4,7 @@
 //  - opening taught point files of 100, 1,000 and 10,000 points (or the counts given after the
 //    number of reloads): from Open until the first frame that shows blocks, and until the
 //    script pane shows the code of every point; then the page's code generation for the whole
-//    program.
+//    program, and Export of it until the script has recorded every point's move.
 // Uses the block page of the build when there is one, else the test suite's stand-in page
 // (which has no workspace: then only the page load is measured).
 // Run under a display: xvfb-run -a build/bench/bench_blocklypage [reloads [points ...]]
@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QSignalSpy>
@@ -138,6 +139,8 @@ struct OpenResult {
     QString failure; // the message the page showed, or why the bench gave up
     double generateMs = -1;
     int codeLines = 0;
+    qint64 exportMs = -1; // Export until the script has recorded every line
+    int moves = 0; // move lines recorded
 };
 
 OpenResult openPoints(BlocklyWindow* window, const QString& path, int points)
@@ -147,7 +150,8 @@ OpenResult openPoints(BlocklyWindow* window, const QString& path, int points)
     QTextBrowser* log = window->scriptPane()->logPane();
     log->clear();
     QWebEnginePage* page = host->view()->page();
-    ModalAnswerer answerer;
+    // A box the page shows (a file it cannot open) is answered and ends the wait.
+    auto answerer = std::make_unique<ModalAnswerer>();
     evaluate(page, QStringLiteral("benchProbe.arm()"));
     QElapsedTimer clock;
     clock.start();
@@ -160,8 +164,8 @@ OpenResult openPoints(BlocklyWindow* window, const QString& path, int points)
                 break;
             log->clear(); // the code of the workspace before
         }
-        if (!answerer.unexpected().isEmpty()) {
-            result.failure = answerer.unexpected().first().text;
+        if (!answerer->unexpected().isEmpty()) {
+            result.failure = answerer->unexpected().first().text;
             return result;
         }
         if (clock.elapsed() > OpenLimitMs) {
@@ -171,6 +175,7 @@ OpenResult openPoints(BlocklyWindow* window, const QString& path, int points)
         pump(10);
     }
     result.codeMs = clock.elapsed();
+    answerer.reset();
     while (clock.elapsed() < OpenLimitMs) {
         result.drawnMs = evaluate(page, QStringLiteral("benchProbe.drawn"), 1000).toDouble();
         if (result.drawnMs >= 0)
@@ -184,6 +189,28 @@ OpenResult openPoints(BlocklyWindow* window, const QString& path, int points)
         if (!generated.at(2).toString().isEmpty())
             result.failure = QStringLiteral("code generation: ") + generated.at(2).toString();
     }
+
+    // Export records the program, point by point, into a G-code file.
+    const QString gcode = path + QStringLiteral(".gcode");
+    ModalAnswerer exporting;
+    exporting.chooseFile(gcode);
+    log->clear();
+    clock.restart();
+    host->OnBtnExportGCode();
+    while (!log->toPlainText().contains(QLatin1String("tmpkzq done!")) && clock.elapsed() < OpenLimitMs)
+        pump(20);
+    result.exportMs = clock.elapsed();
+    QFile file(gcode);
+    if (file.open(QIODevice::ReadOnly)) {
+        while (!file.atEnd()) {
+            if (file.readLine().startsWith("M2"))
+                ++result.moves;
+        }
+    }
+    if (result.moves != points)
+        result.failure = QStringLiteral("Export recorded %1 moves").arg(result.moves);
+    while (window->scriptPane()->scriptThread().isRunning())
+        pump(20);
     return result;
 }
 
@@ -250,9 +277,11 @@ int main(int argc, char** argv)
             std::printf("open %5d points: failed: %s\n", points, qPrintable(r.failure.left(200)));
         } else {
             std::printf("open %5d points: blocks drawn %8.0f ms, code of all points in the script "
-                        "pane %8lld ms; code generation %8.1f ms, %d lines%s%s\n",
+                        "pane %8lld ms; code generation %8.1f ms, %d lines; Export %8lld ms, %d "
+                        "moves%s%s\n",
                 points, r.drawnMs, static_cast<long long>(r.codeMs), r.generateMs, r.codeLines,
-                r.failure.isEmpty() ? "" : "; ", qPrintable(r.failure.left(200)));
+                static_cast<long long>(r.exportMs), r.moves, r.failure.isEmpty() ? "" : "; ",
+                qPrintable(r.failure.left(200)));
         }
         std::fflush(stdout);
         // An empty workspace for the next file, outside the figures.
