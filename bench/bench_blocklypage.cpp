@@ -192,6 +192,7 @@ OpenResult openPoints(BlocklyWindow* window, const QString& path, int points)
 
     // Export records the program, point by point, into a G-code file.
     const QString gcode = path + QStringLiteral(".gcode");
+    QFile::remove(gcode); // no question whether to replace it
     ModalAnswerer exporting;
     exporting.chooseFile(gcode);
     log->clear();

@@ -34,10 +34,10 @@
     var START = 20;
     var STACK_GAP = 60;
     var GRID = 20;
-    // Stacks are built within a view's height (at least NEAR units) above and below the view,
-    // and taken down beyond FAR view heights.
-    var NEAR = 600;
-    var FAR = 4;
+    // Stacks are built within half a view's height (at least NEAR units) above and below the
+    // view, so that scrolling finds them there, and taken down beyond FAR view heights.
+    var NEAR = 300;
+    var FAR = 3;
 
     function named(node) {
         return node.nodeName.toLowerCase();
@@ -279,11 +279,12 @@
             if (!entries.length)
                 return;
             var view = workspace.getMetricsManager().getViewMetrics(true);
-            var reach = Math.max(view.height, NEAR);
+            var reach = Math.max(view.height / 2, NEAR);
             var nearTop = view.top - reach;
             var nearBottom = view.top + view.height + reach;
-            var farTop = view.top - FAR * reach;
-            var farBottom = view.top + view.height + FAR * reach;
+            var far = FAR * Math.max(view.height, NEAR);
+            var farTop = view.top - far;
+            var farBottom = view.top + view.height + far;
             var keep = selectedRoot();
             var dragging = typeof workspace.isDragging === 'function' && workspace.isDragging();
             var changed = false;
