@@ -350,6 +350,34 @@ private slots:
         g_MachineRegistry.setCurrentName(QString());
     }
 
+    // A big program opened while the page is out of sight (another tab in front) still gives
+    // the script pane its code: a hidden view draws no frames to wait for.
+    void bigProgramOpenedOutOfSightGivesItsCode()
+    {
+        const QString shipped = TempAppDir::shippedResDir() + QStringLiteral("/blockly");
+        QVERIFY(installPage(shipped, QStringLiteral(ROVANA_BUILD_VENDOR_DIR)));
+        const int Points = 120;
+        QByteArray text = PointFile::headerLine(QStringLiteral("Kelvary")).toUtf8() + '\n';
+        for (int i = 0; i < Points; ++i)
+            text += QByteArray("0, p,1.00,2.00,3.00,4.00,5.00,6.00,2000.00,0.50,None,,None,||,1\n");
+        QVERIFY(m_app->writeFile("data/taught.pmt", text));
+
+        BlocklyWindow window;
+        BlocklySpliter* host = window.host();
+        window.resize(1200, 700);
+        window.show();
+        QVERIFY2(pageAnswers(host), "the page never loaded or never answered getBlocklyCount");
+        host->hide();
+        QTRY_COMPARE_WITH_TIMEOUT(
+            evaluate(host->view()->page(), "document.visibilityState").toString(),
+            QString("hidden"), 15000);
+
+        host->openFile(m_app->dataPath("taught.pmt"));
+        QTextEdit* code = window.scriptPane()->codePane();
+        QTRY_COMPARE_WITH_TIMEOUT(code->toPlainText().count(QLatin1String("api.wait(")), Points,
+            60000);
+    }
+
     // Each example of the menu opens with its blocks right of the toolbox and its start in the
     // view, however wide its blocks are.
     void examplesOpenWithTheirBlocksInView()

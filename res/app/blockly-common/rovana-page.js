@@ -152,11 +152,18 @@
             if (updateQueued)
                 return;
             updateQueued = true;
+            // After the next frame, or a moment later where a hidden view draws none.
             var later = afterPaint && typeof requestAnimationFrame === 'function' ?
                 function (fn) {
-                    requestAnimationFrame(function () {
-                        setTimeout(fn, 0);
-                    });
+                    var started = false;
+                    var start = function () {
+                        if (!started) {
+                            started = true;
+                            setTimeout(fn, 0);
+                        }
+                    };
+                    requestAnimationFrame(start);
+                    setTimeout(start, 250);
                 } : function (fn) {
                     setTimeout(fn, 0);
                 };
