@@ -281,6 +281,9 @@ void TestBlocklyConvert::goldenTextOfPointFiles_data()
     // pause forms; the same under the Chinese interface's words.
     QTest::newRow("English words") << "part-examples";
     QTest::newRow("saved under the Chinese interface") << "chinese-interface";
+    // The text the page has always been given for one point and for a whole stack's worth.
+    QTest::newRow("one point") << "one-point";
+    QTest::newRow("twenty points, one stack") << "twenty-points";
 }
 
 void TestBlocklyConvert::goldenTextOfPointFiles()
