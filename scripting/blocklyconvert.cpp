@@ -201,12 +201,21 @@ QString BlocklyPointConverter::pointLinesToBlocks(QIODevice& file)
     return blocks;
 }
 
-// Every point nests the following points inside its Delay block, so the text is built in one
-// pass: the openings in file order, then the closings in reverse. No recursion, however long
-// the file, and no copy of the text, which runs to hundreds of megabytes for long files.
+// Every point nests the following points of its stack inside its Delay block, so each stack is
+// built in one pass: the openings in file order, then the closings in reverse. No recursion,
+// however long the file, and no copy of the text.
 void BlocklyPointConverter::appendPointLines(QIODevice& file, QString& out)
 {
     QVector<QString> closings;
+    closings.reserve(StackPoints);
+    const auto closeStack = [&closings, &out] {
+        for (int i = closings.size() - 1; i >= 0; --i) {
+            out += closings.at(i);
+            if (i > 0)
+                out += QStringLiteral("</next>");
+        }
+        closings.clear();
+    };
     for (;;) {
         const QByteArray raw = file.readLine();
         if (raw.isEmpty())
@@ -218,15 +227,13 @@ void BlocklyPointConverter::appendPointLines(QIODevice& file, QString& out)
                 QCoreApplication::translate("BlocklySpliter", "File version mismatch"));
             break;
         }
+        if (closings.size() == StackPoints)
+            closeStack();
         if (!closings.isEmpty())
             out += QStringLiteral("<next>");
         closings.append(openPoint(out, fields));
     }
-    for (int i = closings.size() - 1; i >= 0; --i) {
-        out += closings.at(i);
-        if (i > 0)
-            out += QStringLiteral("</next>");
-    }
+    closeStack();
 }
 
 // Reseeded from the clock before every id, as the page has always received them: ids made

@@ -538,6 +538,14 @@ void BlocklySpliter::openFile(QString path)
         currentFile = path;
         emit LoadBlocklyXml(text);
     } else if (suffix == QLatin1String("pmt")) {
+        // Nor does an unreadable point file empty the workspace the user has.
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            emit operateMessage(
+                tr("Unable to read the point file %1: %2").arg(path, file.errorString()));
+            return;
+        }
+        file.close();
         emit LoadBlocklyXml(pointFileToXml(path));
     }
 }

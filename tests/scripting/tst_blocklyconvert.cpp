@@ -58,9 +58,10 @@ QByteArray pointLine(const QByteArray& motion, const QByteArray& pause, const QB
         + ',' + accessory + ',' + values + ',' + mode + '\n';
 }
 
-// The conversion as the recursion on the rest of the file that it is defined as, step for step,
-// without the escaping of file texts (its inputs hold none). It appends to one text so that it
-// stays linear; its depth grows with the points.
+// The conversion as the recursion on the rest of the stack that it is defined as, step for
+// step, without the escaping of file texts (its inputs hold none): each stack of up to
+// StackPoints points nests them, and stacks follow each other. It appends to one text so that
+// it stays linear; its depth grows with the points of a stack.
 namespace Oracle {
 
     QString number(const QString& name, const QString& text)
@@ -78,14 +79,17 @@ namespace Oracle {
                                         : QStringLiteral("0");
     }
 
-    void blocks(QIODevice& in, QString& out)
+    // One point and the rest of its stack; false once a line ends the conversion.
+    bool blocks(QIODevice& in, QString& out, int room)
     {
+        if (room == 0)
+            return true;
         const QByteArray raw = in.readLine();
         if (raw.isEmpty())
-            return;
+            return false;
         const QStringList f = QString::fromUtf8(raw).trimmed().split(QLatin1Char(','));
         if (f.size() != 15)
-            return;
+            return false;
 
         QString point = QStringLiteral("<block type=\"%1\" id=\"ID\">")
                             .arg(f[14] == QLatin1String("0") ? "TurnTo" : "MoveTo");
@@ -136,7 +140,7 @@ namespace Oracle {
         out += point + delayBlock + tool + rail;
         const int mark = out.size();
         out += QStringLiteral("<next>");
-        blocks(in, out);
+        const bool more = blocks(in, out, room - 1);
         if (out.size() == mark + 6)
             out.chop(6);
         else
@@ -146,6 +150,7 @@ namespace Oracle {
         if (!tool.isEmpty())
             out += QStringLiteral("</block></next>");
         out += QStringLiteral("</block></next></block>");
+        return more;
     }
 
     // On a thread of its own with room for a deep recursion.
@@ -159,7 +164,8 @@ namespace Oracle {
             if (!in.atEnd())
                 in.readLine();
             out = QStringLiteral("<xml>");
-            blocks(in, out);
+            while (blocks(in, out, BlocklyPointConverter::StackPoints)) {
+            }
             out += QStringLiteral("</xml>");
         }));
         thread->setStackSize(512u << 20);
@@ -205,6 +211,8 @@ private slots:
     void shippedTeachingExamplesConvert();
     void onePassMatchesTheRecursionOnSmallFiles();
     void tenThousandPointsMatchTheRecursion();
+    void longFilesBecomeStacksInFileOrder_data();
+    void longFilesBecomeStacksInFileOrder();
     void hundredThousandLinesConvertWithoutRecursion();
     void blockIdsAreSeededFromTheClock();
 
@@ -273,6 +281,9 @@ void TestBlocklyConvert::goldenTextOfPointFiles_data()
     // pause forms; the same under the Chinese interface's words.
     QTest::newRow("English words") << "part-examples";
     QTest::newRow("saved under the Chinese interface") << "chinese-interface";
+    // The text the page has always been given for one point and for a whole stack's worth.
+    QTest::newRow("one point") << "one-point";
+    QTest::newRow("twenty points, one stack") << "twenty-points";
 }
 
 void TestBlocklyConvert::goldenTextOfPointFiles()
@@ -686,6 +697,68 @@ void TestBlocklyConvert::tenThousandPointsMatchTheRecursion()
     VERIFY_WELL_FORMED(xml);
 }
 
+void TestBlocklyConvert::longFilesBecomeStacksInFileOrder_data()
+{
+    QTest::addColumn<int>("points");
+    const int stack = BlocklyPointConverter::StackPoints;
+    QTest::newRow("one stack, full") << stack;
+    QTest::newRow("one point over") << stack + 1;
+    QTest::newRow("many stacks and a short one") << 7 * stack + 3;
+}
+
+void TestBlocklyConvert::longFilesBecomeStacksInFileOrder()
+{
+    QFETCH(int, points);
+    QByteArray text = Header;
+    for (int i = 0; i < points; ++i)
+        text += "1, p,1,2,3,4,5,6,2000," + QByteArray::number(i) + ",None,,None,||,1\n";
+    const QString xml = convert(text);
+
+    // Top-level blocks without a place, each nesting up to StackPoints points; every pause
+    // (the points' numbers) in file order.
+    QXmlStreamReader reader(xml);
+    QVERIFY(reader.readNextStartElement() && reader.name() == QLatin1String("xml"));
+    QList<int> stackSizes;
+    QStringList pauses;
+    int depth = 0;
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (reader.isStartElement()) {
+            if (depth == 0) {
+                QCOMPARE(reader.name().toString(), QString("block"));
+                QVERIFY(!reader.attributes().hasAttribute("x"));
+                stackSizes << 0;
+            }
+            if (reader.name() == QLatin1String("block")
+                && reader.attributes().value("type") == QLatin1String("Delay"))
+                ++stackSizes.last();
+            if (reader.name() == QLatin1String("field")) {
+                const bool number = reader.attributes().value("name") == QLatin1String("NUM");
+                const QString text = reader.readElementText();
+                if (number)
+                    pauses << text;
+            } else {
+                ++depth;
+            }
+        } else if (reader.isEndElement()) {
+            --depth;
+        }
+    }
+    QVERIFY2(!reader.hasError(), qPrintable(reader.errorString()));
+    const int stack = BlocklyPointConverter::StackPoints;
+    QCOMPARE(stackSizes.size(), (points + stack - 1) / stack);
+    for (int i = 0; i < stackSizes.size(); ++i)
+        QCOMPARE(stackSizes[i], qMin(stack, points - i * stack));
+    // Seven numbers per point block, then its pause: the point's number.
+    QStringList order;
+    for (int i = 7; i < pauses.size(); i += 8)
+        order << pauses[i];
+    QStringList expected;
+    for (int i = 0; i < points; ++i)
+        expected << QString::number(i);
+    QCOMPARE(order, expected);
+}
+
 void TestBlocklyConvert::hundredThousandLinesConvertWithoutRecursion()
 {
     QByteArray text = Header;
@@ -702,9 +775,11 @@ void TestBlocklyConvert::hundredThousandLinesConvertWithoutRecursion()
     QCOMPARE(xml.count("<block type=\"Delay\""), 99999);
     QVERIFY(xml.startsWith("<xml><block type=\"MoveTo\""));
     QVERIFY(xml.endsWith("</block></next></block></next></block></next></block></xml>"));
-    // Balanced and nested: every point but the last links the next one inside its Delay block.
-    QCOMPARE(xml.count("<next>"), 2 * 99999 - 1);
-    QCOMPARE(xml.count("</next>"), 2 * 99999 - 1);
+    // Within each stack every point but the last links the next one inside its Delay block.
+    const int stacks = (99999 + BlocklyPointConverter::StackPoints - 1) / BlocklyPointConverter::StackPoints;
+    QCOMPARE(xml.count("<next>"), 2 * 99999 - stacks);
+    QCOMPARE(xml.count("</next>"), 2 * 99999 - stacks);
+    VERIFY_WELL_FORMED(xml);
 }
 
 void TestBlocklyConvert::blockIdsAreSeededFromTheClock()

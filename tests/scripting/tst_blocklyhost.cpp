@@ -642,6 +642,17 @@ private slots:
         QCOMPARE(host.getCurrentFile(), data("huge.blockly"));
     }
 
+    void unreadablePointFileIsReportedAndKeepsTheWorkspace()
+    {
+        BlocklyWindow page;
+        BlocklySpliter* host = page.host();
+        QSignalSpy load(host, &BlocklySpliter::LoadBlocklyXml);
+        host->openFile(data("missing.pmt"));
+        QCOMPARE(load.count(), 0);
+        QVERIFY2(page.scriptPane()->logPane()->toPlainText().contains("missing.pmt"),
+            qPrintable(page.scriptPane()->logPane()->toPlainText()));
+    }
+
     void unreadableBlockFileIsReportedNotAdopted()
     {
         BlocklyWindow page;

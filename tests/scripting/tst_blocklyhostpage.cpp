@@ -1,14 +1,21 @@
+#include "core/machineregistry.h"
+#include "core/qarm.h"
 #include "core/xsysconfig.h"
 #include "scripting/blocklyspliter.h"
 #include "scripting/blocklywindow.h"
 #include "scripting/scriptwnd.h"
+#include "teach/pointfile.h"
+#include "teach/teachgcode.h"
 #include "tests/support/launcherrecorder.h"
 #include "tests/support/modalanswerer.h"
 #include "tests/support/tempappdir.h"
 
+#include <QAction>
 #include <QDeadlineTimer>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QTextBrowser>
+#include <QTextEdit>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 #include <QtTest>
@@ -22,20 +29,44 @@ const QByteArray kProgram
     = "<xml><block type=\"Delay\" id=\"d1\">2<value name=\"t\">   <shadow type = \"math_number\" "
       "id=\"n1\">     <field name = \"NUM\">2</field>   </shadow> </value></block></xml>";
 
-// Runs a script in the page and waits for its result.
+// Runs a script in the page and waits for its result. An answer after the wait lands in state
+// the callback shares, never in a finished frame.
 QVariant evaluate(QWebEnginePage* page, const QString& script, int ms = 10000)
 {
-    QVariant result;
-    bool done = false;
-    page->runJavaScript(script, [&](const QVariant& value) {
-        result = value;
-        done = true;
+    struct Answer {
+        QVariant value;
+        bool done = false;
+    };
+    auto answer = std::make_shared<Answer>();
+    page->runJavaScript(script, [answer](const QVariant& value) {
+        answer->value = value;
+        answer->done = true;
     });
     QDeadlineTimer deadline(ms);
-    while (!done && !deadline.hasExpired())
+    while (!answer->done && !deadline.hasExpired())
         QTest::qWait(10);
-    return done ? result : QVariant(QStringLiteral("<no answer>"));
+    return answer->done ? answer->value : QVariant(QStringLiteral("<no answer>"));
 }
+
+// Whether every block on the page starts right of the toolbox, and the first one stands in the
+// view: the left ends of the blocks are where the program's names and values begin.
+const char* const BlocksInView = R"(
+(function () {
+    var toolbox = document.querySelector('.blocklyToolbox').getBoundingClientRect();
+    var tops = Blockly.getMainWorkspace().getTopBlocks(true);
+    if (!tops.length)
+        return 'no blocks';
+    for (var i = 0; i < tops.length; ++i) {
+        var box = tops[i].getSvgRoot().getBoundingClientRect();
+        if (box.left < toolbox.right)
+            return tops[i].type + ' starts at ' + box.left + ', under the toolbox up to ' + toolbox.right;
+    }
+    var first = tops[0].getSvgRoot().getBoundingClientRect();
+    if (first.top < 0 || first.top > window.innerHeight)
+        return 'the first block is out of view at ' + first.top;
+    return 'in view';
+})()
+)";
 
 // Waits until the host's page has loaded and answers over the channel: New asks it for its
 // block count, and the answer of an empty page is the request to clear.
@@ -275,6 +306,144 @@ private slots:
         const QStringList lines = QString::fromUtf8(m_app->readFile("data/taught.gcode"))
                                       .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         QVERIFY2(lines.join('\n') == kTaughtExport, qPrintable(lines.join('\n')));
+    }
+
+    // A taught program of thousands of points opens as blocks, its start in view, and its
+    // Export records what the teaching player's export records for the same file, line for
+    // line. The blocks run a point's pause before its tool, and drive the gripper and the rails
+    // with their own commands: the file keeps to points where the two agree (the suction cup,
+    // on points without a pause).
+    void thousandsOfTaughtPointsOpenAndExportAsTheTeachingPlayerRecordsThem()
+    {
+        const QString shipped = TempAppDir::shippedResDir() + QStringLiteral("/blockly");
+        QVERIFY(installPage(shipped, QStringLiteral(ROVANA_BUILD_VENDOR_DIR)));
+        g_MachineRegistry.load();
+        g_MachineRegistry.setCurrentName(QStringLiteral("Kelvary"));
+        auto* arm = qobject_cast<QArm*>(g_MachineRegistry.currentMachine());
+        QVERIFY(arm);
+
+        const int Points = 3000;
+        QByteArray text = PointFile::headerLine(QStringLiteral("Kelvary")).toUtf8() + '\n';
+        QStringList expected;
+        const float noOffsets[6] = {};
+        for (int i = 0; i < Points; ++i) {
+            const bool tool = i % 7 == 0;
+            QStringList fields { QString::number(i % 3), QStringLiteral(" p%1").arg(i) };
+            for (int a = 0; a < 6; ++a)
+                fields << QString::number((i * 7 + a * 13) % 170 + (i % 97) * 0.01 - a * 11.5, 'f', 2);
+            fields << QString::number(1000 + i % 5 * 250, 'f', 2)
+                   << (tool ? QStringLiteral("0.00") : QString::number(i % 4 * 0.5, 'f', 2))
+                   << (tool ? QStringLiteral("SuctionCup") : QStringLiteral("None"))
+                   << (tool ? (i / 7 % 2 ? QStringLiteral("Off") : QStringLiteral("On")) : QString())
+                   << QStringLiteral("None") << QStringLiteral("||") << QString::number(i % 2);
+            text += fields.join(QLatin1Char(',')).toUtf8() + '\n';
+
+            // The teaching player's lines for the row: the move, the trigger, the pause.
+            const TeachPoint point = PointFile::parsePoint(fields);
+            expected << TeachGcode::motionLine(point, noOffsets);
+            if (point.trigger != QLatin1String("None"))
+                expected << TeachGcode::triggerText(
+                    arm->keyGcode(point.trigger, point.triggerValue), QString())
+                                .split(QLatin1Char('\n'));
+            const QString pause = TeachGcode::pauseLine(point.values[7]);
+            if (!pause.isEmpty())
+                expected << pause;
+        }
+        QVERIFY(m_app->writeFile("data/taught.pmt", text));
+
+        BlocklyWindow window;
+        BlocklySpliter* host = window.host();
+        window.resize(1200, 700);
+        window.show();
+        QVERIFY2(pageAnswers(host), "the page never loaded or never answered getBlocklyCount");
+        QWebEnginePage* page = host->view()->page();
+
+        // A file the page cannot open shows why in a box, which ends the wait.
+        auto opening = std::make_unique<ModalAnswerer>();
+        host->openFile(m_app->dataPath("taught.pmt"));
+        QTextEdit* code = window.scriptPane()->codePane();
+        const auto opened = [&] {
+            return code->toPlainText().count(QLatin1String("api.wait(")) == Points
+                || !opening->unexpected().isEmpty();
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(opened(), 240000);
+        QVERIFY2(opening->unexpected().isEmpty(), qPrintable(opening->unexpected().value(0).text));
+        opening.reset();
+        QCOMPARE(evaluate(page, BlocksInView).toString(), QString("in view"));
+
+        ModalAnswerer answerer;
+        answerer.chooseFile(m_app->dataPath("taught.gcode"));
+        host->OnBtnExportGCode();
+        QVERIFY(answerer.allAnswered());
+        QTextBrowser* log = window.scriptPane()->logPane();
+        QTRY_VERIFY_WITH_TIMEOUT(log->toPlainText().contains("tmpkzq done!"), 240000);
+        const QStringList lines = QString::fromUtf8(m_app->readFile("data/taught.gcode"))
+                                      .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        int same = 0;
+        while (same < qMin(lines.size(), expected.size()) && lines[same] == expected[same])
+            ++same;
+        QVERIFY2(same == lines.size() && same == expected.size(),
+            qPrintable(QStringLiteral("%1 lines recorded, %2 expected; line %3 reads \"%4\", the "
+                                      "teaching player's \"%5\"")
+                           .arg(lines.size())
+                           .arg(expected.size())
+                           .arg(same + 1)
+                           .arg(lines.value(same), expected.value(same))));
+        g_MachineRegistry.setCurrentName(QString());
+    }
+
+    // A big program opened while the page is out of sight (another tab in front) still gives
+    // the script pane its code: a hidden view draws no frames to wait for.
+    void bigProgramOpenedOutOfSightGivesItsCode()
+    {
+        const QString shipped = TempAppDir::shippedResDir() + QStringLiteral("/blockly");
+        QVERIFY(installPage(shipped, QStringLiteral(ROVANA_BUILD_VENDOR_DIR)));
+        const int Points = 120;
+        QByteArray text = PointFile::headerLine(QStringLiteral("Kelvary")).toUtf8() + '\n';
+        for (int i = 0; i < Points; ++i)
+            text += QByteArray("0, p,1.00,2.00,3.00,4.00,5.00,6.00,2000.00,0.50,None,,None,||,1\n");
+        QVERIFY(m_app->writeFile("data/taught.pmt", text));
+
+        BlocklyWindow window;
+        BlocklySpliter* host = window.host();
+        window.resize(1200, 700);
+        window.show();
+        QVERIFY2(pageAnswers(host), "the page never loaded or never answered getBlocklyCount");
+        host->hide();
+        QTRY_COMPARE_WITH_TIMEOUT(
+            evaluate(host->view()->page(), "document.visibilityState").toString(),
+            QString("hidden"), 15000);
+
+        host->openFile(m_app->dataPath("taught.pmt"));
+        QTextEdit* code = window.scriptPane()->codePane();
+        QTRY_COMPARE_WITH_TIMEOUT(code->toPlainText().count(QLatin1String("api.wait(")), Points,
+            60000);
+    }
+
+    // Each example of the menu opens with its blocks right of the toolbox and its start in the
+    // view, however wide its blocks are.
+    void examplesOpenWithTheirBlocksInView()
+    {
+        const QString shipped = TempAppDir::shippedResDir() + QStringLiteral("/blockly");
+        QVERIFY(installPage(shipped, QStringLiteral(ROVANA_BUILD_VENDOR_DIR)));
+        BlocklyWindow window;
+        BlocklySpliter* host = window.host();
+        window.resize(1200, 700);
+        window.show();
+        QVERIFY2(pageAnswers(host), "the page never loaded or never answered getBlocklyCount");
+        QWebEnginePage* page = host->view()->page();
+        const QString count = QStringLiteral("Blockly.getMainWorkspace().getTopBlocks(false).length");
+
+        const QList<QAction*> examples = host->examplesMenu()->actions();
+        QVERIFY(examples.size() >= 3);
+        for (QAction* example : examples) {
+            QVERIFY(pageAnswers(host));
+            QTRY_COMPARE_WITH_TIMEOUT(evaluate(page, count).toInt(), 0, 15000);
+            example->trigger();
+            QTRY_VERIFY_WITH_TIMEOUT(evaluate(page, count).toInt() > 0, 15000);
+            QCOMPARE(evaluate(page, BlocksInView).toString() + ": " + example->text(),
+                QString("in view: ") + example->text());
+        }
     }
 
     void failedPageLoadsAgainAtTheNextShow()

@@ -257,6 +257,23 @@
         forBlock.text_print = function (block) {
             return 'api.log(' + arg(block, 'TEXT', "''") + ')\n';
         };
+        walkChainsWithALoop(generator);
+    }
+
+    // blockly's generator takes the code of a block's next block by recursion, one level per
+    // statement: a taught program of thousands of points runs out of stack. Each block's code
+    // is taken alone here and the chain after it walked with a loop, which gives the same
+    // text: a disabled block is left out and the blocks after it still follow.
+    function walkChainsWithALoop(generator) {
+        var scrubOne = generator.scrub_;
+        generator.scrub_ = function (block, code, thisOnly) {
+            var text = scrubOne.call(this, block, code, true);
+            if (thisOnly)
+                return text;
+            for (var next = block.getNextBlock(); next; next = next.getNextBlock())
+                text += this.blockToCode(next, true);
+            return text;
+        };
     }
 
     function pointBlock(type, family, values, speed, motion) {

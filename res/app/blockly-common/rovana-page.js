@@ -14,6 +14,9 @@
 }(this, function () {
     'use strict';
 
+    // Workspace units left around the program when it is scrolled into view.
+    var VIEW_MARGIN = 20;
+
     function createController(options) {
         var Blockly = options.Blockly;
         var generator = options.generator;
@@ -22,16 +25,17 @@
         var family = options.family;
         var msg = options.msg;
         var blocks = options.blocks;
+        var stacks = options.Stacks.create({Blockly: Blockly, workspace: workspace, generator: generator});
         var pendingPose = null;
         var updateQueued = false;
         var selectedId = null;
 
         function code() {
-            return blocks.PREAMBLE + generator.workspaceToCode(workspace);
+            return blocks.PREAMBLE + stacks.code();
         }
 
         function xmlText() {
-            return Blockly.Xml.domToPrettyText(Blockly.Xml.workspaceToDom(workspace));
+            return stacks.xmlText();
         }
 
         // Blockly's own parser falls back to reading a broken text as HTML and loads whatever
@@ -57,6 +61,17 @@
                 workspace.setResizesEnabled(enabled);
         }
 
+        // Shows the start of the program: the top left corner of the blocks just right of
+        // the toolbox and below the top edge, however wide the blocks are.
+        function scrollToStart() {
+            if (typeof workspace.getBlocksBoundingBox !== 'function' ||
+                    (!workspace.getTopBlocks().length && !stacks.pending()))
+                return;
+            var box = workspace.getBlocksBoundingBox();
+            workspace.scroll(-(box.left - VIEW_MARGIN) * workspace.scale,
+                -(box.top - VIEW_MARGIN) * workspace.scale);
+        }
+
         // Replaces the workspace with the XML. A text that does not parse leaves the
         // workspace as it was; one that fails while its blocks are built (an unknown block
         // type, nesting too deep to build) brings back what was there before.
@@ -70,6 +85,7 @@
                 }
             }
             var before = null;
+            var beforeStacks = stacks.snapshot();
             try {
                 before = Blockly.serialization.workspaces.save(workspace);
             } catch (ignored) {
@@ -82,35 +98,42 @@
             var failure = null;
             try {
                 workspace.clear();
+                stacks.reset();
                 if (dom)
-                    Blockly.Xml.domToWorkspace(dom, workspace);
+                    stacks.load(dom);
             } catch (e) {
                 failure = e;
                 try {
                     workspace.clear();
+                    stacks.reset();
                     if (before)
                         Blockly.serialization.workspaces.load(before, workspace);
+                    stacks.restore(beforeStacks);
                 } catch (ignored) {
                     workspace.clear();
+                    stacks.reset();
                 }
             } finally {
                 Blockly.Events.enable();
                 setResizes(true);
             }
+            if (!failure) {
+                scrollToStart();
+                stacks.update();
+            }
             if (typeof workspace.clearUndo === 'function')
                 workspace.clearUndo();
-            scheduleUpdate();
+            // The code of a big program takes a while: the blocks in view are drawn first.
+            scheduleUpdate(stacks.pending() > 0);
             if (failure)
                 return loadFailed(failure);
-            if (typeof workspace.scrollCenter === 'function')
-                workspace.scrollCenter();
             return true;
         }
 
         function countBlocks() {
             return workspace.getAllBlocks(false).filter(function (b) {
                 return !b.isShadow();
-            }).length;
+            }).length + stacks.unbuiltBlocks();
         }
 
         // The code of one block alone, without the blocks that follow it; empty for a block
@@ -125,11 +148,26 @@
             return line.replace(/\n+$/, '');
         }
 
-        function scheduleUpdate() {
+        function scheduleUpdate(afterPaint) {
             if (updateQueued)
                 return;
             updateQueued = true;
-            setTimeout(function () {
+            // After the next frame, or a moment later where a hidden view draws none.
+            var later = afterPaint && typeof requestAnimationFrame === 'function' ?
+                function (fn) {
+                    var started = false;
+                    var start = function () {
+                        if (!started) {
+                            started = true;
+                            setTimeout(fn, 0);
+                        }
+                    };
+                    requestAnimationFrame(start);
+                    setTimeout(start, 250);
+                } : function (fn) {
+                    setTimeout(fn, 0);
+                };
+            later(function () {
                 updateQueued = false;
                 content.recvUpdateCode(code());
                 // A changed selected block (a pose taken, a number typed) steps with its
@@ -137,10 +175,16 @@
                 var selected = selectedId ? workspace.getBlockById(selectedId) : null;
                 if (selected)
                     content.receJsLineCode(stepLine(selected));
-            }, 0);
+            });
         }
 
         function onWorkspaceChange(event) {
+            if (event.type === Blockly.Events.VIEWPORT_CHANGE) {
+                stacks.scheduleUpdate();
+                return;
+            }
+            if (!event.isUiEvent)
+                stacks.noteChange(event);
             if (event.type === Blockly.Events.SELECTED) {
                 var block = event.newElementId ? workspace.getBlockById(event.newElementId) : null;
                 selectedId = block ? block.id : null;
@@ -199,6 +243,7 @@
         });
         content.clearContent.connect(function () {
             workspace.clear();
+            stacks.reset();
         });
         content.getPythonCode.connect(function () {
             content.recvForRunCode(code());
@@ -335,9 +380,14 @@
                 family: family,
                 msg: msg,
                 blocks: blocks,
+                Stacks: window.RovanaStacks,
                 DOMParser: window.DOMParser
             });
             content.release();
+            return started;
+        }).then(function (started) {
+            // The running page, for tests and benchmarks that look into it.
+            window.RovanaPage.current = started;
             return started;
         });
     }

@@ -146,5 +146,9 @@
         <source>コンベア</source>
         <translation>Conveyor</translation>
     </message>
+    <message>
+        <source>Unable to read the point file %1: %2</source>
+        <translation>ポイントファイル %1 を読み込めません: %2</translation>
+    </message>
 </context>
 </TS>

@@ -146,5 +146,9 @@
         <source>컨베이어</source>
         <translation>Conveyor</translation>
     </message>
+    <message>
+        <source>Unable to read the point file %1: %2</source>
+        <translation>포인트 파일 %1을(를) 읽을 수 없습니다: %2</translation>
+    </message>
 </context>
 </TS>

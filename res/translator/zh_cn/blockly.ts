@@ -126,5 +126,9 @@
         <source>File version mismatch</source>
         <translation>文件版本不匹配</translation>
     </message>
+    <message>
+        <source>Unable to read the point file %1: %2</source>
+        <translation>无法读取点位文件 %1：%2</translation>
+    </message>
 </context>
 </TS>

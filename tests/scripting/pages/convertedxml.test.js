@@ -142,3 +142,99 @@ test('conveyor blocks with and without a location, tiny pauses and an empty docu
     assert.equal(count, 0);
     assert.deepEqual(page.calls('receiveJsError'), []);
 });
+
+// A stack of Delay blocks without a position, as the converter writes each part of a long
+// program; the waits number the points, so the code shows their order.
+function unplacedStack(first, count) {
+    let open = '';
+    let close = '';
+    for (let i = first; i < first + count; ++i) {
+        open += (i > first ? '<next>' : '') + '<block type="Delay" id="same">2<value name="t">' +
+            `<shadow type="math_number" id="same"><field name="NUM">${i}</field></shadow></value>`;
+        close = '</block>' + (i > first ? '</next>' : '') + close;
+    }
+    return open + close;
+}
+
+test('stacks without a position go below the placed blocks, one under the other in file order',
+    async (t) => {
+        const page = await openPage('six');
+        t.after(() => page.close());
+        // A placed block between the stacks in the file, and one far to the right.
+        page.content.LoadBlocklyXml.emit('<xml>' + unplacedStack(1, 3) +
+            '<block type="Home" x="300" y="40"></block>' + unplacedStack(4, 5) +
+            '<block type="Home" x="900" y="200"></block>' + unplacedStack(9, 2) + '</xml>');
+        assert.deepEqual(page.calls('receiveJsError'), []);
+
+        const workspace = page.workspace();
+        const tops = Array.from(workspace.getTopBlocks(true));
+        assert.deepEqual(tops.map((b) => b.type), ['Home', 'Home', 'Delay', 'Delay', 'Delay']);
+        const [home1, home2, ...stacks] = tops;
+        assert.deepEqual([home1.getRelativeToSurfaceXY().x, home1.getRelativeToSurfaceXY().y], [300, 40]);
+        assert.deepEqual([home2.getRelativeToSurfaceXY().x, home2.getRelativeToSurfaceXY().y], [900, 200]);
+        const placedBottom = Math.max(home1.getBoundingRectangle().bottom, home2.getBoundingRectangle().bottom);
+        let above = placedBottom;
+        for (const stack of stacks) {
+            const box = stack.getBoundingRectangle();
+            assert.equal(box.left, 300, 'aligned with the leftmost placed block');
+            assert.ok(box.top > above + 28, 'apart from the block above by more than the snap radius');
+            above = box.bottom;
+        }
+
+        const [code] = await page.ask('getPythonCode', [], 'recvForRunCode');
+        const waits = code.split('\n').filter((l) => l.startsWith('api.wait(')).map((l) => l.slice(9, -1));
+        assert.deepEqual(waits, ['1', '2', '3', '4', '5', '6', '7', '8', '9', '10']);
+        assert.equal((code.match(/api\.home_simultaneous\(\)/g) || []).length, 2);
+        assert.ok(code.indexOf('api.home_simultaneous()') < code.indexOf('api.wait(1)'),
+            'the placed blocks stand above the stacks and run first');
+
+        // Saved, the stacks keep the places the page gave them.
+        const [saved] = await page.ask('saveBlockly', [], 'recvSaveBlockly');
+        page.content.LoadBlocklyXml.emit(saved);
+        assert.deepEqual(await page.ask('getPythonCode', [], 'recvForRunCode'), [code]);
+    });
+
+test('a chain of thousands of statements generates its code without running out of stack',
+    async (t) => {
+        const page = await openPage('six');
+        t.after(() => page.close());
+        const {Blockly, window} = page;
+        const workspace = new Blockly.Workspace();
+        // Events would record the chain as XML, and disposing of it takes it apart, both by
+        // recursion too: events stay off, and the chain goes from its end.
+        Blockly.Events.disable();
+        t.after(() => {
+            const chain = workspace.getBlocksByType('Delay', false);
+            for (let i = chain.length - 1; i >= 0; --i)
+                chain[i].dispose(false);
+            workspace.dispose();
+            Blockly.Events.enable();
+        });
+        const generator = window.python.pythonGenerator;
+        const POINTS = 20000;
+        let previous = null;
+        for (let i = 0; i < POINTS; ++i) {
+            const block = workspace.newBlock('Delay');
+            const number = workspace.newBlock('math_number');
+            number.setFieldValue(i, 'NUM');
+            block.getInput('t').connection.connect(number.outputConnection);
+            if (previous)
+                previous.nextConnection.connect(block.previousConnection);
+            previous = block;
+        }
+        // A disabled block in the chain is left out, the blocks after it are not.
+        workspace.getBlocksByType('Delay', true)[5].setDisabledReason(true, 'test');
+
+        const waits = generator.workspaceToCode(workspace).split('\n').filter((l) => l);
+        assert.equal(waits.length, POINTS - 1);
+        assert.equal(waits[4], 'api.wait(4)');
+        assert.equal(waits[5], 'api.wait(6)');
+        assert.equal(waits.at(-1), `api.wait(${POINTS - 1})`);
+        // A statement inside a loop is walked the same way.
+        const loop = workspace.newBlock('controls_repeat_ext');
+        const first = workspace.getBlocksByType('Delay', true)[0];
+        loop.getInput('DO').connection.connect(first.previousConnection);
+        const looped = generator.workspaceToCode(workspace);
+        assert.match(looped, /^for count in range\(0\):\n {2}api\.wait\(0\)\n {2}api\.wait\(1\)\n/m);
+        assert.ok(looped.trimEnd().endsWith(`  api.wait(${POINTS - 1})`));
+    });
