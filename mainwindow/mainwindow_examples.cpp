@@ -5,7 +5,7 @@
 
 #include "core/applog.h"
 #include "core/apppaths.h"
-#include "core/launcher.h"
+#include "core/desktopbrowser.h"
 #include "core/webaddress.h"
 #include "core/xmessagebox.h"
 #include "core/xsysconfig.h"
@@ -26,10 +26,10 @@ namespace {
 const int HelpPageIndex = 3;
 const int ExamplePageIndex = 2;
 
-void openWebPage(WebPage page)
+void openWebPage(QWidget* parent, WebPage page)
 {
     // The edition follows the language stored at the moment of the click.
-    openDesktopUrl(webAddress(page, g_SysConfig.isChinese()));
+    openInBrowser(parent, webAddress(page, g_SysConfig.isChinese()));
 }
 
 void restartMovie(QMovie* movie)
@@ -110,7 +110,7 @@ void MainWindow::onExampleButton()
     qDebug().noquote() << "----" << button->text() << type << path;
 
     if (type == QLatin1String("web")) {
-        openDesktopUrl(QUrl(path));
+        openInBrowser(this, QUrl(path));
         return;
     }
 
@@ -204,9 +204,9 @@ void MainWindow::onHelpToolCurrentChanged(int index)
         restartMovie(m_blocklyMovie);
 }
 
-void MainWindow::onBtnWebClicked() { openWebPage(WebPage::Site); }
+void MainWindow::onBtnWebClicked() { openWebPage(this, WebPage::Site); }
 
-void MainWindow::onBtnWebUpdateClicked() { openWebPage(WebPage::Download); }
+void MainWindow::onBtnWebUpdateClicked() { openWebPage(this, WebPage::Download); }
 
 void MainWindow::onBtnExampleUpClicked()
 {
@@ -223,4 +223,4 @@ void MainWindow::onExampleCurrentChanged(int index)
     ui->label_pageIndex_2->setText(QStringLiteral("%1 / 1").arg(index + 1));
 }
 
-void MainWindow::openDocumentPage() { openWebPage(WebPage::Manual); }
+void MainWindow::openDocumentPage() { openWebPage(this, WebPage::Manual); }
