@@ -19,8 +19,8 @@ namespace {
     // How long a terminated flasher may take to end before it is killed, and a killed one.
     const int StopGraceMs = 3000;
     // What a message box shows of a flasher's reason, and what is kept to find it in.
-    const int ReasonLines = 3;
-    const int ReasonChars = 240;
+    const int ReasonLines = 4;
+    const int ReasonChars = 300;
     const int TailBytes = 8192;
 
 } // namespace

@@ -45,7 +45,7 @@ int esptoolProgress(const QByteArray& chunk);
 bool fitsAvrdudeArgument(const QString& path);
 
 // The reason a flasher gives for a failure: the last lines of its error output that are
-// neither progress bars nor blank, at most three, and not longer than a message box shows.
+// neither progress bars nor blank, at most four of them and at most 300 characters.
 QString flasherReason(const QByteArray& errorOutput);
 
 // Keeps the end of a flasher's error output: a flasher may print megabytes.

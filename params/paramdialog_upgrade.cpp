@@ -16,6 +16,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMessageBox>
+#include <QPointer>
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
@@ -49,6 +51,26 @@ bool fileAndPort(QWidget* dialog, const QString& file, QString* port)
         return false;
     }
     return true;
+}
+
+// The failure message with the flasher's reason: plain text (it is the flasher's output), and a
+// box as tall as its text, which the fixed message box would cut off.
+void showFailure(QWidget* dialog, const QString& text)
+{
+    QPointer<XMessageBox> box = new XMessageBox(dialog, ParamDialog::tr("Message"), text,
+        QMessageBox::standardIcon(QMessageBox::Information), false);
+    if (auto* label = box->findChild<QLabel*>(QStringLiteral("labelText"))) {
+        label->setTextFormat(Qt::PlainText);
+        const int extra = label->heightForWidth(label->width()) - label->height();
+        if (extra > 0) {
+            label->resize(label->width(), label->height() + extra);
+            for (QPushButton* b : box->findChildren<QPushButton*>())
+                b->move(b->x(), b->y() + extra);
+            box->resize(box->width(), box->height() + extra);
+        }
+    }
+    box->exec();
+    delete box.data();
 }
 
 // Longest piece of flasher output echoed to the debug output per arrival.
@@ -230,8 +252,7 @@ void ParamDialog::runFlasher(bool arm, const QString& file, const QString& port)
         if (arm)
             setUpgradeProgress(100);
     } else {
-        XMessageBox::information(
-            this, tr("Message"), reason.isEmpty() ? failed : failed + QLatin1Char('\n') + reason);
+        showFailure(this, reason.isEmpty() ? failed : failed + QLatin1Char('\n') + reason);
     }
     g_AppLog.logf("topWidget close");
     overlay->close();

@@ -163,11 +163,11 @@ void TestFlashers::reasonOfFlasherOutput_data()
         << QByteArray("Writing | ################################################## | 100% "
                       "0.10s\r\n\n##########\n\navrdude done.  Thank you.\n\n")
         << "";
-    QTest::newRow("last three lines, bars between them dropped") << QByteArray(
-        "Connecting...\nfirst\nWriting | #### | 8% 0.01s\rsecond\r\nthird\n"
-        "fourth\n") << "second\nthird\nfourth";
-    QTest::newRow("a long reason keeps its end") << QByteArray(300, 'x')
-            + "\n" << QString(QChar(0x2026)) + QString(239, QLatin1Char('x'));
+    QTest::newRow("last four lines, bars between them dropped") << QByteArray(
+        "Connecting...\nzeroth\nfirst\nWriting | #### | 8% 0.01s\rsecond\r\nthird\n"
+        "fourth\n") << "first\nsecond\nthird\nfourth";
+    QTest::newRow("a long reason keeps its end") << QByteArray(400, 'x')
+            + "\n" << QString(QChar(0x2026)) + QString(299, QLatin1Char('x'));
 }
 
 void TestFlashers::reasonOfFlasherOutput()
@@ -267,11 +267,18 @@ void TestFlashers::boxFlasherFailures()
     PtyPeer box;
     QVERIFY(openDialog(box));
     ModalAnswerer answerer;
+    bool fits = false;
+    answerer.setInspector([&fits](QWidget* message) {
+        auto* text = message->findChild<QLabel*>(QStringLiteral("labelText"));
+        fits = text && text->heightForWidth(text->width()) <= text->height()
+            && message->rect().contains(text->geometry());
+    });
     answerer.closeWindow();
     runUpgrade("btnControlBoxUpdate", answerer);
     QVERIFY(answerer.allAnswered());
     // The loader's own failure text, in full in the message and in the labels' tool tip.
     const QString shown = answerer.last().text;
+    QVERIFY2(fits, "the message box cuts its text off");
     QVERIFY2(shown.startsWith("Error in upgrade process!\n") && shown.contains(reason),
         qPrintable(shown));
     QVERIFY2(message().startsWith("Error in upgrade process!") && message().contains(reason),
