@@ -531,6 +531,7 @@ void TestParamControlBox::boxUpgradeRun()
     m_events.clear();
 
     ModalAnswerer answerer;
+    answerer.setTimeout(WaitBoundMs); // its message comes once the flasher has ended
     if (!shown.isEmpty())
         answerer.closeWindow();
     find<QPushButton>("btnControlBoxUpdate")->click();
@@ -573,6 +574,7 @@ void TestParamControlBox::boxFlasherThatOverrunsIsStoppedBeforeTheReopen()
     QVERIFY(d);
     m_events.clear();
     ModalAnswerer answerer; // the late query finds no box
+    answerer.setTimeout(WaitBoundMs); // its message comes once the flasher has ended
     answerer.closeWindow();
     find<QPushButton>("btnbaseControlUpdate")->click();
     const QString stopped = "The flasher did not finish within 0.8 s and was stopped.";
@@ -644,6 +646,7 @@ void TestParamControlBox::armUpgradeRun()
         ->setCurrentIndex(startButton == "btnRovanaUpdate" ? 2 : 0);
     m_events.clear();
     ModalAnswerer answerer;
+    answerer.setTimeout(WaitBoundMs); // its message comes once the flasher has ended
     if (!succeeds)
         answerer.closeWindow();
     m_dialog->findChild<QPushButton*>(startButton)->click();
@@ -693,6 +696,7 @@ void TestParamControlBox::armFolderFollowsTheBasicsFamily()
     combo->setCurrentText(family);
     combo->blockSignals(false);
     ModalAnswerer answerer;
+    answerer.setTimeout(WaitBoundMs); // its message comes once the flasher has ended
     answerer.closeWindow();
     find<QPushButton>("btnbaseRovanaUpdate")->click();
     if (expected.isEmpty()) {
@@ -712,6 +716,7 @@ void TestParamControlBox::armFirmwareNameWithAColonGoesAsACopy()
     ParamDialog* d = makeDialog(false);
     QVERIFY(d);
     ModalAnswerer answerer;
+    answerer.setTimeout(WaitBoundMs); // its message comes once the flasher has ended
     find<QPushButton>("btnbaseRovanaUpdate")->click();
     QVERIFY(answerer.seen().isEmpty());
     QCOMPARE(find<QLabel>("labelUpgradeMessage")->text(), QStringLiteral("Upgrade Complete"));
