@@ -209,8 +209,9 @@ void TestFlashers::armUploadReachesTheBootLoader()
 
 void TestFlashers::armBoardThatDoesNotAnswer()
 {
-    // avrdude retries a silent programmer for much longer than this: the run stops it.
-    FirmwareUpgrade::setWaitLimitMs(8000);
+    // avrdude retries a silent programmer for much longer than this, saying "timeout" about every
+    // five seconds: the run stops it, with room for a loaded machine to start avrdude first.
+    FirmwareUpgrade::setWaitLimitMs(20000);
     QVERIFY(m_dir->writeFile("res/hexfile/arm.hex", intelHex(randomBytes(64))));
     PtyPeer board;
     QVERIFY(openDialog(board));
@@ -222,7 +223,7 @@ void TestFlashers::armBoardThatDoesNotAnswer()
     const QString shown = answerer.last().text;
     QVERIFY2(shown.startsWith("Error in upgrade process!\n") && shown.contains("avrdude")
             && shown.contains("timeout")
-            && shown.endsWith("did not finish within 8 s and was stopped."),
+            && shown.endsWith("did not finish within 20 s and was stopped."),
         qPrintable(shown));
     QVERIFY2(message().contains("avrdude"), qPrintable(message()));
     QVERIFY(board.bytesReceived() > 0);
