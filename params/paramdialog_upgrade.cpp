@@ -237,9 +237,10 @@ void ParamDialog::runFlasher(bool arm, const QString& file, const QString& port)
     const QString failed = tr("Error in upgrade process!");
     // The label shows what fits of the reason on one line; its tool tip and the message box
     // below show all of it.
-    setUpgradeMessage(succeeded
-            ? tr("Upgrade Complete")
-            : failed + QString(reason).replace(QLatin1Char('\n'), QLatin1Char(' ')));
+    QString line = succeeded ? tr("Upgrade Complete") : failed;
+    if (!reason.isEmpty())
+        line += QLatin1Char(' ') + QString(reason).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    setUpgradeMessage(line);
     ui.labelUpgradeMessage->setToolTip(reason);
     ui.labelUpgradeMessage_2->setToolTip(reason);
     pauseWithEvents(500);

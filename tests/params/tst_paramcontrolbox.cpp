@@ -522,13 +522,13 @@ void TestParamControlBox::boxUpgradeRun_data()
         << QByteArray("printf '(40 %%)'; sleep 0.1; printf 'A fatal error\\n' >&2; sleep 0.1; "
                       "printf 'while writing the flash at 0x00010000: the chip did not answer "
                       "in time\\n' >&2; exit 2")
-        << "Error in upgrade process!A fatal error while writing the flash at 0x00010000: the "
+        << "Error in upgrade process! A fatal error while writing the flash at 0x00010000: the "
            "chip did not answer in time"
         << 40
         << "Error in upgrade process!\nA fatal error\nwhile writing the flash at 0x00010000: the "
            "chip did not answer in time";
     QTest::newRow("exit code alone")
-        << QByteArray("exit 1") << "Error in upgrade process!The flasher ended with exit code 1."
+        << QByteArray("exit 1") << "Error in upgrade process! The flasher ended with exit code 1."
         << 0 << "Error in upgrade process!\nThe flasher ended with exit code 1.";
     QTest::newRow("warning, exit 0")
         << QByteArray("printf 'warning' >&2; exit 0") << "Upgrade Complete" << 0 << "";
@@ -605,7 +605,7 @@ void TestParamControlBox::boxFlasherThatOverrunsIsStoppedBeforeTheReopen()
     find<QPushButton>("btnbaseControlUpdate")->click();
     const QString stopped = "The flasher did not finish within 0.8 s and was stopped.";
     QCOMPARE(answerer.last().text, "Error in upgrade process!\n" + stopped);
-    QCOMPARE(find<QLabel>("labelUpgradeMessage_2")->text(), "Error in upgrade process!" + stopped);
+    QCOMPARE(find<QLabel>("labelUpgradeMessage_2")->text(), "Error in upgrade process! " + stopped);
     QCOMPARE(m_events.size(), 2);
     QCOMPARE(m_events.at(1).type, int(SerialOpened));
     QVERIFY2(!m_events.at(1).flasherAlive, "the port was reopened while the flasher ran");
@@ -682,7 +682,7 @@ void TestParamControlBox::armUpgradeRun()
         QCOMPARE(answerer.last().text, "Error in upgrade process!\n" + reason);
     QCOMPARE(find<QProgressBar>("progressBarUpgrade_2")->value(), bar);
     QCOMPARE(find<QLabel>("labelUpgradeMessage")->text(),
-        succeeds ? QStringLiteral("Upgrade Complete") : "Error in upgrade process!" + reason);
+        succeeds ? QStringLiteral("Upgrade Complete") : "Error in upgrade process! " + reason);
     QCOMPARE(find<QLabel>("labelUpgradeMessage_2")->toolTip(), reason);
     QVERIFY(d->isVisible());
     QCOMPARE(flasherArguments(),
