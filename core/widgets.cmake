@@ -1,6 +1,7 @@
 # The common dialogs and widgets: message box, progress and busy screens, widget extensions.
 add_library(rovana_core_widgets STATIC
     ${CMAKE_CURRENT_LIST_DIR}/xmessagebox.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/desktopbrowser.cpp
     ${CMAKE_CURRENT_LIST_DIR}/waitdownloaddialog.cpp
     ${CMAKE_CURRENT_LIST_DIR}/qwaitdialog.cpp
     ${CMAKE_CURRENT_LIST_DIR}/waitingwidget.cpp

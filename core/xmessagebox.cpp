@@ -1,6 +1,6 @@
 #include "core/xmessagebox.h"
 
-#include "core/launcher.h"
+#include "core/desktopbrowser.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -141,8 +141,8 @@ XMessageBox::XMessageBox(
     connect(ui->btnYes, SIGNAL(clicked()), this, SLOT(accept()));
     connect(ui->btnClose, SIGNAL(clicked()), this, SLOT(reject()));
     QPushButton* link = ui->btnUrl;
-    connect(link, &QPushButton::clicked, this, [link]() {
-        openDesktopUrl(QUrl(link->property(kUrlProperty).toString(), QUrl::TolerantMode));
+    connect(link, &QPushButton::clicked, this, [this, link]() {
+        openInBrowser(this, QUrl(link->property(kUrlProperty).toString(), QUrl::TolerantMode));
     });
     setStyleSheet(boxStyleSheet());
 }

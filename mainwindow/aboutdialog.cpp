@@ -1,6 +1,6 @@
 #include "mainwindow/aboutdialog.h"
 
-#include "core/launcher.h"
+#include "core/desktopbrowser.h"
 #include "core/webaddress.h"
 #include "core/xsysconfig.h"
 
@@ -103,10 +103,10 @@ QString AboutDialog::versionText() const { return ui->Version->text().trimmed();
 
 void AboutDialog::onButtonClicked()
 {
-    openDesktopUrl(webAddress(WebPage::Site, g_SysConfig.isChinese()));
+    openInBrowser(this, webAddress(WebPage::Site, g_SysConfig.isChinese()));
 }
 
 void AboutDialog::onButtonHelp()
 {
-    openDesktopUrl(webAddress(WebPage::Manual, g_SysConfig.isChinese()));
+    openInBrowser(this, webAddress(WebPage::Manual, g_SysConfig.isChinese()));
 }

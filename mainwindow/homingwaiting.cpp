@@ -1,6 +1,6 @@
 #include "mainwindow/homingwaiting.h"
 
-#include "core/launcher.h"
+#include "core/desktopbrowser.h"
 #include "core/qserial.h"
 #include "core/xsysconfig.h"
 #include "mainwindow/cautionframe.h"
@@ -54,8 +54,8 @@ HomingWaiting::HomingWaiting(QWidget* parent)
         g_QSerial.send(QStringLiteral("%"));
         close();
     });
-    connect(ui->btnUseHelp, &QPushButton::clicked, this, [] {
-        openDesktopUrl(QUrl(g_SysConfig.isChinese()
+    connect(ui->btnUseHelp, &QPushButton::clicked, this, [this] {
+        openInBrowser(this, QUrl(g_SysConfig.isChinese()
                 ? QStringLiteral("https://rovana.example/cn/manual/homing-problems/")
                 : QStringLiteral("https://rovana.example/manual/homing-problems/")));
     });

@@ -5,7 +5,7 @@
 
 #include "core/applog.h"
 #include "core/apppaths.h"
-#include "core/launcher.h"
+#include "core/desktopbrowser.h"
 #include "core/webaddress.h"
 #include "core/xmessagebox.h"
 #include "core/xsysconfig.h"
@@ -25,10 +25,10 @@ namespace {
 const int HelpPageIndex = 3;
 const int ExamplePageIndex = 2;
 
-void openWebPage(WebPage page)
+void openWebPage(QWidget* parent, WebPage page)
 {
     // The edition follows the language stored at the moment of the click.
-    openDesktopUrl(webAddress(page, g_SysConfig.isChinese()));
+    openInBrowser(parent, webAddress(page, g_SysConfig.isChinese()));
 }
 }
 
@@ -101,7 +101,7 @@ void MainWindow::onExampleButton()
     qDebug().noquote() << "----" << button->text() << type << path;
 
     if (type == QLatin1String("web")) {
-        openDesktopUrl(QUrl(path));
+        openInBrowser(this, QUrl(path));
         return;
     }
 
@@ -190,9 +190,9 @@ void MainWindow::onHelpToolCurrentChanged(int index)
     ui->label_pageIndex->setText(QStringLiteral("%1  /  4").arg(index + 1));
 }
 
-void MainWindow::onBtnWebClicked() { openWebPage(WebPage::Site); }
+void MainWindow::onBtnWebClicked() { openWebPage(this, WebPage::Site); }
 
-void MainWindow::onBtnWebUpdateClicked() { openWebPage(WebPage::Download); }
+void MainWindow::onBtnWebUpdateClicked() { openWebPage(this, WebPage::Download); }
 
 void MainWindow::onBtnExampleUpClicked()
 {
@@ -209,4 +209,4 @@ void MainWindow::onExampleCurrentChanged(int index)
     ui->label_pageIndex_2->setText(QStringLiteral("%1 / 1").arg(index + 1));
 }
 
-void MainWindow::openDocumentPage() { openWebPage(WebPage::Manual); }
+void MainWindow::openDocumentPage() { openWebPage(this, WebPage::Manual); }

@@ -1,6 +1,6 @@
 #include "mainwindow/operatetip.h"
 
-#include "core/launcher.h"
+#include "core/desktopbrowser.h"
 #include "core/qserial.h"
 #include "core/xsysconfig.h"
 #include "mainwindow/cautionframe.h"
@@ -64,8 +64,8 @@ OperateTip::OperateTip(QWidget* parent)
         close();
     });
     connect(ui->btnClose, &QPushButton::clicked, this, [this] { close(); });
-    connect(ui->btnUseHelp, &QPushButton::clicked, this, [] {
-        openDesktopUrl(QUrl(g_SysConfig.isChinese()
+    connect(ui->btnUseHelp, &QPushButton::clicked, this, [this] {
+        openInBrowser(this, QUrl(g_SysConfig.isChinese()
                 ? QStringLiteral("https://rovana.example/cn/manual/quick-start/")
                 : QStringLiteral("https://rovana.example/manual/quick-start/")));
     });

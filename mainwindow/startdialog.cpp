@@ -3,6 +3,7 @@
 #include "mainwindow/formbuild.h"
 
 #include "core/applanguage.h"
+#include "core/desktopbrowser.h"
 #include "core/launcher.h"
 #include "core/webaddress.h"
 #include "core/xmessagebox.h"
@@ -219,7 +220,7 @@ void StartDialog::onBtnStartClicked()
 
 void StartDialog::onBtnUpdateClicked()
 {
-    openDesktopUrl(webAddress(WebPage::Download, g_SysConfig.isChinese()));
+    openInBrowser(this, webAddress(WebPage::Download, g_SysConfig.isChinese()));
 }
 
 void StartDialog::onCheckBoxClicked() { g_SysConfig.setShowStart(ui.checkBox->isChecked()); }

@@ -18,6 +18,10 @@ namespace {
     int g_waitLimitMs = 30000;
     // How long a terminated flasher may take to end before it is killed, and a killed one.
     const int StopGraceMs = 3000;
+    // What a message box shows of a flasher's reason, and what is kept to find it in.
+    const int ReasonLines = 4;
+    const int ReasonChars = 300;
+    const int TailBytes = 8192;
 
 } // namespace
 
@@ -84,7 +88,38 @@ int esptoolProgress(const QByteArray& chunk)
     return number.first().trimmed().toInt();
 }
 
-bool finishedCleanly(QProcess& process, int limitMs)
+bool fitsAvrdudeArgument(const QString& path) { return !path.contains(QLatin1Char(':')); }
+
+QString flasherReason(const QByteArray& errorOutput)
+{
+    // avrdude redraws its bars with carriage returns; either end of line counts.
+    QString text = QString::fromUtf8(errorOutput);
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QStringList kept;
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    for (auto it = lines.crbegin(); it != lines.crend() && kept.size() < ReasonLines; ++it) {
+        const QString line = it->trimmed();
+        // A progress bar ("Writing | ####  | 100% 0.10s") or bare marks say nothing of why.
+        if (line.isEmpty() || line.count(QLatin1Char('#')) * 2 >= line.size()
+            || (line.contains(QLatin1Char('|')) && line.contains(QLatin1Char('%')))
+            || line.startsWith(QLatin1String("avrdude done")))
+            continue;
+        kept.prepend(line);
+    }
+    QString reason = kept.join(QLatin1Char('\n'));
+    if (reason.size() > ReasonChars)
+        reason = QChar(0x2026) + reason.right(ReasonChars - 1);
+    return reason;
+}
+
+void keepTail(QByteArray& tail, const QByteArray& piece)
+{
+    tail += piece.right(TailBytes);
+    if (tail.size() > TailBytes)
+        tail.remove(0, tail.size() - TailBytes);
+}
+
+FlasherEnd waitForFlasher(QProcess& process, int limitMs)
 {
     // waitForFinished also answers false for a flasher that ended before the call.
     const bool ended = process.waitForFinished(limitMs) || process.state() == QProcess::NotRunning;
@@ -96,9 +131,11 @@ bool finishedCleanly(QProcess& process, int limitMs)
             if (!process.waitForFinished(StopGraceMs))
                 g_AppLog.logf("flasher did not end after kill");
         }
-        return false;
+        return FlasherEnd::Overran;
     }
-    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0
+        ? FlasherEnd::Succeeded
+        : FlasherEnd::Failed;
 }
 
 } // namespace FirmwareUpgrade

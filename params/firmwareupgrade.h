@@ -40,9 +40,25 @@ QStringList avrdudeArguments(const QString& port, const QString& firmware);
 // "%" after it; 0 when that is not a number, -1 when the chunk holds no such pair.
 int esptoolProgress(const QByteArray& chunk);
 
+// avrdude reads its "-U" argument by its colons: a firmware path holding one would be
+// misread, so such a file is handed over as a copy under a safe name.
+bool fitsAvrdudeArgument(const QString& path);
+
+// The reason a flasher gives for a failure: the last lines of its error output that are
+// neither progress bars nor blank, at most four of them and at most 300 characters.
+QString flasherReason(const QByteArray& errorOutput);
+
+// Keeps the end of a flasher's error output: a flasher may print megabytes.
+void keepTail(QByteArray& tail, const QByteArray& piece);
+
+enum class FlasherEnd {
+    Succeeded, // ended by itself with exit code 0
+    Failed, // ended by itself otherwise (or crashed)
+    Overran, // still running at the limit: stopped
+};
+
 // Waits for a started flasher to end within the limit; one that overruns is terminated, then
-// killed, and waited for, so that the port is free again. True when it ended by itself with
-// exit code 0.
-bool finishedCleanly(QProcess& process, int limitMs);
+// killed, and waited for, so that the port is free again.
+FlasherEnd waitForFlasher(QProcess& process, int limitMs);
 
 } // namespace FirmwareUpgrade

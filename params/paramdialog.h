@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QDialog>
 #include <QMap>
 #include <QObjectList>
@@ -7,9 +8,11 @@
 
 #include <functional>
 
+#include "params/firmwareupgrade.h"
 #include "params/paramdialogform.h"
 
 class QComboBox;
+class QProcess;
 class QKeyEvent;
 class QLineEdit;
 
@@ -93,6 +96,10 @@ private:
     void setUpgradeMessage(const QString& text);
     void setUpgradeProgress(int value);
     void runFlasher(bool arm, const QString& file, const QString& port);
+    QString failureReason(FirmwareUpgrade::FlasherEnd end, const QProcess& process, int limitMs) const;
+    void onUpgradeOutputOf(QProcess& process);
+    void onHexUpgradeOutputOf(QProcess& process);
+    void takeUpgradeError(const QByteArray& piece);
     void connectVirtualPage();
     void onIOAEnableChanged();
 
@@ -107,5 +114,5 @@ private:
     // dialog must stay open whichever page started it.
     bool upgradeInProgress = false;
     int hexMarks = 0; // progress marks of the arm flasher's run
-    QString upgradeErrorText; // the box flasher's last error output
+    QByteArray upgradeErrorOutput; // the end of the running flasher's error output
 };

@@ -13,11 +13,15 @@
 #include <QComboBox>
 #include <QDebug>
 #include <QEventLoop>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMessageBox>
+#include <QPointer>
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <memory>
@@ -47,6 +51,26 @@ bool fileAndPort(QWidget* dialog, const QString& file, QString* port)
         return false;
     }
     return true;
+}
+
+// The failure message with the flasher's reason: plain text (it is the flasher's output), and a
+// box as tall as its text, which the fixed message box would cut off.
+void showFailure(QWidget* dialog, const QString& text)
+{
+    QPointer<XMessageBox> box = new XMessageBox(dialog, ParamDialog::tr("Message"), text,
+        QMessageBox::standardIcon(QMessageBox::Information), false);
+    if (auto* label = box->findChild<QLabel*>(QStringLiteral("labelText"))) {
+        label->setTextFormat(Qt::PlainText);
+        const int extra = label->heightForWidth(label->width()) - label->height();
+        if (extra > 0) {
+            label->resize(label->width(), label->height() + extra);
+            for (QPushButton* b : box->findChildren<QPushButton*>())
+                b->move(b->x(), b->y() + extra);
+            box->resize(box->width(), box->height() + extra);
+        }
+    }
+    box->exec();
+    delete box.data();
 }
 
 // Longest piece of flasher output echoed to the debug output per arrival.
@@ -122,6 +146,22 @@ void ParamDialog::onBtnRovanaHexUpdate()
 
 void ParamDialog::runFlasher(bool arm, const QString& file, const QString& port)
 {
+    // avrdude would read a colon of the firmware path as the end of the file name: such a file
+    // goes to it as a copy under a safe name, made before anything of the link is touched.
+    QTemporaryDir copyDir;
+    QString flashed = file;
+    if (arm && !FirmwareUpgrade::fitsAvrdudeArgument(file)) {
+        flashed = copyDir.path() + QStringLiteral("/firmware.hex");
+        if (!copyDir.isValid() || !FirmwareUpgrade::fitsAvrdudeArgument(flashed)
+            || !QFile::copy(file, flashed)) {
+            g_AppLog.logf("firmware file name holds ':' and could not be copied");
+            XMessageBox::information(this, tr("Message"),
+                tr("The flasher cannot read a file name holding \":\", and no copy of the file "
+                   "could be made. Rename the firmware file."));
+            return;
+        }
+    }
+
     QPushButton* const buttons[2] = { arm ? ui.btnbaseRovanaUpdate : ui.btnbaseControlUpdate,
         arm ? ui.btnRovanaUpdate : ui.btnControlBoxUpdate };
     auto enableButtons = [&buttons] {
@@ -153,14 +193,14 @@ void ParamDialog::runFlasher(bool arm, const QString& file, const QString& port)
 
     QProcess process;
     hexMarks = 0;
-    upgradeErrorText.clear();
+    upgradeErrorOutput.clear();
     const QString device = FirmwareUpgrade::devicePath(port);
     if (arm) {
         process.setStandardOutputFile(QProcess::nullDevice());
         connect(&process, &QProcess::readyReadStandardError, this, &ParamDialog::onHexUpgradeError);
         g_AppLog.logf("start update Hex");
         process.start(getResPath(QLatin1String(FirmwareUpgrade::AvrdudePath)),
-            FirmwareUpgrade::avrdudeArguments(device, file));
+            FirmwareUpgrade::avrdudeArguments(device, flashed));
     } else {
         connect(&process, &QProcess::readyReadStandardOutput, this, &ParamDialog::onUpgradeOutput);
         connect(&process, &QProcess::readyReadStandardError, this, &ParamDialog::onUpgradeError);
@@ -181,22 +221,39 @@ void ParamDialog::runFlasher(bool arm, const QString& file, const QString& port)
 
     g_AppLog.logf(arm ? "Upgrading" : "wait process");
     setUpgradeMessage(tr("Upgrading"));
-    // Ended by itself with code 0 and, for the arm, every progress mark written. A flasher that
-    // overruns the wait is stopped here, before the port is opened again.
-    const bool clean = FirmwareUpgrade::finishedCleanly(process, limit);
+    // A flasher that overruns the wait is stopped here, before the port is opened again.
+    const FirmwareUpgrade::FlasherEnd end = FirmwareUpgrade::waitForFlasher(process, limit);
+    // Output still in the pipes after the end belongs to the run.
+    if (arm)
+        onHexUpgradeOutputOf(process);
+    else
+        onUpgradeOutputOf(process);
     disconnect(&process, nullptr, this, nullptr);
     g_AppLog.logf("update Hex Finished");
-    bool succeeded = clean && (!arm || ui.progressBarUpgrade->value() >= 100);
-    setUpgradeMessage(
-        succeeded ? tr("Upgrade Complete") : tr("Error in upgrade process!") + upgradeErrorText);
+    // Ended by itself with code 0 and, for the arm, every progress mark written.
+    const bool succeeded = end == FirmwareUpgrade::FlasherEnd::Succeeded
+        && (!arm || ui.progressBarUpgrade->value() >= 100);
+    const QString reason = succeeded ? QString() : failureReason(end, process, limit);
+    const QString failed = tr("Error in upgrade process!");
+    // The label shows what fits of the reason on one line; its tool tip and the message box
+    // below show all of it.
+    QString line = succeeded ? tr("Upgrade Complete") : failed;
+    if (!reason.isEmpty())
+        line += QLatin1Char(' ') + QString(reason).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    setUpgradeMessage(line);
+    ui.labelUpgradeMessage->setToolTip(reason);
+    ui.labelUpgradeMessage_2->setToolTip(reason);
     pauseWithEvents(500);
-    if (arm) {
-        g_AppLog.logf("update Hex Finished %d, exit code %d", ui.progressBarUpgrade->value(),
-            process.exitCode());
-        if (succeeded)
+    g_AppLog.logf(
+        "update Hex Finished %d, exit code %d", ui.progressBarUpgrade->value(), process.exitCode());
+    if (!reason.isEmpty())
+        g_AppLog.logf("flasher: %s",
+            qPrintable(QString(reason).replace(QLatin1Char('\n'), QLatin1String(" / "))));
+    if (succeeded) {
+        if (arm)
             setUpgradeProgress(100);
-        else
-            XMessageBox::information(this, tr("Message"), tr("Error in upgrade process!"));
+    } else {
+        showFailure(this, reason.isEmpty() ? failed : failed + QLatin1Char('\n') + reason);
     }
     g_AppLog.logf("topWidget close");
     overlay->close();
@@ -209,36 +266,78 @@ void ParamDialog::runFlasher(bool arm, const QString& file, const QString& port)
     }
 }
 
+QString ParamDialog::failureReason(
+    FirmwareUpgrade::FlasherEnd end, const QProcess& process, int limitMs) const
+{
+    using FirmwareUpgrade::FlasherEnd;
+    QString reason = FirmwareUpgrade::flasherReason(upgradeErrorOutput);
+    QString ending;
+    if (end == FlasherEnd::Overran)
+        ending = tr("The flasher did not finish within %1 s and was stopped.")
+                     .arg(QString::number(limitMs / 1000.0));
+    else if (process.exitStatus() == QProcess::CrashExit)
+        ending = tr("The flasher was stopped by the system.");
+    else if (reason.isEmpty() && process.exitCode() != 0)
+        ending = tr("The flasher ended with exit code %1.").arg(process.exitCode());
+    else if (reason.isEmpty())
+        ending = tr("The flasher did not write the whole file.");
+    if (!ending.isEmpty())
+        reason += (reason.isEmpty() ? QString() : QStringLiteral("\n")) + ending;
+    return reason;
+}
+
 void ParamDialog::onUpgradeOutput()
 {
-    auto* process = qobject_cast<QProcess*>(sender());
-    if (!process)
-        return;
-    const int percent = FirmwareUpgrade::esptoolProgress(process->readAllStandardOutput());
+    if (auto* process = qobject_cast<QProcess*>(sender()))
+        onUpgradeOutputOf(*process);
+}
+
+void ParamDialog::onUpgradeOutputOf(QProcess& process)
+{
+    const int percent = FirmwareUpgrade::esptoolProgress(process.readAllStandardOutput());
     if (percent >= 0)
         setUpgradeProgress(percent);
+    const QByteArray error = process.readAllStandardError();
+    if (!error.isEmpty())
+        takeUpgradeError(error);
 }
 
 void ParamDialog::onUpgradeError()
 {
     auto* process = qobject_cast<QProcess*>(sender());
-    if (!process)
-        return;
-    upgradeErrorText = QString::fromUtf8(process->readAllStandardError());
-    setUpgradeMessage(tr("Error in upgrade process!") + upgradeErrorText);
+    if (process)
+        takeUpgradeError(process->readAllStandardError());
+}
+
+void ParamDialog::takeUpgradeError(const QByteArray& piece)
+{
+    // The whole reason so far, not only its last piece: a flasher may write it in parts.
+    FirmwareUpgrade::keepTail(upgradeErrorOutput, piece);
+    const QString text = QString::fromUtf8(upgradeErrorOutput).trimmed();
+    setUpgradeMessage(tr("Error in upgrade process!")
+        + QString(text).replace(QLatin1Char('\n'), QLatin1Char(' ')));
+    ui.labelUpgradeMessage->setToolTip(text);
+    ui.labelUpgradeMessage_2->setToolTip(text);
     ui.btnbaseControlUpdate->setEnabled(true);
     ui.btnControlBoxUpdate->setEnabled(true);
 }
 
 void ParamDialog::onHexUpgradeError()
 {
-    auto* process = qobject_cast<QProcess*>(sender());
-    if (!process)
+    if (auto* process = qobject_cast<QProcess*>(sender()))
+        onHexUpgradeOutputOf(*process);
+}
+
+void ParamDialog::onHexUpgradeOutputOf(QProcess& process)
+{
+    const QByteArray piece = process.readAllStandardError();
+    if (piece.isEmpty())
         return;
-    const QByteArray piece = process->readAllStandardError();
     // The marks of the whole run so far; counted as they come, so that a flasher that prints
-    // megabytes is not scanned again at every arrival.
+    // megabytes is not scanned again at every arrival. Only the end of the text is kept, for
+    // the reason of a failure.
     hexMarks += piece.count('#');
+    FirmwareUpgrade::keepTail(upgradeErrorOutput, piece);
     qDebug().noquote() << QString::fromUtf8(piece.left(EchoLimit));
     setUpgradeProgress(hexMarks);
 }

@@ -32,6 +32,8 @@
 #include <QWebEngineProfile>
 #include <QWebEngineView>
 
+#include <algorithm>
+
 #include <unistd.h>
 
 namespace {
@@ -127,6 +129,9 @@ void allowWebEngineAsRoot()
 
 // A run that prints without end must not fill the memory: the oldest lines go.
 constexpr int MaxOutputLines = 20000;
+// Of a failed build's output, the lines shown and the bytes kept to find them in.
+constexpr int BuildReasonLines = 20;
+constexpr int BuildTailBytes = 16384;
 
 } // namespace
 
@@ -289,8 +294,9 @@ ScratchWidget::ScratchWidget(QWidget* parent)
 
     // Kept for the whole run, without a parent; the destructor ends them.
     buildProcess = new QProcess();
-    // The tool's error output is not shown; it must not pile up unread either.
-    buildProcess->setStandardErrorFile(QProcess::nullDevice());
+    // Both channels in one, in the order the tool wrote them: a failed build shows the end of
+    // it, where the compiler says why.
+    buildProcess->setProcessChannelMode(QProcess::MergedChannels);
     connect(buildProcess, SIGNAL(finished(int)), this, SLOT(onProcessFinished(int)));
     connect(buildProcess, SIGNAL(error(QProcess::ProcessError)), this,
         SLOT(onProcessError(QProcess::ProcessError)));
@@ -481,9 +487,12 @@ void ScratchWidget::buildArduino(bool upload)
         QStringLiteral("build.path=temp"), QStringLiteral("--port"), toolPort(),
         upload ? QStringLiteral("--upload") : QStringLiteral("--verify"),
         QFileInfo(sketch).absoluteFilePath() };
-    // In the app folder, so that "build.path=temp" lands there.
-    if (buildProcess->state() == QProcess::NotRunning)
+    // In the app folder, so that "build.path=temp" lands there. A build still running keeps
+    // its output: this request starts nothing.
+    if (buildProcess->state() == QProcess::NotRunning) {
         buildProcess->setWorkingDirectory(appDir());
+        buildOutputTail.clear();
+    }
     buildProcess->start(tool, args, QIODevice::ReadWrite);
     ui.progressBar->setValue(10);
     if (buildProcess->waitForStarted(timing().toolStartMs)) {
@@ -498,6 +507,17 @@ void ScratchWidget::buildArduino(bool upload)
 void ScratchWidget::onProcessFinished(int nCode)
 {
     waitDialog->close();
+    // The tool's own reason comes before the result: its last lines, as plain text.
+    onProcessReadStandardOutput();
+    if (nCode != 0) {
+        QStringList lines = QString::fromUtf8(buildOutputTail).split(QLatin1Char('\n'));
+        lines.erase(std::remove_if(lines.begin(), lines.end(),
+                        [](const QString& l) { return l.trimmed().isEmpty(); }),
+            lines.end());
+        for (const QString& line : lines.mid(qMax(0, lines.size() - BuildReasonLines)))
+            appendPlain(ui.textBrowserResult, line);
+    }
+    buildOutputTail.clear();
     ui.textBrowserResult->append(exitCodeText(nCode));
     ui.progressBar->setValue(100);
 }
@@ -509,7 +529,14 @@ void ScratchWidget::onProcessError(QProcess::ProcessError error)
 
 void ScratchWidget::onProcessReadStandardOutput()
 {
-    qDebug() << "--all:" << QString::fromUtf8(buildProcess->readAllStandardOutput());
+    const QByteArray piece = buildProcess->readAllStandardOutput();
+    if (piece.isEmpty())
+        return;
+    qDebug() << "--all:" << QString::fromUtf8(piece);
+    // Only the end is kept: a build may print thousands of warnings.
+    buildOutputTail += piece.right(BuildTailBytes);
+    if (buildOutputTail.size() > BuildTailBytes)
+        buildOutputTail.remove(0, buildOutputTail.size() - BuildTailBytes);
 }
 
 void ScratchWidget::onTimeout()

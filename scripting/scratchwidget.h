@@ -150,6 +150,7 @@ private:
     Ui_ScratchWidget ui;
     XmlPanel* m_xmlPanel = nullptr;
     QProcess* buildProcess = nullptr;
+    QByteArray buildOutputTail; // the end of the running build's output
     QWaitDialog* waitDialog = nullptr;
     QProcess* boardProcess = nullptr;
     bool pelmorSeen = false;

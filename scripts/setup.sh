@@ -1,57 +1,81 @@
 #!/usr/bin/env bash
-# Installs what is missing, then configures and builds into build/. Sourced by run.sh and
+# Installs what is missing, then configures and builds into build/. Called by run.sh and
 # test.sh; safe to run again on a machine where it already ran.
+#   scripts/setup.sh           what building and running the program need (run.sh)
+#   scripts/setup.sh --tests   that, and the test, fuzz and benchmark tools (test.sh)
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD="$ROOT/build"
+TESTS=0
+if [ "${1:-}" = "--tests" ]; then TESTS=1; fi
 
-PACKAGES=(
+# Building and running the program, and the outside programs its pages start: avrdude (arm
+# firmware), Node with the npm packages of package.json (the block pages' blockly, the box's
+# flasher), the Arduino tool with its AVR core (the Scratch page's Verify and Upload) and
+# pyserial (the Scratch page's MicroPython board tool).
+RUN_PACKAGES=(
     build-essential cmake pkg-config ccache
     qtbase5-dev qtbase5-dev-tools qttools5-dev qttools5-dev-tools
     libqt5serialport5-dev libqt5serialbus5-dev libqt5svg5-dev
     qtwebengine5-dev libqt5webchannel5-dev
     libtinyxml2-dev libpotrace-dev python3-dev
+    nodejs npm
+    avrdude arduino arduino-core-avr arduino-builder python3-serial
+    fonts-liberation2 fonts-noto-cjk fonts-dejavu-core
+)
+# The tests, fuzzing and benchmarks: a virtual display for the web pages, a Modbus client,
+# reference kinematics and tracing, SVG and XML checkers, clang's libFuzzer and sanitizers, the
+# benchmark library, and a comma-decimal locale.
+TEST_PACKAGES=(
     xvfb xauth
-    libmodbus-dev mbpoll liborocos-kdl-dev libbenchmark-dev libeigen3-dev
-    potrace librsvg2-bin libxml2-utils python3-svgelements python3-serial
+    libmodbus-dev mbpoll liborocos-kdl-dev libeigen3-dev libbenchmark-dev
+    potrace librsvg2-bin libxml2-utils python3-svgelements
     clang libclang-rt-14-dev locales
-    fonts-liberation2 fonts-noto-cjk
-    fonts-dejavu-core
 )
 
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+
+packages=("${RUN_PACKAGES[@]}")
+if [ "$TESTS" = 1 ]; then packages+=("${TEST_PACKAGES[@]}"); fi
 missing=()
-for pkg in "${PACKAGES[@]}"; do
+for pkg in "${packages[@]}"; do
     if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
         missing+=("$pkg")
     fi
 done
+# A node of another origin (not Debian's package) serves as well.
+if command -v node >/dev/null 2>&1 && command -v npm >/dev/null 2>&1; then
+    for i in "${!missing[@]}"; do
+        case "${missing[$i]}" in nodejs | npm) unset 'missing[i]' ;; esac
+    done
+    missing=("${missing[@]}")
+fi
 if [ ${#missing[@]} -gt 0 ]; then
     echo "Installing: ${missing[*]}"
-    SUDO=""
-    if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
     $SUDO apt-get update -q -o DPkg::Lock::Timeout=900
-    DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q -o DPkg::Lock::Timeout=900 "${missing[@]}"
+    DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q -o DPkg::Lock::Timeout=900 \
+        "${missing[@]}"
 fi
 
 # Tests check that numbers are read and written with a point under a comma-decimal locale.
-if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
-    SUDO=""
-    if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+if [ "$TESTS" = 1 ] && ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
     $SUDO sed -i 's/^# *\(de_DE\.UTF-8 UTF-8\)/\1/' /etc/locale.gen
     grep -q '^de_DE\.UTF-8 UTF-8' /etc/locale.gen || echo 'de_DE.UTF-8 UTF-8' | $SUDO tee -a /etc/locale.gen >/dev/null
     $SUDO locale-gen >/dev/null
 fi
 
-# The block and Scratch pages load the npm package blockly from node_modules/ (copied into the
-# app folder by the build); their tests run in Node with jsdom.
-if ! command -v npm >/dev/null 2>&1; then
-    SUDO=""
-    if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
-    $SUDO apt-get update -q -o DPkg::Lock::Timeout=900
-    DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q -o DPkg::Lock::Timeout=900 nodejs npm
-fi
-if [ ! -d "$ROOT/node_modules" ]; then
+# The npm packages of package-lock.json: again whenever the lock file changed since the last
+# install. The program needs the dependencies; the tests also the development ones (jsdom).
+stamp="$ROOT/node_modules/.package-lock.json"
+if [ ! -f "$stamp" ] || [ "$ROOT/package-lock.json" -nt "$stamp" ]; then
+    if [ "$TESTS" = 1 ]; then
+        (cd "$ROOT" && npm ci --no-audit --no-fund --loglevel=error)
+    else
+        (cd "$ROOT" && npm ci --omit=dev --no-audit --no-fund --loglevel=error)
+    fi
+elif [ "$TESTS" = 1 ] && [ ! -d "$ROOT/node_modules/jsdom" ]; then
     (cd "$ROOT" && npm ci --no-audit --no-fund --loglevel=error)
 fi
 
@@ -59,5 +83,13 @@ fi
 export CCACHE_BASEDIR="$ROOT"
 export CCACHE_NOHASHDIR=1
 
-cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# The tests need the test tools to configure; the program alone builds without them. A build
+# folder that has the tests keeps them.
+options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
+if [ "$TESTS" = 1 ]; then
+    options+=(-DROVANA_BUILD_TESTS=ON)
+elif [ ! -f "$BUILD/CMakeCache.txt" ]; then
+    options+=(-DROVANA_BUILD_TESTS=OFF)
+fi
+cmake -S "$ROOT" -B "$BUILD" "${options[@]}" >/dev/null
 cmake --build "$BUILD" -j"$(nproc)"

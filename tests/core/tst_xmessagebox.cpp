@@ -207,7 +207,7 @@ void TestXMessageBox::linkClickOpensAddressAndKeepsBoxOpen()
     QList<QUrl> opened;
     setUrlOpener([&](const QUrl& url) {
         opened << url;
-        return false; // a failed open is ignored
+        return true;
     });
     bool openAfterLink = false;
     ModalAnswerer answerer;

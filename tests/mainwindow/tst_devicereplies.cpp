@@ -17,6 +17,7 @@
 
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -76,6 +77,8 @@ private slots:
     void toolTypeChangesTheHomingTargets();
     void homingAndDrawingStartSetTheArmState();
     void helpButtonsOpenPagesAndKeepDialogs();
+    void helpButtonWithoutBrowserShowsTheAddress_data();
+    void helpButtonWithoutBrowserShowsTheAddress();
     void machineComboAsksBeforeRestart();
 
 private:
@@ -498,6 +501,54 @@ void TestDeviceReplies::machineComboAsksBeforeRestart()
     QCOMPARE(w->form()->comboBox->currentText(), QStringLiteral("Kelvary"));
     QCOMPARE(g_SysConfig.getMachineFamily(), 6);
     QVERIFY(answerer.unexpected().isEmpty());
+}
+
+void TestDeviceReplies::helpButtonWithoutBrowserShowsTheAddress_data()
+{
+    QTest::addColumn<bool>("tip"); // the operation tip, else the homing dialog
+    QTest::newRow("homing help") << false;
+    QTest::newRow("operation tip help") << true;
+}
+
+void TestDeviceReplies::helpButtonWithoutBrowserShowsTheAddress()
+{
+    QFETCH(bool, tip);
+    QList<QUrl> asked;
+    setUrlOpener([&asked](const QUrl& url) {
+        asked << url;
+        return false; // no browser on this desktop
+    });
+    QWidget host;
+    std::unique_ptr<QWidget> dialog;
+    if (tip)
+        dialog.reset(new OperateTip(&host));
+    else
+        dialog.reset(new HomingWaiting(&host));
+    dialog->show();
+    QString shown;
+    bool readOnly = false;
+    QString selected;
+    ModalAnswerer answerer;
+    answerer.call([&](QWidget* box) {
+        auto* address = box->findChild<QLineEdit*>(QStringLiteral("lineAddress"));
+        if (address) {
+            shown = address->text();
+            readOnly = address->isReadOnly();
+            selected = address->selectedText();
+        }
+        ModalAnswerer::press(box, "btnClose");
+    });
+    dialog->findChild<QPushButton*>(QStringLiteral("btnUseHelp"))->click();
+    setUrlOpener({});
+    QVERIFY(answerer.allAnswered());
+    QCOMPARE(asked.size(), 1);
+    QCOMPARE(answerer.last().text,
+        QStringLiteral("No web browser could be started. Open this address by hand:"));
+    // The address the browser was asked for, ready to be copied.
+    QCOMPARE(shown, asked.first().toString());
+    QVERIFY(readOnly);
+    QCOMPARE(selected, shown);
+    QVERIFY(dialog->isVisible());
 }
 
 QTEST_MAIN(TestDeviceReplies)

@@ -17,6 +17,7 @@
 #include "scripting/gcodewidget.h"
 #include "scripting/pythonprogram.h"
 #include "teach/wndteach.h"
+#include "tests/support/launcherrecorder.h"
 #include "tests/support/modalanswerer.h"
 #include "tests/support/simdevice.h"
 #include "tests/support/testwaits.h"
@@ -701,7 +702,9 @@ void TestMainWindow::titleBarDragsTheWindow()
     sendMouse(bar, QEvent::MouseMove, grab + QPoint(90, 90), Qt::NoButton);
     QCOMPARE(w->pos(), start + QPoint(60, 40));
 
-    // A press on a button of the bar is the button's own: no drag starts.
+    // A press on a button of the bar is the button's own: no drag starts. (Its release opens
+    // the document page, in no browser.)
+    LauncherRecorder launcher;
     QTest::mousePress(w->form()->btnUseDoc, Qt::LeftButton);
     sendMouse(bar, QEvent::MouseMove, grab + QPoint(200, 200), Qt::NoButton);
     QCOMPARE(w->pos(), start + QPoint(60, 40));

@@ -81,6 +81,7 @@ private slots:
     void armUpgradeRun();
     void armFolderFollowsTheBasicsFamily_data();
     void armFolderFollowsTheBasicsFamily();
+    void armFirmwareNameWithAColonGoesAsACopy();
 
 private:
     ParamDialog* makeDialog(bool identify);
@@ -512,20 +513,30 @@ void TestParamControlBox::boxUpgradeRun_data()
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<QString>("message");
     QTest::addColumn<int>("bar");
+    QTest::addColumn<QString>("shown"); // the message box after a failed run; empty: none
     QTest::newRow("complete") << QByteArray("printf 'Writing (25 %%)\\n'; sleep 0.1; "
                                             "printf 'Writing (100 %%)\\n'; exit 0")
-                              << "Upgrade Complete" << 100;
-    QTest::newRow("error and exit code") << QByteArray("printf '(40 %%)'; sleep 0.1; "
-                                                       "printf 'A fatal error' >&2; exit 2")
-                                         << "Error in upgrade process!A fatal error" << 40;
-    QTest::newRow("exit code alone") << QByteArray("exit 1") << "Error in upgrade process!" << 0;
+                              << "Upgrade Complete" << 100 << "";
+    // The reason in parts, the later one past what the label shows: the message has it all.
+    QTest::newRow("error and exit code")
+        << QByteArray("printf '(40 %%)'; sleep 0.1; printf 'A fatal error\\n' >&2; sleep 0.1; "
+                      "printf 'while writing the flash at 0x00010000: the chip did not answer "
+                      "in time\\n' >&2; exit 2")
+        << "Error in upgrade process! A fatal error while writing the flash at 0x00010000: the "
+           "chip did not answer in time"
+        << 40
+        << "Error in upgrade process!\nA fatal error\nwhile writing the flash at 0x00010000: the "
+           "chip did not answer in time";
+    QTest::newRow("exit code alone")
+        << QByteArray("exit 1") << "Error in upgrade process! The flasher ended with exit code 1."
+        << 0 << "Error in upgrade process!\nThe flasher ended with exit code 1.";
     QTest::newRow("warning, exit 0")
-        << QByteArray("printf 'warning' >&2; exit 0") << "Upgrade Complete" << 0;
+        << QByteArray("printf 'warning' >&2; exit 0") << "Upgrade Complete" << 0 << "";
     QTest::newRow("above 100 kept") << QByteArray("printf '(30 %%)'; sleep 0.1; "
                                                   "printf '(250 %%)'; exit 0")
-                                    << "Upgrade Complete" << 30;
+                                    << "Upgrade Complete" << 30 << "";
     QTest::newRow("megabytes") << QByteArray("head -c 3000000 /dev/zero | tr '\\0' '.'; exit 0")
-                               << "Upgrade Complete" << 0;
+                               << "Upgrade Complete" << 0 << "";
 }
 
 void TestParamControlBox::boxUpgradeRun()
@@ -533,6 +544,7 @@ void TestParamControlBox::boxUpgradeRun()
     QFETCH(QByteArray, body);
     QFETCH(QString, message);
     QFETCH(int, bar);
+    QFETCH(QString, shown);
     writeFirmware(QStringLiteral("res/controlbox/binfile/old.bin"), 200);
     writeFirmware(QStringLiteral("res/controlbox/binfile/box fw.v3.bin"), 100);
     writeFlasher(EsptoolRel, body);
@@ -544,10 +556,13 @@ void TestParamControlBox::boxUpgradeRun()
     m_box->clearLines();
     m_events.clear();
 
+    ModalAnswerer answerer;
+    answerer.setTimeout(WaitBoundMs); // the failure message comes once the flasher has ended
+    if (!shown.isEmpty())
+        answerer.closeWindow();
     // The box's answer to the "$v" after the reopen may come, on a loaded machine, after the
     // settings query a second later; that query then asks whether to go on: yes. No dialog may
     // hang the case.
-    ModalAnswerer answerer;
     answerer.accept();
     qint64 queriedAt = -1;
     QObject scope;
@@ -556,6 +571,10 @@ void TestParamControlBox::boxUpgradeRun()
             queriedAt = m_clock.elapsed();
     });
     find<QPushButton>("btnControlBoxUpdate")->click();
+    if (!shown.isEmpty()) {
+        QVERIFY(!answerer.seen().isEmpty());
+        QCOMPARE(answerer.seen().first().text, shown);
+    }
     QCOMPARE(find<QLabel>("labelUpgradeMessage")->text(), message);
     QCOMPARE(find<QLabel>("labelUpgradeMessage_2")->text(), message);
     QCOMPARE(find<QProgressBar>("progressBarUpgrade")->value(), bar);
@@ -579,6 +598,7 @@ void TestParamControlBox::boxUpgradeRun()
     // A second after the reopen, counted from the reopen itself.
     QVERIFY(m_openedAt >= 0 && queriedAt >= 0);
     QVERIFY2(queriedAt - m_openedAt >= 900, qPrintable(QString::number(queriedAt - m_openedAt)));
+    QVERIFY(answerer.unexpected().isEmpty());
 }
 
 void TestParamControlBox::boxFlasherThatOverrunsIsStoppedBeforeTheReopen()
@@ -591,9 +611,12 @@ void TestParamControlBox::boxFlasherThatOverrunsIsStoppedBeforeTheReopen()
     QVERIFY(d);
     m_events.clear();
     ModalAnswerer answerer; // the late query finds no box
+    answerer.setTimeout(WaitBoundMs); // its message comes once the flasher has ended
+    answerer.closeWindow();
     find<QPushButton>("btnbaseControlUpdate")->click();
-    QCOMPARE(
-        find<QLabel>("labelUpgradeMessage_2")->text(), QStringLiteral("Error in upgrade process!"));
+    const QString stopped = "The flasher did not finish within 0.8 s and was stopped.";
+    QCOMPARE(answerer.last().text, "Error in upgrade process!\n" + stopped);
+    QCOMPARE(find<QLabel>("labelUpgradeMessage_2")->text(), "Error in upgrade process! " + stopped);
     QCOMPARE(m_events.size(), 2);
     QCOMPARE(m_events.at(1).type, int(SerialOpened));
     QVERIFY2(!m_events.at(1).flasherAlive, "the port was reopened while the flasher ran");
@@ -621,19 +644,27 @@ void TestParamControlBox::armUpgradeRun_data()
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<QString>("startButton");
     QTest::addColumn<int>("bar");
-    QTest::addColumn<bool>("succeeds");
+    QTest::addColumn<QString>("reason"); // empty: the run succeeds
     const QByteArray fifty = "printf '%050d' 0 | tr 0 '#' >&2; sleep 0.1; ";
     QTest::newRow("complete") << fifty + fifty + "exit 0"
-                              << "btnbaseRovanaUpdate" << 100 << true;
+                              << "btnbaseRovanaUpdate" << 100 << "";
     QTest::newRow("from the Manipulator page") << fifty + fifty + "exit 0"
-                                               << "btnRovanaUpdate" << 100 << true;
+                                               << "btnRovanaUpdate" << 100 << "";
     QTest::newRow("99 marks") << fifty + "printf '%049d' 0 | tr 0 '#' >&2; exit 0"
-                              << "btnbaseRovanaUpdate" << 99 << false;
+                              << "btnbaseRovanaUpdate" << 99
+                              << "The flasher did not write the whole file.";
     QTest::newRow("exit code") << fifty + fifty + "exit 1"
-                               << "btnbaseRovanaUpdate" << 100 << false;
+                               << "btnbaseRovanaUpdate" << 100
+                               << "The flasher ended with exit code 1.";
     QTest::newRow("megabytes, past 100 at once")
         << QByteArray("head -c 3000000 /dev/zero | tr '\\0' '#' >&2; exit 0")
-        << "btnbaseRovanaUpdate" << 0 << false;
+        << "btnbaseRovanaUpdate" << 0 << "The flasher did not write the whole file.";
+    // The flasher's own words, not only "Error in upgrade process!".
+    QTest::newRow("flasher says why")
+        << QByteArray("printf 'avrdude is not installed: install the Debian package avrdude\\n' >&2;"
+                      " exit 1")
+        << "btnbaseRovanaUpdate" << 0
+        << "avrdude is not installed: install the Debian package avrdude";
 }
 
 void TestParamControlBox::armUpgradeRun()
@@ -641,7 +672,8 @@ void TestParamControlBox::armUpgradeRun()
     QFETCH(QByteArray, body);
     QFETCH(QString, startButton);
     QFETCH(int, bar);
-    QFETCH(bool, succeeds);
+    QFETCH(QString, reason);
+    const bool succeeds = reason.isEmpty();
     writeFirmware(QStringLiteral("res/hexfile/arm v2.hex"), 10);
     writeFlasher(AvrdudeRel, body);
     ParamDialog* d = makeDialog(false);
@@ -651,17 +683,18 @@ void TestParamControlBox::armUpgradeRun()
         ->setCurrentIndex(startButton == "btnRovanaUpdate" ? 2 : 0);
     m_events.clear();
     ModalAnswerer answerer;
+    answerer.setTimeout(WaitBoundMs); // its message comes once the flasher has ended
     if (!succeeds)
         answerer.closeWindow();
     m_dialog->findChild<QPushButton*>(startButton)->click();
     QVERIFY(answerer.allAnswered());
     QVERIFY(answerer.unexpected().isEmpty());
     if (!succeeds)
-        QCOMPARE(answerer.last().text, QStringLiteral("Error in upgrade process!"));
+        QCOMPARE(answerer.last().text, "Error in upgrade process!\n" + reason);
     QCOMPARE(find<QProgressBar>("progressBarUpgrade_2")->value(), bar);
     QCOMPARE(find<QLabel>("labelUpgradeMessage")->text(),
-        succeeds ? QStringLiteral("Upgrade Complete")
-                 : QStringLiteral("Error in upgrade process!"));
+        succeeds ? QStringLiteral("Upgrade Complete") : "Error in upgrade process! " + reason);
+    QCOMPARE(find<QLabel>("labelUpgradeMessage_2")->toolTip(), reason);
     QVERIFY(d->isVisible());
     QCOMPARE(flasherArguments(),
         QStringList(
@@ -700,6 +733,7 @@ void TestParamControlBox::armFolderFollowsTheBasicsFamily()
     combo->setCurrentText(family);
     combo->blockSignals(false);
     ModalAnswerer answerer;
+    answerer.setTimeout(WaitBoundMs); // its message comes once the flasher has ended
     answerer.closeWindow();
     find<QPushButton>("btnbaseRovanaUpdate")->click();
     if (expected.isEmpty()) {
@@ -707,6 +741,30 @@ void TestParamControlBox::armFolderFollowsTheBasicsFamily()
         return;
     }
     QCOMPARE(flasherArguments().last(), "flash:w:" + m_dir->resPath(expected) + ":i");
+}
+
+void TestParamControlBox::armFirmwareNameWithAColonGoesAsACopy()
+{
+    // avrdude takes the file name from "flash:w:<file>:i" by its colons.
+    writeFirmware(QStringLiteral("res/hexfile/arm:v2.hex"), 10);
+    writeFlasher(AvrdudeRel,
+        "eval last=\\${$#}; f=${last#flash:w:}; f=${f%:i}; cp \"$f\" '" + m_dir->path().toUtf8()
+            + "/flashed'\nprintf '%0100d' 0 | tr 0 '#' >&2");
+    ParamDialog* d = makeDialog(false);
+    QVERIFY(d);
+    ModalAnswerer answerer;
+    answerer.setTimeout(WaitBoundMs); // its message comes once the flasher has ended
+    find<QPushButton>("btnbaseRovanaUpdate")->click();
+    QVERIFY(answerer.seen().isEmpty());
+    QCOMPARE(find<QLabel>("labelUpgradeMessage")->text(), QStringLiteral("Upgrade Complete"));
+    const QString argument = flasherArguments().last();
+    QVERIFY(argument.startsWith("flash:w:") && argument.endsWith(":i"));
+    const QString handed = argument.mid(8, argument.size() - 10);
+    QVERIFY2(!handed.contains(':'), qPrintable(handed));
+    QCOMPARE(m_dir->readFile(QStringLiteral("flashed")), QByteArray("firmware"));
+    // The copy goes with the run; the label names the file the user gave.
+    QVERIFY(!QFileInfo::exists(handed));
+    QCOMPARE(find<QLabel>("labelBoxBinFile")->text(), QStringLiteral("arm:v2"));
 }
 
 QTEST_MAIN(TestParamControlBox)

@@ -51,7 +51,7 @@ test('arduino: arm blocks send their lines on Serial1 and wait for "ok"', () => 
     '}',
     '',
     'void loop() {',
-    '  armSend(String("M20 G90 G00") + " X" + String(200, 2) + " Y" + String(-5, 2) + " Z" + String(150, 2) + " F" + String(2000, 2));',
+    '  armSend(String("M20 G90 G00") + " X" + String((double)(200), 2) + " Y" + String((double)(-5), 2) + " Z" + String((double)(150), 2) + " F" + String((double)(2000), 2));',
     '  armSend("M3S\\"500\\\\");',
     '  delay((unsigned long)(0.5 * 1000));',
     '}',

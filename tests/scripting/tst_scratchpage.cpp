@@ -235,12 +235,15 @@ void TestScratchPage::exitCodesGiveTheirTexts()
     QFETCH(bool, red);
     makePage();
     setTool(ArduinoTool, "code", QByteArray::number(code));
-    // Output on both channels never reaches the pane.
+    // A failed build shows what the tool wrote on either channel, as plain text, before its
+    // result; a successful one only its result.
     setTool(ArduinoTool, "out", "compiling <b>sketch</b>\n");
     setTool(ArduinoTool, "err", "avrdude: stk500_recv(): programmer is not responding\n");
     m_page->verifyCodeToDevice();
     QTRY_COMPARE_WITH_TIMEOUT(progress()->value(), 100, 20000);
-    QCOMPARE(plain(result()), text);
+    const QString toolSaid
+        = "compiling <b>sketch</b>\navrdude: stk500_recv(): programmer is not responding\n";
+    QCOMPARE(plain(result()), code == 0 ? text : toolSaid + text);
     QCOMPARE(result()->toHtml().contains("color:#ff0000"), red);
 }
 

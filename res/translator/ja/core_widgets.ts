@@ -39,4 +39,15 @@
         <translation>閉じる</translation>
     </message>
 </context>
+<context>
+    <name>DesktopBrowser</name>
+    <message>
+        <source>Message</source>
+        <translation>メッセージ</translation>
+    </message>
+    <message>
+        <source>No web browser could be started. Open this address by hand:</source>
+        <translation>ウェブブラウザを起動できませんでした。次のアドレスを手動で開いてください：</translation>
+    </message>
+</context>
 </TS>

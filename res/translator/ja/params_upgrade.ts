@@ -55,5 +55,25 @@
         <source>The port cannot be listened on yet; the virtual robot tries again every 3 seconds.</source>
         <translation>ポートはまだ待ち受けできません。仮想ロボットは 3 秒ごとに再試行します。</translation>
     </message>
+    <message>
+        <source>The flasher cannot read a file name holding &quot;:&quot;, and no copy of the file could be made. Rename the firmware file.</source>
+        <translation>書き込みツールは「:」を含むファイル名を読めず、ファイルのコピーも作成できませんでした。ファームウェアファイルの名前を変更してください。</translation>
+    </message>
+    <message>
+        <source>The flasher did not finish within %1 s and was stopped.</source>
+        <translation>書き込みツールが %1 秒以内に終了しなかったため、停止しました。</translation>
+    </message>
+    <message>
+        <source>The flasher did not write the whole file.</source>
+        <translation>書き込みツールはファイル全体を書き込みませんでした。</translation>
+    </message>
+    <message>
+        <source>The flasher ended with exit code %1.</source>
+        <translation>書き込みツールは終了コード %1 で終了しました。</translation>
+    </message>
+    <message>
+        <source>The flasher was stopped by the system.</source>
+        <translation>書き込みツールはシステムによって停止されました。</translation>
+    </message>
 </context>
 </TS>

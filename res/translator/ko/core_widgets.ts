@@ -39,4 +39,15 @@
         <translation>닫기</translation>
     </message>
 </context>
+<context>
+    <name>DesktopBrowser</name>
+    <message>
+        <source>Message</source>
+        <translation>메시지</translation>
+    </message>
+    <message>
+        <source>No web browser could be started. Open this address by hand:</source>
+        <translation>웹 브라우저를 시작할 수 없습니다. 다음 주소를 직접 여십시오:</translation>
+    </message>
+</context>
 </TS>

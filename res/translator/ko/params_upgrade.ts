@@ -55,5 +55,25 @@
         <source>The port cannot be listened on yet; the virtual robot tries again every 3 seconds.</source>
         <translation>아직 포트에서 수신할 수 없습니다. 가상 로봇이 3초마다 다시 시도합니다.</translation>
     </message>
+    <message>
+        <source>The flasher cannot read a file name holding &quot;:&quot;, and no copy of the file could be made. Rename the firmware file.</source>
+        <translation>플래시 도구는 &quot;:&quot;가 포함된 파일 이름을 읽을 수 없으며 파일의 사본도 만들 수 없었습니다. 펌웨어 파일의 이름을 바꾸십시오.</translation>
+    </message>
+    <message>
+        <source>The flasher did not finish within %1 s and was stopped.</source>
+        <translation>플래시 도구가 %1초 안에 끝나지 않아 중지되었습니다.</translation>
+    </message>
+    <message>
+        <source>The flasher did not write the whole file.</source>
+        <translation>플래시 도구가 파일 전체를 쓰지 못했습니다.</translation>
+    </message>
+    <message>
+        <source>The flasher ended with exit code %1.</source>
+        <translation>플래시 도구가 종료 코드 %1(으)로 끝났습니다.</translation>
+    </message>
+    <message>
+        <source>The flasher was stopped by the system.</source>
+        <translation>플래시 도구가 시스템에 의해 중지되었습니다.</translation>
+    </message>
 </context>
 </TS>

@@ -35,4 +35,15 @@
         <translation>对话框</translation>
     </message>
 </context>
+<context>
+    <name>DesktopBrowser</name>
+    <message>
+        <source>Message</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>No web browser could be started. Open this address by hand:</source>
+        <translation>无法启动网页浏览器。请手动打开以下地址：</translation>
+    </message>
+</context>
 </TS>

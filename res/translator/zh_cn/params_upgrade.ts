@@ -55,5 +55,25 @@
         <source>The port cannot be listened on yet; the virtual robot tries again every 3 seconds.</source>
         <translation>端口暂时无法监听，虚拟机器人每 3 秒重试一次。</translation>
     </message>
+    <message>
+        <source>The flasher cannot read a file name holding &quot;:&quot;, and no copy of the file could be made. Rename the firmware file.</source>
+        <translation>烧录程序无法读取含有“:”的文件名，也无法创建该文件的副本。请重命名固件文件。</translation>
+    </message>
+    <message>
+        <source>The flasher did not finish within %1 s and was stopped.</source>
+        <translation>烧录程序未在 %1 秒内完成，已被停止。</translation>
+    </message>
+    <message>
+        <source>The flasher did not write the whole file.</source>
+        <translation>烧录程序未写入整个文件。</translation>
+    </message>
+    <message>
+        <source>The flasher ended with exit code %1.</source>
+        <translation>烧录程序以退出码 %1 结束。</translation>
+    </message>
+    <message>
+        <source>The flasher was stopped by the system.</source>
+        <translation>烧录程序被系统终止。</translation>
+    </message>
 </context>
 </TS>

@@ -69,10 +69,11 @@
     ].join('\n');
   };
   const value = (generator, block, name, order) => generator.value_(block, name, order);
-  // "X" + String(x, 2) + " Y" + ...: the arm's line with two decimals per value.
+  // "X" + String((double)(x), 2) + " Y" + ...: the arm's line with two decimals per value. The
+  // cast matters: String(200, 2) of a whole number would be 200 in base 2.
   const axesLine = (generator, block, prefix, pairs) => {
     const parts = pairs.map(([letter, input]) =>
-      ' + " ' + letter + '" + String(' + value(generator, block, input) + ', 2)');
+      ' + " ' + letter + '" + String((double)(' + value(generator, block, input, Order.NONE) + '), 2)');
     return 'armSend(String("' + prefix + '")' + parts.join('') + ');\n';
   };
 
