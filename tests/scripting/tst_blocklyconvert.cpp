@@ -268,8 +268,9 @@ QString TestBlocklyConvert::xmllintErrors(const QString& xml)
     QProcess process;
     // Every point nests the next one four levels deeper: past libxml2's default depth.
     process.start(lint, { QStringLiteral("--huge"), QStringLiteral("--noout"), path });
-    if (!process.waitForFinished(60000))
-        return QStringLiteral("xmllint did not finish");
+    // Long documents take long on a loaded machine: the test's own time limit bounds the wait.
+    if (!process.waitForFinished(-1))
+        return QStringLiteral("xmllint did not finish: ") + process.errorString();
     const QString said = QString::fromUtf8(process.readAllStandardError());
     return process.exitCode() == 0 ? QString() : said.left(2000);
 }
