@@ -18,7 +18,6 @@
 #include <QPixmap>
 #include <QSlider>
 #include <QSpacerItem>
-#include <QThread>
 #include <QToolButton>
 
 #include <cmath>
@@ -244,6 +243,9 @@ ToolContorl::ToolContorl(QWidget* parent)
     , ui(new Ui_ToolContorl)
 {
     ui->setupUi(this);
+    offsetPacer.setInterval(100);
+    offsetPacer.setTimerType(Qt::PreciseTimer);
+    connect(&offsetPacer, &QTimer::timeout, this, &ToolContorl::sendNextOffset);
 
     connect(ui->btnPowerOff, SIGNAL(clicked()), this, SLOT(onBtnPowerOffClicked()));
     connect(ui->btnToolsOn, SIGNAL(clicked()), this, SLOT(onbtnToolsOnClicked()));
@@ -479,12 +481,22 @@ void ToolContorl::onLineEditReturnPressed()
     const QString x = value(ui->lineEditCustomX);
     const QString y = value(ui->lineEditCustomY);
     const QString z = value(ui->lineEditCustomZ);
-    // The controller stores each setting before it takes the next one.
-    g_QSerial.send(QStringLiteral("$46=%1").arg(x));
-    QThread::msleep(100);
-    g_QSerial.send(QStringLiteral("$47=%1").arg(y));
-    QThread::msleep(100);
-    g_QSerial.send(QStringLiteral("$48=%1").arg(z));
+    pendingOffsets << QStringLiteral("$46=%1").arg(x) << QStringLiteral("$47=%1").arg(y)
+                   << QStringLiteral("$48=%1").arg(z);
+    // The first line goes at once unless earlier ones are still being paced.
+    if (!offsetPacer.isActive())
+        sendNextOffset();
+}
+
+void ToolContorl::sendNextOffset()
+{
+    if (pendingOffsets.isEmpty()) {
+        offsetPacer.stop();
+        return;
+    }
+    g_QSerial.send(pendingOffsets.takeFirst());
+    // The controller stores each setting before it takes the next one: 100 ms apart.
+    offsetPacer.start();
 }
 
 void ToolContorl::OnSerialMessage(int, QString message)
