@@ -167,16 +167,19 @@ private slots:
         QElapsedTimer clock;
         clock.start();
         QList<qint64> sentAt;
-        QMetaObject::Connection timing
-            = connect(&g_QSerial, &QSerial::sigMessage, this, [&](int type, const QString&) {
-                  if (type == SerialSent)
-                      sentAt << clock.elapsed();
-              });
+        // Both go with this scope, whatever ends the test.
+        QObject scope;
+        connect(&g_QSerial, &QSerial::sigMessage, &scope, [&](int type, const QString&) {
+            if (type == SerialSent)
+                sentAt << clock.elapsed();
+        });
         int linesWhenTimerRan = -1;
-        QTimer::singleShot(20, this, [&] { linesWhenTimerRan = m_bench.sent.size(); });
+        QTimer probe;
+        probe.setSingleShot(true);
+        connect(&probe, &QTimer::timeout, &scope, [&] { linesWhenTimerRan = m_bench.sent.size(); });
+        probe.start(20);
         QTest::keyClick(z, Qt::Key_Return);
         QTRY_COMPARE(m_bench.sent, (QStringList { "$46=1.5", "$47=0", "$48=-20" }));
-        disconnect(timing);
         QCOMPARE(linesWhenTimerRan, 1);
         QCOMPARE(sentAt.size(), 3);
         QVERIFY2(sentAt.at(1) - sentAt.at(0) >= 95 && sentAt.at(2) - sentAt.at(1) >= 95,

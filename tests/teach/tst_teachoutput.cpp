@@ -412,23 +412,25 @@ void TestTeachOutput::deviceErrorDuringTheDownloadClosesTheBracket()
     m_box->setOverride(at(1), SimReply::silence());
     m_box->setOverride(at(2), SimReply::lines({ "error:24" }));
     Lines whileHeld;
+    QTimer watch;
     QTimer release;
-    release.setInterval(10);
+    release.setSingleShot(true);
     connect(&release, &QTimer::timeout, this, [&] {
+        whileHeld = m_box->lines();
+        m_box->device().write("ok\r\n");
+    });
+    connect(&watch, &QTimer::timeout, this, [&] {
         if (!m_box->lines().contains(at(1)))
             return;
-        release.stop();
-        QTimer::singleShot(200, this, [&] {
-            whileHeld = m_box->lines();
-            m_box->device().write("ok\r\n");
-        });
+        watch.stop();
+        release.start(200);
     });
-    release.start();
+    watch.start(10);
     ModalAnswerer answerer;
     answerer.enterText(QStringLiteral("demo"));
     page()->form()->BtnTransmit->click();
     QVERIFY(stopped());
-    release.stop();
+    watch.stop();
     QCOMPARE(whileHeld, (Lines { "o120demo", at(1) }));
     QVERIFY(m_box->waitForLines(4, 5000));
     QTest::qWait(50);

@@ -508,22 +508,23 @@ void TestTeachPlayer::arrivalAfterStopIsPolledOnceASecondUntilIdle()
     int queriesWhenTimerRan = -1;
     QElapsedTimer clock;
     QList<qint64> queriesAt;
-    auto countQueries = [this] { return m_device->receivedLines().count("?"); };
-    QMetaObject::Connection watch
-        = connect(&g_QSerial, &QSerial::sigMessage, this, [&](int type, const QString& text) {
-              if (type == SerialSent && text == QLatin1String("?"))
-                  queriesAt << clock.elapsed();
-              if (type == SerialReceived && text.contains(QLatin1String("<Run,"))
-                  && queriesWhenTimerRan == -1) {
-                  queriesWhenTimerRan = -2;
-                  QTimer::singleShot(50, this, [&] { queriesWhenTimerRan = countQueries(); });
-              }
-          });
+    // Both go with this scope, whatever ends the test.
+    QObject scope;
+    QTimer probe;
+    probe.setSingleShot(true);
+    connect(&probe, &QTimer::timeout, &scope,
+        [&] { queriesWhenTimerRan = m_device->receivedLines().count("?"); });
+    connect(&g_QSerial, &QSerial::sigMessage, &scope, [&](int type, const QString& text) {
+        if (type == SerialSent && text == QLatin1String("?"))
+            queriesAt << clock.elapsed();
+        if (type == SerialReceived && text.contains(QLatin1String("<Run,")) && !probe.isActive()
+            && queriesWhenTimerRan == -1)
+            probe.start(50);
+    });
     clock.start();
     page()->form()->BtnRun->click();
     QVERIFY(stopped());
     QVERIFY(arrived(4, 5000)); // the motion line, the stop's query and two more
-    disconnect(watch);
     QCOMPARE(queriesWhenTimerRan, 1);
     QVERIFY(queriesAt.size() >= 3);
     QVERIFY2(queriesAt.at(1) - queriesAt.at(0) >= 950 && queriesAt.at(2) - queriesAt.at(1) >= 950,
