@@ -82,6 +82,12 @@ QPointF Bezier::pointAt(float t) const
         w0 * p1.y() + w1 * c1.y() + w2 * c2.y() + w3 * p2.y());
 }
 
+QPointF Bezier::pointAtByInterpolation(float t) const
+{
+    // The last point of split(t)'s construction.
+    return split(t).first.p2;
+}
+
 std::pair<Bezier, Bezier> Bezier::split(float t) const
 {
     auto lerp = [t](QPointF u, QPointF v) { return u + double(t) * (v - u); };
@@ -123,6 +129,11 @@ Arc Arc::straight(QPointF p1, QPointF p2)
     arc.p2 = p2;
     arc.isStraight = true;
     return arc;
+}
+
+void Arc::print(std::ostream& out) const
+{
+    out << p1.x() << '\t' << p1.y() << '\t' << p2.x() << '\t' << p2.y() << '\n';
 }
 
 float Arc::length() const

@@ -4,6 +4,7 @@
 #include <QPointF>
 
 #include <complex>
+#include <iostream>
 #include <utility>
 #include <vector>
 
@@ -19,6 +20,8 @@ public:
         : p1(start), p2(end), c1(control1), c2(control2) {}
 
     QPointF pointAt(float t) const;
+    // The same point by repeated linear interpolation (de Casteljau).
+    QPointF pointAtByInterpolation(float t) const;
     std::pair<Bezier, Bezier> split(float t) const;
     std::pair<std::complex<float>, std::complex<float>> inflectionPoints() const;
     // "cubic" and the four points: the comment line that precedes a flattened curve.
@@ -43,6 +46,8 @@ public:
 
     float length() const;
     QPointF pointAt(float t) const;
+    // "start x<TAB>start y<TAB>end x<TAB>end y" and a line feed.
+    void print(std::ostream& out = std::cout) const;
 
     QPointF center;
     float radius = 0;

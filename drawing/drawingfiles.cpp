@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <QTextStream>
 
 #include <cmath>
@@ -15,6 +16,16 @@
 namespace {
 
 constexpr float kPenUpZ = 5;
+
+// Two decimals, never "-0.00": a value that rounds to zero reads back as 0 and must be written
+// as the same text again.
+QByteArray fixed2(float value)
+{
+    QByteArray text = QString::asprintf("%0.2f", double(value)).toLatin1();
+    if (text == "-0.00")
+        text = "0.00";
+    return text;
+}
 
 bool readRow(const QString& line, const char* axis, float v[4])
 {
@@ -92,14 +103,14 @@ void GraphicsView::strokesToPoints()
 void GraphicsView::saveDrawing(QString path)
 {
     strokesToPoints();
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
         return;
     QByteArray text;
     for (const DrawPoint& p : qAsConst(strokePoints))
-        text
-            += QString::asprintf("%0.2f,%0.2f,%0.2f\n", p.targetX, p.targetY, p.targetZ).toLatin1();
+        text += fixed2(p.targetX) + ',' + fixed2(p.targetY) + ',' + fixed2(p.targetZ) + '\n';
     file.write(text);
+    file.commit();
 }
 
 void GraphicsView::loadDrawing(QString path)

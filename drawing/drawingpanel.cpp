@@ -8,6 +8,7 @@
 #include "core/xmessagebox.h"
 #include "drawing/drawingpanelform.h"
 #include "drawing/graphicsview.h"
+#include "panels/fieldtext.h"
 #include "panels/panelformat.h"
 #include "panels/xmlpanel.h"
 
@@ -18,6 +19,8 @@
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QTextDocument>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -290,6 +293,18 @@ drawingpanel::drawingpanel(QWidget* parent)
     loadSamples();
 
     connect(m_view, &GraphicsView::syncDrawing, this, &drawingpanel::OnSigDrawingState);
+    // Shown once the device's line has been handled: the link is still delivering it.
+    connect(m_view, &GraphicsView::runFailed, this, [this](int point, int count, QString reply) {
+        QTimer::singleShot(0, this, [this, point, count, reply] {
+            const QString text
+                = tr("The drawing stopped at point %1 of %2: the device answered \"%3\".")
+                      .arg(point)
+                      .arg(count)
+                      .arg(reply);
+            XMessageBox::warning(this, tr("Warning"),
+                Qt::mightBeRichText(text) ? Qt::convertFromPlainText(text) : text);
+        });
+    });
     connect(ui->BtnNew, &QToolButton::clicked, this, &drawingpanel::OnButtonClearClicked);
     connect(ui->BtnRun, &QToolButton::clicked, this, &drawingpanel::OnButtonRunClicked);
     connect(ui->BtnStop, &QToolButton::clicked, this, &drawingpanel::OnButtonStopClicked);
@@ -541,6 +556,9 @@ void drawingpanel::onbtnZUpClicked() { stepZ(ui->horizontalSliderStep->value());
 void drawingpanel::moveRovanaZ()
 {
     if (!serial().isOpen())
+        return;
+    // The Z text goes out as typed.
+    if (!FieldText::acceptForWire(this, { ui->lineEditZnumber }))
         return;
     auto field = [this](const char* key) {
         const QString text = m_xmlPanel ? m_xmlPanel->getValue(QLatin1String(key)) : QString();

@@ -4,6 +4,7 @@
 #include "drawing/graphictool.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFont>
 #include <QGraphicsView>
 #include <QList>
@@ -14,6 +15,7 @@
 #include <functional>
 
 class QIODevice;
+class QVariant;
 class QLabel;
 
 // One sampled position of a freehand stroke, in canvas coordinates.
@@ -61,6 +63,11 @@ public:
     // when there is none or it is not finite.
     static bool leadingNumber(const QString& text, float& value);
 
+    // Writes a fixed demonstration picture (not the scene) at the view's size; answers true.
+    bool exportSvg(QString path);
+    // Accepts whatever it is given.
+    bool isAccepted(const QVariant& value) const;
+
     int sampleCount() const { return samples.size(); }
     bool sampleAt(int i, QPointF& pos) const;
     bool sampleBeginsStroke(int i) const
@@ -87,11 +94,26 @@ public:
     // The comment removal of a G-code line: each "(" ... ")" pair in turn, once when `once`.
     static QString stripComments(QString line, bool once = false);
 
+    // Answers owed by the device to the lines sent so far (status queries get none), and of
+    // those the ones a run waits for before its first point: they belong to lines sent before
+    // it started (a stopped run's last point and lift, another page's line).
+    int owedAnswers() const { return m_owed; }
+    int staleAnswers() const { return m_stale; }
+    // The longest a run waits for those answers; a device that never gives them must not hold
+    // the run for ever.
+    static constexpr int kStaleAnswerWaitMs = 3000;
+
 signals:
     void syncDrawing(bool bDrawing);
+    // The device answered a point of the run with an error word; the run has ended as Stop
+    // ends it. point counts from 1.
+    void runFailed(int point, int count, QString reply);
 
 public slots:
     void OnTick();
+
+private slots:
+    void onSerialMessage(int type, const QString& text);
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -103,6 +125,7 @@ protected:
 
 private:
     void commitStrokes();
+    void endRunOnError(const QString& reply);
     void showPosition(QPointF pos);
     QGraphicsItem* selectedItem() const;
     QPointF toCanvas(QPointF p) const { return p - QPointF(center); }
@@ -129,4 +152,7 @@ private:
     bool bDrawMode = false;
     GraphicTool tool;
     Clock clock;
+    int m_owed = 0;
+    int m_stale = 0;
+    QElapsedTimer m_staleWait;
 };

@@ -65,6 +65,15 @@ void SelectionRectItem::addItem(QGraphicsItem* item)
     m_group.addToGroup(item);
 }
 
+void SelectionRectItem::removeItem(QGraphicsItem* item)
+{
+    if (!item || item->parentItem() != &m_group)
+        return;
+    // The group hands it to its own parent, the rectangle; from there to the top level.
+    m_group.removeFromGroup(item);
+    releaseChild(item);
+}
+
 void SelectionRectItem::setItems(const QList<QGraphicsItem*>& items)
 {
     for (QGraphicsItem* item : items) {
@@ -184,6 +193,22 @@ void SelectionRectItem::alignGroup()
 {
     m_group.setPos(
         boundingRect().topLeft() - m_group.transform().map(m_group.boundingRect().topLeft()));
+}
+
+void SelectionRectItem::rotateGroup(int degrees)
+{
+    const QPointF c = m_group.boundingRect().center();
+    m_group.setTransform(QTransform::fromTranslate(-c.x(), -c.y()) * QTransform().rotate(degrees)
+        * QTransform::fromTranslate(c.x(), c.y()));
+}
+
+void SelectionRectItem::scaleGroupFromTopLeft(qreal sx, qreal sy)
+{
+    // The corner in the group's own (untransformed) coordinates.
+    const QPointF o = m_group.parentItem() == this ? rect().topLeft() - m_group.pos()
+                                                   : mapToScene(rect().topLeft()) - m_group.scenePos();
+    m_group.setTransform(QTransform::fromTranslate(-o.x(), -o.y()) * QTransform::fromScale(sx, sy)
+        * QTransform::fromTranslate(o.x(), o.y()));
 }
 
 bool SelectionRectItem::isOwnPart(const QGraphicsItem* item) const

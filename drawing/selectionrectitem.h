@@ -24,6 +24,9 @@ public:
 
     // Adds one item to the group; null, the rectangle and the group are refused.
     void addItem(QGraphicsItem* item);
+    // Takes one item out of the group, back to where it stands on the scene; an item that is
+    // not in the group is left alone.
+    void removeItem(QGraphicsItem* item);
     // Deselects and groups the items, then puts the group under the rectangle.
     void setItems(const QList<QGraphicsItem*>& items);
     // Ungroups: each item returns to the scene top level where it stands, keeping the scaling
@@ -49,6 +52,10 @@ public:
     // Absolute: replaces the group's transform by a scale about its bounding rectangle's centre.
     void scaleGroup(qreal sx, qreal sy);
     void alignGroup();
+    // Replace the group's transform by a rotation about the centre of its bounding rectangle,
+    // or by a scale about the rectangle's top-left corner.
+    void rotateGroup(int degrees);
+    void scaleGroupFromTopLeft(qreal sx, qreal sy);
 
     // The handles, the rotation line and the group.
     bool isOwnPart(const QGraphicsItem* item) const;

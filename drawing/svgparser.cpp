@@ -370,6 +370,90 @@ CommandList toAbsolute(const CommandList& commands)
     return result;
 }
 
+CommandList identity(const CommandList& commands)
+{
+    return commands;
+}
+
+namespace {
+
+// A command's numbers in the order of its constructor's arguments.
+std::vector<float> argumentsOf(const SVGCommand& c)
+{
+    switch (c.type() | 1) {
+    case 5:
+        return { c.x };
+    case 7:
+        return { c.y };
+    case 9: {
+        const auto& q = static_cast<const SVGQuadraticCurveTo&>(c);
+        return { q.x1, q.y1, q.x, q.y };
+    }
+    case 11: {
+        const auto& b = static_cast<const SVGCubicCurveTo&>(c);
+        return { b.x1, b.y1, b.x2, b.y2, b.x, b.y };
+    }
+    case 13: {
+        const auto& s = static_cast<const SVGSmoothCubicCurveTo&>(c);
+        return { s.x2, s.y2, s.x, s.y };
+    }
+    case 17: {
+        const auto& a = static_cast<const SVGArcTo&>(c);
+        return { a.rx, a.ry, a.rotation, a.largeArc ? 1.f : 0.f, a.sweep ? 1.f : 0.f, a.x, a.y };
+    }
+    default:
+        return { c.x, c.y };
+    }
+}
+
+} // namespace
+
+CommandList absolutize(const CommandList& commands)
+{
+    CommandList result;
+    result.reserve(commands.size());
+    float cx = 0;
+    float cy = 0;
+    for (const CommandPtr& command : commands) {
+        const int type = command->type();
+        // Absolute commands other than a cubic curve, and close paths, are kept as they are.
+        if (type == 18 || (type % 2 == 1 && type != 11)) {
+            result.push_back(command);
+        } else {
+            std::vector<float> n = argumentsOf(*command);
+            const bool relative = type % 2 == 0;
+            if (relative && type == 4) {
+                n[0] += cx;
+            } else if (relative && type == 6) {
+                n[0] += cy;
+            } else if (relative) {
+                // Every point of the command, control points included; an arc's radii,
+                // rotation and flags come before its end point and are no point.
+                const size_t first = type == 16 ? n.size() - 2 : 0;
+                for (size_t i = first; i + 1 < n.size(); i += 2) {
+                    n[i] += cx;
+                    n[i + 1] += cy;
+                }
+            }
+            result.push_back(makeCommands(type | 1, n).front());
+        }
+        switch (type | 1) {
+        case 5:
+            cx = result.back()->x;
+            break;
+        case 7:
+            cy = result.back()->y;
+            break;
+        case 19: // close path: the current point stays where the last command ended
+            break;
+        default:
+            cx = result.back()->x;
+            cy = result.back()->y;
+        }
+    }
+    return result;
+}
+
 std::ostream& operator<<(std::ostream& out, const SVGCommand& command)
 {
     const QByteArray text = command.toString();

@@ -158,6 +158,11 @@ CommandList makeCommands(int type, const std::vector<float>& numbers);
 // Reads to the end of the data or to the first character that is no letter, separator or number.
 CommandList parse(std::istream& in);
 CommandList toAbsolute(const CommandList& commands);
+// The list as it is, the same command objects.
+CommandList identity(const CommandList& commands);
+// The contract of toAbsolute(), reached another way: each relative command's numbers are offset
+// by the current point and rebuilt as the absolute command of its letter.
+CommandList absolutize(const CommandList& commands);
 
 std::ostream& operator<<(std::ostream& out, const SVGCommand& command);
 std::ostream& operator<<(std::ostream& out, const CommandList& commands);

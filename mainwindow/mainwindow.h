@@ -163,6 +163,12 @@ private:
     // Asks the teaching player and the block and Python scripts to stop.
     void stopScriptRuns();
     void sendSetupLinesLater();
+    // A sent line whose run-mode word ("M20", "M21") differs from the mode the window shows (a
+    // script's or a file's own mode switch) leaves the shown mode unsure: once the link has been
+    // quiet for a moment, and no drawing run is under way, a status query asks the device, and
+    // its report sets the mode. Any status report settles it.
+    void followModeWord(const QString& sentLine);
+    void askModeWhenQuiet();
     void showLockedDialog();
     // Ends a drawing run once a homing line has gone out: the homing's "ok" frees the arm,
     // which would otherwise take the run's next point from the home position.
@@ -181,6 +187,8 @@ private:
     Pythonprogram* m_pythonProgram = nullptr;
     QTimer m_tickTimer;
     QElapsedTimer m_busyClock; // runs from the first tick of a busy period
+    QTimer* m_modeCheck = nullptr; // single shot, restarted by every sent line while unsure
+    bool m_modeUnsure = false;
     bool m_dragging = false;
     QPoint m_dragOffset;
     QMenu* m_languageMenu = nullptr;

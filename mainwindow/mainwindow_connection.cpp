@@ -44,7 +44,16 @@ const ModelTag kArmTags[] = {
 
 QString tagText(const QByteArray& reply, int at, int bytes)
 {
-    return QString::fromUtf8(reply.mid(at, bytes)).replace(QLatin1Char(','), QStringLiteral(": "));
+    // A probe's reply holds the lines after the tag's too: the label shows the tag's line only,
+    // as a line end would lift the text out of the one-line label.
+    QByteArray shown = reply.mid(at, bytes);
+    for (int i = 0; i < shown.size(); ++i) {
+        if (shown.at(i) == '\r' || shown.at(i) == '\n') {
+            shown.truncate(i);
+            break;
+        }
+    }
+    return QString::fromUtf8(shown).replace(QLatin1Char(','), QStringLiteral(": "));
 }
 
 bool familyMismatch(int family)

@@ -9,6 +9,8 @@
 #include "core/qserial.h"
 #include "core/xmessagebox.h"
 #include "core/xsysconfig.h"
+#include "drawing/drawingpanel.h"
+#include "drawing/graphicsview.h"
 #include "mainwindow/devicerunstate.h"
 #include "mainwindow/homingwaiting.h"
 #include "mainwindow/operatetip.h"
@@ -20,9 +22,25 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
+#include <QRegularExpression>
 
 namespace {
 quint32 nowSeconds() { return QDateTime::currentDateTime().toTime_t(); }
+
+// How long the link stays quiet before an unsure run mode is asked for: a run's lines follow
+// each other closer than this, so the query comes after the run.
+constexpr int ModeCheckQuietMs = 500;
+
+// The run mode that the last "M20" (Cartesian) or "M21" (joint) word of a line sets, or -1.
+int modeWordOf(const QString& line)
+{
+    static const QRegularExpression word(QStringLiteral("(?<![A-Za-z])[Mm]0*2([01])(?![0-9.])"));
+    int mode = -1;
+    QRegularExpressionMatchIterator it = word.globalMatch(line);
+    while (it.hasNext())
+        mode = it.next().capturedRef(1) == QLatin1String("0") ? ArmCartesianMode : ArmJointMode;
+    return mode;
+}
 
 const char* const ActiveModeStyle
     = "background:rgb(255,255,255);color:rgb(0,0,0);border-left:4px solid rgb(240,203,98);";
@@ -102,14 +120,54 @@ void MainWindow::OnSerialMessage(int type, QString message)
         }
         if (!secret)
             identifyDevice(line.toLatin1());
+        // The arm has taken the report's mode already (the command page hands it every line
+        // first).
+        const QString trimmed = line.trimmed();
+        if (trimmed.startsWith(QLatin1Char('<')) && trimmed.endsWith(QLatin1Char('>')))
+            m_modeUnsure = false;
         break;
     }
     case SerialReset:
         ui->stackedWidgetConnect->setCurrentIndex(1);
         break;
+    case SerialSent:
+        followModeWord(message);
+        break;
     default:
         break;
     }
+}
+
+void MainWindow::followModeWord(const QString& sentLine)
+{
+    const QString line = sentLine.trimmed();
+    if (line == g_SysConfig.getGcodeQuery().trimmed())
+        return;
+    auto* arm = qobject_cast<QArm*>(g_MachineRegistry.currentMachine());
+    const int mode = modeWordOf(line);
+    if (arm && mode >= 0 && mode != arm->getRunMode())
+        m_modeUnsure = true;
+    if (!m_modeUnsure)
+        return;
+    if (!m_modeCheck) {
+        m_modeCheck = new QTimer(this);
+        m_modeCheck->setSingleShot(true);
+        connect(m_modeCheck, &QTimer::timeout, this, [this] { askModeWhenQuiet(); });
+    }
+    m_modeCheck->start(ModeCheckQuietMs);
+}
+
+void MainWindow::askModeWhenQuiet()
+{
+    if (!m_modeUnsure || !g_QSerial.isOpen())
+        return;
+    // A drawing run paces itself on the arm's state, which a report would change: ask once
+    // the run has ended.
+    if (m_drawPanel && m_drawPanel->graphicsView()->isRunning()) {
+        m_modeCheck->start(ModeCheckQuietMs);
+        return;
+    }
+    sendStatusQuery();
 }
 
 void MainWindow::showLockedDialog()

@@ -314,8 +314,14 @@ struct Ui_XTopMainWidget {
         label_5->setText(tr("Quick return to the home page"));
         label_7->setText(tr("Navigation Bar"));
         label_8->setText(tr("Click the icon to enter the function page"));
-        static const char* const pages[7] = { "Command control", "Teach", "Graphical programming",
-            "Drawing", "Python language control", "Gcode control", "Settings page" };
+        static const char* const pages[7]
+            = { QT_TRANSLATE_NOOP("XTopMainWidget", "Command control"),
+                  QT_TRANSLATE_NOOP("XTopMainWidget", "Teach"),
+                  QT_TRANSLATE_NOOP("XTopMainWidget", "Graphical programming"),
+                  QT_TRANSLATE_NOOP("XTopMainWidget", "Drawing"),
+                  QT_TRANSLATE_NOOP("XTopMainWidget", "Python language control"),
+                  QT_TRANSLATE_NOOP("XTopMainWidget", "Gcode control"),
+                  QT_TRANSLATE_NOOP("XTopMainWidget", "Settings page") };
         for (int row = 0; row < 7; ++row)
             pageTexts[row]->setText(tr(pages[row]));
         btnNext1->setText(tr("Next step"));
@@ -327,13 +333,18 @@ struct Ui_XTopMainWidget {
         label3_1->setText(tr("View and change current status"));
         btnNext3->setText(tr("Next step"));
         static const char* const headings[5]
-            = { "Control mode", "Homing", "Zero position", "Pause resume", "Emergency stop" };
+            = { QT_TRANSLATE_NOOP("XTopMainWidget", "Control mode"),
+                  QT_TRANSLATE_NOOP("XTopMainWidget", "Homing"),
+                  QT_TRANSLATE_NOOP("XTopMainWidget", "Zero position"),
+                  QT_TRANSLATE_NOOP("XTopMainWidget", "Pause resume"),
+                  QT_TRANSLATE_NOOP("XTopMainWidget", "Emergency stop") };
         static const char* const descriptions[5] = {
-            "Switch between angle control mode and coordinate control mode",
-            "The first use must be homing",
-            "Return to original position",
-            "Continue execution instruction before pause",
-            "Emergency stop the working manipulator",
+            QT_TRANSLATE_NOOP(
+                "XTopMainWidget", "Switch between angle control mode and coordinate control mode"),
+            QT_TRANSLATE_NOOP("XTopMainWidget", "The first use must be homing"),
+            QT_TRANSLATE_NOOP("XTopMainWidget", "Return to original position"),
+            QT_TRANSLATE_NOOP("XTopMainWidget", "Continue execution instruction before pause"),
+            QT_TRANSLATE_NOOP("XTopMainWidget", "Emergency stop the working manipulator"),
         };
         for (int i = 0; i < 5; ++i) {
             headings3[i]->setText(tr(headings[i]));

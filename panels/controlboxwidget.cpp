@@ -3,6 +3,7 @@
 #include "core/apppaths.h"
 #include "core/qserial.h"
 #include "core/secretmask.h"
+#include "panels/fieldtext.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -321,6 +322,23 @@ void ControlBoxWidget::readStatus()
 void ControlBoxWidget::onBtnSystemSetClicked()
 {
     if (m_busy)
+        return;
+    // The fields of the chosen mode go out as typed.
+    QList<QLineEdit*> typed;
+    switch (comboBoxMode->currentIndex()) {
+    case 1:
+        typed = { lineEdit485Address };
+        break;
+    case 2:
+        typed = { lineEditBTName, lineEditBTAddress };
+        break;
+    case 3:
+        typed = { lineEditWifiName, lineEditWifiPass, lineEditWifiPort, lineEditWifiServerName };
+        break;
+    default:
+        break;
+    }
+    if (!FieldText::acceptForWire(this, typed))
         return;
     Busy busy(this);
     textBrowserMessage->clear();

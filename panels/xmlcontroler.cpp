@@ -5,6 +5,7 @@
 #include "core/qarm6.h"
 #include "core/qserial.h"
 #include "core/xmessagebox.h"
+#include "panels/fieldtext.h"
 #include "panels/panelformat.h"
 #include "panels/wheelguard.h"
 #include "panels/xmlpanel.h"
@@ -286,13 +287,19 @@ void XmlControler::runTemplate(const QString& trimmed)
         return;
     try {
         QStringList values;
+        QList<QLineEdit*> edits;
         const QStringList params = match.captured(3).split(QLatin1Char(','), Qt::KeepEmptyParts);
         for (const QString& param : params) {
             if (param.isEmpty() || param.at(0) != QLatin1Char('$') || !owner)
                 continue;
-            if (QLineEdit* edit = asLineEdit(owner->findEdit(param.mid(1))))
+            if (QLineEdit* edit = asLineEdit(owner->findEdit(param.mid(1)))) {
                 values.append(edit->text());
+                edits.append(edit);
+            }
         }
+        // The fields' texts go into the line as they stand.
+        if (!FieldText::acceptForWire(this, edits))
+            return;
         QString line = match.captured(2);
         for (const QString& value : qAsConst(values))
             line = fillLowest(line, value);
@@ -463,7 +470,8 @@ bool XmlControler::eventFilter(QObject* watched, QEvent* event)
         auto it = controls.constFind(edit);
         if (it != controls.constEnd() && !it.value().commands.isEmpty()) {
             const QString command = it.value().commands.first().trimmed();
-            g_QSerial.send(fillLowest(command, edit->text().trimmed()));
+            if (FieldText::acceptForWire(this, { edit }))
+                g_QSerial.send(fillLowest(command, edit->text().trimmed()));
         }
     }
     return false;

@@ -3,6 +3,7 @@
 #include "core/qserial.h"
 #include "core/xmessagebox.h"
 #include "core/xsysconfig.h"
+#include "panels/fieldtext.h"
 #include "panels/panelformat.h"
 #include "panels/xmlpanel.h"
 
@@ -252,6 +253,18 @@ void ParamDialog::initParamWidget(QWidget* pWidget)
 
 void ParamDialog::onPageParamUpdateOrSave(QWidget* pPage, QString end, bool update)
 {
+    if (!update) {
+        // The fields' texts go out as typed: a save with a line break in any of them sends
+        // nothing.
+        QList<QLineEdit*> saved;
+        walkPage(pPage, [&](QWidget* widget) {
+            if (!widget->toolTip().isEmpty() && isClass(widget, "QLineEdit")
+                && widget->isVisible())
+                saved << static_cast<QLineEdit*>(widget);
+        });
+        if (!FieldText::acceptForWire(this, saved))
+            return;
+    }
     walkPage(pPage, [&](QWidget* widget) {
         const QString key = widget->toolTip();
         if (key.isEmpty())
@@ -601,8 +614,11 @@ void ParamDialog::onLanguageIndexChanged(int index)
 
 void ParamDialog::onBtnRovanaSave()
 {
-    for (const QLineEdit* field : { ui.lineEditResetNumber, ui.comboxRovanaDoor, ui.lineEditRovanaX,
-             ui.lineEditRovanaY, ui.lineEditRovanaZ })
+    const QList<QLineEdit*> fields = { ui.lineEditResetNumber, ui.comboxRovanaDoor,
+        ui.lineEditRovanaX, ui.lineEditRovanaY, ui.lineEditRovanaZ };
+    if (!FieldText::acceptForWire(this, fields))
+        return;
+    for (const QLineEdit* field : fields)
         g_QSerial.send(field->toolTip() + field->text());
     g_QSerial.send(QStringLiteral("$40=%1").arg(ui.comboxAnswer->currentIndex()));
     // Most significant bit first: axes 3, 2, 1, 7, 6, 5, 4, hidden axes included.

@@ -2,6 +2,7 @@
 #include "params/paramdialog.h"
 
 #include "core/qserial.h"
+#include "panels/fieldtext.h"
 #include "core/webaddress.h"
 #include "core/xmessagebox.h"
 #include "core/xsysconfig.h"
@@ -100,6 +101,8 @@ void ParamDialog::onLineeditMoveFinished()
     if (!field)
         return;
     // The angle goes out as typed: the firmware judges it.
+    if (!FieldText::acceptForWire(this, { field }))
+        return;
     g_QSerial.send(moveLine(field->property("move").toString(), field->text()));
 }
 

@@ -5,6 +5,7 @@
 #include "core/applog.h"
 #include "core/qserial.h"
 #include "core/xmessagebox.h"
+#include "panels/fieldtext.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -87,6 +88,15 @@ void ParamDialog::saveControlBox()
     // Empty or no number: 0, as the box expects a number there.
     auto number = [](const QLineEdit* edit) { return QString::number(edit->text().toInt()); };
 
+    // The texts of the chosen mode go out as typed.
+    const int mode = ui.comboxBoxMode->currentIndex();
+    QList<QLineEdit*> typed;
+    if (mode == 2)
+        typed = { ui.lineEditBTName };
+    else if (mode == 3)
+        typed = { ui.lineEditWifiName, ui.lineEditWifiPassword };
+    if (!FieldText::acceptForWire(this, typed))
+        return;
     QComboBox* const switches[4] = { ui.comboBoxA0, ui.comboBoxA1, ui.comboBoxD0, ui.comboBoxD1 };
     QComboBox* const levels[4] = { ui.comboBoxTriggerA0, ui.comboBoxTriggerA1, ui.comboBoxTriggerD0,
         ui.comboBoxTriggerD1 };
@@ -103,7 +113,7 @@ void ParamDialog::saveControlBox()
     g_QSerial.send(QStringLiteral("O132=") + indexes(switches).join(QLatin1Char(',')));
     g_QSerial.send(QStringLiteral("O133=") + indexes(levels).join(QLatin1Char(',')));
     g_QSerial.send(QStringLiteral("O134=") + fileNames.join(QLatin1Char(',')));
-    switch (ui.comboxBoxMode->currentIndex()) {
+    switch (mode) {
     case 1: // RS485
         keyed(ui.comboBoxBaudrate, QString::number(ui.comboBoxBaudrate->currentIndex()));
         keyed(ui.comboBoxAgreement, QString::number(ui.comboBoxAgreement->currentIndex()));

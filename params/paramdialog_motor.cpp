@@ -2,6 +2,7 @@
 #include "params/paramdialog.h"
 
 #include "core/qserial.h"
+#include "panels/fieldtext.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -49,6 +50,8 @@ void ParamDialog::setupMotorPages()
 void ParamDialog::saveMotorGroup(QLineEdit* const fields[7])
 {
     // Every axis of the group, hidden ones too, in page-axis order and exactly as typed.
+    if (!FieldText::acceptForWire(this, QList<QLineEdit*>(fields, fields + 7)))
+        return;
     for (int a = 0; a < 7; ++a)
         g_QSerial.send(fields[a]->toolTip() + fields[a]->text());
 }

@@ -213,7 +213,7 @@ void Ui_ParamDialog::setupController()
     btnBoxCancel = place<QPushButton>(p, "btnBoxCancel", 300, 490, 101, 30);
     label_15 = label(p, "label_15", 1, 90, 281, 30);
     comboxBoxMode = field<QComboBox>(p, "comboxBoxMode", "O180=", 290, 90, 101, 30);
-    comboxBoxMode->addItems({ QStringLiteral("None"), QStringLiteral("RS485"), QStringLiteral("BT"),
+    comboxBoxMode->addItems({ tr("None"), QStringLiteral("RS485"), QStringLiteral("BT"),
         QStringLiteral("WIFI"), QStringLiteral("UART"), QStringLiteral("BLE") });
 
     widgetUpgrade = place<QWidget>(p, "widgetUpgrade", 420, 50, 511, 71);

@@ -3,6 +3,7 @@
 #include "core/apppaths.h"
 #include "core/qserial.h"
 #include "core/qwaitdialog.h"
+#include "core/xsysconfig.h"
 #include "panels/xmlpanel.h"
 #include "scripting/localwebpage.h"
 
@@ -421,7 +422,15 @@ void ScratchWidget::switchPage(const QString& name)
     // Without a view no load ever finishes, so nothing is waited for.
     if (!ui.webEngineView)
         return;
-    ui.webEngineView->load(QUrl::fromLocalFile(target));
+    // The page shows its texts in the interface language the address names; without a name,
+    // in English.
+    static const char* const Codes[] = { "zh-hans", "ko", "ja" };
+    QUrl url = QUrl::fromLocalFile(target);
+    bool ok = false;
+    const int language = g_SysConfig.getLanguage().toInt(&ok, 10);
+    if (ok && language >= 2 && language <= 4)
+        url.setQuery(QStringLiteral("lang=") + QLatin1String(Codes[language - 2]));
+    ui.webEngineView->load(url);
     ui.webEngineView->show();
     waitDialog->show();
 }

@@ -143,6 +143,9 @@ WndTeach::WndTeach(QWidget* parent)
     for (const char* h : Headers)
         headers << tr(h);
     table->setHorizontalHeaderLabels(headers);
+    // The columns' widths are fixed: a header wider than its column shows whole in its tool tip.
+    for (int i = 0; i < headers.size(); ++i)
+        table->horizontalHeaderItem(i)->setToolTip(headers.at(i));
     table->horizontalHeader()->setStretchLastSection(true);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->setSelectionMode(QAbstractItemView::SingleSelection);

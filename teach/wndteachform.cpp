@@ -83,17 +83,19 @@ void Ui_WndTeach::setupUi(QWidget* page)
     frame_2->setFixedWidth(70);
     auto* repeat = bare(new QVBoxLayout(frame_2), "verticalLayout_3");
     repeat->setContentsMargins(0, 0, 5, 0);
-    repeat->addItem(new QSpacerItem(20, 25, QSizePolicy::Minimum, QSizePolicy::Fixed));
+    // The spacers give way before the count and its caption do: a caption in a taller script
+    // than Latin would otherwise be squeezed into the bar's 55 pixels and cut.
+    repeat->addItem(new QSpacerItem(20, 25, QSizePolicy::Minimum, QSizePolicy::Preferred));
     lineEditRepeatValue = new QLineEdit(frame_2);
     lineEditRepeatValue->setObjectName(QStringLiteral("lineEditRepeatValue"));
     lineEditRepeatValue->setMaximumWidth(60);
     repeat->addWidget(lineEditRepeatValue);
-    repeat->addItem(new QSpacerItem(20, 5, QSizePolicy::Minimum, QSizePolicy::Fixed));
+    repeat->addItem(new QSpacerItem(20, 5, QSizePolicy::Minimum, QSizePolicy::Preferred));
     label_4 = new QLabel(frame_2);
     label_4->setObjectName(QStringLiteral("label_4"));
     label_4->setAlignment(Qt::AlignCenter);
     repeat->addWidget(label_4);
-    repeat->addItem(new QSpacerItem(20, 20, QSizePolicy::Minimum, QSizePolicy::Fixed));
+    repeat->addItem(new QSpacerItem(20, 20, QSizePolicy::Minimum, QSizePolicy::Preferred));
     top->addWidget(frame_2);
 
     BtnRun = pageToolButton(widget, "BtnRun", "run.png");

@@ -34,11 +34,12 @@ void TestWidgetCatalogue::catalogueHoldsEntryByContext_data()
     const Entry entries[] = {
         { "XMessageBox", "Close", "クローズ", "닫기", "关闭" },
         { "XMessageBox", "Yes", "はい", "예", "确定" },
-        { "XMessageBox", "Dialog", "", "", "" },
-        { "XMessageBox", "help", "", "", "" },
+        { "XMessageBox", "Dialog", "ダイアログ", "대화 상자", "对话框" },
+        { "XMessageBox", "help", "ヘルプ", "도움말", "帮助" },
         { "WaitDownloadDialog", "Downloading...", "ダウンロード.", "다운로드 중...", "下载中..." },
         { "WaitDownloadDialog", "Finished", "仕上げ", "완료", "完成" },
-        { "WaitDownloadDialog", "关闭", "", "", "" },
+        // The Chinese source text needs no Chinese entry.
+        { "WaitDownloadDialog", "关闭", "閉じる", "닫기", "" },
         // An entry belongs to its context only.
         { "WaitDownloadDialog", "Yes", "", "", "" },
     };
@@ -90,7 +91,7 @@ void TestWidgetCatalogue::widgetsShowTranslatedTexts()
     QCOMPARE(answerer.last().buttons, QStringList({ "닫기", "예" }));
     QCOMPARE(downloading, QString("다운로드 중..."));
     QCOMPARE(finished, QString("완료"));
-    QCOMPARE(closeText, QString("关闭"));
+    QCOMPARE(closeText, QString::fromUtf8("닫기"));
 }
 
 QTEST_MAIN(TestWidgetCatalogue)

@@ -4,6 +4,7 @@
 #include <QtTest>
 
 #include <cmath>
+#include <sstream>
 
 namespace {
 
@@ -90,6 +91,7 @@ private slots:
     void linearizedArcsKeepTheChordTolerance();
     void generatorBiarcFormsFollowTheCurve();
     void isBetweenWidensBothBounds();
+    void interpolationGivesTheSamePointsAndArcsPrintTheirEnds();
 };
 
 void TestBiarc::splitsWithDeCasteljau()
@@ -389,6 +391,19 @@ void TestBiarc::isBetweenWidensBothBounds()
     QVERIFY(fit.isBetween(-0.005, 1, 0));
     QVERIFY(!fit.isBetween(1.02, 0, 1));
     QVERIFY(!fit.isBetween(-0.02, 1, 0));
+}
+
+void TestBiarc::interpolationGivesTheSamePointsAndArcsPrintTheirEnds()
+{
+    const Bezier s({ 0, 0 }, { 1, 2 }, { 3, -1 }, { 4, 0 });
+    for (float t : { 0.f, 0.25f, 0.56283f, 1.f })
+        QVERIFY2(dist(s.pointAtByInterpolation(t), s.pointAt(t)) < 1e-5, qPrintable(QString::number(t)));
+    QCOMPARE(s.pointAtByInterpolation(0.5f), QPointF(2, 0.375));
+
+    const Arc arc({ 5, 0 }, 5, 3.1415927f, 3.1415927f, true, { 0, 0 }, { 10, 0.25 });
+    std::ostringstream out;
+    arc.print(out);
+    QCOMPARE(QByteArray::fromStdString(out.str()), QByteArray("0\t0\t10\t0.25\n"));
 }
 
 QTEST_APPLESS_MAIN(TestBiarc)

@@ -18,6 +18,7 @@
 #include "tests/support/tempappdir.h"
 #include "tests/support/testwaits.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QGraphicsItem>
 #include <QImage>
@@ -226,6 +227,10 @@ private slots:
     void deviceHangingUpStopsTheRun_data();
     void deviceHangingUpStopsTheRun();
     void slowDeviceHoldsEachPointUntilItsOk();
+    void everyShippedSampleDrawsToItsEnd_data();
+    void everyShippedSampleDrawsToItsEnd();
+    void errorAnswerEndsTheRunWithALiftAndSaysWhere();
+    void stopThenRunAtOnceWaitsForTheOwedAnswers();
 };
 
 void TestDrawingEndToEnd::initTestCase()
@@ -341,12 +346,9 @@ bool TestDrawingEndToEnd::runSample(const QString& name, int feed)
         if (!before.contains(item))
             picture = item;
     }
+    // Left where the insertion put it, as a user leaves it.
     if (!picture)
         return false;
-    // Moved as the user would, onto the canvas point that lands on the arm's home: a picture
-    // in the canvas's corner lies outside the arm's reach.
-    const QPointF home(view()->width() / 735.0 * 365, view()->height() / 505.0 * 331);
-    picture->setPos(home - picture->boundingRect().center());
     return clickRun(feed);
 }
 
@@ -625,6 +627,98 @@ void TestDrawingEndToEnd::slowDeviceHoldsEachPointUntilItsOk()
     }
     QVERIFY2(waitedOnPace > 3, "no segment was long enough to show the pacing");
     QVERIFY2(m_answerer->seen().isEmpty(), qPrintable(m_answerer->last().text));
+}
+
+void TestDrawingEndToEnd::everyShippedSampleDrawsToItsEnd_data()
+{
+    QTest::addColumn<QString>("sample");
+    const QDir samples(QStringLiteral(ROVANA_SOURCE_DIR "/res/app/samples/svg"));
+    for (const QString& name : samples.entryList(
+             { "*.svg", "*.png", "*.jpg" }, QDir::Files, QDir::Name | QDir::IgnoreCase))
+        QTest::newRow(qPrintable(name)) << name;
+}
+
+// Inserted as a user inserts it, in the window at its first size, each shipped sample lies
+// where the six-axis arm reaches: the simulated arm takes every point (it answers a pose out
+// of its reach with E118).
+void TestDrawingEndToEnd::everyShippedSampleDrawsToItsEnd()
+{
+    QFETCH(QString, sample);
+    QVERIFY(openDrawingTab(true));
+    QVERIFY(runSample(sample, 1000));
+    QTRY_VERIFY_WITH_TIMEOUT(!view()->isRunning(), 120000);
+    QVERIFY(allSentLinesArrived());
+    for (const LinkEvent& e : qAsConst(m_events))
+        QVERIFY2(e.sent || e.text == QLatin1String("ok"), qPrintable(e.text));
+    QVERIFY(view()->points().size() > 20);
+    // Every point, then the lift.
+    QCOMPARE(sentCount(), view()->points().size() + 1);
+    QVERIFY2(m_answerer->seen().isEmpty(), qPrintable(m_answerer->last().text));
+}
+
+// An error word in answer to a move ends the run as Stop does, the pen lifted where it stands,
+// and the page says at which point and what the device answered.
+void TestDrawingEndToEnd::errorAnswerEndsTheRunWithALiftAndSaysWhere()
+{
+    QVERIFY(openDrawingTab(false));
+    m_device->setReplyToLine(5, SimReply::lines({ "Error:E118 OUT OF WORKSPACE" }));
+    m_answerer->clickButton(QStringLiteral("btnClose"));
+    QVERIFY(runSample(QStringLiteral("star.svg"), 400));
+    QTRY_VERIFY_WITH_TIMEOUT(!view()->isRunning(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_answerer->allAnswered(), 10000);
+    QVERIFY(m_answerer->errors().isEmpty());
+    const QList<DrawPoint> points = view()->points();
+    QCOMPARE(m_answerer->last().text,
+        QStringLiteral("The drawing stopped at point 5 of %1: the device answered "
+                       "\"Error:E118 OUT OF WORKSPACE\".")
+            .arg(points.size()));
+    QVERIFY(allSentLinesArrived());
+    // Five points, then the lift above the fourth, where the pen stands.
+    const QStringList lines = deviceLines();
+    QCOMPARE(lines.size(), 6);
+    const std::optional<Move> lift = readMove(lines.last(), m_templates, 400);
+    QVERIFY2(lift && !lift->down, qPrintable(lines.last()));
+    QVERIFY(std::abs(lift->source.x() - points.at(3).targetX) < 0.01f);
+    QVERIFY(std::abs(lift->source.y() - points.at(3).targetY) < 0.01f);
+    QVERIFY(std::abs(lift->source.z() - m_templates.penUp) < 0.01f);
+    QVERIFY(!page()->form()->BtnRun->isHidden());
+    QVERIFY(page()->form()->BtnStop->isHidden());
+}
+
+// Stop while the device still owes an answer, Run again at once: the new run waits for the
+// answers owed to the stopped run's lines, so that each of its lines waits for its own "ok".
+void TestDrawingEndToEnd::stopThenRunAtOnceWaitsForTheOwedAnswers()
+{
+    QVERIFY(openDrawingTab(false));
+    m_device->setDefaultReply(SimReply::lines({ "ok" }, 400)); // every answer 400 ms late
+    QVERIFY(runSample(QStringLiteral("star.svg"), 400));
+    QVERIFY(m_device->waitForLines(2, 10000)); // the second point is out, its answer owed
+    page()->form()->BtnStop->click();
+    QTest::qWait(50);
+    QVERIFY(clickRun(400));
+    const int stoppedLines = sentCount();
+    QTRY_VERIFY_WITH_TIMEOUT(sentCount() >= stoppedLines + 4, 20000);
+    const int runLines = sentCount();
+    page()->form()->BtnStop->click(); // its lift goes at once, as Stop's lift always does
+
+    // The device answers in order: the n-th "ok" answers the n-th line. Each line of the new
+    // run goes out only after the answer to the line before it.
+    int sent = 0;
+    int answered = 0;
+    for (const LinkEvent& e : qAsConst(m_events)) {
+        if (!e.sent) {
+            answered += e.text == QLatin1String("ok");
+            continue;
+        }
+        if (sent >= stoppedLines && sent < runLines)
+            QVERIFY2(answered >= sent,
+                qPrintable(QStringLiteral("line %1 (%2) went with %3 answers in")
+                               .arg(sent + 1)
+                               .arg(e.text)
+                               .arg(answered)));
+        ++sent;
+    }
+    QVERIFY(runLines >= stoppedLines + 4);
 }
 
 QTEST_MAIN(TestDrawingEndToEnd)

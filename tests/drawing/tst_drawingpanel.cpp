@@ -208,6 +208,9 @@ private slots:
         const QDir shipped(QStringLiteral(ROVANA_SOURCE_DIR "/res/app/samples/svg"));
         const QStringList names = shipped.entryList({ "*.png", "*.jpg", "*.svg" }, QDir::Files);
         QVERIFY(names.size() >= 4);
+        // Shown, as the user sees it: the canvas takes its size and its scene that rectangle.
+        m_page->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_page.get()));
         for (const QString& name : names) {
             GraphicsView* view = m_page->graphicsView();
             view->clearScene();
@@ -217,7 +220,7 @@ private slots:
             int down = 0;
             for (const DrawPoint& p : view->points())
                 down += p.kind == PenDownDraw;
-            QVERIFY2(down > 20, qPrintable(name));
+            QVERIFY2(down > 20, qPrintable(name + QString(" %1 of %2").arg(down).arg(view->points().size())));
         }
     }
 
@@ -324,6 +327,11 @@ private slots:
         QTest::newRow("Z+ on garbage") << "up"
                                        << "abc"
                                        << "5" << form.arg("5");
+        // A line break would start a second device line: nothing goes out, a warning says why.
+        QTest::newRow("Return, line break") << "return"
+                                            << "5\n$N0=G28 X0"
+                                            << "5\n$N0=G28 X0"
+                                            << "";
         QTest::newRow("no port") << "upClosed"
                                  << "1"
                                  << "6"
@@ -337,6 +345,10 @@ private slots:
         QFETCH(QString, line);
         QLineEdit* edit = ui()->lineEditZnumber;
         edit->setText(z); // as the jog panel or a paste would, past the validator
+        ModalAnswerer answerer;
+        const bool refused = z.contains(QLatin1Char('\n'));
+        if (refused)
+            answerer.clickButton("btnClose");
         if (action == "upClosed")
             g_QSerial.close();
         if (action.startsWith("up"))
@@ -359,6 +371,11 @@ private slots:
         } else {
             QCOMPARE(received(1), QStringList({ line }));
         }
+        QVERIFY(answerer.allAnswered());
+        QCOMPARE(answerer.unexpected().size(), 0);
+        QVERIFY(answerer.errors().isEmpty());
+        if (refused)
+            QVERIFY(answerer.last().text.contains("control character"));
     }
 
     void jogPanelWritesTheZEditWithoutAMove()

@@ -257,6 +257,45 @@ private slots:
         QVERIFY2(std::abs(r.height() - 300) < 1 && std::abs(r.width() - 100) < 1, qPrintable(text(r)));
     }
 
+    void groupTurnsScalesFromItsCornerAndGivesItemsBack()
+    {
+        auto* a = addBox(QRectF(100, 100, 100, 50));
+        auto* b = addBox(QRectF(300, 100, 100, 50));
+        SelectionRectItem selection;
+        m_scene->addItem(&selection);
+        selection.setItems({ a, b });
+        QCOMPARE(selection.rect(), QRectF(100, 100, 300, 50));
+
+        // A quarter turn about the group's centre (250, 125) puts a above it, b below.
+        selection.rotateGroup(90);
+        QVERIFY2(near(a->sceneBoundingRect(), QRectF(225, -25, 50, 100)),
+            qPrintable(text(a->sceneBoundingRect())));
+        QVERIFY2(near(b->sceneBoundingRect(), QRectF(225, 175, 50, 100)),
+            qPrintable(text(b->sceneBoundingRect())));
+
+        // The scale replaces the turn and keeps the top-left corner where it is.
+        selection.scaleGroupFromTopLeft(2, 1);
+        QVERIFY2(near(a->sceneBoundingRect(), QRectF(100, 100, 200, 50)),
+            qPrintable(text(a->sceneBoundingRect())));
+        QVERIFY2(near(b->sceneBoundingRect(), QRectF(500, 100, 200, 50)),
+            qPrintable(text(b->sceneBoundingRect())));
+
+        // Taken out, an item stands where the group put it; others and strangers are refused.
+        auto* stranger = addBox(QRectF(0, 0, 10, 10));
+        selection.removeItem(stranger);
+        selection.removeItem(nullptr);
+        QCOMPARE(selection.groupItems().size(), 2);
+        selection.removeItem(a);
+        QCOMPARE(selection.groupItems(), QList<QGraphicsItem*> { b });
+        QVERIFY(a->parentItem() == nullptr);
+        QVERIFY2(near(a->sceneBoundingRect(), QRectF(100, 100, 200, 50)),
+            qPrintable(text(a->sceneBoundingRect())));
+        QVERIFY(stranger->parentItem() == nullptr);
+
+        selection.clear(m_scene);
+        m_scene->removeItem(&selection);
+    }
+
     void zeroHeightGroupKeepsItsHeight()
     {
         auto* line = new QGraphicsLineItem(100, 100, 300, 100);

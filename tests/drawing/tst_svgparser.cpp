@@ -176,11 +176,14 @@ void TestSvgParser::convertsToAbsolute()
 {
     QFETCH(QByteArray, data);
     QFETCH(QByteArray, commands);
-    const CommandList absolute = toAbsolute(parseText(data));
-    QCOMPARE(joined(absolute), commands);
-    for (const CommandPtr& c : absolute) {
-        QVERIFY2(c->type() == 18 || c->type() % 2 == 1, c->toString().constData());
-        QVERIFY(c->type() == 18 || c->absolute);
+    // The second conversion keeps the same contract.
+    for (const auto convert : { &toAbsolute, &absolutize }) {
+        const CommandList absolute = convert(parseText(data));
+        QCOMPARE(joined(absolute), commands);
+        for (const CommandPtr& c : absolute) {
+            QVERIFY2(c->type() == 18 || c->type() % 2 == 1, c->toString().constData());
+            QVERIFY(c->type() == 18 || c->absolute);
+        }
     }
 }
 
@@ -188,18 +191,26 @@ void TestSvgParser::absoluteInputsAreSharedNotCopied()
 {
     const CommandList input = parseText("M1 1 L2 2 H3 V4 Q1 1 2 2 S1 1 2 2 T3 3 A1 1 0 0 0 4 4 z "
                                         "C1 1 2 2 3 3 l1 1");
-    const CommandList output = toAbsolute(input);
-    QCOMPARE(output.size(), input.size());
-    const size_t cubic = input.size() - 2;
-    for (size_t i = 0; i < cubic; ++i) {
-        QVERIFY2(output[i].get() == input[i].get(), input[i]->toString().constData());
-        QCOMPARE(output[i].use_count(), 2L);
+    for (const auto convert : { &toAbsolute, &absolutize }) {
+        const CommandList output = convert(input);
+        QCOMPARE(output.size(), input.size());
+        const size_t cubic = input.size() - 2;
+        for (size_t i = 0; i < cubic; ++i) {
+            QVERIFY2(output[i].get() == input[i].get(), input[i]->toString().constData());
+            QCOMPARE(output[i].use_count(), 2L);
+        }
+        // An absolute cubic and every relative command are new objects; the input stays as it
+        // was.
+        QVERIFY(output[cubic].get() != input[cubic].get());
+        QVERIFY(output[cubic + 1].get() != input[cubic + 1].get());
+        QCOMPARE(input[cubic + 1]->toString(), QByteArray("l1,1"));
+        QCOMPARE(output[cubic + 1]->toString(), QByteArray("L4,4"));
     }
-    // An absolute cubic and every relative command are new objects; the input stays as it was.
-    QVERIFY(output[cubic].get() != input[cubic].get());
-    QVERIFY(output[cubic + 1].get() != input[cubic + 1].get());
-    QCOMPARE(input[cubic + 1]->toString(), QByteArray("l1,1"));
-    QCOMPARE(output[cubic + 1]->toString(), QByteArray("L4,4"));
+    // The identity answers the very same objects.
+    const CommandList same = identity(input);
+    QCOMPARE(same.size(), input.size());
+    for (size_t i = 0; i < input.size(); ++i)
+        QVERIFY(same[i].get() == input[i].get());
 }
 
 void TestSvgParser::printedForms_data()

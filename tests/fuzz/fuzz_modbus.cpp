@@ -130,8 +130,20 @@ bool fuzzModbus(const QByteArray& input, QString& failure)
     }
 
     // Whatever the input wrote into the joints (NaN, infinities, huge values), a mirrored
-    // move ends on its target. Two targets in turn, so every input moves.
+    // move ends on its target. The server must answer a valid read after every input; the
+    // move, which waits for the mirror's worker, runs only when the input changed a joint
+    // (most inputs write nothing there, and the long runs need their depth). Two targets in
+    // turn, so every move moves.
     static int turn = 0;
+    static float last[6] = { 0, 0, 0, 0, 0, 0 };
+    static bool moved = false;
+    {
+        float now[6] = {};
+        if (!readJoints(s.port, quint16(turn), now, failure))
+            return false;
+        if (moved && std::memcmp(now, last, sizeof now) == 0)
+            return true;
+    }
     const bool odd = ++turn % 2;
     const float target[6] = { odd ? 10.f : -20.f, odd ? 20.f : 5.f, odd ? 30.f : 0.f, 0, odd ? 0.f : 15.f,
         odd ? -5.f : 5.f };
@@ -164,5 +176,7 @@ bool fuzzModbus(const QByteArray& input, QString& failure)
                       .arg(joints[5]);
         return false;
     }
+    std::memcpy(last, target, sizeof last);
+    moved = true;
     return true;
 }

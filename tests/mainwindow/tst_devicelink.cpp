@@ -15,6 +15,9 @@
 #include "mainwindow/homingwaiting.h"
 #include "panels/engineermode.h"
 #include "panels/xmlpanel.h"
+#include "scripting/codeeditor.h"
+#include "scripting/gcodewidget.h"
+#include "scripting/pythonprogram.h"
 #include "teach/wndteach.h"
 #include "tests/support/modalanswerer.h"
 #include "tests/support/simdevice.h"
@@ -27,6 +30,7 @@
 #include <QTextDocument>
 #include <QLabel>
 #include <QPushButton>
+#include <QToolButton>
 #include <QtTest>
 
 #include <memory>
@@ -78,6 +82,8 @@ private slots:
     void pauseStopContinue();
     void modeButtonsToggleTheRunMode();
     void drawingPageSwitchesAJointArmBackToCartesian();
+    void shownModeFollowsTheDeviceAfterARun_data();
+    void shownModeFollowsTheDeviceAfterARun();
     void deviceVanishingMidRunClosesThePort();
     void secretAnswerReachesNoStatusLineLabelOrLog();
     void taggedRepliesAreShownAsText();
@@ -721,6 +727,56 @@ void TestDeviceLink::drawingPageSwitchesAJointArmBackToCartesian()
     QCOMPARE(w->form()->btn_mode_joint->styleSheet(),
         QStringLiteral("background:rgb(255,255,255);color:rgb(0,0,0);border-left:4px solid "
                        "rgb(240,203,98);"));
+}
+
+void TestDeviceLink::shownModeFollowsTheDeviceAfterARun_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::newRow("G-code file") << "gcode";
+    QTest::newRow("Python script") << "python";
+}
+
+// A run that switches the arm's mode with its own lines (a script's "M21" while the window
+// shows Cartesian mode): once the run is over the window asks the device, and the mode buttons
+// and the arm model show what the device reports.
+void TestDeviceLink::shownModeFollowsTheDeviceAfterARun()
+{
+    QFETCH(QString, page);
+    SimDevice* device = addDevice(SimDevice::Kelvary);
+    QVERIFY(device);
+    QVERIFY(device->setMotion(true)); // the device's mode follows its M20 and M21 lines
+    MainWindow* w = makeWindow();
+    QVERIFY(w);
+    QVERIFY(connectFirstDevice(w));
+    const QString active = QStringLiteral(
+        "background:rgb(255,255,255);color:rgb(0,0,0);border-left:4px solid rgb(240,203,98);");
+    // Cartesian mode, asked for and reported.
+    w->form()->btn_mode_joint->click();
+    QTRY_COMPARE_WITH_TIMEOUT(currentArm()->getRunMode(), int(ArmCartesianMode), WaitBoundMs);
+    QCOMPARE(w->form()->btn_mode_coord->styleSheet(), active);
+    QTest::qWait(600); // the mode toggle's own query is answered and nothing more is due
+    device->clearReceived();
+
+    const QByteArray jointLine = "M21 G90 G00 X0.00 Y0.00 Z0.00 A0.00 B0.00 C0.00 F2000.00";
+    if (page == QLatin1String("gcode")) {
+        w->onBtnGcodeClicked();
+        w->gcodePage()->addLine(jointLine);
+        w->gcodePage()->findChild<QToolButton*>(QStringLiteral("btnStart"))->click();
+    } else {
+        w->OnShowPython();
+        Pythonprogram* python = w->pythonPage();
+        python->editor()->setPlainText(
+            "from PythonCallBack import *\nsendMessage('" + QString::fromLatin1(jointLine) + "')\n");
+        python->findChild<QToolButton*>(QStringLiteral("BtnRun"))->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!python->isRunning(), WaitBoundMs);
+    }
+    QVERIFY(received(*device, jointLine));
+    QVERIFY(received(*device, "?"));
+    QTRY_COMPARE_WITH_TIMEOUT(currentArm()->getRunMode(), int(ArmJointMode), WaitBoundMs);
+    QCOMPARE(w->form()->btn_mode_joint->styleSheet(), active);
+    // The run's line, then the one query.
+    const QList<QByteArray> lines = device->receivedLines();
+    QCOMPARE(lines.mid(lines.indexOf(jointLine)).count("?"), 1);
 }
 
 void TestDeviceLink::deviceVanishingMidRunClosesThePort()

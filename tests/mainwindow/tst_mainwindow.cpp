@@ -212,8 +212,10 @@ void TestMainWindow::lineReceiversFollowConstructionOrder()
             QVERIFY2(i > window, "the tool panel hears device lines before the window");
     }
     receivers.removeAll(QStringLiteral("ToolContorl"));
-    const QStringList expected = { "XmlPanel", "engineermode", "WndTeach", "C2PythonInterface",
-        "Pythonprogram", "ScratchWidget", "MainWindow", "ParamDialog" };
+    // The drawing canvas counts the answers it is owed, after the command page has handed the
+    // line to the arm.
+    const QStringList expected = { "XmlPanel", "engineermode", "GraphicsView", "WndTeach",
+        "C2PythonInterface", "Pythonprogram", "ScratchWidget", "MainWindow", "ParamDialog" };
     QCOMPARE(receivers.size(), expected.size());
     // A receiver connected through a member-function pointer is listed without its class; it
     // still holds its place in the order.

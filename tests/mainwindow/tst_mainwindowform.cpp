@@ -654,9 +654,13 @@ void TestMainWindowForm::cataloguesTranslateTheForm()
     // Names and symbols read the same in every language.
     QCOMPARE(window.windowTitle(), QStringLiteral("Rovana Studio"));
     QCOMPARE(ui.buttonBlockly->text(), QStringLiteral("BLOCKLY"));
-    QCOMPARE(ui.comboBoxResetArc->itemText(0), QStringLiteral("Robot"));
     QCOMPARE(ui.btnHelpUp->text(), QStringLiteral("<"));
-    QCOMPARE(ui.settings->text(), QString::fromUtf8("设置"));
+    // The homing target is a word; the Chinese source texts of the actions stay in Chinese.
+    QVERIFY(ui.comboBoxResetArc->itemText(0) != QLatin1String("Robot"));
+    if (catalogue == QLatin1String("tool_zh_cn"))
+        QCOMPARE(ui.settings->text(), QString::fromUtf8("设置"));
+    else
+        QVERIFY(ui.settings->text() != QString::fromUtf8("设置"));
 }
 
 QTEST_MAIN(TestMainWindowForm)

@@ -1,6 +1,7 @@
 // What the row controls of the jog panel send: command lists, templates, item buttons, the
 // special buttons, check boxes, combo boxes, the slider, limited edits and edit events.
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -369,6 +370,38 @@ private slots:
         QTest::keyClick(control<QLineEdit>(panel, "pz"), Qt::Key_Return);
         QCOMPARE(m_bench.sent,
             (QStringList { "M21 G90 G00 X10.50 Y7.00 Z3.00 A0.00 B0.00 C0.00 F2000.00", "G90 G00 D7 F2000" }));
+    }
+
+    // A line break in a field would start a second device line. A paste does not get past the
+    // fields' number validator; a text set past it sends nothing, with a warning.
+    void lineBreakInAFieldNeverReachesTheWire()
+    {
+        loadDefaultSettings();
+        XmlPanel panel;
+        panel.loadPanelFile(m_bench.writeGroups("breaks.xml",
+            poseGroup()
+                + "<group><edit pname=\"e\" event=\"enter\" gcode=\"G90 G00 D%1 F2000\">7</edit>"
+                  "<button pname=\"btn\" gcode=\"#pos '{G90 G00 X%1 Y%2}' '($px,$py)'\">b</button>"
+                  "</group>"));
+        auto* e = control<QLineEdit>(panel, "e");
+        const QString injection = "5\n$N0=G28 X0";
+        QApplication::clipboard()->setText(injection);
+        e->selectAll();
+        e->paste();
+        QTest::keyClick(e, Qt::Key_Return);
+        QCOMPARE(m_bench.sent, QStringList { "G90 G00 D7 F2000" });
+
+        m_bench.clear();
+        ModalAnswerer answerer;
+        answerer.accept().accept();
+        e->setText(injection);
+        QTest::keyClick(e, Qt::Key_Return);
+        control<QLineEdit>(panel, "py")->setText(injection);
+        control<QToolButton>(panel, "btn")->click();
+        QCOMPARE(m_bench.sent, QStringList {});
+        QCOMPARE(answerer.seen().size(), 2);
+        QVERIFY(answerer.unexpected().isEmpty());
+        QVERIFY(answerer.last().text.contains("control character"));
     }
 
     void jogButtonRunsItsOwnCommandThenJogs()

@@ -1,6 +1,7 @@
 // The controller-box page against the simulated box: the refresh, write and mode sequences
 // as exact line lists, the stored-program actions, the download bracket, reading a program
 // back, and a box that answers an error, nothing, or is not connected at all.
+#include <QClipboard>
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
@@ -227,6 +228,29 @@ private slots:
         QVERIFY2(!log()->toPlainText().contains("Sesame"), qPrintable(logTexts().join(" | ")));
         if (mode == 3)
             QVERIFY(logTexts().contains(QString("o162") + ControlBoxWidget::PasswordMask));
+    }
+
+    // A line break pasted into a field would start a second box line: the write sends nothing
+    // and says why.
+    void lineBreakInAFieldSendsNothing()
+    {
+        m_box.setSetting("o180", "3");
+        showFresh();
+        QApplication::clipboard()->setText("Sesame\no1800");
+        edit("lineEditWifiPass")->selectAll();
+        edit("lineEditWifiPass")->paste();
+        QCOMPARE(edit("lineEditWifiPass")->text(), QString("Sesame\no1800"));
+        ModalAnswerer answerer;
+        answerer.accept();
+        click("btnSystemSet");
+        QVERIFY(answerer.allAnswered());
+        QVERIFY(answerer.last().text.contains("control character"));
+        // A line of the test's own marks the end of what the write sent; its answer is taken
+        // here, so that it cannot reach the next case's reads.
+        QByteArray reply;
+        QVERIFY(g_QSerial.sendAndWait("o101", reply, 5000, "NV-BOX"));
+        QCOMPARE(m_box.lines(), Lines { "o101" });
+        QCOMPARE(m_box.setting("o180"), QByteArray("3"));
     }
 
     void restartAndDefaults()

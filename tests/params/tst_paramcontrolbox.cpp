@@ -9,6 +9,7 @@
 #include "tests/support/tempappdir.h"
 #include "tests/support/testwaits.h"
 
+#include <QClipboard>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
@@ -61,6 +62,7 @@ private slots:
     void enteringThePageAsksForEveryValueAndFillsIt();
     void saveSendsTheLinesOfTheMode_data();
     void saveSendsTheLinesOfTheMode();
+    void pastedLineBreakSendsNothing();
     void restoreDefaultsAndRowSwitches();
     void boxNotDetectedSendsNothing();
     void badAnswersAreIgnoredOrReadAsZero_data();
@@ -316,6 +318,30 @@ void TestParamControlBox::saveSendsTheLinesOfTheMode()
         for (const QString& m : messages)
             QVERIFY2(!m.contains(QLatin1String(secret)), qPrintable(m));
     }
+}
+
+// A line break pasted into a field would start a second box line: the save sends nothing and
+// says why.
+void TestParamControlBox::pastedLineBreakSendsNothing()
+{
+    ParamDialog* d = makeDialog(false);
+    QVERIFY(d);
+    find<QComboBox>("comboxBoxMode")->setCurrentIndex(3);
+    QLineEdit* password = find<QLineEdit>("lineEditWifiPassword");
+    QApplication::clipboard()->setText(QStringLiteral("pass\nO180=0"));
+    password->selectAll();
+    password->paste();
+    QCOMPARE(password->text(), QStringLiteral("pass\nO180=0"));
+    ModalAnswerer answerer;
+    answerer.clickButton(QStringLiteral("btnClose"));
+    find<QPushButton>("btnBoxSave")->click();
+    QVERIFY(answerer.allAnswered());
+    QVERIFY(answerer.errors().isEmpty());
+    QVERIFY(answerer.last().text.contains(QLatin1String("control character")));
+    // A line of the test's own marks the end of what the save sent.
+    g_QSerial.send(QStringLiteral("o110=?"));
+    QVERIFY(m_box->waitForLines(1, WaitBoundMs));
+    QCOMPARE(strings(m_box->lines()), QStringList { "o110=?" });
 }
 
 void TestParamControlBox::restoreDefaultsAndRowSwitches()

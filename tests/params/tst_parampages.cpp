@@ -14,6 +14,7 @@
 #include "tests/support/simdevice.h"
 #include "tests/support/tempappdir.h"
 
+#include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -54,6 +55,8 @@ private slots:
     void motorAndMotionSavesPerFamily_data();
     void motorAndMotionSavesPerFamily();
     void fieldTextsGoOutAsTyped();
+    void pastedLineBreakSendsNothing_data();
+    void pastedLineBreakSendsNothing();
     void calibrationStartAndSave_data();
     void calibrationStartAndSave();
     void calibrationHelpLinkOnlyInChinese_data();
@@ -191,7 +194,7 @@ void TestParamPages::fieldTextsGoOutAsTyped()
         huge->setText(QString(4 * 1024 * 1024, QLatin1Char('9')));
         longest = huge->text().size(); // a line edit keeps at most its maximum length
         field<QLineEdit>("lineEdit_pulse_2")->setText(QString());
-        field<QLineEdit>("lineEdit_pulse_3")->setText(QStringLiteral(" 4 0\t\x07x"));
+        field<QLineEdit>("lineEdit_pulse_3")->setText(QStringLiteral(" 4 0 x"));
         lines = sentBy([&] { field<QPushButton>("btnSaveMotorPulse")->click(); }, "$103=211.111");
     });
     QVERIFY(answerer.allAnswered());
@@ -199,7 +202,76 @@ void TestParamPages::fieldTextsGoOutAsTyped()
     QCOMPARE(lines.size(), 7);
     QCOMPARE(lines.at(0), "$104=" + QByteArray(longest, '9'));
     QCOMPARE(lines.at(1), QByteArray("$105="));
-    QCOMPARE(lines.at(2), QByteArray("$106= 4 0\t\x07x"));
+    QCOMPARE(lines.at(2), QByteArray("$106= 4 0 x"));
+}
+
+void TestParamPages::pastedLineBreakSendsNothing_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("fieldName");
+    QTest::addColumn<QString>("trigger"); // a button, or "Return" in the field
+    QTest::addColumn<QString>("pasted");
+    const QString injection = QStringLiteral("5\n$N0=G28 X0");
+    QTest::newRow("Manipulator save")
+        << "btnLeftRovana" << "lineEditRovanaX" << "btnRovanaSave" << injection;
+    QTest::newRow("motion space save")
+        << "btnLeftMotion" << "lineeditLimit3_2" << "btnLimitSave" << injection;
+    QTest::newRow("motor group save")
+        << "btnLeftMachinery" << "lineEdit_pulse_3" << "btnSaveMotorPulse" << injection;
+    QTest::newRow("calibration angle")
+        << "btnLeftCalibration" << "lineeditMoveNumber_2" << "Return" << injection;
+    QTest::newRow("carriage return, tab, separator")
+        << "btnLeftRovana" << "lineEditRovanaX" << "btnRovanaSave" << QStringLiteral("5\r\t\u2028");
+}
+
+// A line break pasted into a field would start a second device line: the save or move sends
+// none of its lines and says why.
+void TestParamPages::pastedLineBreakSendsNothing()
+{
+    QFETCH(QString, page);
+    QFETCH(QString, fieldName);
+    QFETCH(QString, trigger);
+    QFETCH(QString, pasted);
+    QVERIFY(connect(6));
+    ModalAnswerer answerer;
+    Lines lines;
+    QString shown;
+    runSettings(answerer, [&](ParamDialog* dialog) {
+        waitForDump();
+        field<QToolButton>(page)->click();
+        if (page == QLatin1String("btnLeftCalibration")) {
+            answerer.clickButton(QStringLiteral("btnYes"));
+            field<QPushButton>("btnCalibrationStart")->click();
+            QVERIFY(received(*m_device, "M40"));
+        }
+        auto* edit = field<QLineEdit>(fieldName);
+        QVERIFY(edit && edit->isVisible());
+        QApplication::clipboard()->setText(pasted);
+        edit->selectAll();
+        edit->paste();
+        QCOMPARE(edit->text(), pasted);
+        answerer.clickButton(QStringLiteral("btnClose"));
+        lines = sentBy(
+            [&] {
+                if (trigger == QLatin1String("Return")) {
+                    QApplication::setActiveWindow(dialog);
+                    QVERIFY(QTest::qWaitForWindowActive(dialog));
+                    edit->setFocus();
+                    QTest::keyClick(edit, Qt::Key_Return);
+                } else {
+                    field<QPushButton>(trigger)->click();
+                }
+                shown = answerer.last().text;
+                // A line of the test's own marks the end of what the action sent.
+                g_QSerial.send(QStringLiteral("?"));
+            },
+            "?");
+        edit->setText(QStringLiteral("0"));
+    });
+    QVERIFY(answerer.allAnswered());
+    QVERIFY2(answerer.errors().isEmpty(), qPrintable(answerer.errors().join('\n')));
+    QVERIFY2(shown.contains(QLatin1String("control character")), qPrintable(shown));
+    QCOMPARE(describe(lines), describe({ "?" }));
 }
 
 void TestParamPages::calibrationStartAndSave_data()

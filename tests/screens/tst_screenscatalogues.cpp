@@ -87,11 +87,15 @@ void TestScreensCatalogues::entriesAreFoundByContext_data()
         << "zh_cn" << version << "Version check failed!" << QString::fromUtf8("版本检查失败！");
     QTest::newRow("ko updater failed") << "ko" << version << "The upgrade program failed to start!"
                                        << QString::fromUtf8("업그레이드 프로그램 시작 실패!");
-    QTest::newRow("Dialog has no entry") << "ja" << version << "Dialog" << QString();
+    QTest::newRow("ja dialog title")
+        << "ja" << version << "Dialog" << QString::fromUtf8("ダイアログ");
 
-    QTest::newRow("guide keeps English") << "ko"
-                                         << "XTopMainWidget"
-                                         << "Skip all guide" << QString();
+    QTest::newRow("ko guide") << "ko"
+                              << "XTopMainWidget"
+                              << "Skip all guide" << QString::fromUtf8("가이드 모두 건너뛰기");
+    QTest::newRow("ja guide's page list") << "ja"
+                                          << "XTopMainWidget"
+                                          << "Settings page" << QString::fromUtf8("設定ページ");
 }
 
 void TestScreensCatalogues::entriesAreFoundByContext()
@@ -219,7 +223,8 @@ void TestScreensCatalogues::dialogsShowTheirTranslatedTexts()
     QCOMPARE(version.form()->btnClose->text(), QString::fromUtf8("닫다"));
 
     XTopWidget overlay;
-    QCOMPARE(overlay.findChild<QAbstractButton*>("btnSkip1")->text(), QString("Skip all guide"));
+    QCOMPARE(overlay.findChild<QAbstractButton*>("btnSkip1")->text(),
+        QString::fromUtf8("가이드 모두 건너뛰기"));
 
     QCoreApplication::removeTranslator(&translator);
 }

@@ -785,9 +785,12 @@ void TestGcodePage::catalogueEntriesByContext()
     QVERIFY(translator.load(QStringLiteral(":/res/translator/%1.qm").arg(catalogue)));
     for (int i = 0; i < 8; ++i)
         QCOMPARE(translator.translate("GcodeWidget", sources[i]), texts.at(i));
+    // The page's file dialog filter and messages have entries of their own too.
     for (const char* english : { "GCode Files(*.gcode)", "Ready to read file",
-             "File does not exist", "File open failed", "File read finish" })
-        QVERIFY2(translator.translate("GcodeWidget", english).isEmpty(), english);
+             "File does not exist", "File open failed", "File read finish" }) {
+        const QString shown = translator.translate("GcodeWidget", english);
+        QVERIFY2(!shown.isEmpty() && shown != QLatin1String(english), english);
+    }
 
     QCoreApplication::installTranslator(&translator);
     GcodeWidget page;

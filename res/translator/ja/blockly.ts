@@ -21,19 +21,19 @@
     </message>
     <message>
         <source>SaveAs</source>
-        <translation>名前を付けて保存</translation>
+        <translation>別名保存</translation>
     </message>
     <message>
         <source>Export</source>
-        <translation>エクスポート</translation>
+        <translation>書き出し</translation>
     </message>
     <message>
         <source>Download</source>
-        <translation>ダウンロード</translation>
+        <translation>転送</translation>
     </message>
     <message>
         <source>Reload</source>
-        <translation>再読み込み</translation>
+        <translation>再読込</translation>
     </message>
     <message>
         <source>Run</source>
@@ -121,6 +121,30 @@
     <message>
         <source>Unable to copy the example %1</source>
         <translation>サンプル %1 をコピーできません</translation>
+    </message>
+    <message>
+        <source>File version mismatch</source>
+        <translation>ファイルのバージョンが一致しません</translation>
+    </message>
+    <message>
+        <source>グリッパー</source>
+        <translation>Gripper</translation>
+    </message>
+    <message>
+        <source>吸盤</source>
+        <translation>SuctionCup</translation>
+    </message>
+    <message>
+        <source>オン</source>
+        <translation>On</translation>
+    </message>
+    <message>
+        <source>スライダー</source>
+        <translation>Slider</translation>
+    </message>
+    <message>
+        <source>コンベア</source>
+        <translation>Conveyor</translation>
     </message>
 </context>
 </TS>

@@ -28,11 +28,11 @@
     </message>
     <message>
         <source>Software version</source>
-        <translation>ソフトウェアバージョン</translation>
+        <translation>ソフトバージョン</translation>
     </message>
     <message>
         <source>Hardware version</source>
-        <translation>ハードウェアバージョン</translation>
+        <translation>ハードバージョン</translation>
     </message>
     <message>
         <source>Restart</source>
@@ -52,11 +52,11 @@
     </message>
     <message>
         <source>Close</source>
-        <translation>閉</translation>
+        <translation>オフ</translation>
     </message>
     <message>
         <source>Open</source>
-        <translation>開</translation>
+        <translation>オン</translation>
     </message>
     <message>
         <source>File list</source>
@@ -112,7 +112,7 @@
     </message>
     <message>
         <source>Network protocol</source>
-        <translation>ネットワークプロトコル</translation>
+        <translation>通信プロトコル</translation>
     </message>
     <message>
         <source>Password</source>

@@ -11,6 +11,14 @@
         <source>Yes</source>
         <translation>はい</translation>
     </message>
+    <message>
+        <source>Dialog</source>
+        <translation>ダイアログ</translation>
+    </message>
+    <message>
+        <source>help</source>
+        <translation>ヘルプ</translation>
+    </message>
 </context>
 <context>
     <name>WaitDownloadDialog</name>
@@ -21,6 +29,14 @@
     <message>
         <source>Finished</source>
         <translation>仕上げ</translation>
+    </message>
+    <message>
+        <source>Dialog</source>
+        <translation>ダイアログ</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>閉じる</translation>
     </message>
 </context>
 </TS>

@@ -277,4 +277,27 @@ A protection mechanism for the mechanical arm when locked.</source>
         <translation>原点復帰とは</translation>
     </message>
 </context>
+<context>
+    <name>QArm</name>
+    <message>
+        <source>SuctionCup</source>
+        <translation>吸盤</translation>
+    </message>
+    <message>
+        <source>Gripper</source>
+        <translation>グリッパー</translation>
+    </message>
+    <message>
+        <source>On</source>
+        <translation>オン</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>オフ</translation>
+    </message>
+    <message>
+        <source>Blow</source>
+        <translation>ブロー</translation>
+    </message>
+</context>
 </TS>

@@ -111,5 +111,9 @@
         <source>Image Files(*.jpg *.png *.bmp *.svg);; JPEG Files(*.jpg);; PNG Files(*.png);; BMP Files(*.bmp);; SVG Files(*.svg)</source>
         <translation>画像ファイル(*.jpg *.png *.bmp *.svg);; JPEG ファイル(*.jpg);; PNG ファイル(*.png);; BMP ファイル(*.bmp);; SVG ファイル(*.svg)</translation>
     </message>
+    <message>
+        <source>The drawing stopped at point %1 of %2: the device answered &quot;%3&quot;.</source>
+        <translation>描画は %2 点中 %1 点目で停止しました。デバイスの応答:「%3」。</translation>
+    </message>
 </context>
 </TS>

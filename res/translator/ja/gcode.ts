@@ -35,5 +35,25 @@
         <source>Warring</source>
         <translation>反り</translation>
     </message>
+    <message>
+        <source>Ready to read file</source>
+        <translation>ファイルの読み込みを準備しています</translation>
+    </message>
+    <message>
+        <source>File does not exist</source>
+        <translation>ファイルが存在しません</translation>
+    </message>
+    <message>
+        <source>File open failed</source>
+        <translation>ファイルを開けませんでした</translation>
+    </message>
+    <message>
+        <source>File read finish</source>
+        <translation>ファイルの読み込みが完了しました</translation>
+    </message>
+    <message>
+        <source>GCode Files(*.gcode)</source>
+        <translation>Gコードファイル(*.gcode)</translation>
+    </message>
 </context>
 </TS>

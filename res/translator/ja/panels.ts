@@ -63,6 +63,10 @@
         <source>Three-finger soft gripper</source>
         <translation>3本指ソフトグリッパー</translation>
     </message>
+    <message>
+        <source>HOME</source>
+        <translation>ホーム位置</translation>
+    </message>
 </context>
 <context>
     <name>XmlControler</name>
@@ -171,6 +175,17 @@
     <message>
         <source>Blow</source>
         <translation>ブロー</translation>
+    </message>
+</context>
+<context>
+    <name>FieldText</name>
+    <message>
+        <source>Warning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>A field holds a line break or another control character, which the device would read as a further command. Nothing was sent; please correct the selected field.</source>
+        <translation>フィールドに改行またはその他の制御文字が含まれています。デバイスはこれを別のコマンドとして読み取ります。何も送信していません。選択されたフィールドを修正してください。</translation>
     </message>
 </context>
 </TS>

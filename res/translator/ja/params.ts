@@ -29,7 +29,7 @@
     </message>
     <message>
         <source>Calibration</source>
-        <translation>キャリブレーション</translation>
+        <translation>校正</translation>
     </message>
     <message>
         <source>Virtual</source>
@@ -85,7 +85,7 @@
     </message>
     <message>
         <source>Manipulator firmware:</source>
-        <translation>ロボットアームのファームウェア:</translation>
+        <translation>アームのファームウェア:</translation>
     </message>
     <message>
         <source>Multifunction controller firmware:</source>
@@ -141,7 +141,7 @@
     </message>
     <message>
         <source>Whether to open palindrome:</source>
-        <translation>往復動作を有効にするか:</translation>
+        <translation>位置応答:</translation>
     </message>
     <message>
         <source>Workpiece offset:</source>
@@ -157,11 +157,11 @@
     </message>
     <message>
         <source>6th axis calibration:</source>
-        <translation>第6軸キャリブレーション:</translation>
+        <translation>第6軸の校正:</translation>
     </message>
     <message>
         <source>Calibration mode:</source>
-        <translation>キャリブレーションモード:</translation>
+        <translation>校正モード:</translation>
     </message>
     <message>
         <source>Start</source>
@@ -429,27 +429,39 @@
     </message>
     <message>
         <source>1-axis calibration position:</source>
-        <translation>1軸のキャリブレーション位置:</translation>
+        <translation>1軸の校正位置:</translation>
     </message>
     <message>
         <source>2-axis calibration position:</source>
-        <translation>2軸のキャリブレーション位置:</translation>
+        <translation>2軸の校正位置:</translation>
     </message>
     <message>
         <source>3-axis calibration position:</source>
-        <translation>3軸のキャリブレーション位置:</translation>
+        <translation>3軸の校正位置:</translation>
     </message>
     <message>
         <source>4-axis calibration position:</source>
-        <translation>4軸のキャリブレーション位置:</translation>
+        <translation>4軸の校正位置:</translation>
     </message>
     <message>
         <source>5-axis calibration position:</source>
-        <translation>5軸のキャリブレーション位置:</translation>
+        <translation>5軸の校正位置:</translation>
     </message>
     <message>
         <source>6-axis calibration position:</source>
-        <translation>6軸のキャリブレーション位置:</translation>
+        <translation>6軸の校正位置:</translation>
+    </message>
+    <message>
+        <source>Whether to calibrate the robot?(the posture of the robot will change after reset, so operate with caution)</source>
+        <translation>ロボットを校正しますか？（リセット後にロボットの姿勢が変わるため、慎重に操作してください）</translation>
+    </message>
+    <message>
+        <source>How to calibrate?</source>
+        <translation>校正の方法</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>なし</translation>
     </message>
 </context>
 </TS>

@@ -21,15 +21,15 @@
     </message>
     <message>
         <source>SaveAs</source>
-        <translation>名前を付けて保存</translation>
+        <translation>別名保存</translation>
     </message>
     <message>
         <source>Export</source>
-        <translation>エクスポート</translation>
+        <translation>書き出し</translation>
     </message>
     <message>
         <source>Download</source>
-        <translation>ダウンロード</translation>
+        <translation>転送</translation>
     </message>
     <message>
         <source>Run</source>

@@ -106,6 +106,14 @@
         <source>Website</source>
         <translation>ウェブサイト</translation>
     </message>
+    <message>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>Copyright (C) ROVANA. All rights reserved.</source>
+        <translation>Copyright (C) ROVANA. 無断転載を禁じます。</translation>
+    </message>
 </context>
 <context>
     <name>AppVersionDialog</name>
@@ -132,6 +140,173 @@
     <message>
         <source>The upgrade program failed to start!</source>
         <translation>アップグレードプログラムが起動できませんでした！</translation>
+    </message>
+    <message>
+        <source>Dialog</source>
+        <translation>ダイアログ</translation>
+    </message>
+</context>
+<context>
+    <name>XTopMainWidget</name>
+    <message>
+        <source>Skip all guide</source>
+        <translation>ガイドをスキップ</translation>
+    </message>
+    <message>
+        <source>Onboarding Guide</source>
+        <translation>使用ガイド</translation>
+    </message>
+    <message>
+        <source>Home button</source>
+        <translation>ホームボタン</translation>
+    </message>
+    <message>
+        <source>Click</source>
+        <translation>クリック</translation>
+    </message>
+    <message>
+        <source>Quick return to the home page</source>
+        <translation>ホーム画面にすばやく戻ります</translation>
+    </message>
+    <message>
+        <source>Navigation Bar</source>
+        <translation>ナビゲーションバー</translation>
+    </message>
+    <message>
+        <source>Click the icon to enter the function page</source>
+        <translation>アイコンをクリックして機能ページを開きます</translation>
+    </message>
+    <message>
+        <source>Next step</source>
+        <translation>次へ</translation>
+    </message>
+    <message>
+        <source>&lt; Previous step</source>
+        <translation>&lt; 前へ</translation>
+    </message>
+    <message>
+        <source>Status Bar</source>
+        <translation>ステータスバー</translation>
+    </message>
+    <message>
+        <source>View and change current status</source>
+        <translation>現在の状態を確認・変更します</translation>
+    </message>
+    <message>
+        <source>Motion control</source>
+        <translation>モーション制御</translation>
+    </message>
+    <message>
+        <source>Live Control Bar</source>
+        <translation>リアルタイム操作バー</translation>
+    </message>
+    <message>
+        <source>Control the robot arm by clicking buttons or entering values</source>
+        <translation>ボタンをクリックするか数値を入力して、ロボットアームを操作します</translation>
+    </message>
+    <message>
+        <source>End tool control</source>
+        <translation>エンドツール制御</translation>
+    </message>
+    <message>
+        <source>End tool Bar</source>
+        <translation>エンドツールバー</translation>
+    </message>
+    <message>
+        <source>Switch or customize the end tool and then control</source>
+        <translation>エンドツールを切り替えるかカスタマイズしてから操作します</translation>
+    </message>
+    <message>
+        <source>Do not remind again</source>
+        <translation>今後表示しない</translation>
+    </message>
+    <message>
+        <source>End navigation</source>
+        <translation>ガイドを終了</translation>
+    </message>
+    <message>
+        <source>Information Bar</source>
+        <translation>情報バー</translation>
+    </message>
+    <message>
+        <source>You can send instructions to the device, such as "$$","GCode", so as to complete operations such as movement, parameter setting, etc</source>
+        <translation>デバイスに"$$"や"GCode"などの命令を送信して、移動やパラメータ設定などの操作を行えます</translation>
+    </message>
+    <message>
+        <source>Tooltip Bar</source>
+        <translation>メッセージバー</translation>
+    </message>
+    <message>
+        <source>When there is an error in the equipment, you can know the status information of the robot arm. When there is a problem, you should check this column first.</source>
+        <translation>機器にエラーが起きたとき、ここでロボットアームの状態を確認できます。問題が起きたときは、まずこの欄を確認してください。</translation>
+    </message>
+    <message>
+        <source>Command control</source>
+        <translation>コマンド操作</translation>
+    </message>
+    <message>
+        <source>Teach</source>
+        <translation>ティーチング</translation>
+    </message>
+    <message>
+        <source>Graphical programming</source>
+        <translation>グラフィカルプログラミング</translation>
+    </message>
+    <message>
+        <source>Drawing</source>
+        <translation>描画</translation>
+    </message>
+    <message>
+        <source>Python language control</source>
+        <translation>Python 言語による操作</translation>
+    </message>
+    <message>
+        <source>Gcode control</source>
+        <translation>Gコードによる操作</translation>
+    </message>
+    <message>
+        <source>Settings page</source>
+        <translation>設定ページ</translation>
+    </message>
+    <message>
+        <source>Control mode</source>
+        <translation>操作モード</translation>
+    </message>
+    <message>
+        <source>Homing</source>
+        <translation>原点復帰</translation>
+    </message>
+    <message>
+        <source>Zero position</source>
+        <translation>ゼロ位置</translation>
+    </message>
+    <message>
+        <source>Pause resume</source>
+        <translation>一時停止・再開</translation>
+    </message>
+    <message>
+        <source>Emergency stop</source>
+        <translation>非常停止</translation>
+    </message>
+    <message>
+        <source>Switch between angle control mode and coordinate control mode</source>
+        <translation>関節操作モードと座標操作モードを切り替えます</translation>
+    </message>
+    <message>
+        <source>The first use must be homing</source>
+        <translation>最初に使うときは必ず原点復帰してください</translation>
+    </message>
+    <message>
+        <source>Return to original position</source>
+        <translation>元の位置に戻ります</translation>
+    </message>
+    <message>
+        <source>Continue execution instruction before pause</source>
+        <translation>一時停止する前の命令の実行を続けます</translation>
+    </message>
+    <message>
+        <source>Emergency stop the working manipulator</source>
+        <translation>動作中のロボットアームを非常停止します</translation>
     </message>
 </context>
 </TS>

@@ -5,11 +5,11 @@
     <name>WndTeach</name>
     <message>
         <source>Motion</source>
-        <translation>Motion</translation>
+        <translation>動作</translation>
     </message>
     <message>
         <source>Name</source>
-        <translation>Name</translation>
+        <translation>名前</translation>
     </message>
     <message>
         <source>J1/X</source>
@@ -37,47 +37,48 @@
     </message>
     <message>
         <source>Speed</source>
-        <translation>Speed</translation>
+        <translation>速度</translation>
     </message>
     <message>
         <source>Pause(second)</source>
-        <translation>Pause(second)</translation>
+        <translation>待機
+(秒)</translation>
     </message>
     <message>
         <source>Trigger</source>
-        <translation>Trigger</translation>
+        <translation>トリガー</translation>
     </message>
     <message>
         <source>Value</source>
-        <translation>Value</translation>
+        <translation>値</translation>
     </message>
     <message>
         <source>Accessory</source>
-        <translation>Accessory</translation>
+        <translation>アクセサリ</translation>
     </message>
     <message>
         <source>AccessoryValue</source>
-        <translation>AccessoryValue</translation>
+        <translation>アクセサリ値</translation>
     </message>
     <message>
         <source>None</source>
-        <translation>None</translation>
+        <translation>なし</translation>
     </message>
     <message>
         <source>Slider</source>
-        <translation>Slider</translation>
+        <translation>スライダー</translation>
     </message>
     <message>
         <source>Conveyor</source>
-        <translation>Conveyor</translation>
+        <translation>コンベア</translation>
     </message>
     <message>
         <source>Edit</source>
-        <translation>Edit</translation>
+        <translation>編集</translation>
     </message>
     <message>
         <source>Update</source>
-        <translation>Update</translation>
+        <translation>更新</translation>
     </message>
     <message>
         <source>MOVJ</source>
@@ -93,99 +94,99 @@
     </message>
     <message>
         <source>COORD MODE</source>
-        <translation>COORD MODE</translation>
+        <translation>座標モード</translation>
     </message>
     <message>
         <source>JOINT MODE</source>
-        <translation>JOINT MODE</translation>
+        <translation>関節モード</translation>
     </message>
     <message>
         <source>Relative</source>
-        <translation>Relative</translation>
+        <translation>相対位置</translation>
     </message>
     <message>
         <source>Absolute</source>
-        <translation>Absolute</translation>
+        <translation>絶対位置</translation>
     </message>
     <message>
         <source>move value</source>
-        <translation>move value</translation>
+        <translation>移動量</translation>
     </message>
     <message>
         <source>speed</source>
-        <translation>speed</translation>
+        <translation>速度</translation>
     </message>
     <message>
         <source>running,can not add</source>
-        <translation>running,can not add</translation>
+        <translation>実行中のため追加できません</translation>
     </message>
     <message>
         <source>running,can not del</source>
-        <translation>running,can not del</translation>
+        <translation>実行中のため削除できません</translation>
     </message>
     <message>
         <source>running,can not operate</source>
-        <translation>running,can not operate</translation>
+        <translation>実行中のため操作できません</translation>
     </message>
     <message>
         <source>device is not compatible</source>
-        <translation>device is not compatible</translation>
+        <translation>デバイスに互換性がありません</translation>
     </message>
     <message>
         <source>version is not compatible</source>
-        <translation>version is not compatible</translation>
+        <translation>バージョンに互換性がありません</translation>
     </message>
     <message>
         <source>running,stop first</source>
-        <translation>running,stop first</translation>
+        <translation>実行中です。先に停止してください</translation>
     </message>
     <message>
         <source>Open File</source>
-        <translation>Open File</translation>
+        <translation>ファイルを開く</translation>
     </message>
     <message>
         <source>Data Files(*.pmt)</source>
-        <translation>Data Files(*.pmt)</translation>
+        <translation>データファイル(*.pmt)</translation>
     </message>
     <message>
         <source>The point file could not be written.</source>
-        <translation>The point file could not be written.</translation>
+        <translation>ポイントファイルを書き込めませんでした。</translation>
     </message>
     <message>
         <source>Save File</source>
-        <translation>Save File</translation>
+        <translation>ファイルを保存</translation>
     </message>
     <message>
         <source>The undo history could not be loaded: the data folder is not writable.</source>
-        <translation>The undo history could not be loaded: the data folder is not writable.</translation>
+        <translation>元に戻す履歴を読み込めませんでした: データフォルダーに書き込めません。</translation>
     </message>
     <message>
         <source>Form</source>
-        <translation>Form</translation>
+        <translation>フォーム</translation>
     </message>
     <message>
         <source>New</source>
-        <translation>New</translation>
+        <translation>新規</translation>
     </message>
     <message>
         <source>Open</source>
-        <translation>Open</translation>
+        <translation>開く</translation>
     </message>
     <message>
         <source>Save</source>
-        <translation>Save</translation>
+        <translation>保存</translation>
     </message>
     <message>
         <source>SaveAs</source>
-        <translation>SaveAs</translation>
+        <translation>別名保存</translation>
     </message>
     <message>
         <source>Export</source>
-        <translation>Export</translation>
+        <translation>書き出し</translation>
     </message>
     <message>
         <source>Download</source>
-        <translation>Download</translation>
+        <translation>転送</translation>
     </message>
     <message>
         <source>1-100</source>
@@ -193,55 +194,83 @@
     </message>
     <message>
         <source>Repeat</source>
-        <translation>Repeat</translation>
+        <translation>繰り返し</translation>
     </message>
     <message>
         <source>Run</source>
-        <translation>Run</translation>
+        <translation>実行</translation>
     </message>
     <message>
         <source>Stop</source>
-        <translation>Stop</translation>
+        <translation>停止</translation>
     </message>
     <message>
         <source>Step</source>
-        <translation>Step</translation>
+        <translation>ステップ</translation>
     </message>
     <message>
         <source>Add</source>
-        <translation>Add</translation>
+        <translation>追加</translation>
     </message>
     <message>
         <source>Delete</source>
-        <translation>Delete</translation>
+        <translation>削除</translation>
     </message>
     <message>
         <source>Up</source>
-        <translation>Up</translation>
+        <translation>上へ</translation>
     </message>
     <message>
         <source>Down</source>
-        <translation>Down</translation>
+        <translation>下へ</translation>
     </message>
     <message>
         <source>Undo</source>
-        <translation>Undo</translation>
+        <translation>元に戻す</translation>
     </message>
     <message>
         <source>Redo</source>
-        <translation>Redo</translation>
+        <translation>やり直し</translation>
     </message>
     <message>
         <source>Copy</source>
-        <translation>Copy</translation>
+        <translation>コピー</translation>
     </message>
     <message>
         <source>Paste</source>
-        <translation>Paste</translation>
+        <translation>貼り付け</translation>
     </message>
     <message>
         <source>Pause</source>
-        <translation>Pause</translation>
+        <translation>待機</translation>
+    </message>
+    <message>
+        <source>Select File</source>
+        <translation>ファイルを選択</translation>
+    </message>
+    <message>
+        <source>GCode Files(*.gcode)</source>
+        <translation>Gコードファイル(*.gcode)</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>エラー</translation>
+    </message>
+    <message>
+        <source>No device connected</source>
+        <translation>デバイスが接続されていません</translation>
+    </message>
+    <message>
+        <source>File name</source>
+        <translation>ファイル名</translation>
+    </message>
+    <message>
+        <source>Please enter a file name</source>
+        <translation>ファイル名を入力してください</translation>
+    </message>
+    <message>
+        <source>Invalid program name</source>
+        <translation>無効なプログラム名</translation>
     </message>
 </context>
 </TS>

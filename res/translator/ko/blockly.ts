@@ -9,7 +9,7 @@
     </message>
     <message>
         <source>New</source>
-        <translation>새로 만들기</translation>
+        <translation>새 파일</translation>
     </message>
     <message>
         <source>Open</source>
@@ -21,7 +21,7 @@
     </message>
     <message>
         <source>SaveAs</source>
-        <translation>다른 이름으로 저장</translation>
+        <translation>새로 저장</translation>
     </message>
     <message>
         <source>Export</source>
@@ -33,7 +33,7 @@
     </message>
     <message>
         <source>Reload</source>
-        <translation>다시 불러오기</translation>
+        <translation>새로 고침</translation>
     </message>
     <message>
         <source>Run</source>
@@ -121,6 +121,30 @@
     <message>
         <source>Unable to copy the example %1</source>
         <translation>예제 %1을(를) 복사할 수 없습니다</translation>
+    </message>
+    <message>
+        <source>File version mismatch</source>
+        <translation>파일 버전이 일치하지 않습니다</translation>
+    </message>
+    <message>
+        <source>그리퍼</source>
+        <translation>Gripper</translation>
+    </message>
+    <message>
+        <source>흡착컵</source>
+        <translation>SuctionCup</translation>
+    </message>
+    <message>
+        <source>켜기</source>
+        <translation>On</translation>
+    </message>
+    <message>
+        <source>슬라이더</source>
+        <translation>Slider</translation>
+    </message>
+    <message>
+        <source>컨베이어</source>
+        <translation>Conveyor</translation>
     </message>
 </context>
 </TS>

@@ -52,11 +52,11 @@
     </message>
     <message>
         <source>Close</source>
-        <translation>닫힘</translation>
+        <translation>끄기</translation>
     </message>
     <message>
         <source>Open</source>
-        <translation>열림</translation>
+        <translation>켜기</translation>
     </message>
     <message>
         <source>File list</source>

@@ -11,6 +11,14 @@
         <source>Yes</source>
         <translation>예</translation>
     </message>
+    <message>
+        <source>Dialog</source>
+        <translation>대화 상자</translation>
+    </message>
+    <message>
+        <source>help</source>
+        <translation>도움말</translation>
+    </message>
 </context>
 <context>
     <name>WaitDownloadDialog</name>
@@ -21,6 +29,14 @@
     <message>
         <source>Finished</source>
         <translation>완료</translation>
+    </message>
+    <message>
+        <source>Dialog</source>
+        <translation>대화 상자</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>닫기</translation>
     </message>
 </context>
 </TS>

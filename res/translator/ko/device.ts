@@ -277,4 +277,27 @@ A protection mechanism for the mechanical arm when locked.</source>
         <translation>원점 복귀란</translation>
     </message>
 </context>
+<context>
+    <name>QArm</name>
+    <message>
+        <source>SuctionCup</source>
+        <translation>흡착컵</translation>
+    </message>
+    <message>
+        <source>Gripper</source>
+        <translation>그리퍼</translation>
+    </message>
+    <message>
+        <source>On</source>
+        <translation>켜기</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>끄기</translation>
+    </message>
+    <message>
+        <source>Blow</source>
+        <translation>블로우</translation>
+    </message>
+</context>
 </TS>

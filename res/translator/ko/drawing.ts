@@ -5,7 +5,7 @@
     <name>drawingpanel</name>
     <message>
         <source>New</source>
-        <translation>새로 만들기</translation>
+        <translation>새 파일</translation>
     </message>
     <message>
         <source>Insert</source>
@@ -110,6 +110,10 @@
     <message>
         <source>Image Files(*.jpg *.png *.bmp *.svg);; JPEG Files(*.jpg);; PNG Files(*.png);; BMP Files(*.bmp);; SVG Files(*.svg)</source>
         <translation>이미지 파일(*.jpg *.png *.bmp *.svg);; JPEG 파일(*.jpg);; PNG 파일(*.png);; BMP 파일(*.bmp);; SVG 파일(*.svg)</translation>
+    </message>
+    <message>
+        <source>The drawing stopped at point %1 of %2: the device answered &quot;%3&quot;.</source>
+        <translation>그리기가 %2개 점 중 %1번째 점에서 멈췄습니다. 장치 응답: &quot;%3&quot;.</translation>
     </message>
 </context>
 </TS>

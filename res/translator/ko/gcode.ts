@@ -35,5 +35,25 @@
         <source>Warring</source>
         <translation>전쟁 수행</translation>
     </message>
+    <message>
+        <source>Ready to read file</source>
+        <translation>파일 읽기 준비 중</translation>
+    </message>
+    <message>
+        <source>File does not exist</source>
+        <translation>파일이 존재하지 않습니다</translation>
+    </message>
+    <message>
+        <source>File open failed</source>
+        <translation>파일 열기 실패</translation>
+    </message>
+    <message>
+        <source>File read finish</source>
+        <translation>파일 읽기 완료</translation>
+    </message>
+    <message>
+        <source>GCode Files(*.gcode)</source>
+        <translation>G코드 파일(*.gcode)</translation>
+    </message>
 </context>
 </TS>

@@ -63,6 +63,10 @@
         <source>Three-finger soft gripper</source>
         <translation>3지 소프트 그리퍼</translation>
     </message>
+    <message>
+        <source>HOME</source>
+        <translation>홈 위치</translation>
+    </message>
 </context>
 <context>
     <name>XmlControler</name>
@@ -171,6 +175,17 @@
     <message>
         <source>Blow</source>
         <translation>블로우</translation>
+    </message>
+</context>
+<context>
+    <name>FieldText</name>
+    <message>
+        <source>Warning</source>
+        <translation>경고</translation>
+    </message>
+    <message>
+        <source>A field holds a line break or another control character, which the device would read as a further command. Nothing was sent; please correct the selected field.</source>
+        <translation>필드에 줄바꿈 또는 다른 제어 문자가 있어 장치가 이를 추가 명령으로 읽게 됩니다. 아무것도 보내지 않았습니다. 선택된 필드를 수정하십시오.</translation>
     </message>
 </context>
 </TS>

@@ -141,7 +141,7 @@
     </message>
     <message>
         <source>Whether to open palindrome:</source>
-        <translation>왕복 동작 사용 여부:</translation>
+        <translation>위치 응답:</translation>
     </message>
     <message>
         <source>Workpiece offset:</source>
@@ -450,6 +450,18 @@
     <message>
         <source>6-axis calibration position:</source>
         <translation>6축 캘리브레이션 위치:</translation>
+    </message>
+    <message>
+        <source>Whether to calibrate the robot?(the posture of the robot will change after reset, so operate with caution)</source>
+        <translation>로봇을 캘리브레이션하시겠습니까? (리셋 후 로봇의 자세가 바뀌므로 주의해서 조작하십시오)</translation>
+    </message>
+    <message>
+        <source>How to calibrate?</source>
+        <translation>캘리브레이션 방법</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>없음</translation>
     </message>
 </context>
 </TS>

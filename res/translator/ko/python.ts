@@ -9,7 +9,7 @@
     </message>
     <message>
         <source>New</source>
-        <translation>새로 만들기</translation>
+        <translation>새 파일</translation>
     </message>
     <message>
         <source>Open</source>
@@ -21,7 +21,7 @@
     </message>
     <message>
         <source>SaveAs</source>
-        <translation>다른 이름으로 저장</translation>
+        <translation>새로 저장</translation>
     </message>
     <message>
         <source>Export</source>

@@ -5,11 +5,11 @@
     <name>WndTeach</name>
     <message>
         <source>Motion</source>
-        <translation>Motion</translation>
+        <translation>동작</translation>
     </message>
     <message>
         <source>Name</source>
-        <translation>Name</translation>
+        <translation>이름</translation>
     </message>
     <message>
         <source>J1/X</source>
@@ -37,47 +37,48 @@
     </message>
     <message>
         <source>Speed</source>
-        <translation>Speed</translation>
+        <translation>속도</translation>
     </message>
     <message>
         <source>Pause(second)</source>
-        <translation>Pause(second)</translation>
+        <translation>대기
+(초)</translation>
     </message>
     <message>
         <source>Trigger</source>
-        <translation>Trigger</translation>
+        <translation>트리거</translation>
     </message>
     <message>
         <source>Value</source>
-        <translation>Value</translation>
+        <translation>값</translation>
     </message>
     <message>
         <source>Accessory</source>
-        <translation>Accessory</translation>
+        <translation>액세서리</translation>
     </message>
     <message>
         <source>AccessoryValue</source>
-        <translation>AccessoryValue</translation>
+        <translation>액세서리 값</translation>
     </message>
     <message>
         <source>None</source>
-        <translation>None</translation>
+        <translation>없음</translation>
     </message>
     <message>
         <source>Slider</source>
-        <translation>Slider</translation>
+        <translation>슬라이더</translation>
     </message>
     <message>
         <source>Conveyor</source>
-        <translation>Conveyor</translation>
+        <translation>컨베이어</translation>
     </message>
     <message>
         <source>Edit</source>
-        <translation>Edit</translation>
+        <translation>편집</translation>
     </message>
     <message>
         <source>Update</source>
-        <translation>Update</translation>
+        <translation>업데이트</translation>
     </message>
     <message>
         <source>MOVJ</source>
@@ -93,99 +94,99 @@
     </message>
     <message>
         <source>COORD MODE</source>
-        <translation>COORD MODE</translation>
+        <translation>좌표 모드</translation>
     </message>
     <message>
         <source>JOINT MODE</source>
-        <translation>JOINT MODE</translation>
+        <translation>관절 모드</translation>
     </message>
     <message>
         <source>Relative</source>
-        <translation>Relative</translation>
+        <translation>상대 위치</translation>
     </message>
     <message>
         <source>Absolute</source>
-        <translation>Absolute</translation>
+        <translation>절대 위치</translation>
     </message>
     <message>
         <source>move value</source>
-        <translation>move value</translation>
+        <translation>이동 값</translation>
     </message>
     <message>
         <source>speed</source>
-        <translation>speed</translation>
+        <translation>속도</translation>
     </message>
     <message>
         <source>running,can not add</source>
-        <translation>running,can not add</translation>
+        <translation>실행 중이어서 추가할 수 없습니다</translation>
     </message>
     <message>
         <source>running,can not del</source>
-        <translation>running,can not del</translation>
+        <translation>실행 중이어서 삭제할 수 없습니다</translation>
     </message>
     <message>
         <source>running,can not operate</source>
-        <translation>running,can not operate</translation>
+        <translation>실행 중이어서 조작할 수 없습니다</translation>
     </message>
     <message>
         <source>device is not compatible</source>
-        <translation>device is not compatible</translation>
+        <translation>장치가 호환되지 않습니다</translation>
     </message>
     <message>
         <source>version is not compatible</source>
-        <translation>version is not compatible</translation>
+        <translation>버전이 호환되지 않습니다</translation>
     </message>
     <message>
         <source>running,stop first</source>
-        <translation>running,stop first</translation>
+        <translation>실행 중입니다. 먼저 정지하십시오</translation>
     </message>
     <message>
         <source>Open File</source>
-        <translation>Open File</translation>
+        <translation>파일 열기</translation>
     </message>
     <message>
         <source>Data Files(*.pmt)</source>
-        <translation>Data Files(*.pmt)</translation>
+        <translation>데이터 파일(*.pmt)</translation>
     </message>
     <message>
         <source>The point file could not be written.</source>
-        <translation>The point file could not be written.</translation>
+        <translation>포인트 파일을 쓸 수 없습니다.</translation>
     </message>
     <message>
         <source>Save File</source>
-        <translation>Save File</translation>
+        <translation>파일 저장</translation>
     </message>
     <message>
         <source>The undo history could not be loaded: the data folder is not writable.</source>
-        <translation>The undo history could not be loaded: the data folder is not writable.</translation>
+        <translation>실행 취소 기록을 불러올 수 없습니다: 데이터 폴더에 쓸 수 없습니다.</translation>
     </message>
     <message>
         <source>Form</source>
-        <translation>Form</translation>
+        <translation>폼</translation>
     </message>
     <message>
         <source>New</source>
-        <translation>New</translation>
+        <translation>새 파일</translation>
     </message>
     <message>
         <source>Open</source>
-        <translation>Open</translation>
+        <translation>열기</translation>
     </message>
     <message>
         <source>Save</source>
-        <translation>Save</translation>
+        <translation>저장</translation>
     </message>
     <message>
         <source>SaveAs</source>
-        <translation>SaveAs</translation>
+        <translation>새로 저장</translation>
     </message>
     <message>
         <source>Export</source>
-        <translation>Export</translation>
+        <translation>내보내기</translation>
     </message>
     <message>
         <source>Download</source>
-        <translation>Download</translation>
+        <translation>다운로드</translation>
     </message>
     <message>
         <source>1-100</source>
@@ -193,55 +194,83 @@
     </message>
     <message>
         <source>Repeat</source>
-        <translation>Repeat</translation>
+        <translation>반복</translation>
     </message>
     <message>
         <source>Run</source>
-        <translation>Run</translation>
+        <translation>실행</translation>
     </message>
     <message>
         <source>Stop</source>
-        <translation>Stop</translation>
+        <translation>정지</translation>
     </message>
     <message>
         <source>Step</source>
-        <translation>Step</translation>
+        <translation>단계</translation>
     </message>
     <message>
         <source>Add</source>
-        <translation>Add</translation>
+        <translation>추가</translation>
     </message>
     <message>
         <source>Delete</source>
-        <translation>Delete</translation>
+        <translation>삭제</translation>
     </message>
     <message>
         <source>Up</source>
-        <translation>Up</translation>
+        <translation>위로</translation>
     </message>
     <message>
         <source>Down</source>
-        <translation>Down</translation>
+        <translation>아래로</translation>
     </message>
     <message>
         <source>Undo</source>
-        <translation>Undo</translation>
+        <translation>실행 취소</translation>
     </message>
     <message>
         <source>Redo</source>
-        <translation>Redo</translation>
+        <translation>다시 실행</translation>
     </message>
     <message>
         <source>Copy</source>
-        <translation>Copy</translation>
+        <translation>복사</translation>
     </message>
     <message>
         <source>Paste</source>
-        <translation>Paste</translation>
+        <translation>붙여넣기</translation>
     </message>
     <message>
         <source>Pause</source>
-        <translation>Pause</translation>
+        <translation>대기</translation>
+    </message>
+    <message>
+        <source>Select File</source>
+        <translation>파일 선택</translation>
+    </message>
+    <message>
+        <source>GCode Files(*.gcode)</source>
+        <translation>G코드 파일(*.gcode)</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>오류</translation>
+    </message>
+    <message>
+        <source>No device connected</source>
+        <translation>연결된 장치가 없습니다</translation>
+    </message>
+    <message>
+        <source>File name</source>
+        <translation>파일 이름</translation>
+    </message>
+    <message>
+        <source>Please enter a file name</source>
+        <translation>파일 이름을 입력하세요</translation>
+    </message>
+    <message>
+        <source>Invalid program name</source>
+        <translation>잘못된 프로그램 이름</translation>
     </message>
 </context>
 </TS>

@@ -122,5 +122,9 @@
         <source>Unable to copy the example %1</source>
         <translation>无法复制示例 %1</translation>
     </message>
+    <message>
+        <source>File version mismatch</source>
+        <translation>文件版本不匹配</translation>
+    </message>
 </context>
 </TS>

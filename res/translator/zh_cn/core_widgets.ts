@@ -11,6 +11,14 @@
         <source>Yes</source>
         <translation>确定</translation>
     </message>
+    <message>
+        <source>Dialog</source>
+        <translation>对话框</translation>
+    </message>
+    <message>
+        <source>help</source>
+        <translation>帮助</translation>
+    </message>
 </context>
 <context>
     <name>WaitDownloadDialog</name>
@@ -21,6 +29,10 @@
     <message>
         <source>Finished</source>
         <translation>完成</translation>
+    </message>
+    <message>
+        <source>Dialog</source>
+        <translation>对话框</translation>
     </message>
 </context>
 </TS>

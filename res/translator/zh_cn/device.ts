@@ -277,4 +277,27 @@ A protection mechanism for the mechanical arm when locked.</source>
         <translation>什么是回零</translation>
     </message>
 </context>
+<context>
+    <name>QArm</name>
+    <message>
+        <source>SuctionCup</source>
+        <translation>吸盘</translation>
+    </message>
+    <message>
+        <source>Gripper</source>
+        <translation>夹子</translation>
+    </message>
+    <message>
+        <source>On</source>
+        <translation>开</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>关</translation>
+    </message>
+    <message>
+        <source>Blow</source>
+        <translation>吹气</translation>
+    </message>
+</context>
 </TS>

@@ -111,5 +111,9 @@
         <source>Image Files(*.jpg *.png *.bmp *.svg);; JPEG Files(*.jpg);; PNG Files(*.png);; BMP Files(*.bmp);; SVG Files(*.svg)</source>
         <translation>图片文件(*.jpg *.png *.bmp *.svg);; JPEG 文件(*.jpg);; PNG 文件(*.png);; BMP 文件(*.bmp);; SVG 文件(*.svg)</translation>
     </message>
+    <message>
+        <source>The drawing stopped at point %1 of %2: the device answered &quot;%3&quot;.</source>
+        <translation>绘图在第 %1 点（共 %2 点）处停止：设备回答“%3”。</translation>
+    </message>
 </context>
 </TS>

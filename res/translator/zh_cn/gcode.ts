@@ -35,5 +35,25 @@
         <source>Warring</source>
         <translation>错误</translation>
     </message>
+    <message>
+        <source>Ready to read file</source>
+        <translation>准备读取文件</translation>
+    </message>
+    <message>
+        <source>File does not exist</source>
+        <translation>文件不存在</translation>
+    </message>
+    <message>
+        <source>File open failed</source>
+        <translation>文件打开失败</translation>
+    </message>
+    <message>
+        <source>File read finish</source>
+        <translation>文件读取完成</translation>
+    </message>
+    <message>
+        <source>GCode Files(*.gcode)</source>
+        <translation>G代码文件(*.gcode)</translation>
+    </message>
 </context>
 </TS>

@@ -221,5 +221,13 @@ p, li { white-space: pre-wrap; }
 &lt;p style=&quot; margin-top:0px; margin-bottom:0px; margin-left:0px; margin-right:0px; -qt-block-indent:0; text-indent:0px;&quot;&gt;RS485通信接口&lt;/p&gt;
 &lt;p style=&quot; margin-top:0px; margin-bottom:0px; margin-left:0px; margin-right:0px; -qt-block-indent:0; text-indent:0px;&quot;&gt;USB通信接口-连接[USB数据线]&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
     </message>
+    <message>
+        <source>Box</source>
+        <translation>控制盒</translation>
+    </message>
+    <message>
+        <source>Robot</source>
+        <translation>机械臂</translation>
+    </message>
 </context>
 </TS>

@@ -63,6 +63,10 @@
         <source>Three-finger soft gripper</source>
         <translation>三指软体夹爪</translation>
     </message>
+    <message>
+        <source>HOME</source>
+        <translation>初始位姿</translation>
+    </message>
 </context>
 <context>
     <name>XmlControler</name>
@@ -171,6 +175,17 @@
     <message>
         <source>Blow</source>
         <translation>吹气</translation>
+    </message>
+</context>
+<context>
+    <name>FieldText</name>
+    <message>
+        <source>Warning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>A field holds a line break or another control character, which the device would read as a further command. Nothing was sent; please correct the selected field.</source>
+        <translation>字段中含有换行或其他控制字符，设备会把它当作另一条命令。未发送任何内容，请修改所选字段。</translation>
     </message>
 </context>
 </TS>

@@ -451,5 +451,17 @@
         <source>6-axis calibration position:</source>
         <translation>6轴校准位置:</translation>
     </message>
+    <message>
+        <source>Whether to calibrate the robot?(the posture of the robot will change after reset, so operate with caution)</source>
+        <translation>是否校准机器人？（复位后机器人的姿态会改变，请谨慎操作）</translation>
+    </message>
+    <message>
+        <source>How to calibrate?</source>
+        <translation>如何校准？</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>无</translation>
+    </message>
 </context>
 </TS>

@@ -5,11 +5,11 @@
     <name>WndTeach</name>
     <message>
         <source>Motion</source>
-        <translation>Motion</translation>
+        <translation>运动方式</translation>
     </message>
     <message>
         <source>Name</source>
-        <translation>Name</translation>
+        <translation>名称</translation>
     </message>
     <message>
         <source>J1/X</source>
@@ -37,47 +37,48 @@
     </message>
     <message>
         <source>Speed</source>
-        <translation>Speed</translation>
+        <translation>速度</translation>
     </message>
     <message>
         <source>Pause(second)</source>
-        <translation>Pause(second)</translation>
+        <translation>暂停
+(秒)</translation>
     </message>
     <message>
         <source>Trigger</source>
-        <translation>Trigger</translation>
+        <translation>触发</translation>
     </message>
     <message>
         <source>Value</source>
-        <translation>Value</translation>
+        <translation>值</translation>
     </message>
     <message>
         <source>Accessory</source>
-        <translation>Accessory</translation>
+        <translation>附件</translation>
     </message>
     <message>
         <source>AccessoryValue</source>
-        <translation>AccessoryValue</translation>
+        <translation>附件值</translation>
     </message>
     <message>
         <source>None</source>
-        <translation>None</translation>
+        <translation>无</translation>
     </message>
     <message>
         <source>Slider</source>
-        <translation>Slider</translation>
+        <translation>滑轨</translation>
     </message>
     <message>
         <source>Conveyor</source>
-        <translation>Conveyor</translation>
+        <translation>传送带</translation>
     </message>
     <message>
         <source>Edit</source>
-        <translation>Edit</translation>
+        <translation>编辑</translation>
     </message>
     <message>
         <source>Update</source>
-        <translation>Update</translation>
+        <translation>更新</translation>
     </message>
     <message>
         <source>MOVJ</source>
@@ -93,99 +94,99 @@
     </message>
     <message>
         <source>COORD MODE</source>
-        <translation>COORD MODE</translation>
+        <translation>坐标模式</translation>
     </message>
     <message>
         <source>JOINT MODE</source>
-        <translation>JOINT MODE</translation>
+        <translation>关节模式</translation>
     </message>
     <message>
         <source>Relative</source>
-        <translation>Relative</translation>
+        <translation>相对位置</translation>
     </message>
     <message>
         <source>Absolute</source>
-        <translation>Absolute</translation>
+        <translation>绝对位置</translation>
     </message>
     <message>
         <source>move value</source>
-        <translation>move value</translation>
+        <translation>移动值</translation>
     </message>
     <message>
         <source>speed</source>
-        <translation>speed</translation>
+        <translation>速度</translation>
     </message>
     <message>
         <source>running,can not add</source>
-        <translation>running,can not add</translation>
+        <translation>正在运行，无法添加</translation>
     </message>
     <message>
         <source>running,can not del</source>
-        <translation>running,can not del</translation>
+        <translation>正在运行，无法删除</translation>
     </message>
     <message>
         <source>running,can not operate</source>
-        <translation>running,can not operate</translation>
+        <translation>正在运行，无法操作</translation>
     </message>
     <message>
         <source>device is not compatible</source>
-        <translation>device is not compatible</translation>
+        <translation>设备不兼容</translation>
     </message>
     <message>
         <source>version is not compatible</source>
-        <translation>version is not compatible</translation>
+        <translation>版本不兼容</translation>
     </message>
     <message>
         <source>running,stop first</source>
-        <translation>running,stop first</translation>
+        <translation>正在运行，请先停止</translation>
     </message>
     <message>
         <source>Open File</source>
-        <translation>Open File</translation>
+        <translation>打开文件</translation>
     </message>
     <message>
         <source>Data Files(*.pmt)</source>
-        <translation>Data Files(*.pmt)</translation>
+        <translation>数据文件(*.pmt)</translation>
     </message>
     <message>
         <source>The point file could not be written.</source>
-        <translation>The point file could not be written.</translation>
+        <translation>无法写入点位文件。</translation>
     </message>
     <message>
         <source>Save File</source>
-        <translation>Save File</translation>
+        <translation>保存文件</translation>
     </message>
     <message>
         <source>The undo history could not be loaded: the data folder is not writable.</source>
-        <translation>The undo history could not be loaded: the data folder is not writable.</translation>
+        <translation>无法加载撤销记录：数据文件夹不可写。</translation>
     </message>
     <message>
         <source>Form</source>
-        <translation>Form</translation>
+        <translation>窗体</translation>
     </message>
     <message>
         <source>New</source>
-        <translation>New</translation>
+        <translation>新建</translation>
     </message>
     <message>
         <source>Open</source>
-        <translation>Open</translation>
+        <translation>打开</translation>
     </message>
     <message>
         <source>Save</source>
-        <translation>Save</translation>
+        <translation>保存</translation>
     </message>
     <message>
         <source>SaveAs</source>
-        <translation>SaveAs</translation>
+        <translation>另存为</translation>
     </message>
     <message>
         <source>Export</source>
-        <translation>Export</translation>
+        <translation>导出</translation>
     </message>
     <message>
         <source>Download</source>
-        <translation>Download</translation>
+        <translation>下载</translation>
     </message>
     <message>
         <source>1-100</source>
@@ -193,55 +194,83 @@
     </message>
     <message>
         <source>Repeat</source>
-        <translation>Repeat</translation>
+        <translation>重复</translation>
     </message>
     <message>
         <source>Run</source>
-        <translation>Run</translation>
+        <translation>运行</translation>
     </message>
     <message>
         <source>Stop</source>
-        <translation>Stop</translation>
+        <translation>停止</translation>
     </message>
     <message>
         <source>Step</source>
-        <translation>Step</translation>
+        <translation>单步</translation>
     </message>
     <message>
         <source>Add</source>
-        <translation>Add</translation>
+        <translation>添加</translation>
     </message>
     <message>
         <source>Delete</source>
-        <translation>Delete</translation>
+        <translation>删除</translation>
     </message>
     <message>
         <source>Up</source>
-        <translation>Up</translation>
+        <translation>上移</translation>
     </message>
     <message>
         <source>Down</source>
-        <translation>Down</translation>
+        <translation>下移</translation>
     </message>
     <message>
         <source>Undo</source>
-        <translation>Undo</translation>
+        <translation>撤销</translation>
     </message>
     <message>
         <source>Redo</source>
-        <translation>Redo</translation>
+        <translation>重做</translation>
     </message>
     <message>
         <source>Copy</source>
-        <translation>Copy</translation>
+        <translation>复制</translation>
     </message>
     <message>
         <source>Paste</source>
-        <translation>Paste</translation>
+        <translation>粘贴</translation>
     </message>
     <message>
         <source>Pause</source>
-        <translation>Pause</translation>
+        <translation>暂停</translation>
+    </message>
+    <message>
+        <source>Select File</source>
+        <translation>选择文件</translation>
+    </message>
+    <message>
+        <source>GCode Files(*.gcode)</source>
+        <translation>G代码文件(*.gcode)</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>No device connected</source>
+        <translation>没有连接设备</translation>
+    </message>
+    <message>
+        <source>File name</source>
+        <translation>文件名</translation>
+    </message>
+    <message>
+        <source>Please enter a file name</source>
+        <translation>请输入文件名</translation>
+    </message>
+    <message>
+        <source>Invalid program name</source>
+        <translation>无效的程序名</translation>
     </message>
 </context>
 </TS>

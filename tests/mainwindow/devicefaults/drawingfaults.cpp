@@ -8,6 +8,8 @@
 #include "tests/mainwindow/devicefaults/faultbench.h"
 #include "ui_mainwindow.h"
 
+#include <QAbstractButton>
+#include <QDialog>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -21,7 +23,8 @@ enum Outcome {
     GoesOn, // the run draws to its end
     Ends, // the run stops on the next tick, the port gone
     Waits, // the arm waits for an "ok" that never comes, until the user stops the run
-    Homed, // the user homes the locked arm from the window's dialog, which ends the run
+    Refused, // an error word in place of the "ok" ends the run, the pen lifted where it stands
+    Homed, // refused, then the user homes the locked arm from the window's dialog
 };
 
 // The fault strikes the run's third line: two points were taken, more are to come.
@@ -33,12 +36,11 @@ void addRows()
     faultRow("drawing", run, HangUp, {}, Ends);
     faultRow("drawing", run, Garbage, {}, GoesOn);
     faultRow("drawing", run, LostOk, {}, Waits);
-    // The run keeps no words of its own: only an "ok" (or a full status report) frees the arm
-    // for the next point, so a word in place of the "ok" leaves the run waiting. "Locked" brings
-    // up the window's dialog and "Error" shows in its status line; the link's other words only
-    // colour the console line.
+    // An error word of the link's list in place of the "ok" ends the run, and the page says at
+    // which point and what the device answered. "Locked" also brings up the window's dialog and
+    // "Error" shows in its status line.
     for (const char* word : { "Locked", "Error" })
-        faultRow("drawing", run, StopWord, word, Waits);
+        faultRow("drawing", run, StopWord, word, Refused);
     faultRow("drawing", run + QStringLiteral(" homed from the dialog"), StopWord, "Locked", Homed);
 }
 
@@ -148,10 +150,19 @@ void run(FaultBench& bench, const FaultCell& cell)
 
     ModalAnswerer answerer;
     const bool locked = cell.word == "Locked";
-    if (outcome == Homed)
-        answerer.clickButton(QStringLiteral("btnHoming"));
-    else if (locked)
-        answerer.reject();
+    const bool refused = outcome == Refused || outcome == Homed;
+    // The page's warning and the window's locked tip come up in either order.
+    const auto answer = [outcome](QWidget* dialog) {
+        auto* homing = dialog->findChild<QAbstractButton*>(QStringLiteral("btnHoming"));
+        if (outcome == Homed && homing)
+            homing->click();
+        else
+            static_cast<QDialog*>(dialog)->reject();
+    };
+    if (refused)
+        answerer.call(answer);
+    if (locked)
+        answerer.call(answer);
 
     arm->clearReceived();
     link.clear();
@@ -163,6 +174,8 @@ void run(FaultBench& bench, const FaultCell& cell)
     if (outcome == Homed) {
         // The homing lines are in and answered: the arm is free again, yet no point follows.
         QVERIFY(received(*arm, "G01 F2000"));
+        QTRY_VERIFY_WITH_TIMEOUT(!view->isRunning(), WaitBoundMs);
+    } else if (outcome == Refused) {
         QTRY_VERIFY_WITH_TIMEOUT(!view->isRunning(), WaitBoundMs);
     } else if (outcome == Waits) {
         // The struck line is in and its word is back (or no answer comes): the arm stays busy.
@@ -187,8 +200,24 @@ void run(FaultBench& bench, const FaultCell& cell)
     if (cell.word == "Error")
         QVERIFY2(bench.window()->form()->labelSysState->text().contains("Error 22"),
             qPrintable(bench.window()->form()->labelSysState->text()));
-    const QString dialogs = dialogFault(answerer, locked);
-    QVERIFY2(dialogs.isEmpty(), qPrintable(dialogs));
+    if (refused) {
+        QTRY_VERIFY_WITH_TIMEOUT(answerer.allAnswered(), WaitBoundMs);
+        QVERIFY2(answerer.unexpected().isEmpty() && answerer.errors().isEmpty(),
+            qPrintable(unexpectedDialogs(answerer, locked).join('\n')));
+        QStringList shown;
+        for (const ModalAnswerer::Seen& seen : answerer.seen())
+            shown << seen.className + QLatin1Char(' ') + seen.text;
+        QVERIFY2(shown.contains(QStringLiteral("XMessageBox The drawing stopped at point %1 of %2: "
+                                               "the device answered \"%3 22\".")
+                                    .arg(Struck)
+                                    .arg(view->points().size())
+                                    .arg(QString::fromLatin1(cell.word))),
+            qPrintable(shown.join('\n')));
+        QCOMPARE(shown.size(), locked ? 2 : 1);
+    } else {
+        const QString dialogs = dialogFault(answerer, locked);
+        QVERIFY2(dialogs.isEmpty(), qPrintable(dialogs));
+    }
 
     // A fresh device: the whole drawing again, every point and the lift above the last one.
     QVERIFY(bench.connectDevice());
@@ -207,8 +236,10 @@ void run(FaultBench& bench, const FaultCell& cell)
     // What the faulted run sent: the good run's lines up to where the fault struck, then what
     // ends the run there.
     const Lines head = good.mid(0, Struck);
-    // Above the first point the arm did not take.
+    // Above the first point the arm did not take; after a refusal, above the point before the
+    // refused one, where the pen stands.
     const QByteArray lift = liftAbove(good.first(), good.at(Struck));
+    const QByteArray liftWhereItStands = liftAbove(good.first(), good.at(Struck - 2));
     switch (outcome) {
     case GoesOn:
         QCOMPARE(faulted, good);
@@ -220,9 +251,12 @@ void run(FaultBench& bench, const FaultCell& cell)
     case Waits:
         QCOMPARE(faulted, head + Lines({ lift }));
         break;
+    case Refused:
+        QCOMPARE(faulted, head + Lines({ liftWhereItStands }));
+        break;
     case Homed:
-        // As after the window's own homing: the homing line wrapped by the link, then the lift.
-        QCOMPARE(faulted, head + Lines({ "G4 P0.1", "$h", "G01 F2000", lift }));
+        // The run ended on the word; the homing line wrapped by the link follows.
+        QCOMPARE(faulted, head + Lines({ liftWhereItStands, "G4 P0.1", "$h", "G01 F2000" }));
         break;
     }
 

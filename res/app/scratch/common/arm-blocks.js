@@ -1,7 +1,8 @@
 // Blocks shared by the Arduino and the MicroPython page: the arm, board pins and timing.
 // Each page's generator turns them into its own language.
-(function (Blockly) {
+(function (Blockly, Msg) {
   'use strict';
+  const T = Msg.text;
   const ARM = 20;
   const BOARD = 160;
   const num = (name) => ({ type: 'input_value', name: name, check: 'Number' });
@@ -11,34 +12,34 @@
   });
 
   Blockly.defineBlocksWithJsonArray([
-    statement('arm_home', 'home the arm', [], ARM, 'Homes every joint of the arm.'),
-    statement('arm_move_to', 'move arm to X %1 Y %2 Z %3 speed %4',
+    statement('arm_home', T('ARM_HOME'), [], ARM, T('ARM_HOME_TIP')),
+    statement('arm_move_to', T('ARM_MOVE_TO'),
       [num('X'), num('Y'), num('Z'), num('SPEED')], ARM,
-      'Moves the tool to a Cartesian position in mm; speed in mm/min.'),
-    statement('arm_move_joints', 'move joints to J1 %1 J2 %2 J3 %3 J4 %4 J5 %5 J6 %6 speed %7',
+      T('ARM_MOVE_TO_TIP')),
+    statement('arm_move_joints', T('ARM_MOVE_JOINTS'),
       [num('J1'), num('J2'), num('J3'), num('J4'), num('J5'), num('J6'), num('SPEED')], ARM,
-      'Moves every joint to an angle in degrees.'),
-    statement('arm_gripper', '%1 the gripper',
-      [{ type: 'field_dropdown', name: 'STATE', options: [['close', 'CLOSE'], ['open', 'OPEN']] }],
-      ARM, 'Closes or opens the gripper.'),
-    statement('arm_suction', 'suction cup %1',
-      [{ type: 'field_dropdown', name: 'STATE', options: [['on', 'ON'], ['off', 'OFF']] }],
-      ARM, 'Switches the suction pump on or off.'),
-    statement('arm_slider_to', 'move slide rail to %1 mm speed %2', [num('POSITION'), num('SPEED')],
-      ARM, 'Moves the slide rail to a position.'),
-    statement('arm_send', 'send command %1',
+      T('ARM_MOVE_JOINTS_TIP')),
+    statement('arm_gripper', T('ARM_GRIPPER'),
+      [{ type: 'field_dropdown', name: 'STATE', options: [[T('CLOSE'), 'CLOSE'], [T('OPEN'), 'OPEN']] }],
+      ARM, T('ARM_GRIPPER_TIP')),
+    statement('arm_suction', T('ARM_SUCTION'),
+      [{ type: 'field_dropdown', name: 'STATE', options: [[T('ON'), 'ON'], [T('OFF'), 'OFF']] }],
+      ARM, T('ARM_SUCTION_TIP')),
+    statement('arm_slider_to', T('ARM_SLIDER_TO'), [num('POSITION'), num('SPEED')],
+      ARM, T('ARM_SLIDER_TO_TIP')),
+    statement('arm_send', T('ARM_SEND'),
       [{ type: 'field_input', name: 'LINE', text: 'G90 G00 X200 Y0 Z150 F2000' }], ARM,
-      'Sends one command line to the arm and waits for its "ok".'),
-    statement('board_sleep', 'wait %1 seconds', [num('SECONDS')], BOARD,
-      'The board waits before the next block.'),
-    statement('board_pin_write', 'set pin %1 to %2',
+      T('ARM_SEND_TIP')),
+    statement('board_sleep', T('BOARD_SLEEP'), [num('SECONDS')], BOARD,
+      T('BOARD_SLEEP_TIP')),
+    statement('board_pin_write', T('BOARD_PIN_WRITE'),
       [{ type: 'field_number', name: 'PIN', value: 13, min: 0, precision: 1 },
-        { type: 'field_dropdown', name: 'LEVEL', options: [['high', 'HIGH'], ['low', 'LOW']] }],
-      BOARD, 'Drives a digital pin of the board high or low.'),
+        { type: 'field_dropdown', name: 'LEVEL', options: [[T('HIGH'), 'HIGH'], [T('LOW'), 'LOW']] }],
+      BOARD, T('BOARD_PIN_WRITE_TIP')),
     {
-      type: 'board_pin_read', message0: 'pin %1 is high',
+      type: 'board_pin_read', message0: T('BOARD_PIN_READ'),
       args0: [{ type: 'field_number', name: 'PIN', value: 2, min: 0, precision: 1 }],
-      output: 'Boolean', colour: BOARD, tooltip: 'Reads a digital pin of the board.',
+      output: 'Boolean', colour: BOARD, tooltip: T('BOARD_PIN_READ_TIP'),
     },
   ]);
 
@@ -56,9 +57,9 @@
     return {
       kind: 'categoryToolbox',
       contents: [
-        { kind: 'category', name: 'Program', colour: 290, contents: [block(programBlock)] },
+        { kind: 'category', name: T('CAT_PROGRAM'), colour: 290, contents: [block(programBlock)] },
         {
-          kind: 'category', name: 'Arm', colour: ARM, contents: [
+          kind: 'category', name: T('CAT_ARM'), colour: ARM, contents: [
             block('arm_home'),
             block('arm_move_to', { X: 200, Y: 0, Z: 150, SPEED: 2000 }),
             block('arm_move_joints', { J1: 0, J2: 0, J3: 0, J4: 0, J5: 0, J6: 0, SPEED: 2000 }),
@@ -68,30 +69,31 @@
           ],
         },
         {
-          kind: 'category', name: 'Board', colour: BOARD, contents: [
+          kind: 'category', name: T('CAT_BOARD'), colour: BOARD, contents: [
             block('board_sleep', { SECONDS: 1 }), block('board_pin_write'), block('board_pin_read'),
             { kind: 'block', type: 'text_print', inputs: { TEXT: { shadow: { type: 'text', fields: { TEXT: 'hello' } } } } },
           ],
         },
         {
-          kind: 'category', name: 'Logic', colour: 210, contents: [
+          kind: 'category', name: T('CAT_LOGIC'), colour: 210, contents: [
             block('controls_if'), block('logic_compare'), block('logic_operation'),
             block('logic_negate'), block('logic_boolean'),
           ],
         },
         {
-          kind: 'category', name: 'Loops', colour: 120, contents: [
+          kind: 'category', name: T('CAT_LOOPS'), colour: 120, contents: [
             block('controls_repeat_ext', { TIMES: 10 }), block('controls_whileUntil'),
           ],
         },
         {
-          kind: 'category', name: 'Math', colour: 230, contents: [
+          kind: 'category', name: T('CAT_MATH'), colour: 230, contents: [
             block('math_number'), block('math_arithmetic', { A: 1, B: 1 }),
           ],
         },
-        { kind: 'category', name: 'Text', colour: 160, contents: [block('text')] },
-        { kind: 'category', name: 'Variables', colour: 330, custom: 'VARIABLE' },
+        { kind: 'category', name: T('CAT_TEXT'), colour: 160, contents: [block('text')] },
+        { kind: 'category', name: T('CAT_VARIABLES'), colour: 330, custom: 'VARIABLE' },
       ],
     };
   };
-})(typeof Blockly !== 'undefined' ? Blockly : require('blockly'));
+})(typeof Blockly !== 'undefined' ? Blockly : require('blockly'),
+  typeof ScratchMsg !== 'undefined' ? ScratchMsg : require('./scratch-msg.js'));

@@ -3,7 +3,8 @@
 (function () {
   'use strict';
 
-  const DEVICES = [['Arduino', 'Arduino Mega 2560'], ['Rovana', 'MicroPython board']];
+  const T = window.ScratchMsg.text;
+  const DEVICES = [['Arduino', T('BOARD_ARDUINO')], ['Rovana', T('BOARD_MICROPYTHON')]];
   let content = null; // the program's side of the channel; null in a plain browser
   let workspace = null;
   let config = null;
@@ -22,7 +23,7 @@
     try {
       return config.generator.workspaceToCode(workspace);
     } catch (e) {
-      report('The blocks cannot be turned into code: ' + (e && e.message ? e.message : e));
+      report(T('NO_CODE').replace('%1', e && e.message ? e.message : e));
       return null;
     }
   }
@@ -99,15 +100,15 @@
       try {
         project = JSON.parse(reader.result);
       } catch (e) {
-        report('This file is no Scratch project of this program.');
+        report(T('NOT_A_PROJECT'));
         return;
       }
       if (!project || project.format !== 'rovana-scratch' || typeof project.workspace !== 'object') {
-        report('This file is no Scratch project of this program.');
+        report(T('NOT_A_PROJECT'));
         return;
       }
       if (project.target !== config.target) {
-        report('This project is for the other board: choose it first.');
+        report(T('OTHER_BOARD'));
         return;
       }
       try {
@@ -116,7 +117,7 @@
       } catch (e) {
         workspace.clear();
         ensureProgramBlock();
-        report('The project holds blocks this page does not know.');
+        report(T('UNKNOWN_BLOCKS'));
       }
       saveLocally();
       pushCode();
@@ -145,9 +146,10 @@
       b.addEventListener('click', action);
       bar.appendChild(b);
     };
+    // Each action names its button, its text and the program's slot it calls.
     for (const [id, text, slot] of config.actions)
-      button(id, text, () => { if (pushCode()) call(slot); });
-    button('btnSave', 'Save project', saveProject);
+      button(id, T(text), () => { if (pushCode()) call(slot); });
+    button('btnSave', T('SAVE_PROJECT'), saveProject);
     const input = document.createElement('input');
     input.type = 'file';
     input.accept = '.sb3';
@@ -157,7 +159,7 @@
       input.value = '';
     });
     bar.appendChild(input);
-    button('btnOpen', 'Open project', () => input.click());
+    button('btnOpen', T('OPEN_PROJECT'), () => input.click());
   }
 
   function start(options) {

@@ -1,6 +1,6 @@
 // Arduino C++ for an Arduino Mega 2560 that drives the arm over Serial1 (115200 baud): the
 // program block gives setup() and loop(); helpers and set-up lines are added once as used.
-(function (Blockly) {
+(function (Blockly, Msg) {
   'use strict';
   const Order = {
     ATOMIC: 0, UNARY: 2, LOGICAL_NOT: 2, MULTIPLICATIVE: 3, ADDITIVE: 4, RELATIONAL: 6,
@@ -8,10 +8,10 @@
   };
 
   Blockly.defineBlocksWithJsonArray([{
-    type: 'arduino_program', message0: 'setup %1 %2 loop forever %3 %4',
+    type: 'arduino_program', message0: Msg.text('ARDUINO_PROGRAM'),
     args0: [{ type: 'input_dummy' }, { type: 'input_statement', name: 'SETUP' },
       { type: 'input_dummy' }, { type: 'input_statement', name: 'LOOP' }],
-    colour: 290, tooltip: 'setup() runs once after a reset, loop() runs again and again.',
+    colour: 290, tooltip: Msg.text('ARDUINO_PROGRAM_TIP'),
   }]);
 
   const gen = Blockly.rovanaGenerator('Arduino', Order, {
@@ -163,4 +163,5 @@
   };
 
   Blockly.arduinoGenerator = gen;
-})(typeof Blockly !== 'undefined' ? Blockly : require('blockly'));
+})(typeof Blockly !== 'undefined' ? Blockly : require('blockly'),
+  typeof ScratchMsg !== 'undefined' ? ScratchMsg : require('../common/scratch-msg.js'));

@@ -1,6 +1,6 @@
 // MicroPython for a board that carries the arm's module (kelvary.py): the program block's
 // statements run once; imports are added as the blocks need them.
-(function (Blockly) {
+(function (Blockly, Msg) {
   'use strict';
   const Order = {
     ATOMIC: 0, UNARY: 4, MULTIPLICATIVE: 5, ADDITIVE: 6, RELATIONAL: 11, EQUALITY: 11,
@@ -8,9 +8,9 @@
   };
 
   Blockly.defineBlocksWithJsonArray([{
-    type: 'rovana_program', message0: 'when the board runs %1 %2',
+    type: 'rovana_program', message0: Msg.text('ROVANA_PROGRAM'),
     args0: [{ type: 'input_dummy' }, { type: 'input_statement', name: 'DO' }],
-    colour: 290, tooltip: 'The blocks inside run once on the MicroPython board.',
+    colour: 290, tooltip: Msg.text('ROVANA_PROGRAM_TIP'),
   }]);
 
   const gen = Blockly.rovanaGenerator('MicroPython', Order, {
@@ -125,4 +125,5 @@
   };
 
   Blockly.microPythonGenerator = gen;
-})(typeof Blockly !== 'undefined' ? Blockly : require('blockly'));
+})(typeof Blockly !== 'undefined' ? Blockly : require('blockly'),
+  typeof ScratchMsg !== 'undefined' ? ScratchMsg : require('../common/scratch-msg.js'));

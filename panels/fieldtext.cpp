@@ -1,0 +1,43 @@
+#include "panels/fieldtext.h"
+
+#include "core/xmessagebox.h"
+
+#include <QLineEdit>
+
+bool FieldText::hasControlCharacters(const QString& text)
+{
+    for (const QChar c : text) {
+        switch (c.category()) {
+        case QChar::Other_Control:
+        case QChar::Separator_Line:
+        case QChar::Separator_Paragraph:
+            return true;
+        default:
+            break;
+        }
+    }
+    return false;
+}
+
+bool FieldText::acceptForWire(QWidget* parent, const QList<QLineEdit*>& fields)
+{
+    // The warning takes the focus from the field, whose editing-finished handler may ask again
+    // while it is open: one warning at a time.
+    static bool warning = false;
+    for (QLineEdit* field : fields) {
+        if (!field || !hasControlCharacters(field->text()))
+            continue;
+        if (warning)
+            return false;
+        warning = true;
+        field->setFocus(Qt::OtherFocusReason);
+        field->selectAll();
+        XMessageBox::warning(parent, tr("Warning"),
+            tr("A field holds a line break or another control character, which the device would "
+               "read as a further command. Nothing was sent; please correct the selected "
+               "field."));
+        warning = false;
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,77 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ja_JP">
+<context>
+    <name>ScriptWnd</name>
+    <message>
+        <source>blockly code, python script to run</source>
+        <translation>ブロックのコード: 実行する Python スクリプト</translation>
+    </message>
+    <message>
+        <source>blockly code, single step python script</source>
+        <translation>ブロックのコード: ステップ実行する Python スクリプト</translation>
+    </message>
+    <message>
+        <source>Open file complete</source>
+        <translation>ファイルを開きました</translation>
+    </message>
+    <message>
+        <source>Script</source>
+        <translation>スクリプト</translation>
+    </message>
+    <message>
+        <source>is running, force end?</source>
+        <translation>は実行中です。強制終了しますか？</translation>
+    </message>
+    <message>
+        <source>Run Script</source>
+        <translation>スクリプトの実行</translation>
+    </message>
+    <message>
+        <source>The script has been modified. Do you want to save the script file?</source>
+        <translation>スクリプトが変更されています。スクリプトファイルを保存しますか？</translation>
+    </message>
+    <message>
+        <source>no script to run</source>
+        <translation>実行するスクリプトがありません</translation>
+    </message>
+    <message>
+        <source>Save File</source>
+        <translation>ファイルを保存</translation>
+    </message>
+    <message>
+        <source>Python Script Files(*.py)</source>
+        <translation>Python スクリプトファイル(*.py)</translation>
+    </message>
+    <message>
+        <source>Unable to write the script file %1: %2</source>
+        <translation>スクリプトファイル %1 を書き込めません: %2</translation>
+    </message>
+    <message>
+        <source>Open File</source>
+        <translation>ファイルを開く</translation>
+    </message>
+</context>
+<context>
+    <name>QScriptThread</name>
+    <message>
+        <source>program error</source>
+        <translation>プログラムエラー</translation>
+    </message>
+    <message>
+        <source>Error, unable to connect device!</source>
+        <translation>エラー: デバイスに接続できません！</translation>
+    </message>
+    <message>
+        <source>save GCode complete!</source>
+        <translation>Gコードの保存が完了しました！</translation>
+    </message>
+</context>
+<context>
+    <name>ScratchWidget</name>
+    <message>
+        <source>Success</source>
+        <translation>成功</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,77 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ko_KR">
+<context>
+    <name>ScriptWnd</name>
+    <message>
+        <source>blockly code, python script to run</source>
+        <translation>블록 코드: 실행할 Python 스크립트</translation>
+    </message>
+    <message>
+        <source>blockly code, single step python script</source>
+        <translation>블록 코드: 단계별로 실행할 Python 스크립트</translation>
+    </message>
+    <message>
+        <source>Open file complete</source>
+        <translation>파일 열기 완료</translation>
+    </message>
+    <message>
+        <source>Script</source>
+        <translation>스크립트</translation>
+    </message>
+    <message>
+        <source>is running, force end?</source>
+        <translation>이(가) 실행 중입니다. 강제로 종료하시겠습니까?</translation>
+    </message>
+    <message>
+        <source>Run Script</source>
+        <translation>스크립트 실행</translation>
+    </message>
+    <message>
+        <source>The script has been modified. Do you want to save the script file?</source>
+        <translation>스크립트가 수정되었습니다. 스크립트 파일을 저장하시겠습니까?</translation>
+    </message>
+    <message>
+        <source>no script to run</source>
+        <translation>실행할 스크립트가 없습니다</translation>
+    </message>
+    <message>
+        <source>Save File</source>
+        <translation>파일 저장</translation>
+    </message>
+    <message>
+        <source>Python Script Files(*.py)</source>
+        <translation>Python 스크립트 파일(*.py)</translation>
+    </message>
+    <message>
+        <source>Unable to write the script file %1: %2</source>
+        <translation>스크립트 파일 %1을(를) 쓸 수 없습니다: %2</translation>
+    </message>
+    <message>
+        <source>Open File</source>
+        <translation>파일 열기</translation>
+    </message>
+</context>
+<context>
+    <name>QScriptThread</name>
+    <message>
+        <source>program error</source>
+        <translation>프로그램 오류</translation>
+    </message>
+    <message>
+        <source>Error, unable to connect device!</source>
+        <translation>오류: 장치에 연결할 수 없습니다!</translation>
+    </message>
+    <message>
+        <source>save GCode complete!</source>
+        <translation>G코드 저장 완료!</translation>
+    </message>
+</context>
+<context>
+    <name>ScratchWidget</name>
+    <message>
+        <source>Success</source>
+        <translation>성공</translation>
+    </message>
+</context>
+</TS>

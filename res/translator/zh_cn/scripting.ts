@@ -1,0 +1,77 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_CN">
+<context>
+    <name>ScriptWnd</name>
+    <message>
+        <source>blockly code, python script to run</source>
+        <translation>积木代码，要运行的 Python 脚本</translation>
+    </message>
+    <message>
+        <source>blockly code, single step python script</source>
+        <translation>积木代码，单步运行的 Python 脚本</translation>
+    </message>
+    <message>
+        <source>Open file complete</source>
+        <translation>打开文件完成</translation>
+    </message>
+    <message>
+        <source>Script</source>
+        <translation>脚本</translation>
+    </message>
+    <message>
+        <source>is running, force end?</source>
+        <translation>正在运行，是否强制结束？</translation>
+    </message>
+    <message>
+        <source>Run Script</source>
+        <translation>运行脚本</translation>
+    </message>
+    <message>
+        <source>The script has been modified. Do you want to save the script file?</source>
+        <translation>脚本已修改，是否保存脚本文件？</translation>
+    </message>
+    <message>
+        <source>no script to run</source>
+        <translation>没有可运行的脚本</translation>
+    </message>
+    <message>
+        <source>Save File</source>
+        <translation>保存文件</translation>
+    </message>
+    <message>
+        <source>Python Script Files(*.py)</source>
+        <translation>Python 脚本文件(*.py)</translation>
+    </message>
+    <message>
+        <source>Unable to write the script file %1: %2</source>
+        <translation>无法写入脚本文件 %1：%2</translation>
+    </message>
+    <message>
+        <source>Open File</source>
+        <translation>打开文件</translation>
+    </message>
+</context>
+<context>
+    <name>QScriptThread</name>
+    <message>
+        <source>program error</source>
+        <translation>程序错误</translation>
+    </message>
+    <message>
+        <source>Error, unable to connect device!</source>
+        <translation>错误，无法连接设备！</translation>
+    </message>
+    <message>
+        <source>save GCode complete!</source>
+        <translation>G代码保存完成！</translation>
+    </message>
+</context>
+<context>
+    <name>ScratchWidget</name>
+    <message>
+        <source>Success</source>
+        <translation>成功</translation>
+    </message>
+</context>
+</TS>
