@@ -18,6 +18,7 @@
 #include <QPixmap>
 #include <QSlider>
 #include <QSpacerItem>
+#include <QTimer>
 #include <QToolButton>
 
 #include <cmath>
@@ -238,14 +239,42 @@ void Ui_ToolContorl::retranslateUi(QWidget* form)
     lineEditCustomZ->setPlaceholderText(ToolContorl::tr("Z"));
 }
 
+namespace {
+// The offset lines still to go, one every 100 ms: the controller stores each setting before it
+// takes the next one, and the window keeps working meanwhile. The queue and its timer belong to
+// the link, not to the panel, which a reload may delete between two of the lines.
+QStringList& pendingOffsets()
+{
+    static QStringList lines;
+    return lines;
+}
+bool offsetsPaced = false;
+
+void sendNextOffset()
+{
+    if (pendingOffsets().isEmpty()) {
+        offsetsPaced = false;
+        return;
+    }
+    offsetsPaced = true;
+    g_QSerial.send(pendingOffsets().takeFirst());
+    QTimer::singleShot(100, Qt::PreciseTimer, &g_QSerial, &sendNextOffset);
+}
+
+void sendOffsetsPaced(const QStringList& lines)
+{
+    pendingOffsets() << lines;
+    // The first line goes at once unless earlier ones are still being paced.
+    if (!offsetsPaced)
+        sendNextOffset();
+}
+}
+
 ToolContorl::ToolContorl(QWidget* parent)
     : QWidget(parent)
     , ui(new Ui_ToolContorl)
 {
     ui->setupUi(this);
-    offsetPacer.setInterval(100);
-    offsetPacer.setTimerType(Qt::PreciseTimer);
-    connect(&offsetPacer, &QTimer::timeout, this, &ToolContorl::sendNextOffset);
 
     connect(ui->btnPowerOff, SIGNAL(clicked()), this, SLOT(onBtnPowerOffClicked()));
     connect(ui->btnToolsOn, SIGNAL(clicked()), this, SLOT(onbtnToolsOnClicked()));
@@ -481,22 +510,8 @@ void ToolContorl::onLineEditReturnPressed()
     const QString x = value(ui->lineEditCustomX);
     const QString y = value(ui->lineEditCustomY);
     const QString z = value(ui->lineEditCustomZ);
-    pendingOffsets << QStringLiteral("$46=%1").arg(x) << QStringLiteral("$47=%1").arg(y)
-                   << QStringLiteral("$48=%1").arg(z);
-    // The first line goes at once unless earlier ones are still being paced.
-    if (!offsetPacer.isActive())
-        sendNextOffset();
-}
-
-void ToolContorl::sendNextOffset()
-{
-    if (pendingOffsets.isEmpty()) {
-        offsetPacer.stop();
-        return;
-    }
-    g_QSerial.send(pendingOffsets.takeFirst());
-    // The controller stores each setting before it takes the next one: 100 ms apart.
-    offsetPacer.start();
+    sendOffsetsPaced({ QStringLiteral("$46=%1").arg(x), QStringLiteral("$47=%1").arg(y),
+        QStringLiteral("$48=%1").arg(z) });
 }
 
 void ToolContorl::OnSerialMessage(int, QString message)

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QStringList>
-#include <QTimer>
 #include <QWidget>
 
 class QCheckBox;
@@ -101,12 +99,7 @@ public slots:
 
 private:
     void moveRelative(int sign);
-    void sendNextOffset();
 
     Ui_ToolContorl* ui;
     bool sliderDragging = false;
-    // The offset lines still to go, one every 100 ms: the controller stores each setting
-    // before it takes the next one, and the window keeps working meanwhile.
-    QStringList pendingOffsets;
-    QTimer offsetPacer;
 };
