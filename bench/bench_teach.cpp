@@ -1,7 +1,14 @@
-// Prints, in milliseconds, the time the teaching page needs to open a point file of 5,000
-// points, to record one cell edit at that size (normaliser plus undo snapshot) and to undo it.
+// Prints what the teaching page costs a user with a program of 1,000, 5,000 and 10,000 points
+// (or the counts given as arguments), the page shown at its real size beside the jog panel on a
+// display, with the program's style sheet: Open (the reader and the first snapshot, as Open runs
+// them once its dialog has answered), one cell edit in a row in view (normaliser and snapshot), one
+// Undo and one Redo, each until its events are handled and the window repainted, and the longest
+// time the window took no timer during each. Run it under xvfb-run -a: the cost is in the shown
+// view, which the offscreen platform does not lay out as a display does.
 #include "core/machineregistry.h"
+#include "core/qarm.h"
 #include "core/xsysconfig.h"
+#include "panels/xmlpanel.h"
 #include "teach/pointfile.h"
 #include "teach/wndteach.h"
 #include "teach/wndteachform.h"
@@ -10,23 +17,19 @@
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTableWidget>
+#include <QTimer>
+#include <QToolButton>
 
 #include <cstdio>
+#include <functional>
+#include <memory>
 
-int main(int argc, char** argv)
+namespace {
+
+QByteArray program(int points)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    const int points = argc > 1 ? atoi(argv[1]) : 5000;
-
-    TempAppDir dir(TempAppDir::ShippedResources);
-    if (!dir.isValid() || !g_SysConfig.load())
-        return 1;
-    g_MachineRegistry.load();
-    g_MachineRegistry.setCurrentName(QStringLiteral("Kelvary"));
-
     QByteArray text = PointFile::headerLine(QStringLiteral("Kelvary")).toUtf8() + '\n';
     for (int i = 0; i < points; ++i) {
         TeachPoint p;
@@ -40,31 +43,124 @@ int main(int argc, char** argv)
         p.accessoryValues = i % 5 ? QStringList({ "", "", "" }) : QStringList({ "", "10", "500" });
         text += PointFile::pointLine(p).toUtf8() + '\n';
     }
-    dir.writeFile(QStringLiteral("data/big.pmt"), text);
+    return text;
+}
 
-    WndTeach page;
-    // Loaded as an example is: the reader with snapshots held back, then the first snapshot, as
-    // Open takes it after the file dialog.
-    QAction open(nullptr);
-    open.setProperty("FilePath", dir.dataPath(QStringLiteral("big.pmt")));
-    QObject::connect(&open, SIGNAL(triggered(bool)), &page, SLOT(onActionExampleTriggered(bool)));
+struct Figure {
+    qint64 ms = 0;
+    qint64 stallMs = 0; // the longest time no timer of the window ran
+};
+
+// Runs the operation and handles what it left for the event loop (layout, paint), timing both.
+Figure measure(const std::function<void()>& operation)
+{
+    QElapsedTimer sinceTick;
+    qint64 stall = 0;
+    QTimer ticker;
+    ticker.setInterval(10);
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        stall = qMax(stall, sinceTick.elapsed());
+        sinceTick.restart();
+    });
+    QApplication::processEvents();
+    ticker.start();
     QElapsedTimer clock;
     clock.start();
-    open.trigger();
-    page.onTableWidgetChanged();
-    const qint64 openMs = clock.elapsed();
+    sinceTick.start();
+    operation();
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
+    Figure f;
+    f.ms = clock.elapsed();
+    f.stallMs = qMax(stall, sinceTick.elapsed());
+    return f;
+}
 
-    QTableWidget* table = page.form()->tableWidget;
-    clock.restart();
-    table->item(points / 2, 3)->setText(QStringLiteral("12.345"));
-    const qint64 editMs = clock.elapsed();
+}
 
-    clock.restart();
-    page.OnBtnUndo();
-    const qint64 undoMs = clock.elapsed();
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")) {
+        std::fprintf(
+            stderr, "bench_teach measures the page on a display: run it under xvfb-run -a\n");
+        return 2;
+    }
+    QApplication app(argc, argv);
+    // The program's own style sheet: every cell widget is polished through it, as in the program.
+    QFile style(QStringLiteral(":/res/qss/mainstyle.qss"));
+    if (style.open(QIODevice::ReadOnly))
+        app.setStyleSheet(QString::fromUtf8(style.readAll()));
+    QList<int> counts;
+    for (int i = 1; i < argc; ++i)
+        counts << atoi(argv[i]);
+    if (counts.isEmpty())
+        counts = { 1000, 5000, 10000 };
 
-    std::printf("points %d: open %lld ms, one cell edit %lld ms, undo %lld ms (snapshots %d)\n",
-        table->rowCount(), static_cast<long long>(openMs), static_cast<long long>(editMs),
-        static_cast<long long>(undoMs), page.snapshotList().size());
+    TempAppDir dir(TempAppDir::ShippedResources);
+    if (!dir.isValid() || !g_SysConfig.load())
+        return 1;
+    g_MachineRegistry.load();
+    g_MachineRegistry.setCurrentName(QStringLiteral("Kelvary"));
+    auto* arm = qobject_cast<QArm*>(g_MachineRegistry.currentMachine());
+    if (!arm)
+        return 1;
+
+    std::printf("platform %s, %s; times in ms, each until the window has handled its events\n",
+        qPrintable(QGuiApplication::platformName()),
+        app.styleSheet().isEmpty() ? "no style sheet" : "the program's style sheet");
+    for (int points : counts) {
+        const QString name = QStringLiteral("big%1.pmt").arg(points);
+        dir.writeFile(QStringLiteral("data/") + name, program(points));
+
+        // The panel goes before the page, whose layout holds it while shown.
+        auto panel = std::make_unique<XmlPanel>();
+        panel->loadPanelFile(arm->angleXmlPath());
+        auto page = std::make_unique<WndTeach>();
+        page->setXmlPanel(panel.get());
+        page->resize(1135 + 300, 720);
+        page->show();
+        QApplication::processEvents();
+
+        QAction open(nullptr);
+        open.setProperty("FilePath", dir.dataPath(name));
+        QObject::connect(
+            &open, SIGNAL(triggered(bool)), page.get(), SLOT(onActionExampleTriggered(bool)));
+        QTableWidget* table = page->form()->tableWidget;
+
+        const Figure opened = measure([&] {
+            open.trigger();
+            page->onTableWidgetChanged();
+        });
+        const int openedRows = table->rowCount();
+
+        const int middle = points / 2;
+        table->scrollToItem(table->item(middle, 3));
+        QApplication::processEvents();
+        const Figure edited = measure([&] {
+            table->model()->setData(
+                table->model()->index(middle, 3), QStringLiteral("12.345"), Qt::EditRole);
+        });
+        const bool editShown = table->item(middle, 3)->text() == QLatin1String("12.3");
+
+        const Figure undone = measure([&] { page->form()->BtnUndo->click(); });
+        const bool undoShown = table->rowCount() == points
+            && table->item(middle, 3)->text() != QLatin1String("12.3");
+        const Figure redone = measure([&] { page->form()->BtnRedo->click(); });
+        const bool redoShown = table->rowCount() == points
+            && table->item(middle, 3)->text() == QLatin1String("12.3");
+
+        std::printf("points %5d: open %6lld (stall %6lld), one cell edit %5lld (stall %5lld), "
+                    "undo %6lld (stall %6lld), redo %6lld (stall %6lld)%s\n",
+            points, static_cast<long long>(opened.ms), static_cast<long long>(opened.stallMs),
+            static_cast<long long>(edited.ms), static_cast<long long>(edited.stallMs),
+            static_cast<long long>(undone.ms), static_cast<long long>(undone.stallMs),
+            static_cast<long long>(redone.ms), static_cast<long long>(redone.stallMs),
+            openedRows == points && editShown && undoShown && redoShown
+                ? ""
+                : "  [the table did not show what each step should]");
+        std::fflush(stdout);
+        panel.reset();
+        page.reset();
+    }
     return 0;
 }

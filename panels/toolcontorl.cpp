@@ -18,7 +18,7 @@
 #include <QPixmap>
 #include <QSlider>
 #include <QSpacerItem>
-#include <QThread>
+#include <QTimer>
 #include <QToolButton>
 
 #include <cmath>
@@ -237,6 +237,37 @@ void Ui_ToolContorl::retranslateUi(QWidget* form)
     lineEditCustomX->setPlaceholderText(ToolContorl::tr("X"));
     lineEditCustomY->setPlaceholderText(ToolContorl::tr("Y"));
     lineEditCustomZ->setPlaceholderText(ToolContorl::tr("Z"));
+}
+
+namespace {
+// The offset lines still to go, one every 100 ms: the controller stores each setting before it
+// takes the next one, and the window keeps working meanwhile. The queue and its timer belong to
+// the link, not to the panel, which a reload may delete between two of the lines.
+QStringList& pendingOffsets()
+{
+    static QStringList lines;
+    return lines;
+}
+bool offsetsPaced = false;
+
+void sendNextOffset()
+{
+    if (pendingOffsets().isEmpty()) {
+        offsetsPaced = false;
+        return;
+    }
+    offsetsPaced = true;
+    g_QSerial.send(pendingOffsets().takeFirst());
+    QTimer::singleShot(100, Qt::PreciseTimer, &g_QSerial, &sendNextOffset);
+}
+
+void sendOffsetsPaced(const QStringList& lines)
+{
+    pendingOffsets() << lines;
+    // The first line goes at once unless earlier ones are still being paced.
+    if (!offsetsPaced)
+        sendNextOffset();
+}
 }
 
 ToolContorl::ToolContorl(QWidget* parent)
@@ -479,12 +510,8 @@ void ToolContorl::onLineEditReturnPressed()
     const QString x = value(ui->lineEditCustomX);
     const QString y = value(ui->lineEditCustomY);
     const QString z = value(ui->lineEditCustomZ);
-    // The controller stores each setting before it takes the next one.
-    g_QSerial.send(QStringLiteral("$46=%1").arg(x));
-    QThread::msleep(100);
-    g_QSerial.send(QStringLiteral("$47=%1").arg(y));
-    QThread::msleep(100);
-    g_QSerial.send(QStringLiteral("$48=%1").arg(z));
+    sendOffsetsPaced({ QStringLiteral("$46=%1").arg(x), QStringLiteral("$47=%1").arg(y),
+        QStringLiteral("$48=%1").arg(z) });
 }
 
 void ToolContorl::OnSerialMessage(int, QString message)

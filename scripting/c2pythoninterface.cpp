@@ -8,6 +8,7 @@
 #include "scripting/scriptreplies.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QThread>
 
@@ -37,6 +38,8 @@ void C2PythonInterface::setClock(Clock clock)
 
 bool C2PythonInterface::resetRun()
 {
+    m_answers.followPortEvents();
+    m_answers.endRun();
     m_commandCount = 0;
     m_runStart = m_clock();
     m_warning = true;
@@ -72,11 +75,24 @@ bool C2PythonInterface::sendLine(const char* line)
     if (!checkRate())
         return false;
     waitWhile([this] { return m_pause.load(); });
+    // Answers still owed to the run before come first, so that a line of this run waits for
+    // its own "ok".
+    QDeadlineTimer owedWait(OwedAnswers::StoppedWaitMs);
+    waitWhile([this, &owedWait] {
+        return m_answers.owedByStopped() > 0 && !owedWait.hasExpired()
+            && m_state.load() != LinkAborted;
+    });
+    m_answers.forgetStopped();
     waitWhile([this] { return m_state.load() == LinkAwaitingOk; });
     if (m_state.load() == LinkAborted)
         return false;
     m_state = LinkAwaitingOk;
-    g_QSerial.send(QString::fromUtf8(line));
+    // Owed before the write: the link may deliver the answer while it writes.
+    const QString text = QString::fromUtf8(line);
+    const int lines = OwedAnswers::lineCount(text);
+    m_answers.sent(lines);
+    if (!g_QSerial.send(text))
+        m_answers.unsent(lines);
     return true;
 }
 
@@ -122,11 +138,17 @@ void C2PythonInterface::abort()
 
 void C2PythonInterface::OnSerialMessage(int type, QString message)
 {
+    // Every answer pays for the oldest line owed; an error reply stands in for an "ok".
+    const bool failure = type == SerialReceived && isScriptFailureReply(message);
+    const OwedAnswers::Answer answer = m_answers.take(type, message, failure);
     if (type == SerialClosed || type == SerialWriteError) {
         m_state = LinkAborted;
         return;
     }
     if (type != SerialReceived)
+        return;
+    // The "ok" owed to a line of a run that has ended answers no line of this one.
+    if (!failure && answer == OwedAnswers::Answer::Stopped)
         return;
     const int state = m_state.load();
     if (isScriptFailureReply(message))

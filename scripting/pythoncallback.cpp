@@ -8,10 +8,12 @@
 
 #include "core/qserial.h"
 #include "core/textcodec.h"
+#include "scripting/scriptreplies.h"
 #include "scripting/xpythonmessage.h"
 
 #include <QColor>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QList>
 #include <QRegularExpression>
@@ -28,6 +30,15 @@ PyObject* sendMessage(PyObject*, PyObject* args)
         return PyLong_FromLong(0);
 
     withoutInterpreterLock([] {
+        // Answers still owed to the run before come first, so that a line of this run waits
+        // for its own "ok".
+        QDeadlineTimer owedWait(OwedAnswers::StoppedWaitMs);
+        while (PythonCallBack::answers().owedByStopped() > 0 && !owedWait.hasExpired()
+            && g_pythonRunState.load() != RunStopRequested) {
+            QCoreApplication::processEvents();
+            QThread::msleep(10);
+        }
+        PythonCallBack::answers().forgetStopped();
         while (g_pythonRunState.load() == RunAwaitingOk) {
             QCoreApplication::processEvents();
             QThread::msleep(10);
@@ -47,9 +58,13 @@ PyObject* sendMessage(PyObject*, PyObject* args)
     if (!g_pythonDownloadFile.isEmpty())
         PythonCallBack::appendRecord(g_pythonDownloadFile, line);
 
+    // Owed before the write: the link may deliver the answer while it writes.
+    const int lines = OwedAnswers::lineCount(line);
+    PythonCallBack::answers().sent(lines);
     bool sent = false;
     withoutInterpreterLock([&] { sent = g_QSerial.send(line); });
     if (!sent) {
+        PythonCallBack::answers().unsent(lines);
         int awaiting = RunAwaitingOk;
         g_pythonRunState.compare_exchange_strong(awaiting, RunFailed);
     }
@@ -134,6 +149,20 @@ PyObject* getIOAFIValue(PyObject*, PyObject* args)
     float value = 0.0f;
     ::withoutInterpreterLock([&] { g_QSerial.getIOAFIValue(short(index), &value); });
     return PyFloat_FromDouble(double(value));
+}
+
+OwedAnswers& answers()
+{
+    static OwedAnswers owed;
+    return owed;
+}
+
+bool takeAnswer(int type, const QString& message)
+{
+    // An error reply stands in for the "ok" of the line it refuses.
+    const bool failure = type == SerialReceived && isScriptFailureReply(message);
+    const OwedAnswers::Answer answer = answers().take(type, message, failure);
+    return !failure && answer == OwedAnswers::Answer::Stopped;
 }
 
 bool registerModule()

@@ -11,6 +11,7 @@
 #include "scripting/codeeditor.h"
 #include "scripting/examplesmenu.h"
 #include "scripting/myhighlighter.h"
+#include "scripting/pythoncallback.h"
 #include "scripting/pythonengine.h"
 #include "scripting/scriptreplies.h"
 #include "scripting/scriptrunguard.h"
@@ -331,6 +332,8 @@ void Pythonprogram::stopScript()
 
 void Pythonprogram::OnSerialMessage(int type, QString line)
 {
+    // Taken in any state: an "ok" owed to an ended run's line answers no line of this one.
+    const bool stale = PythonCallBack::takeAnswer(type, line);
     // The run flag, not the thread's state: the echo of a script's last line is queued from the
     // script thread and may arrive after the thread has ended, but never after the finished
     // signal that clears the flag.
@@ -348,7 +351,7 @@ void Pythonprogram::OnSerialMessage(int type, QString line)
             g_pythonRunState = RunFailed;
             return;
         }
-        if (g_pythonRunState.load() != RunFailed && line.contains(QLatin1String("ok")))
+        if (!stale && g_pythonRunState.load() != RunFailed && line.contains(QLatin1String("ok")))
             g_pythonRunState = RunReady;
         onPythonResult(line);
         return;

@@ -167,6 +167,7 @@ void QScriptThread::run()
                 emit sigScriptResult(tr("Error, unable to connect device!"));
                 return;
             }
+            g_C2PythonInterface.answeredInFull();
         }
         if (!started || !engine.loadModule(m_module, true))
             emit sigScriptResult(engine.lastError());

@@ -27,6 +27,9 @@ bool XPythonThread::runFile(const QString& path)
         m_refused = true;
         return false;
     }
+    // What an earlier run still owes is no answer to this run's lines.
+    PythonCallBack::answers().followPortEvents();
+    PythonCallBack::answers().endRun();
     g_pythonRunState = RunReady;
     start(QThread::InheritPriority);
     return true;
@@ -34,6 +37,7 @@ bool XPythonThread::runFile(const QString& path)
 
 void XPythonThread::endRun()
 {
+    PythonCallBack::answers().endRun();
     // Given back before the last signals, so that the page may start again once it sees them.
     ScriptRunGuard::release(guardOwner());
     emit pythonRunStatus(false);
@@ -72,6 +76,8 @@ void XPythonThread::run()
                 endRun();
                 return;
             }
+            // Answered in order: nothing sent before the opening line is still to be answered.
+            PythonCallBack::answers().clear();
         }
         error = engine.lastError();
         engine.loadModule(module, true);

@@ -17,6 +17,47 @@ float number(const QString& text)
 
 namespace PointFile {
 
+namespace {
+
+    bool isBreakOrControl(QChar c)
+    {
+        return c.category() == QChar::Other_Control || c == QChar::LineSeparator
+            || c == QChar::ParagraphSeparator;
+    }
+
+}
+
+QString cleanText(const QString& text, bool accessoryPart)
+{
+    auto dropped = [accessoryPart](QChar c) {
+        return c == QLatin1Char(',') || (accessoryPart && c == QLatin1Char('|'));
+    };
+    bool clean = true;
+    for (QChar c : text) {
+        if (dropped(c) || isBreakOrControl(c)) {
+            clean = false;
+            break;
+        }
+    }
+    if (clean)
+        return text;
+    QString out;
+    out.reserve(text.size());
+    bool inBreak = false;
+    for (QChar c : text) {
+        if (isBreakOrControl(c)) {
+            if (!inBreak)
+                out += QLatin1Char(' ');
+            inBreak = true;
+            continue;
+        }
+        inBreak = false;
+        if (!dropped(c))
+            out += c;
+    }
+    return out;
+}
+
 QString headerLine(const QString& machineName)
 {
     return QStringLiteral("machine:") + machineName + QStringLiteral(",version:2.0");
@@ -24,11 +65,16 @@ QString headerLine(const QString& machineName)
 
 QString pointLine(const TeachPoint& p)
 {
-    QString line = QString::number(p.motion) + QStringLiteral(", ") + p.name + QLatin1Char(',');
+    QString line
+        = QString::number(p.motion) + QStringLiteral(", ") + cleanText(p.name) + QLatin1Char(',');
     line += QString::asprintf("%0.2f,%0.2f,%0.2f,%0.2f,%0.2f,%0.2f,%0.2f,%0.2f,", p.values[0],
         p.values[1], p.values[2], p.values[3], p.values[4], p.values[5], p.values[6], p.values[7]);
-    line += p.trigger + QLatin1Char(',') + p.triggerValue;
-    line += QStringLiteral(",%1,%2").arg(p.accessory, p.accessoryValues.join(QLatin1Char('|')));
+    line += cleanText(p.trigger) + QLatin1Char(',') + cleanText(p.triggerValue);
+    QStringList accessoryValues;
+    for (const QString& value : p.accessoryValues)
+        accessoryValues << cleanText(value, true);
+    line += QLatin1Char(',') + cleanText(p.accessory) + QLatin1Char(',')
+        + accessoryValues.join(QLatin1Char('|'));
     line += QLatin1Char(',') + QString::number(p.mode);
     return line;
 }
@@ -57,13 +103,15 @@ TeachPoint parsePoint(const QStringList& f)
         p.values[i] = number(f.value(2 + i));
     const uint motion = f.value(0).toUInt();
     p.motion = motion > uint(std::numeric_limits<int>::max()) ? 0 : int(motion);
-    p.name = f.value(1).trimmed();
+    p.name = cleanText(f.value(1)).trimmed();
     p.values[6] = number(f.value(8));
     p.values[7] = pauseSeconds(number(f.value(9)));
-    p.trigger = f.value(10);
-    p.triggerValue = f.value(11);
-    p.accessory = f.value(12);
-    p.accessoryValues = f.value(13).split(QLatin1Char('|'));
+    // A carriage return inside a field (a file from elsewhere) must not reach a device line.
+    p.trigger = cleanText(f.value(10));
+    p.triggerValue = cleanText(f.value(11));
+    p.accessory = cleanText(f.value(12));
+    for (const QString& value : f.value(13).split(QLatin1Char('|')))
+        p.accessoryValues << cleanText(value, true);
     p.mode = uint(f.value(14).toInt());
     return p;
 }

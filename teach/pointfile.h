@@ -6,9 +6,14 @@
 #include <QStringList>
 
 // The text of a point file ("pmt"): a header "machine:<name>,version:2.0" and one line of
-// fifteen comma-separated fields per point. No quoting: the page keeps commas out of the
-// fields where they are typed.
+// fifteen comma-separated fields per point. No quoting: the page keeps commas and line breaks
+// out of the fields where they are typed, and the writer again, so that every line it writes
+// reads back.
 namespace PointFile {
+
+// A text field as the file can hold it: every run of line breaks and other control characters
+// becomes one blank, and commas (and, for the parts of the accessory field, "|") go.
+QString cleanText(const QString& text, bool accessoryPart = false);
 
 QString headerLine(const QString& machineName);
 // The fifteen fields of one point, without a line end.
@@ -20,7 +25,8 @@ enum class HeaderCheck { Accepted, Malformed, WrongMachine, WrongVersion };
 HeaderCheck checkHeader(const QStringList& fields, const QString& machineName);
 
 // A fifteen-field line into a reset point. The texts of fields 10, 12 and the first accessory
-// value are kept as written; the caller passes them through its translation.
+// value are kept as written (but for control characters); the caller passes them through its
+// translation.
 TeachPoint parsePoint(const QStringList& fields);
 
 // A pause of 200 or more was stored in milliseconds by older writers.

@@ -1,5 +1,7 @@
 #include "teach/teachgcode.h"
 
+#include <QRegularExpression>
+
 namespace TeachGcode {
 
 QString motionLine(const TeachPoint& point, const float offsets[6])
@@ -31,10 +33,22 @@ QString triggerText(const QString& commands, const QString& accessory)
     return text;
 }
 
+namespace {
+    // What a cell holds goes into one device line: no control character may end it early.
+    QString withoutControls(QString text)
+    {
+        static const QRegularExpression controls(
+            QStringLiteral("[\\x00-\\x1f\\x7f-\\x9f\\x{2028}\\x{2029}]"));
+        text.remove(controls);
+        return text;
+    }
+}
+
 QString accessoryCommand(
     const QString& gcode, const QString& kind, const QString& value, const QString& speed)
 {
-    return gcode + kind + QLatin1Char('D') + value.trimmed() + QLatin1Char('F') + speed.trimmed();
+    return gcode + kind + QLatin1Char('D') + withoutControls(value.trimmed()) + QLatin1Char('F')
+        + withoutControls(speed.trimmed());
 }
 
 QString pauseLine(float pauseSeconds)

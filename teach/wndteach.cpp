@@ -12,6 +12,7 @@
 #include "panels/xmlpanel.h"
 #include "teach/pointfile.h"
 #include "teach/teachgcode.h"
+#include "teach/teachtable.h"
 #include "teach/wndteachform.h"
 
 #include <QAction>
@@ -129,10 +130,14 @@ WndTeach::WndTeach(QWidget* parent)
         connect(b.first, SIGNAL(clicked()), this, b.second);
     playerTimer.setInterval(10);
     connect(&playerTimer, SIGNAL(timeout()), this, SLOT(OnTick()));
+    m_statusPoll.setInterval(1000);
+    m_statusPoll.setTimerType(Qt::PreciseTimer);
+    connect(&m_statusPoll, &QTimer::timeout, this, &WndTeach::sendStatusPoll);
     connect(
         ui->tableWidget, SIGNAL(cellChanged(int, int)), this, SLOT(OnTableItemChanged(int, int)));
 
     QTableWidgetEx* table = ui->tableWidget;
+    teachTable()->setRowPreparer([this](int row) { ensureRowWidgets(row); });
     table->setColumnCount(ColumnCount);
     QStringList headers;
     for (const char* h : Headers)
@@ -279,16 +284,139 @@ QString WndTeach::tableText(int row, int col) const
 void WndTeach::appendRow(const TeachPoint& point)
 {
     const int row = ui->tableWidget->rowCount();
-    ui->tableWidget->insertRow(row);
+    insertRows(row, { point });
     ui->tableWidget->selectRow(row);
-    writeRow(point, row);
+}
+
+void WndTeach::insertRows(int at, const QVector<TeachPoint>& points)
+{
+    if (points.isEmpty())
+        return;
+    // One insertion and one layout for all rows: the view lays itself out and moves every
+    // cell widget at each change it sees, which per row grows with the square of the rows.
+    TeachTable* table = teachTable();
+    table->beginFill();
+    table->model()->insertRows(at, points.size());
+    // A single row keeps the notifications of its cells (a paste is one edit among others)
+    // and gets its widgets at once; rows in bulk are written with normal texts already, the
+    // caller takes the snapshot, and each row gets its widgets once it is in view.
+    const bool single = points.size() == 1;
+    const bool wasFilling = m_filling;
+    m_filling = !single;
+    for (int i = 0; i < points.size(); ++i)
+        buildRow(points.at(i), at + i, single);
+    m_filling = wasFilling;
+    table->endFill();
 }
 
 void WndTeach::writeRow(const TeachPoint& point, int row)
 {
-    QTableWidgetEx* table = ui->tableWidget;
+    teachTable()->beginFill();
+    buildRow(point, row, true);
+    teachTable()->endFill();
+}
 
-    auto* motionCell = new QWidget();
+TeachTable* WndTeach::teachTable() const { return static_cast<TeachTable*>(ui->tableWidget); }
+
+// What a row's widgets are to hold once they are built: the point's own texts, as writeRow
+// puts them into the selectors and edits.
+struct RowWidgets {
+    int motion = 0;
+    bool triggerSelector = false; // there was a machine to list triggers
+    QString trigger;
+    QString triggerValue;
+    QString accessory;
+    QStringList accessoryValues;
+};
+Q_DECLARE_METATYPE(RowWidgets)
+
+namespace {
+// Kept on the item of column 2 (which also carries the mode) until the widgets are built, so
+// that it travels with its row.
+const int PendingRole = Qt::UserRole + 1;
+}
+
+void WndTeach::buildRow(const TeachPoint& point, int row, bool widgetsNow)
+{
+    QTableWidgetEx* table = ui->tableWidget;
+    QFont font;
+    font.setPointSize(12);
+    font.setItalic(point.mode == 1);
+    // Items carry their font and normal text before they go in: the cell notification then
+    // finds nothing to change.
+    auto newItem = [&font](const QString& text) {
+        auto* item = new QTableWidgetItem(text);
+        item->setFont(font);
+        return item;
+    };
+
+    RowWidgets widgets;
+    // A motion the selector lacks (a damaged file) shows, plays and saves as the first one,
+    // never as "-1", which would read back as another motion.
+    widgets.motion = point.motion >= 0 && point.motion < 3 ? point.motion : 0;
+    QArm* arm = currentArm();
+    widgets.triggerSelector = arm != nullptr;
+    widgets.trigger = point.trigger;
+    widgets.triggerValue = PointFile::cleanText(point.triggerValue);
+    widgets.accessory = point.accessory;
+    widgets.accessoryValues = point.accessoryValues;
+
+    for (int i = 0; i < 6; ++i) {
+        QTableWidgetItem* axis = newItem(normalCellText(ColFirstAxis + i, fixed2(point.values[i])));
+        if (i == 0) {
+            axis->setData(Qt::UserRole, point.mode);
+            if (!widgetsNow)
+                axis->setData(PendingRole, QVariant::fromValue(widgets));
+        }
+        table->setItem(row, ColFirstAxis + i, axis);
+    }
+    table->setItem(row, ColSpeed, newItem(normalCellText(ColSpeed, fixed2(point.values[6]))));
+    table->setItem(row, ColPause, newItem(normalCellText(ColPause, fixed2(point.values[7]))));
+
+    // The value editors follow the accessory the row shows: a name the list lacks (a file of
+    // another machine) shows the first entry, and must not keep editors and values of its own.
+    if (shownAccessory(point.accessory) == tr("None")) {
+        auto* empty = newItem(QString());
+        empty->setFlags(empty->flags() & ~Qt::ItemIsEditable);
+        table->setItem(row, ColAccessoryValue, empty);
+    }
+    // The value cell is an item unless the trigger lists keys, whose selector is a widget.
+    const ArmTrigger* trigger = arm ? arm->findTrigger(point.trigger) : nullptr;
+    if (arm && !(trigger && trigger->isList())) {
+        buildValueCell(row, point.trigger, widgets.triggerValue);
+        if (QTableWidgetItem* value = table->item(row, ColValue))
+            value->setFont(font);
+    }
+    table->setItem(row, ColName, newItem(PointFile::cleanText(point.name)));
+
+    if (widgetsNow)
+        buildRowWidgets(row, widgets);
+}
+
+void WndTeach::ensureRowWidgets(int row)
+{
+    QTableWidgetItem* first = ui->tableWidget->item(row, ColFirstAxis);
+    if (!first)
+        return;
+    const QVariant pending = first->data(PendingRole);
+    if (!pending.isValid())
+        return;
+    const bool wasFilling = m_filling;
+    m_filling = true; // taking the record off the item changes nothing of the point
+    first->setData(PendingRole, QVariant());
+    m_filling = wasFilling;
+    buildRowWidgets(row, pending.value<RowWidgets>());
+}
+
+void WndTeach::buildRowWidgets(int row, const RowWidgets& widgets)
+{
+    QTableWidgetEx* table = ui->tableWidget;
+    const QTableWidgetItem* first = table->item(row, ColFirstAxis);
+    const int mode = first ? first->data(Qt::UserRole).toInt() : 0;
+
+    // Built with their parent: a combo box moved under a parent that has a style sheet builds
+    // its popup list at once, and that would cost more than all the rest of the row.
+    auto* motionCell = new QWidget(table->viewport());
     auto* motionLayout = new QHBoxLayout(motionCell);
     motionLayout->setContentsMargins(0, 0, 0, 0);
     motionLayout->setSpacing(0);
@@ -300,63 +428,78 @@ void WndTeach::writeRow(const TeachPoint& point, int row)
     motion->addItems({ tr("MOVJ"), tr("MOVL"), tr("JUMP") });
     motionLayout->addWidget(modeLabel);
     motionLayout->addWidget(motion);
-    modeLabel->setText(point.mode == 1 ? tr("COORD MODE") : tr("JOINT MODE"));
-    motion->setEnabled(point.mode != 0);
-    // A motion the selector lacks (a damaged file) shows, plays and saves as the first one,
-    // never as "-1", which would read back as another motion.
-    motion->setCurrentIndex(point.motion >= 0 && point.motion < motion->count() ? point.motion : 0);
+    modeLabel->setText(mode == 1 ? tr("COORD MODE") : tr("JOINT MODE"));
+    motion->setEnabled(mode != 0);
+    motion->setCurrentIndex(widgets.motion);
     table->setCellWidget(row, ColMotion, motionCell);
     connect(motion, SIGNAL(currentIndexChanged(int)), this, SLOT(onComboboxModelChanged(int)));
 
-    for (int i = 0; i < 6; ++i)
-        table->setItem(row, ColFirstAxis + i, new QTableWidgetItem(fixed2(point.values[i])));
-    table->item(row, ColFirstAxis)->setData(Qt::UserRole, point.mode);
-    table->setItem(row, ColSpeed, new QTableWidgetItem(fixed2(point.values[6])));
-    table->setItem(row, ColPause, new QTableWidgetItem(fixed2(point.values[7])));
-
-    if (QArm* arm = currentArm()) {
-        auto* trigger = new QComboBoxEx();
-        trigger->setEditable(false);
+    QArm* arm = currentArm();
+    if (widgets.triggerSelector && arm) {
+        auto* trigger = new QComboBoxEx(table->viewport());
         trigger->addItem(tr("None"));
         trigger->addItems(arm->triggers().keys());
-        trigger->setCurrentText(point.trigger);
+        trigger->setCurrentText(widgets.trigger);
         table->setCellWidget(row, ColTrigger, trigger);
         connect(trigger, SIGNAL(sigIndexChanged(QComboBoxEx*, const QString&)), this,
             SLOT(OnTableTriggerChanged(QComboBoxEx*, const QString&)));
     }
 
-    auto* accessory = new QComboBoxEx();
+    auto* accessory = new QComboBoxEx(table->viewport());
     accessory->setObjectName(QStringLiteral("comBoxSlider"));
-    accessory->setEditable(false);
     for (int i = 0; i < ui->boxSlider->count(); ++i)
         accessory->addItem(ui->boxSlider->itemText(i));
-    accessory->setCurrentText(point.accessory);
+    accessory->setCurrentText(widgets.accessory);
     table->setCellWidget(row, ColAccessory, accessory);
-    // The value editors follow the accessory the row shows: a name the list lacks (a file of
-    // another machine) shows the first entry, and must not keep editors and values of its own.
-    const QString shown = accessory->currentText();
-    if (shown == tr("None")) {
-        auto* empty = new QTableWidgetItem();
-        empty->setFlags(empty->flags() & ~Qt::ItemIsEditable);
-        table->setItem(row, ColAccessoryValue, empty);
-    }
-    setAccessoryValueWidget(row, shown, point.accessoryValues);
+    setAccessoryValueWidget(row, accessory->currentText(), widgets.accessoryValues);
     connect(accessory, SIGNAL(sigIndexChanged(QComboBoxEx*, const QString&)), this,
         SLOT(OnComboBoxExSlider(QComboBoxEx*, const QString&)));
 
-    setRowValueEditor(row, point.trigger, point.triggerValue);
+    const ArmTrigger* trigger = arm ? arm->findTrigger(widgets.trigger) : nullptr;
+    if (trigger && trigger->isList())
+        buildValueCell(row, widgets.trigger, widgets.triggerValue);
+    // Shown once the row is in view.
+    teachTable()->holdRow(row);
+}
 
-    table->setItem(row, ColName, new QTableWidgetItem(point.name));
-    // The view's update walks every cell widget; a file load runs it once at its end.
-    if (!loadingFile)
-        updateTableGeometry();
+QString WndTeach::shownAccessory(const QString& accessory) const
+{
+    return ui->boxSlider->findText(accessory) >= 0 ? accessory : ui->boxSlider->itemText(0);
+}
 
-    QFont font;
-    font.setPointSize(12);
-    font.setItalic(point.mode == 1);
-    for (int c = 0; c < ColumnCount; ++c) {
-        if (QTableWidgetItem* item = table->item(row, c))
-            item->setFont(font);
+void WndTeach::readPendingRow(const QVariant& pending, TeachPoint& point) const
+{
+    // What the row's widgets will hold once built, read as readRow reads the widgets.
+    const RowWidgets widgets = pending.value<RowWidgets>();
+    point.motion = widgets.motion;
+    QArm* arm = currentArm();
+    if (widgets.triggerSelector && arm) {
+        point.trigger = widgets.trigger == tr("None") || arm->triggers().contains(widgets.trigger)
+            ? widgets.trigger
+            : tr("None");
+    }
+    // The key selector exists for the trigger the row was written with, when it lists keys.
+    const ArmTrigger* listed = arm ? arm->findTrigger(widgets.trigger) : nullptr;
+    if (listed && listed->isList() && point.trigger == widgets.trigger) {
+        int found = 0;
+        for (int i = 0; i < listed->keys.size() && !widgets.triggerValue.isEmpty(); ++i) {
+            if (listed->keys.at(i).name == widgets.triggerValue) {
+                found = i;
+                break;
+            }
+        }
+        point.triggerValue = found < listed->keys.size() ? listed->keys.at(found).name : QString();
+    }
+    point.accessory = shownAccessory(widgets.accessory);
+    point.accessoryValues.clear();
+    if (point.accessory != tr("None")) {
+        QStringList values = widgets.accessoryValues;
+        while (values.size() < 3)
+            values << QString();
+        QString kind;
+        if (point.accessory == tr("Conveyor"))
+            kind = values.at(0) == tr("Absolute") ? tr("Absolute") : tr("Relative");
+        point.accessoryValues << kind << values.at(1) << values.at(2);
     }
 }
 
@@ -368,20 +511,33 @@ bool WndTeach::readRow(int row, TeachPoint& point)
 
     for (int i = 0; i < 6; ++i)
         point.values[i] = float(toNumber(tableText(row, ColFirstAxis + i)));
+    point.name = tableText(row, ColName).trimmed();
+    point.values[6] = float(toNumber(tableText(row, ColSpeed)));
+    point.values[7] = float(toNumber(tableText(row, ColPause)));
+    const QTableWidgetItem* first = table->item(row, ColFirstAxis);
+    point.mode = first ? uint(first->data(Qt::UserRole).toInt()) : 0;
+
+    // A row whose widgets are not built yet reads what they will hold.
+    const QVariant pending = first ? first->data(PendingRole) : QVariant();
+    if (pending.isValid()) {
+        readPendingRow(pending, point);
+        QArm* arm = currentArm();
+        const ArmTrigger* t = arm ? arm->findTrigger(point.trigger) : nullptr;
+        if (t && !t->isList())
+            point.triggerValue = tableText(row, ColValue);
+        while (point.accessoryValues.size() < 3)
+            point.accessoryValues << QString();
+        return true;
+    }
+
     QWidget* motionCell = table->cellWidget(row, ColMotion);
     auto* motion = motionCell ? motionCell->findChild<QComboBox*>(QStringLiteral("QComboBoxModel"))
                               : nullptr;
     point.motion = motion ? motion->currentIndex() : 0;
-    point.name = tableText(row, ColName).trimmed();
-    point.values[6] = float(toNumber(tableText(row, ColSpeed)));
-    point.values[7] = float(toNumber(tableText(row, ColPause)));
 
     QWidget* trigger = table->cellWidget(row, ColTrigger);
     if (isExactly(trigger, "QComboBoxEx"))
         point.trigger = static_cast<QComboBox*>(trigger)->currentText();
-
-    const QTableWidgetItem* first = table->item(row, ColFirstAxis);
-    point.mode = first ? uint(first->data(Qt::UserRole).toInt()) : 0;
 
     QArm* arm = currentArm();
     if (const ArmTrigger* t = arm ? arm->findTrigger(point.trigger) : nullptr) {
@@ -448,6 +604,12 @@ bool WndTeach::swapRows(int a, int b)
 
 void WndTeach::setRowValueEditor(int row, const QString& trigger, const QString& value)
 {
+    ensureRowWidgets(row);
+    buildValueCell(row, trigger, value);
+}
+
+void WndTeach::buildValueCell(int row, const QString& trigger, const QString& value)
+{
     QArm* arm = currentArm();
     if (!arm)
         return;
@@ -462,7 +624,7 @@ void WndTeach::setRowValueEditor(int row, const QString& trigger, const QString&
         empty->setFlags(empty->flags() & ~Qt::ItemIsEditable);
         table->setItem(row, ColValue, empty);
     } else if (t->isList()) {
-        auto* keys = new QComboBox();
+        auto* keys = new QComboBox(table->viewport());
         for (const TriggerKey& key : t->keys)
             keys->addItem(key.name);
         const int found = value.isEmpty() ? 0 : keys->findText(value);
@@ -477,12 +639,13 @@ void WndTeach::setRowValueEditor(int row, const QString& trigger, const QString&
 
 void WndTeach::setAccessoryValueWidget(int row, const QString& accessory, QStringList values)
 {
+    ensureRowWidgets(row);
     if (accessory == tr("None") || (accessory.isEmpty() && values.isEmpty()))
         return;
     while (values.size() < 3)
         values << QString();
 
-    auto* cell = new QWidget();
+    auto* cell = new QWidget(ui->tableWidget->viewport());
     cell->setObjectName(QStringLiteral("SliderValue"));
     cell->setProperty("gcode", QStringLiteral("G01"));
     auto* layout = new QHBoxLayout(cell);
@@ -561,6 +724,7 @@ QString WndTeach::newPointTriggerValue() const
 
 void WndTeach::setRowMode(int row, int mode)
 {
+    ensureRowWidgets(row);
     QWidget* motionCell = ui->tableWidget->cellWidget(row, ColMotion);
     if (!motionCell)
         return;
@@ -572,15 +736,16 @@ void WndTeach::setRowMode(int row, int mode)
 
 // ---- cell and row-widget changes
 
-void WndTeach::OnTableItemChanged(int row, int col)
+QString WndTeach::normalCellText(int col, const QString& text)
 {
-    QTableWidgetItem* item = ui->tableWidget->item(row, col);
-    if (!item)
-        return;
-    const double v = toNumber(item->text());
-    if (col >= ColFirstAxis && col < ColSpeed) {
-        item->setText(QString::asprintf("%0.1f", qBound(-1800.0, v, 1800.0)));
-    } else if (col == ColSpeed) {
+    if (col == ColName || col == ColValue)
+        return PointFile::cleanText(text);
+    if (col < ColFirstAxis || col > ColPause)
+        return text;
+    const double v = toNumber(text);
+    if (col < ColSpeed)
+        return QString::asprintf("%0.1f", qBound(-1800.0, v, 1800.0));
+    if (col == ColSpeed) {
         double speed = v;
         if (speed == 0)
             speed = 2000;
@@ -588,13 +753,24 @@ void WndTeach::OnTableItemChanged(int row, int col)
             speed = 100;
         else if (speed > 10000)
             speed = 10000;
-        item->setText(QString::asprintf("%0.1f", speed));
-    } else if (col == ColPause) {
-        item->setText(QString::number(v, 'f', 0));
-    } else if ((col == ColName || col == ColValue) && item->text().contains(QLatin1Char(','))) {
-        // A comma would split the point's line in the file and lose the row on reopen or undo.
-        item->setText(item->text().remove(QLatin1Char(',')));
+        return QString::asprintf("%0.1f", speed);
     }
+    return QString::number(v, 'f', 0);
+}
+
+void WndTeach::OnTableItemChanged(int row, int col)
+{
+    // Rows written in bulk hold normal texts already; their load takes one snapshot.
+    if (m_filling)
+        return;
+    QTableWidgetItem* item = ui->tableWidget->item(row, col);
+    if (!item)
+        return;
+    // Line breaks and commas leave the text cells here: a comma or a line break would split
+    // the point's line in the file and lose the rows after it on reopen or undo.
+    const QString normal = normalCellText(col, item->text());
+    if (normal != item->text())
+        item->setText(normal);
     onTableWidgetChanged();
 }
 
@@ -724,9 +900,8 @@ void WndTeach::OnBtnPaste()
 {
     asOneStep([this] {
         const int row = ui->tableWidget->currentRow() + 1;
-        ui->tableWidget->insertRow(row);
+        insertRows(row, { clipboardPoint });
         ui->tableWidget->selectRow(row);
-        writeRow(clipboardPoint, row);
     });
 }
 
@@ -792,8 +967,10 @@ bool WndTeach::writePointFile(const QString& path)
     return out.status() == QTextStream::Ok && file.commit();
 }
 
-bool WndTeach::readPointFile(const QString& path)
+bool WndTeach::readPointFile(const QString& path, int* skipped)
 {
+    if (skipped)
+        *skipped = 0;
     QMachine* machine = g_MachineRegistry.currentMachine();
     if (!machine)
         return false;
@@ -801,28 +978,43 @@ bool WndTeach::readPointFile(const QString& path)
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return false;
     OnBtnNew();
-    loadingFile = true;
-    const bool ok = readPointLines(file, machine->getName());
-    loadingFile = false;
-    updateTableGeometry();
-    return ok;
+    return readPointLines(file, machine->getName(), skipped);
 }
 
-bool WndTeach::readPointLines(QFile& file, const QString& machineName)
+bool WndTeach::readPointLines(QFile& file, const QString& machineName, int* skipped)
 {
+    QVector<TeachPoint> points;
+    int unreadable = 0;
+    // The rows read so far go in at once, and the last one is selected, as each row's append
+    // would have left it.
+    auto appendRead = [this, &points, &unreadable, skipped] {
+        if (skipped)
+            *skipped = unreadable;
+        if (points.isEmpty())
+            return;
+        const int first = ui->tableWidget->rowCount();
+        insertRows(first, points);
+        ui->tableWidget->selectRow(first + points.size() - 1);
+    };
     while (!file.atEnd()) {
         const QString line = QString::fromUtf8(file.readLine()).trimmed();
+        if (line.isEmpty())
+            continue;
         const QStringList fields = line.split(QLatin1Char(','));
         if (fields.size() == 2) {
             switch (PointFile::checkHeader(fields, machineName)) {
             case PointFile::HeaderCheck::Accepted:
                 break;
             case PointFile::HeaderCheck::Malformed:
-                return false;
+                // Not a header after all: the head of a point line that a line break split.
+                ++unreadable;
+                break;
             case PointFile::HeaderCheck::WrongMachine:
+                appendRead();
                 refuse(QT_TR_NOOP("device is not compatible"));
                 return false;
             case PointFile::HeaderCheck::WrongVersion:
+                appendRead();
                 refuse(QT_TR_NOOP("version is not compatible"));
                 return false;
             }
@@ -832,10 +1024,20 @@ bool WndTeach::readPointLines(QFile& file, const QString& machineName)
             point.accessory = translated(point.accessory);
             if (!point.accessoryValues.isEmpty())
                 point.accessoryValues[0] = translated(point.accessoryValues.at(0));
-            appendRow(point);
+            points.append(point);
+        } else {
+            ++unreadable;
         }
     }
+    appendRead();
     return true;
+}
+
+void WndTeach::tellSkipped(int skipped)
+{
+    if (skipped > 0)
+        XMessageBox::information(this, QString(),
+            tr("Lines of the file that could not be read and were skipped: %1").arg(skipped));
 }
 
 void WndTeach::OnBtnNew()
@@ -846,13 +1048,15 @@ void WndTeach::OnBtnNew()
     }
     const bool wasSuppressed = suppressSnapshot;
     suppressSnapshot = true;
-    QTableWidgetEx* table = ui->tableWidget;
+    TeachTable* table = teachTable();
+    table->beginFill();
     for (int r = 0; r < table->rowCount(); ++r) {
         table->removeCellWidget(r, ColTrigger);
         table->removeCellWidget(r, ColValue);
     }
     table->clearContents();
     table->setRowCount(0);
+    table->endFill();
     currentFile.clear();
     ui->ctlTrigger->setCurrentIndex(0);
     ui->edtPause->setText(QStringLiteral("0"));
@@ -874,10 +1078,12 @@ void WndTeach::OnBtnOpen()
     if (path.isEmpty())
         return;
     suppressSnapshot = true;
-    if (readPointFile(path))
+    int skipped = 0;
+    if (readPointFile(path, &skipped))
         currentFile = path;
     suppressSnapshot = false;
     onTableWidgetChanged();
+    tellSkipped(skipped);
 }
 
 void WndTeach::OnBtnSave()
@@ -914,8 +1120,10 @@ void WndTeach::onActionExampleTriggered(bool triggered)
     if (!action)
         return;
     suppressSnapshot = true;
-    readPointFile(action->property("FilePath").toString());
+    int skipped = 0;
+    readPointFile(action->property("FilePath").toString(), &skipped);
     suppressSnapshot = false;
+    tellSkipped(skipped);
 }
 
 // ---- undo history

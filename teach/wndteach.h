@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/owedanswers.h"
 #include "teach/teachpoint.h"
 
 #include <QElapsedTimer>
@@ -7,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 #include <QTimer>
+#include <QVariant>
+#include <QVector>
 #include <QWidget>
 
 #include <functional>
@@ -17,6 +20,8 @@ class QFile;
 class QDoubleValidatorEx;
 class QHideEvent;
 class QShowEvent;
+class TeachTable;
+struct RowWidgets;
 class Ui_WndTeach;
 class XmlPanel;
 
@@ -65,6 +70,11 @@ public:
 
     // Rows and points.
     void appendRow(const TeachPoint& point);
+    // Inserts the points as rows from at on, in one pass with the view's updates and layout
+    // held: the one road of Open, Undo, Redo and Paste.
+    void insertRows(int at, const QVector<TeachPoint>& points);
+    // The widgets of a row are built when it comes into view; this builds them now.
+    void ensureRowWidgets(int row);
     void writeRow(const TeachPoint& point, int row);
     bool readRow(int row, TeachPoint& point);
     void deleteRow(int row);
@@ -76,7 +86,8 @@ public:
 
     // Point files.
     bool writePointFile(const QString& path);
-    bool readPointFile(const QString& path);
+    // skipped: the lines that could not be read and were left out.
+    bool readPointFile(const QString& path, int* skipped = nullptr);
 
     QString currentFilePath() const { return currentFile; }
     const QStringList& snapshotList() const { return snapshots; }
@@ -125,8 +136,12 @@ private:
     void startPlayback(int first, int end);
     void stopPlayback();
     bool sendStep();
-    void emitLine(const QString& line);
-    QString accessoryCommand() const;
+    // waited: the next step waits for this line's "ok" (not so for a pause line).
+    void emitLine(const QString& line, bool waited = true);
+    // Sends the line to the device, its answers owed; false when it could not be written.
+    bool sendOwed(const QString& line);
+    void sendStatusPoll();
+    QString accessoryCommand();
     // Export and download: empties the G-code file and plays the table once into it.
     void startOutput(const QString& gcodePath, TeachOutputMode mode);
 
@@ -134,8 +149,20 @@ private:
     // Add, Delete, Up, Down, Copy and Paste: the change, then at most one undo step.
     void asOneStep(const std::function<void()>& change);
     void moveCurrentRow(int step);
-    bool readPointLines(QFile& file, const QString& machineName);
+    bool readPointLines(QFile& file, const QString& machineName, int* skipped);
+    void tellSkipped(int skipped);
     void setRowMode(int row, int mode);
+    TeachTable* teachTable() const;
+    // Fills a row that exists, without laying the view out. Its widgets are built now or once
+    // the row is in view (or read, or changed); until then the row keeps what they are to hold.
+    void buildRow(const TeachPoint& point, int row, bool widgetsNow);
+    void buildRowWidgets(int row, const RowWidgets& widgets);
+    void readPendingRow(const QVariant& pending, TeachPoint& point) const;
+    QString shownAccessory(const QString& accessory) const;
+    void buildValueCell(int row, const QString& trigger, const QString& value);
+    // The text a cell holds once the normaliser has seen it: numbers limited and formatted,
+    // text cells without line breaks, control characters and commas.
+    static QString normalCellText(int col, const QString& text);
     // Loads one entry of the undo history into the table; false when it could not be staged.
     bool showSnapshot(int index);
     void updateUndoButtons();
@@ -160,12 +187,22 @@ private:
     bool aborted = false;
     QTimer playerTimer;
     bool inTick = false;
+    // The answers the device owes for the lines sent, so that a run waits for the "ok" of its own
+    // line and never takes one that a stopped run's line was owed.
+    OwedAnswers m_answers;
+    // Lines owed that no step waits for (pause lines) sent since the last waited line.
+    int m_unwaitedTail = 0;
+    // After a run, while the arm still reports "<Run,", the status is asked for again once a
+    // second per report, on this timer: the window keeps working meanwhile.
+    QTimer m_statusPoll;
+    int m_pendingPolls = 0;
     TeachOutputMode outputMode = OutputDevice;
     QString outputFile;
     TeachPoint clipboardPoint;
     QStringList snapshots;
     bool suppressSnapshot = false;
-    bool loadingFile = false;
+    // Rows are being written in bulk: their cells are normal already.
+    bool m_filling = false;
     int snapshotIndex = 0;
     QMenu exampleMenu;
     QMenu* rowMenu = nullptr;

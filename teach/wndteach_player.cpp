@@ -18,6 +18,7 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -89,6 +90,10 @@ void WndTeach::OnBtnStepRun()
 
 void WndTeach::startPlayback(int first, int end)
 {
+    m_answers.endRun();
+    m_unwaitedTail = 0;
+    m_statusPoll.stop();
+    m_pendingPolls = 0;
     m_playState = PlayStarted;
     firstRow = first;
     endRow = end;
@@ -96,6 +101,16 @@ void WndTeach::startPlayback(int first, int end)
     motionSent = false;
     lastSendTime.start();
     setRunning(1);
+    // Answers still owed to a stopped run come first, so that this run's first line waits
+    // for its own "ok"; Stop ends this wait too.
+    QDeadlineTimer owedWait(OwedAnswers::StoppedWaitMs);
+    while (m_answers.owedByStopped() > 0 && !owedWait.hasExpired() && running == 1) {
+        QCoreApplication::processEvents();
+        QThread::msleep(10);
+    }
+    m_answers.forgetStopped();
+    if (running != 1)
+        return;
     // The first motion line goes out at once, not on the first tick.
     sendStep();
     // A download whose "o120" failed has stopped already; an idle timer would tick for ever.
@@ -174,10 +189,10 @@ bool WndTeach::sendStep()
         m_playState = PlayAwaitingOk;
         emitLine(text);
     }
-    // No wait for the "ok" of the pause line.
+    // No wait for the "ok" of the pause line; its answer is still owed and counted.
     const QString pause = TeachGcode::pauseLine(point.values[7]);
     if (!pause.isEmpty())
-        emitLine(pause);
+        emitLine(pause, false);
     motionSent = false;
     ++currentRow;
     ui->tableWidget->selectRow(currentRow);
@@ -185,8 +200,9 @@ bool WndTeach::sendStep()
     return true;
 }
 
-QString WndTeach::accessoryCommand() const
+QString WndTeach::accessoryCommand()
 {
+    ensureRowWidgets(currentRow);
     QTableWidgetEx* table = ui->tableWidget;
     QWidget* accessory = table->cellWidget(currentRow, ColAccessory);
     if (!accessory || accessory->objectName() != QLatin1String("comBoxSlider")
@@ -206,7 +222,7 @@ QString WndTeach::accessoryCommand() const
         speed->text());
 }
 
-void WndTeach::emitLine(const QString& line)
+void WndTeach::emitLine(const QString& line, bool waited)
 {
     QString programName;
     if (!outputFile.isEmpty()) {
@@ -216,6 +232,12 @@ void WndTeach::emitLine(const QString& line)
             programName = QFileInfo(outputFile).baseName();
         }
     }
+    // The answers to the lines before a waited line come before its own; the answers to those
+    // after it (a pause line) do not hold the next step back. Counted before the write: the
+    // link may deliver an answer while it writes.
+    const int lines = OwedAnswers::lineCount(line);
+    if (waited)
+        m_unwaitedTail = 0;
     if (outputMode > OutputDevice) {
         if (outputMode == OutputDownload) {
             QByteArray reply;
@@ -228,40 +250,77 @@ void WndTeach::emitLine(const QString& line)
                 stopPlayback();
                 return;
             }
-            // Its "ok" reached the reply slot too and acknowledges the first program line.
+            // The box answers in order: once "o120" is answered, nothing sent before it is
+            // still to be answered (the wait itself drops what was unread). Its "ok" reached
+            // the reply slot too, but answers none of the program's lines.
+            m_answers.clear();
         }
         ++outputMode;
-        g_QSerial.send(line);
+        if (!waited)
+            m_unwaitedTail += lines;
+        sendOwed(line);
     } else if (outputMode < OutputDevice) {
         // An export acknowledges its own lines.
+        m_answers.sent(1);
         OnSerialMessage(SerialReceived, QStringLiteral("ok"));
     } else {
-        g_QSerial.send(line);
+        if (!waited)
+            m_unwaitedTail += lines;
+        sendOwed(line);
     }
+}
+
+bool WndTeach::sendOwed(const QString& line)
+{
+    const int lines = OwedAnswers::lineCount(line);
+    m_answers.sent(lines);
+    if (g_QSerial.send(line))
+        return true;
+    m_answers.unsent(lines);
+    return false;
 }
 
 void WndTeach::OnSerialMessage(int type, QString message)
 {
+    // Every answer pays for the oldest line owed, in any state: an error reply stands in for
+    // the "ok" of the line it refuses.
+    const bool stopWord = type == SerialReceived && holdsStopWord(message);
+    const OwedAnswers::Answer answer = m_answers.take(type, message, stopWord);
     if (type == SerialClosed || type == SerialWriteError) {
         m_playState = PlayStopRequested;
         return;
     }
     if (type != SerialReceived)
         return;
-    if (holdsStopWord(message)) {
+    if (stopWord) {
         m_playState = PlayStopRequested;
     } else if (message.contains(QLatin1String("<Run,")) && m_playState == PlayStopped) {
-        // The arm still moves after a run: ask again, once a second, until it is idle.
-        QThread::sleep(1);
-        g_QSerial.send(g_SysConfig.getGcodeQuery());
-    } else if (message.contains(QLatin1String("ok")) && m_playState != PlayStopped
-        && m_playState != PlayStopRequested) {
-        m_playState = PlayOkReceived;
+        // The arm still moves after a run: ask again a second later, until it is idle.
+        ++m_pendingPolls;
+        if (!m_statusPoll.isActive())
+            m_statusPoll.start();
+    } else if (message.contains(QLatin1String("ok"))) {
+        // Only the answer to this run's last waited line lets the next step go; an answer
+        // owed to a stopped run's line answers nothing of this one.
+        if (answer == OwedAnswers::Answer::Current && m_answers.owed() <= m_unwaitedTail
+            && m_playState != PlayStopped && m_playState != PlayStopRequested)
+            m_playState = PlayOkReceived;
     }
+}
+
+void WndTeach::sendStatusPoll()
+{
+    if (m_pendingPolls > 0) {
+        --m_pendingPolls;
+        g_QSerial.send(g_SysConfig.getGcodeQuery());
+    }
+    if (m_pendingPolls == 0)
+        m_statusPoll.stop();
 }
 
 void WndTeach::stopPlayback()
 {
+    m_answers.endRun();
     motionSent = false;
     playerTimer.stop();
     lastSendTime.start();

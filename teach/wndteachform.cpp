@@ -1,6 +1,6 @@
 #include "teach/wndteachform.h"
 
-#include "core/qtablewidgetex.h"
+#include "teach/teachtable.h"
 
 #include "core/pagetoolbutton.h"
 
@@ -107,7 +107,7 @@ void Ui_WndTeach::setupUi(QWidget* page)
         top->addWidget(b);
     verticalLayout_2->addWidget(widget);
 
-    tableWidget = new QTableWidgetEx(TeachControlWidget);
+    tableWidget = new TeachTable(TeachControlWidget);
     tableWidget->setObjectName(QStringLiteral("tableWidget"));
     verticalLayout_2->addWidget(tableWidget);
 

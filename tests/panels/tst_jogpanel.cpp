@@ -489,8 +489,10 @@ private slots:
         auto* offsetX = sender->findChild<QLineEdit*>("lineEditCustomX");
         offsetX->setText("1");
         QTest::keyClick(offsetX, Qt::Key_Return);
-        QCOMPARE(m_bench.sent, (QStringList { "$46=1", "$47=0", "$48=0" }));
-        QCOMPARE(senderAlive, (QList<bool> { true, true, true }));
+        // The offsets go out 100 ms apart: the reload after the first one deletes the panel,
+        // and the other two still go.
+        QTRY_COMPARE(m_bench.sent, (QStringList { "$46=1", "$47=0", "$48=0" }));
+        QCOMPARE(senderAlive.value(0), true);
         QTRY_VERIFY(sender.isNull());
     }
 

@@ -162,10 +162,38 @@ private slots:
         QCOMPARE(m_bench.sent, QStringList {});
 
         child<QCheckBox>(&tool, "checkBoxCustom")->setChecked(true);
+        // The lines go out 100 ms apart while the window keeps working: a timer due in 20 ms
+        // runs before the second line goes.
+        QElapsedTimer clock;
+        clock.start();
+        QList<qint64> sentAt;
+        // Both go with this scope, whatever ends the test.
+        QObject scope;
+        connect(&g_QSerial, &QSerial::sigMessage, &scope, [&](int type, const QString&) {
+            if (type == SerialSent)
+                sentAt << clock.elapsed();
+        });
+        int linesWhenTimerRan = -1;
+        QTimer probe;
+        probe.setSingleShot(true);
+        connect(&probe, &QTimer::timeout, &scope, [&] { linesWhenTimerRan = m_bench.sent.size(); });
+        probe.start(20);
         QTest::keyClick(z, Qt::Key_Return);
-        QCOMPARE(m_bench.sent, (QStringList { "$46=1.5", "$47=0", "$48=-20" }));
+        QTRY_COMPARE(m_bench.sent, (QStringList { "$46=1.5", "$47=0", "$48=-20" }));
+        QCOMPARE(linesWhenTimerRan, 1);
+        QCOMPARE(sentAt.size(), 3);
+        QVERIFY2(sentAt.at(1) - sentAt.at(0) >= 95 && sentAt.at(2) - sentAt.at(1) >= 95,
+            "the offset lines were not sent 100 ms apart");
         // The echoes of its own lines show the offsets.
         QCOMPARE(child<QLabel>(&tool, "labelToolCoordinate")->text(), QString("X:1.5 Y:0 Z:-20"));
+
+        // A second Return while lines are still paced queues its lines behind them.
+        m_bench.clear();
+        x->setText("2");
+        QTest::keyClick(z, Qt::Key_Return);
+        QTest::keyClick(z, Qt::Key_Return);
+        QTRY_COMPARE(m_bench.sent,
+            (QStringList { "$46=2", "$47=0", "$48=-20", "$46=2", "$47=0", "$48=-20" }));
     }
 
     void offsetsShownFromPassingLines_data()

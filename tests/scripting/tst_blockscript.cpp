@@ -7,6 +7,7 @@
 #include "scripting/qscriptthread.h"
 #include "scripting/scriptrunguard.h"
 #include "scripting/scriptwnd.h"
+#include "tests/support/handshakelog.h"
 #include "tests/support/modalanswerer.h"
 #include "tests/support/simcontrolbox.h"
 #include "tests/support/simdevice.h"
@@ -235,6 +236,31 @@ private slots:
         QCOMPARE(m_log, (QStringList { QStringLiteral("end"), QStringLiteral("tmpkzq done!\r\n") }));
         QCOMPARE(g_C2PythonInterface.linkState(), int(LinkFinishing));
         QCOMPARE(ScriptRunGuard::holder(), QString());
+    }
+
+    void stopThenRunAtOnceWaitsForEachLinesOwnOk()
+    {
+        // A device that answers every line a second late. Stop while the first line's "ok" is
+        // owed and run again at once: that late "ok" answers the stopped run's line, never the
+        // new run's first one, and every line of the new run waits for its own answer.
+        m_dev->setDefaultReply(SimReply::lines({ "ok" }, 1000));
+        HandshakeLog log;
+        const QString body = QStringLiteral("sendMessage('G0 X1')\nsendMessage('G0 X2')\n"
+                                            "sendMessage('G0 X3')\n");
+        QVERIFY(start(body));
+        QVERIFY(receivedAtLeast(*m_dev, 1));
+        m_thread->abortRun();
+        QVERIFY(waitForEnd());
+        QVERIFY(start(body));
+        QVERIFY(waitForEnd(30000));
+        const int first = log.indexOf(QStringLiteral("G0 X1"), 1);
+        QVERIFY(first > 0);
+        QVERIFY(receivedAtLeast(*m_dev, 6, 15000));
+        QCOMPARE(texts(m_dev->receivedLines()),
+            (QStringList { QStringLiteral("G0 X1"), query(), QStringLiteral("G0 X1"),
+                QStringLiteral("G0 X2"), QStringLiteral("G0 X3"), query() }));
+        const QStringList early = log.early(first);
+        QVERIFY2(early.isEmpty(), qPrintable(early.join(QStringLiteral("; "))));
     }
 
     void pauseHoldsThenStopEnds()

@@ -8,6 +8,7 @@
 #include "mainwindow/mainwindow.h"
 #include "scripting/gcodewidget.h"
 #include "tests/support/colouredlog.h"
+#include "tests/support/handshakelog.h"
 #include "tests/support/modalanswerer.h"
 #include "tests/support/simcontrolbox.h"
 #include "tests/support/tempappdir.h"
@@ -96,6 +97,7 @@ private slots:
     void runEndsOnTheFirstFailingLine();
     void stopLetsTheAwaitedLineComplete_data();
     void stopLetsTheAwaitedLineComplete();
+    void stopThenStartAtOnceWaitsForEachLinesOwnOk();
     void runCountsTheLinesAtItsStart();
     void silentDeviceEndsWhenThePortCloses();
     void quittingEndsTheWaitOfASilentDevice();
@@ -475,6 +477,36 @@ void TestGcodePage::stopLetsTheAwaitedLineComplete()
     start();
     QVERIFY(!m_page->isStopped());
     QCOMPARE(m_arm->receivedLines(), Lines({ "G01 X1", "G01 X2", "G01 X3" }));
+}
+
+void TestGcodePage::stopThenStartAtOnceWaitsForEachLinesOwnOk()
+{
+    // A device that answers every line a second late. Stop while the first line's "ok" is
+    // owed, then Start at once: Start stays disabled until that "ok" has come and ended the
+    // run, and the next run's lines each wait for their own answer.
+    QVERIFY(openArm());
+    m_arm->setDefaultReply(SimReply::lines({ "ok" }, 1000));
+    load({ "G01 X1", "G01 X2", "G01 X3" });
+    HandshakeLog log;
+    bool startTaken = true;
+    QTimer startAtOnce;
+    startAtOnce.setSingleShot(true);
+    connect(&startAtOnce, &QTimer::timeout, this, [&] {
+        startTaken = m_page->form()->btnStart->isEnabled();
+        m_page->form()->btnStart->click();
+    });
+    OnSent stopper(QStringLiteral("G01 X1"), [&] {
+        m_page->form()->btnStop->click();
+        startAtOnce.start(50);
+    });
+    start();
+    QVERIFY(stopper.done());
+    QVERIFY(!startTaken);
+    QVERIFY(idle());
+    start();
+    QCOMPARE(m_arm->receivedLines(), Lines({ "G01 X1", "G01 X1", "G01 X2", "G01 X3" }));
+    const QStringList early = log.early(0);
+    QVERIFY2(early.isEmpty(), qPrintable(early.join(QStringLiteral("; "))));
 }
 
 void TestGcodePage::runCountsTheLinesAtItsStart()

@@ -7,6 +7,7 @@
 #include "scripting/xpythonmessage.h"
 #include "scripting/xpythonthread.h"
 #include "tests/modbus/mbtestclient.h"
+#include "tests/support/handshakelog.h"
 #include "tests/support/modalanswerer.h"
 #include "tests/support/simcontrolbox.h"
 #include "tests/support/simdevice.h"
@@ -229,6 +230,29 @@ private slots:
         QVERIFY2(!output().contains(QStringLiteral("error: 3")), "an error reply was shown");
         m_page->stopScript();
         QVERIFY(waitForEnd());
+    }
+
+    void stopThenRunAtOnceWaitsForEachLinesOwnOk()
+    {
+        // A device that answers every line a second late. Stop while the first line's "ok" is
+        // owed and run again at once: that late "ok" answers the stopped run's line, never the
+        // new run's first one, and every line of the new run waits for its own answer.
+        m_dev->setDefaultReply(SimReply::lines({ "ok" }, 1000));
+        HandshakeLog log;
+        const QString script = kHead
+            + "sendMessage('G0 X1')\nsendMessage('G0 X2')\nsendMessage('G0 X3')\nsleep(0.1)\n";
+        run(script);
+        QVERIFY(receivedAtLeast(1));
+        m_page->stopScript();
+        QVERIFY(waitForEnd(5000));
+        run(script);
+        QVERIFY(waitForEnd(30000));
+        const int first = log.indexOf(QStringLiteral("G0 X1"), 1);
+        QVERIFY(first > 0);
+        QCOMPARE(
+            lines(m_dev->receivedLines()), QStringList({ "G0 X1", "G0 X1", "G0 X2", "G0 X3" }));
+        const QStringList early = log.early(first);
+        QVERIFY2(early.isEmpty(), qPrintable(early.join(QStringLiteral("; "))));
     }
 
     void okAfterAnErrorLeavesTheRunFailed()

@@ -9,6 +9,8 @@
 #include "tests/support/modalanswerer.h"
 #include "tests/teach/teachbench.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -21,6 +23,91 @@
 
 namespace {
 const QByteArray Header = "machine:Kelvary,version:2.0\n";
+
+// Texts that the selectors do not offer, as a file of another machine or an older program
+// holds them.
+void oddRow(TeachPoint& p, int kind)
+{
+    p.accessory = QStringLiteral("None");
+    p.accessoryValues = QStringList { QString(), QString(), QString() };
+    switch (kind) {
+    case 0: // a trigger the machine lacks
+        p.trigger = QStringLiteral("Laser");
+        p.triggerValue = QStringLiteral("7");
+        break;
+    case 1: // a key the trigger lacks
+        p.trigger = QStringLiteral("Gripper");
+        p.triggerValue = QStringLiteral("Maybe");
+        break;
+    case 2: // no key at all
+        p.trigger = QStringLiteral("SuctionCup");
+        p.triggerValue.clear();
+        break;
+    case 3: // an accessory the selector lacks
+        p.accessory = QStringLiteral("Belt");
+        p.accessoryValues
+            = QStringList { QStringLiteral("Relative"), QStringLiteral("4"), QStringLiteral("5") };
+        break;
+    case 4: // a direction the conveyor lacks
+        p.accessory = QStringLiteral("Conveyor");
+        p.accessoryValues
+            = QStringList { QStringLiteral("Sideways"), QStringLiteral("1"), QStringLiteral("2") };
+        break;
+    case 5: // a motion the selector lacks
+        p.motion = 7;
+        break;
+    case 6: // too few accessory values
+        p.accessory = QStringLiteral("Slider");
+        p.accessoryValues = QStringList { QStringLiteral("x") };
+        break;
+    default: // no trigger name
+        p.trigger.clear();
+        p.triggerValue = QStringLiteral("On");
+        break;
+    }
+}
+
+// Rows of every form: both modes and all motions, numbers beyond the limits and with more
+// decimals than the table keeps, a zero speed, pauses in seconds and in milliseconds, list
+// triggers, slider and conveyor moves, names in other scripts, and texts the selectors lack.
+QByteArray variedProgram(int rows)
+{
+    QByteArray text = Header;
+    for (int i = 0; i < rows; ++i) {
+        TeachPoint p;
+        p.motion = i % 3;
+        p.mode = uint(i % 2);
+        p.name = i % 7 == 0 ? QString::fromUtf8("\xe7\x82\xb9%1").arg(i)
+                            : QStringLiteral("p%1").arg(i);
+        for (int a = 0; a < 6; ++a)
+            p.values[a] = float(((i * 37 + a * 101) % 4000 - 2000) / 3.0);
+        p.values[6] = i % 11 == 0 ? 0.0f : float((i * 53) % 12000);
+        p.values[7] = i % 13 == 0 ? 2600.0f : float(i % 5) * 0.6f;
+        const int trigger = i % 4;
+        p.trigger = trigger == 0
+            ? QStringLiteral("Gripper")
+            : (trigger == 1 ? QStringLiteral("SuctionCup") : QStringLiteral("None"));
+        p.triggerValue = trigger == 0 ? (i % 8 ? QStringLiteral("On") : QStringLiteral("Off"))
+                                      : (trigger == 1 ? QStringLiteral("Blow") : QString());
+        if (i % 10 == 9)
+            oddRow(p, (i / 10) % 8);
+        else if (i % 6 == 0) {
+            p.accessory = QStringLiteral("Slider");
+            p.accessoryValues
+                = QStringList { QString(), QString::number(i % 40), QString::number(i * 3) };
+        } else if (i % 6 == 3) {
+            p.accessory = QStringLiteral("Conveyor");
+            p.accessoryValues = QStringList { i % 12 == 3 ? QStringLiteral("Absolute")
+                                                          : QStringLiteral("Relative"),
+                QString::number(-i), QString::number(100 + i) };
+        } else {
+            p.accessory = QStringLiteral("None");
+            p.accessoryValues = QStringList { QString(), QString(), QString() };
+        }
+        text += PointFile::pointLine(p).toUtf8() + '\n';
+    }
+    return text;
+}
 }
 
 class TestPointFiles : public QObject {
@@ -42,7 +129,11 @@ private slots:
     void saveAsNamesTheFile();
     void saveSwapsOnlyATrailingGcode();
     void failedWritesAreReported();
-    void commaInANameSurvivesSaveAndUndo();
+    void pastedTextKeepsEveryRow_data();
+    void pastedTextKeepsEveryRow();
+    void writerKeepsEveryFieldOnItsLine();
+    void unreadableLinesAreSkippedAndCounted();
+    void manyRowsKeepTheirOrder();
     void undoAndRedoFollowTheHistory();
     void firstChangeCannotBeUndone();
     void missingDataFolderStopsUndoWithoutHarm();
@@ -106,28 +197,32 @@ void TestPointFiles::readerChecksHeaders_data()
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<bool>("ok");
     QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("skipped");
     QTest::addColumn<QString>("message");
     const QByteArray a = TeachBench::line("a", 1) + '\n';
     const QByteArray b = TeachBench::line("b", 2) + '\n';
-    QTest::newRow("accepted") << Header + a + b << true << 2 << "";
-    QTest::newRow("no header") << a + b << true << 2 << "";
-    QTest::newRow("version 1") << "machine:Kelvary,version:1\n" + a << true << 1 << "";
+    QTest::newRow("accepted") << Header + a + b << true << 2 << 0 << "";
+    QTest::newRow("no header") << a + b << true << 2 << 0 << "";
+    QTest::newRow("version 1") << "machine:Kelvary,version:1\n" + a << true << 1 << 0 << "";
     QTest::newRow("other machine")
-        << "machine:Q6,version:2.0\n" + a << false << 0 << "device is not compatible";
+        << "machine:Q6,version:2.0\n" + a << false << 0 << 0 << "device is not compatible";
     QTest::newRow("machine case differs")
-        << "machine:kelvary,version:2.0\n" + a << false << 0 << "device is not compatible";
-    QTest::newRow("version 0.5") << "machine:Kelvary,version:0.5\n" + a << false << 0
+        << "machine:kelvary,version:2.0\n" + a << false << 0 << 0 << "device is not compatible";
+    QTest::newRow("version 0.5") << "machine:Kelvary,version:0.5\n" + a << false << 0 << 0
                                  << "version is not compatible";
     QTest::newRow("version not a number")
-        << "machine:Kelvary,version:new\n" + a << false << 0 << "version is not compatible";
-    QTest::newRow("extra colon") << "machine:Kelvary:x,version:2.0\n" + a << false << 0 << "";
-    QTest::newRow("no colon") << "Kelvary,version:2.0\n" + a << false << 0 << "";
-    QTest::newRow("version extra colon") << "machine:Kelvary,version:2:0\n" + a << false << 0 << "";
+        << "machine:Kelvary,version:new\n" + a << false << 0 << 0 << "version is not compatible";
+    // Two fields that are no header are a line that cannot be read: skipped, the rest kept.
+    QTest::newRow("extra colon") << "machine:Kelvary:x,version:2.0\n" + a << true << 1 << 1 << "";
+    QTest::newRow("no colon") << "Kelvary,version:2.0\n" + a << true << 1 << 1 << "";
+    QTest::newRow("version extra colon")
+        << "machine:Kelvary,version:2:0\n" + a << true << 1 << 1 << "";
     QTest::newRow("header on a later line")
-        << a + "machine:Q6,version:2.0\n" + b << false << 1 << "device is not compatible";
+        << a + "machine:Q6,version:2.0\n" + b << false << 1 << 0 << "device is not compatible";
     QTest::newRow("14 and 16 fields skipped") << Header + "0, x,1,2,3,4,5,6,7,8,None,,None,0\n" + a
             + "0, y,1,2,3,4,5,6,7,8,None,,None,||,0,9\n"
-            + b << true << 2 << "";
+            + b << true << 2 << 2 << "";
+    QTest::newRow("blank lines are no loss") << Header + "\n  \n" + a << true << 1 << 0 << "";
 }
 
 void TestPointFiles::readerChecksHeaders()
@@ -135,13 +230,16 @@ void TestPointFiles::readerChecksHeaders()
     QFETCH(QByteArray, text);
     QFETCH(bool, ok);
     QFETCH(int, rows);
+    QFETCH(int, skipped);
     QFETCH(QString, message);
     const QString path = m_bench->writeData(QStringLiteral("in.pmt"), text);
     ModalAnswerer answerer;
     if (!message.isEmpty())
         answerer.clickButton(QStringLiteral("btnClose"));
-    QCOMPARE(page()->readPointFile(path), ok);
+    int unread = -1;
+    QCOMPARE(page()->readPointFile(path, &unread), ok);
     QCOMPARE(m_bench->rows(), rows);
+    QCOMPARE(unread, skipped);
     QCOMPARE(answerer.seen().size(), message.isEmpty() ? 0 : 1);
     if (!message.isEmpty())
         QCOMPARE(answerer.last().text, message);
@@ -333,16 +431,148 @@ void TestPointFiles::failedWritesAreReported()
     g_MachineRegistry.setCurrentName(QStringLiteral("Kelvary"));
 }
 
-void TestPointFiles::commaInANameSurvivesSaveAndUndo()
+void TestPointFiles::pastedTextKeepsEveryRow_data()
 {
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("comma") << "left,front"
+                           << "leftfront";
+    QTest::newRow("line feed") << "pick\nplace"
+                               << "pick place";
+    QTest::newRow("carriage return and line feed") << "pick\r\nplace"
+                                                   << "pick place";
+    QTest::newRow("line separator and tab") << QString::fromUtf8("a\xe2\x80\xa8"
+                                                                 "b\tc")
+                                            << "a b c";
+    QTest::newRow("both") << "x,\ny"
+                          << "x y";
+}
+
+void TestPointFiles::pastedTextKeepsEveryRow()
+{
+    // Pasted into the name cell's editor and committed as a user does it.
+    QFETCH(QString, pasted);
+    QFETCH(QString, shown);
     addRowAt(1);
     addRowAt(2);
-    m_bench->type(0, 1, QStringLiteral("left,front"));
     addRowAt(3);
+    page()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(page()));
+    table()->setCurrentCell(0, 1);
+    table()->editItem(table()->item(0, 1));
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    QVERIFY(editor);
+    QApplication::clipboard()->setText(pasted);
+    QTest::keySequence(editor, QKeySequence::Paste);
+    QCOMPARE(editor->text(), pasted);
+    QTest::keyClick(editor, Qt::Key_Return); // the view commits from its event loop
+    QTRY_COMPARE(m_bench->cell(0, 1), shown);
+
+    // Saved, opened again, undone and redone: every row is there, in order.
+    const QString path = m_bench->app().dataPath(QStringLiteral("pasted.pmt"));
+    QVERIFY(page()->writePointFile(path));
+    QCOMPARE(m_bench->app().readFile(QStringLiteral("data/pasted.pmt")).count('\n'), 4);
+    ModalAnswerer answerer;
+    answerer.chooseFile(path);
+    page()->OnBtnOpen();
+    QVERIFY2(answerer.allAnswered() && answerer.unexpected().isEmpty(),
+        "opening the saved file said something");
+    QCOMPARE(column2(), QStringList({ "1.0", "2.0", "3.0" }));
+    QCOMPARE(m_bench->cell(0, 1), shown);
+    addRowAt(4);
     page()->OnBtnUndo();
-    QCOMPARE(m_bench->rows(), 2);
-    QCOMPARE(m_bench->cell(0, 1), QStringLiteral("leftfront"));
-    QCOMPARE(column2(), QStringList({ "1.0", "2.0" }));
+    QCOMPARE(column2(), QStringList({ "1.0", "2.0", "3.0" }));
+    page()->OnBtnRedo();
+    QCOMPARE(column2(), QStringList({ "1.0", "2.0", "3.0", "4.0" }));
+    QCOMPARE(m_bench->cell(0, 1), shown);
+}
+
+void TestPointFiles::writerKeepsEveryFieldOnItsLine()
+{
+    // Whatever a point holds (a cell set by the program, a record from elsewhere), its line
+    // has fifteen fields and no line break, and reads back cleaned.
+    TeachPoint p;
+    p.name = QStringLiteral("a,b\r\nc");
+    p.trigger = QStringLiteral("Grip\nper");
+    p.triggerValue = QStringLiteral("1,5\x0b");
+    p.accessory = QStringLiteral("Slider");
+    p.accessoryValues
+        = QStringList { QStringLiteral("x|y"), QStringLiteral("5\r"), QStringLiteral("7") };
+    const QString line = PointFile::pointLine(p);
+    QCOMPARE(line.count(QLatin1Char(',')), 14);
+    QVERIFY(!line.contains(QLatin1Char('\n')) && !line.contains(QLatin1Char('\r')));
+    const TeachPoint back = PointFile::parsePoint(line.split(QLatin1Char(',')));
+    QCOMPARE(back.name, QStringLiteral("ab c"));
+    QCOMPARE(back.trigger, QStringLiteral("Grip per"));
+    QCOMPARE(back.triggerValue, QStringLiteral("15 "));
+    QCOMPARE(back.accessoryValues,
+        QStringList({ QStringLiteral("xy"), QStringLiteral("5 "), QStringLiteral("7") }));
+}
+
+void TestPointFiles::unreadableLinesAreSkippedAndCounted()
+{
+    // A file that an older writer broke with a name holding a line feed: the two pieces of
+    // that line are skipped, every other row loads, and Open says how many lines it left out.
+    const QByteArray text = Header + TeachBench::line("first", 1) + '\n'
+        + "0, pick\nplace,2.00,0.00,0.00,0.00,0.00,0.00,2000.00,0.00,None,,None,||,0\n"
+        + TeachBench::line("third", 3) + '\n' + TeachBench::line("fourth", 4) + '\n';
+    const QString path = m_bench->writeData(QStringLiteral("broken.pmt"), text);
+    ModalAnswerer answerer;
+    answerer.chooseFile(path).clickButton(QStringLiteral("btnClose"));
+    page()->OnBtnOpen();
+    QVERIFY2(answerer.errors().isEmpty(), qPrintable(answerer.errors().join('\n')));
+    QCOMPARE(answerer.last().text,
+        QStringLiteral("Lines of the file that could not be read and were skipped: 2"));
+    QCOMPARE(column2(), QStringList({ "1.0", "3.0", "4.0" }));
+    QCOMPARE(page()->currentFilePath(), path);
+}
+
+void TestPointFiles::manyRowsKeepTheirOrder()
+{
+    // A few hundred rows of every form through Open, Paste, Undo and Redo: the table holds
+    // what the page held before the rows went in through one pass.
+    const QString path = m_bench->writeData(QStringLiteral("many.pmt"), variedProgram(300));
+    page()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(page()));
+    ModalAnswerer answerer;
+    answerer.chooseFile(path);
+    page()->OnBtnOpen();
+    QVERIFY(answerer.allAnswered());
+    // The last row is selected and in view, with its widgets shown.
+    QTRY_VERIFY(table()->cellWidget(299, 12) && table()->cellWidget(299, 12)->isVisible());
+    QFile expected(QStringLiteral(ROVANA_SOURCE_DIR "/tests/teach/fixtures/many-opened.pmt"));
+    QVERIFY(expected.open(QIODevice::ReadOnly));
+    const QByteArray opened = m_bench->saved();
+    QCOMPARE(opened, expected.readAll());
+    QCOMPARE(table()->currentRow(), 299);
+    // Rows get their widgets once in view: scrolled through, they hold what they held before.
+    for (int r = 0; r < m_bench->rows(); r += 10) {
+        table()->scrollToItem(table()->item(r, 2));
+        QTRY_VERIFY(table()->cellWidget(r, 0) && table()->cellWidget(r, 0)->isVisible());
+    }
+    QCOMPARE(m_bench->saved(), opened);
+
+    // Row 150 copied and pasted five times under row 10.
+    table()->selectRow(150);
+    page()->OnBtnCopy();
+    table()->selectRow(10);
+    for (int i = 0; i < 5; ++i)
+        page()->OnBtnPaste();
+    QCOMPARE(table()->currentRow(), 15);
+    QList<QByteArray> lines = opened.split('\n');
+    const QByteArray copied = lines.at(1 + 150);
+    for (int i = 0; i < 5; ++i)
+        lines.insert(1 + 11, copied);
+    const QByteArray pasted = lines.join('\n');
+    QCOMPARE(m_bench->saved(), pasted);
+
+    for (int i = 0; i < 5; ++i)
+        page()->OnBtnUndo();
+    QCOMPARE(m_bench->saved(), opened);
+    for (int i = 0; i < 5; ++i)
+        page()->OnBtnRedo();
+    QCOMPARE(m_bench->saved(), pasted);
+    QCOMPARE(m_bench->rows(), 305);
 }
 
 void TestPointFiles::undoAndRedoFollowTheHistory()

@@ -18,6 +18,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QTableWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QtTest>
 
@@ -402,17 +403,35 @@ void TestTeachOutput::downloadEndsWhenTheOpeningLineFails()
 
 void TestTeachOutput::deviceErrorDuringTheDownloadClosesTheBracket()
 {
-    // The "ok" of "o120" acknowledges the first program line, whose own answer is held back
-    // here; the second line's error then ends the download.
+    // The "ok" of "o120" answers "o120": the first program line waits for its own answer,
+    // held back here, and the second goes out only once it comes. The second line's error
+    // then ends the download.
     QVERIFY(openLink());
     for (int x = 1; x <= 3; ++x)
         page()->appendRow(point(x));
     m_box->setOverride(at(1), SimReply::silence());
     m_box->setOverride(at(2), SimReply::lines({ "error:24" }));
+    Lines whileHeld;
+    QTimer watch;
+    QTimer release;
+    release.setSingleShot(true);
+    connect(&release, &QTimer::timeout, this, [&] {
+        whileHeld = m_box->lines();
+        m_box->device().write("ok\r\n");
+    });
+    connect(&watch, &QTimer::timeout, this, [&] {
+        if (!m_box->lines().contains(at(1)))
+            return;
+        watch.stop();
+        release.start(200);
+    });
+    watch.start(10);
     ModalAnswerer answerer;
     answerer.enterText(QStringLiteral("demo"));
     page()->form()->BtnTransmit->click();
     QVERIFY(stopped());
+    watch.stop();
+    QCOMPARE(whileHeld, (Lines { "o120demo", at(1) }));
     QVERIFY(m_box->waitForLines(4, WaitBoundMs));
     QTest::qWait(50);
     QCOMPARE(m_box->lines(), (Lines { "o120demo", at(1), at(2), "o121" }));

@@ -4,7 +4,9 @@
 #include "core/qserial.h"
 #include "teach/wndteach.h"
 #include "teach/wndteachform.h"
+#include "tests/support/handshakelog.h"
 #include "tests/support/simdevice.h"
+#include "tests/support/testwaits.h"
 #include "tests/teach/teachbench.h"
 
 #include <QElapsedTimer>
@@ -93,6 +95,7 @@ private slots:
     void stepPlaysTheCurrentRowOnly();
     void emptyTableStopsAtTheFirstTick();
     void messyRepliesStillPaceTheRun();
+    void stopThenRunAtOnceWaitsForEachLinesOwnOk();
     void arrivalAfterStopIsPolledOnceASecondUntilIdle();
 
 private:
@@ -251,6 +254,7 @@ void TestTeachPlayer::heldOkHoldsEverythingButThePauseLine()
     // ten ticks after each held line, look, then release one "ok".
     Lines afterMotion;
     Lines afterTrigger;
+    Lines afterNextMotion;
     int stateWhileHeld = -1;
     when(moved("M21 G90 G00"), [&] {
         QTimer::singleShot(100, [&] {
@@ -259,6 +263,15 @@ void TestTeachPlayer::heldOkHoldsEverythingButThePauseLine()
             when("M3S1000", [&] {
                 QTimer::singleShot(100, [&] {
                     afterTrigger = m_device->receivedLines();
+                    when(rowLine(2), [&] {
+                        // The next row went out without the pause line's "ok", which is still
+                        // owed; the device's answer to the row pays for the pause line, so the
+                        // run ends only once the late "ok" comes.
+                        QTimer::singleShot(100, [&] {
+                            afterNextMotion = m_device->receivedLines();
+                            m_device->write("ok\r\n");
+                        });
+                    });
                     m_device->write("ok\r\n");
                 });
             });
@@ -272,6 +285,7 @@ void TestTeachPlayer::heldOkHoldsEverythingButThePauseLine()
     // The pause line follows the trigger at once; the next row waits for the trigger's "ok"
     // only, never for the pause line's.
     QCOMPARE(afterTrigger, (Lines { moved("M21 G90 G00"), "M3S1000", "G4 P1" }));
+    QCOMPARE(afterNextMotion, (Lines { moved("M21 G90 G00"), "M3S1000", "G4 P1", rowLine(2) }));
     QVERIFY(arrived(5));
     QCOMPARE(m_device->receivedLines(),
         (Lines { moved("M21 G90 G00"), "M3S1000", "G4 P1", rowLine(2), "?" }));
@@ -454,19 +468,67 @@ void TestTeachPlayer::messyRepliesStillPaceTheRun()
     QCOMPARE(m_device->receivedLines(), (Lines { first, second, third, "?" }));
 }
 
+void TestTeachPlayer::stopThenRunAtOnceWaitsForEachLinesOwnOk()
+{
+    // A device that answers every line a second late: Stop while the second line's "ok" is
+    // owed, Run again at once. That late "ok" answers the stopped run's line, never the new
+    // run's first one; every line waits for its own answer, and so does the end of the run.
+    rowsAt(5);
+    m_device->setDefaultReply(SimReply::lines({ "ok" }, 1000));
+    HandshakeLog log;
+    page()->form()->BtnRun->click();
+    QVERIFY(received(*m_device, rowLine(2)));
+    QVERIFY(page()->isRunning());
+    page()->form()->BtnStop->click();
+    QTest::qWait(50);
+    QVERIFY(!page()->isRunning());
+    page()->form()->BtnRun->click();
+    const int firstOfNewRun = log.indexOf(QString::fromUtf8(rowLine(1)), 1);
+    QVERIFY(firstOfNewRun > 0);
+    QVERIFY(stopped(30000));
+
+    const Lines oneRun = { rowLine(1), rowLine(2), rowLine(3), rowLine(4), rowLine(5), "?" };
+    QVERIFY(arrived(9, 15000));
+    QCOMPARE(m_device->receivedLines(), (Lines { rowLine(1), rowLine(2), "?" } + oneRun));
+    // The new run's first line goes out at once; every later one, and the query that ends the
+    // run, only once the device has answered everything sent before it.
+    const QStringList early = log.early(firstOfNewRun + 1);
+    QVERIFY2(early.isEmpty(), qPrintable(early.join(QStringLiteral("; "))));
+    QCOMPARE(page()->playState(), int(PlayStopped));
+}
+
 void TestTeachPlayer::arrivalAfterStopIsPolledOnceASecondUntilIdle()
 {
     SimStatus moving;
     moving.state = "Run";
     m_device->setStatus(moving);
     rowsAt(1);
-    // The reply slot sleeps its second on this thread, inside the waits below: time the whole.
+    // The window keeps working during the second before the query is repeated: a timer due
+    // 50 ms after the first "<Run," report runs before the repeated query goes out.
+    int queriesWhenTimerRan = -1;
     QElapsedTimer clock;
+    QList<qint64> queriesAt;
+    // Both go with this scope, whatever ends the test.
+    QObject scope;
+    QTimer probe;
+    probe.setSingleShot(true);
+    connect(&probe, &QTimer::timeout, &scope,
+        [&] { queriesWhenTimerRan = m_device->receivedLines().count("?"); });
+    connect(&g_QSerial, &QSerial::sigMessage, &scope, [&](int type, const QString& text) {
+        if (type == SerialSent && text == QLatin1String("?"))
+            queriesAt << clock.elapsed();
+        if (type == SerialReceived && text.contains(QLatin1String("<Run,")) && !probe.isActive()
+            && queriesWhenTimerRan == -1)
+            probe.start(50);
+    });
     clock.start();
     page()->form()->BtnRun->click();
     QVERIFY(stopped());
     QVERIFY(arrived(4)); // the motion line, the stop's query and two more
-    QVERIFY2(clock.elapsed() >= 1900, "the query was repeated sooner than once a second");
+    QCOMPARE(queriesWhenTimerRan, 1);
+    QVERIFY(queriesAt.size() >= 3);
+    QVERIFY2(queriesAt.at(1) - queriesAt.at(0) >= 950 && queriesAt.at(2) - queriesAt.at(1) >= 950,
+        "the query was repeated sooner than once a second");
     // An "ok" now leaves the stopped player stopped.
     m_device->write("ok\r\n");
     QVERIFY(arrived(5));

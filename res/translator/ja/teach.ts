@@ -272,5 +272,9 @@
         <source>Invalid program name</source>
         <translation>無効なプログラム名</translation>
     </message>
+    <message>
+        <source>Lines of the file that could not be read and were skipped: %1</source>
+        <translation>読み取れずにスキップしたファイルの行数: %1</translation>
+    </message>
 </context>
 </TS>

@@ -272,5 +272,9 @@
         <source>Invalid program name</source>
         <translation>잘못된 프로그램 이름</translation>
     </message>
+    <message>
+        <source>Lines of the file that could not be read and were skipped: %1</source>
+        <translation>읽을 수 없어 건너뛴 파일 줄 수: %1</translation>
+    </message>
 </context>
 </TS>

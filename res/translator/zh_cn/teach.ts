@@ -272,5 +272,9 @@
         <source>Invalid program name</source>
         <translation>无效的程序名</translation>
     </message>
+    <message>
+        <source>Lines of the file that could not be read and were skipped: %1</source>
+        <translation>无法读取而跳过的文件行数：%1</translation>
+    </message>
 </context>
 </TS>

@@ -1,0 +1,90 @@
+#include "teach/teachtable.h"
+
+#include <QApplication>
+#include <QStyleOptionViewItem>
+
+TeachTable::TeachTable(QWidget* parent)
+    : QTableWidgetEx(parent)
+{
+}
+
+void TeachTable::beginFill()
+{
+    if (m_fills++ > 0)
+        return;
+    m_updatesWereEnabled = updatesEnabled();
+    setUpdatesEnabled(false);
+    // Children of a hidden viewport are shown without the cost of a shown child (synthetic
+    // mouse enter and leave, backing-store regions): they are only marked to be shown.
+    m_viewportWasVisible = viewport()->isVisibleTo(this);
+    if (m_viewportWasVisible && !viewport()->hasFocus()
+        && !viewport()->isAncestorOf(QApplication::focusWidget()))
+        viewport()->hide();
+    else
+        m_viewportWasVisible = false;
+}
+
+void TeachTable::endFill()
+{
+    if (m_fills == 0 || --m_fills > 0)
+        return;
+    if (m_viewportWasVisible)
+        viewport()->show();
+    updateGeometries();
+    setUpdatesEnabled(m_updatesWereEnabled);
+}
+
+void TeachTable::holdRow(int row)
+{
+    for (int c = 0; c < columnCount(); ++c) {
+        if (QWidget* w = cellWidget(row, c))
+            w->hide();
+    }
+}
+
+void TeachTable::updateEditorGeometries()
+{
+    QVector<QPointer<QWidget>> shown;
+    const int rows = rowCount();
+    if (rows > 0 && m_fills == 0) {
+        int first = rowAt(0);
+        int last = rowAt(viewport()->height() - 1);
+        if (first < 0)
+            first = 0;
+        if (last < 0)
+            last = rows - 1;
+        QStyleOptionViewItem option = viewOptions();
+        for (int r = first; r <= last; ++r) {
+            if (m_prepare)
+                m_prepare(r);
+            for (int c = 0; c < columnCount(); ++c) {
+                const QModelIndex index = model()->index(r, c);
+                QWidget* w = indexWidget(index);
+                if (!w)
+                    continue;
+                option.rect = visualRect(index);
+                if (!option.rect.isValid()) {
+                    w->hide();
+                    continue;
+                }
+                w->show();
+                if (QAbstractItemDelegate* delegate = itemDelegate(index))
+                    delegate->updateEditorGeometry(w, option, index);
+                shown << w;
+            }
+        }
+    }
+    // Widgets that left the view are hidden, but for the one being typed into.
+    QWidget* focus = QApplication::focusWidget();
+    for (const QPointer<QWidget>& w : qAsConst(m_shown)) {
+        if (w && !shown.contains(w) && w != focus && !w->isAncestorOf(focus))
+            w->hide();
+    }
+    m_shown = shown;
+}
+
+void TeachTable::scrollContentsBy(int dx, int dy)
+{
+    QTableWidgetEx::scrollContentsBy(dx, dy);
+    updateEditorGeometries();
+}
