@@ -325,6 +325,10 @@ void WndTeach::stopPlayback()
     playerTimer.stop();
     lastSendTime.start();
     setRunning(0);
+    // A stop asked for after the last step, before the tick that ends the repetition, still
+    // ends the program: no further repetition starts.
+    if (m_playState == PlayStopRequested)
+        aborted = true;
     m_playState = PlayStopped;
     if (outputMode != OutputDevice) {
         if (outputMode > OutputDevice)

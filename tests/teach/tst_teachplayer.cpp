@@ -87,6 +87,7 @@ private slots:
     void heldOkHoldsEverythingButThePauseLine();
     void stopWhileWaitingSendsOnlyTheQuery();
     void stopRequestEndsTheRunAtTheWaitingOrNextStep();
+    void stopRequestAtAnyMomentEndsEveryRepetition();
     void receivedStopWordEndsTheRun_data();
     void receivedStopWordEndsTheRun();
     void hangUpEndsTheRunWithTheRowSelected();
@@ -344,6 +345,33 @@ void TestTeachPlayer::stopRequestEndsTheRunAtTheWaitingOrNextStep()
     QTest::qWait(50);
     QCOMPARE(m_device->receivedLines(), (Lines { rowLine(1), "?" }));
     QCOMPARE(table()->currentRow(), 0);
+}
+
+void TestTeachPlayer::stopRequestAtAnyMomentEndsEveryRepetition()
+{
+    // The STOP may come while a step waits, between two ticks, or after a repetition's last
+    // step and before the tick that ends it: the program ends there every time. The moments
+    // vary from try to try; the repetitions would run on to the end if one moment lost it.
+    rowsAt(1);
+    page()->form()->lineEditRepeatValue->setText(QStringLiteral("60"));
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        m_device->clearReceived();
+        int atStop = -1;
+        QTimer::singleShot(20 + 7 * attempt, this, [&] {
+            atStop = m_device->receivedLines().size();
+            page()->requestStop();
+        });
+        page()->form()->BtnRun->click();
+        QVERIFY(stopped());
+        QVERIFY(atStop >= 0);
+        QTest::qWait(100);
+        // At most the line under way, its repetition's query and the stop's query follow.
+        QVERIFY2(m_device->receivedLines().size() <= atStop + 3,
+            qPrintable(QStringLiteral("try %1: %2 lines at the stop, %3 in all")
+                           .arg(attempt)
+                           .arg(atStop)
+                           .arg(m_device->receivedLines().size())));
+    }
 }
 
 void TestTeachPlayer::receivedStopWordEndsTheRun_data()
