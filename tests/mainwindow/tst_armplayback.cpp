@@ -212,7 +212,9 @@ void TestArmPlayback::stopHaltsTheArmWhereItIs()
     const Joints at = jointsOf(halted);
     QVERIFY2(at[0] < Points[0][0] && at[0] > Points[1][0], qPrintable(describe(at)));
     QVERIFY(received(*m_device, "%"));
-    QVERIFY(!m_device->stepArm());
+    // A move still queued came after the stop: the device drops what it holds at "%".
+    QVERIFY2(!m_device->stepArm(),
+        m_device->receivedLines().mid(m_device->receivedLines().indexOf("%")).join('|').constData());
     m_device->advanceClock(60000);
     QCOMPARE(m_device->currentStatus().state, QByteArray("Idle"));
     QCOMPARE(jointsOf(m_device->currentStatus()), at);
