@@ -104,6 +104,19 @@ class TestBlocklyHostPage : public QObject {
 
     std::unique_ptr<TempAppDir> m_app;
 
+    // The shipped page with the build's vendor files.
+    bool installShippedPage()
+    {
+        return installPage(TempAppDir::shippedResDir() + QStringLiteral("/blockly"),
+            QStringLiteral(ROVANA_BUILD_VENDOR_DIR));
+    }
+    // Shows the window at the size the tests measure with and waits until its page answers.
+    static bool showAndLoad(BlocklyWindow& window)
+    {
+        window.resize(1200, 700);
+        window.show();
+        return pageAnswers(window.host());
+    }
     bool installPage(const QString& pageSource, const QString& vendorSource)
     {
         return copyTree(pageSource, m_app->resPath("blockly"))
@@ -148,9 +161,7 @@ private slots:
 
         BlocklyWindow window;
         BlocklySpliter* host = window.host();
-        window.resize(1200, 700);
-        window.show();
-        QVERIFY2(pageAnswers(host), "the page never loaded or never answered getBlocklyCount");
+        QVERIFY2(showAndLoad(window), "the page never loaded or never answered getBlocklyCount");
         QWebEnginePage* page = host->view()->page();
         // Scripts of a sibling folder load: the folder lock is on navigation only.
         QCOMPARE(evaluate(page, loadedCheck), QVariant(true));
@@ -261,13 +272,10 @@ private slots:
     // and its generated code records the arm's moves through the script thread.
     void pointFileLoadsIntoTheBlockPageAndExports()
     {
-        const QString shipped = TempAppDir::shippedResDir() + QStringLiteral("/blockly");
-        QVERIFY(installPage(shipped, QStringLiteral(ROVANA_BUILD_VENDOR_DIR)));
+        QVERIFY(installShippedPage());
         BlocklyWindow window;
         BlocklySpliter* host = window.host();
-        window.resize(1200, 700);
-        window.show();
-        QVERIFY2(pageAnswers(host), "the page never loaded or never answered getBlocklyCount");
+        QVERIFY2(showAndLoad(window), "the page never loaded or never answered getBlocklyCount");
 
         QVERIFY(m_app->writeFile("data/taught.pmt",
             "machine:Kelvary,version:2.0\n"
@@ -315,8 +323,7 @@ private slots:
     // on points without a pause).
     void thousandsOfTaughtPointsOpenAndExportAsTheTeachingPlayerRecordsThem()
     {
-        const QString shipped = TempAppDir::shippedResDir() + QStringLiteral("/blockly");
-        QVERIFY(installPage(shipped, QStringLiteral(ROVANA_BUILD_VENDOR_DIR)));
+        QVERIFY(installShippedPage());
         g_MachineRegistry.load();
         g_MachineRegistry.setCurrentName(QStringLiteral("Kelvary"));
         auto* arm = qobject_cast<QArm*>(g_MachineRegistry.currentMachine());
@@ -353,9 +360,7 @@ private slots:
 
         BlocklyWindow window;
         BlocklySpliter* host = window.host();
-        window.resize(1200, 700);
-        window.show();
-        QVERIFY2(pageAnswers(host), "the page never loaded or never answered getBlocklyCount");
+        QVERIFY2(showAndLoad(window), "the page never loaded or never answered getBlocklyCount");
         QWebEnginePage* page = host->view()->page();
 
         // A file the page cannot open shows why in a box, which ends the wait.
@@ -396,8 +401,7 @@ private slots:
     // the script pane its code: a hidden view draws no frames to wait for.
     void bigProgramOpenedOutOfSightGivesItsCode()
     {
-        const QString shipped = TempAppDir::shippedResDir() + QStringLiteral("/blockly");
-        QVERIFY(installPage(shipped, QStringLiteral(ROVANA_BUILD_VENDOR_DIR)));
+        QVERIFY(installShippedPage());
         const int Points = 120;
         QByteArray text = PointFile::headerLine(QStringLiteral("Kelvary")).toUtf8() + '\n';
         for (int i = 0; i < Points; ++i)
@@ -406,9 +410,7 @@ private slots:
 
         BlocklyWindow window;
         BlocklySpliter* host = window.host();
-        window.resize(1200, 700);
-        window.show();
-        QVERIFY2(pageAnswers(host), "the page never loaded or never answered getBlocklyCount");
+        QVERIFY2(showAndLoad(window), "the page never loaded or never answered getBlocklyCount");
         host->hide();
         QTRY_COMPARE_WITH_TIMEOUT(
             evaluate(host->view()->page(), "document.visibilityState").toString(),
@@ -424,13 +426,10 @@ private slots:
     // view, however wide its blocks are.
     void examplesOpenWithTheirBlocksInView()
     {
-        const QString shipped = TempAppDir::shippedResDir() + QStringLiteral("/blockly");
-        QVERIFY(installPage(shipped, QStringLiteral(ROVANA_BUILD_VENDOR_DIR)));
+        QVERIFY(installShippedPage());
         BlocklyWindow window;
         BlocklySpliter* host = window.host();
-        window.resize(1200, 700);
-        window.show();
-        QVERIFY2(pageAnswers(host), "the page never loaded or never answered getBlocklyCount");
+        QVERIFY2(showAndLoad(window), "the page never loaded or never answered getBlocklyCount");
         QWebEnginePage* page = host->view()->page();
         const QString count = QStringLiteral("Blockly.getMainWorkspace().getTopBlocks(false).length");
 
