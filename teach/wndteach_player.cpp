@@ -76,7 +76,8 @@ void WndTeach::OnBtnRun()
         // The previous repetition plays on the timer; its ticks wake this wait.
         while (running == 1)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        if (g_teachStopAll || aborted)
+        // A stop asked for between two repetitions ends the program too.
+        if (g_teachStopAll || aborted || (i > 0 && m_playState == PlayStopRequested))
             return;
         startPlayback(0, ui->tableWidget->rowCount());
     }

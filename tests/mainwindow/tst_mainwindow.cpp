@@ -34,6 +34,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QOpenGLContext>
 #include <QTextBrowser>
 #include <QToolButton>
 #include <QWebEngineView>
@@ -839,6 +840,9 @@ void TestMainWindow::portListOpensWideEnoughForLongPaths()
 
 void TestMainWindow::withoutOpenGLNoWebViewAndOneNoticePerPage()
 {
+    const QOpenGLContext* share = QOpenGLContext::globalShareContext();
+    if (share && share->isValid())
+        QSKIP("this display has OpenGL; the case needs one without (the offscreen platform)");
     static QStringList* notices = nullptr;
     static QtMessageHandler previous = nullptr;
     QStringList seen;
