@@ -38,6 +38,8 @@ public:
     // owed; an "ok", or a failure reply (failure: the receiver's own judgement), pays for the
     // oldest line owed.
     Answer take(int type, const QString& message, bool failure = false);
+    // An answer judged by the receiver itself: pays for the oldest line owed.
+    Answer pay();
     // The port events clear the record even while no receiver of the record listens; for a
     // record that lives as long as the program.
     void followPortEvents();
@@ -49,8 +51,6 @@ public:
     static int lineCount(const QString& text);
 
 private:
-    Answer pay();
-
     mutable QMutex m_lock;
     int m_current = 0;
     int m_stopped = 0;

@@ -436,12 +436,11 @@ void GraphicsView::onSerialMessage(int type, const QString& text)
     switch (type) {
     case SerialOpened:
     case SerialClosed:
-        m_owed = 0;
-        m_stale = 0;
+        m_answers.clear();
         return;
     case SerialSent:
         if (text.trimmed() != g_SysConfig.getGcodeQuery().trimmed())
-            ++m_owed;
+            m_answers.sent();
         return;
     case SerialReceived:
         break;
@@ -452,12 +451,8 @@ void GraphicsView::onSerialMessage(int type, const QString& text)
     const QByteArray stopWord = QSerial::findStopWord(text.toUtf8());
     if (!text.contains(QLatin1String("ok")) && stopWord.isEmpty())
         return;
-    if (m_owed > 0)
-        --m_owed;
-    if (m_stale > 0) {
-        --m_stale;
+    if (m_answers.pay() == OwedAnswers::Answer::Stopped)
         return;
-    }
     if (!stopWord.isEmpty() && isRunning() && sendIndex > 0)
         endRunOnError(text.trimmed());
 }
@@ -496,7 +491,7 @@ void GraphicsView::startRun()
     lastSendTime = now().addMSecs(kStartDelayMs);
     // Answers still owed to earlier lines would each free the arm for one more point of this
     // run before its own answer: the run waits for them first.
-    m_stale = m_owed;
+    m_answers.endRun();
     m_staleWait.start();
 }
 
@@ -537,12 +532,11 @@ void GraphicsView::OnTick()
         stopRun();
         return;
     }
-    if (m_stale > 0) {
-        if (m_staleWait.elapsed() < kStaleAnswerWaitMs)
+    if (m_answers.owedByStopped() > 0) {
+        if (m_staleWait.elapsed() < OwedAnswers::StoppedWaitMs)
             return;
         // Never coming: forgotten, so that they hold no later run either.
-        m_owed -= m_stale;
-        m_stale = 0;
+        m_answers.forgetStopped();
     }
     if (sendIndex == 0) {
         sendPoint(runPoints.first());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/armtypes.h"
+#include "core/owedanswers.h"
 #include "drawing/graphictool.h"
 
 #include <QDateTime>
@@ -94,14 +95,6 @@ public:
     // The comment removal of a G-code line: each "(" ... ")" pair in turn, once when `once`.
     static QString stripComments(QString line, bool once = false);
 
-    // Answers owed by the device to the lines sent so far (status queries get none), and of
-    // those the ones a run waits for before its first point: they belong to lines sent before
-    // it started (a stopped run's last point and lift, another page's line).
-    int owedAnswers() const { return m_owed; }
-    int staleAnswers() const { return m_stale; }
-    // The longest a run waits for those answers; a device that never gives them must not hold
-    // the run for ever.
-    static constexpr int kStaleAnswerWaitMs = 3000;
 
 signals:
     void syncDrawing(bool bDrawing);
@@ -152,7 +145,9 @@ private:
     bool bDrawMode = false;
     GraphicTool tool;
     Clock clock;
-    int m_owed = 0;
-    int m_stale = 0;
+    // Answers owed by the device to every line sent (status queries get none); at a run's
+    // start the ones owed so far (a stopped run's last point and lift, another page's line)
+    // become the stopped ones that the run waits for, OwedAnswers::StoppedWaitMs at most.
+    OwedAnswers m_answers;
     QElapsedTimer m_staleWait;
 };
