@@ -4,19 +4,23 @@
 
 #include <QLineEdit>
 
+#include <algorithm>
+
+bool FieldText::isControlCharacter(QChar c)
+{
+    switch (c.category()) {
+    case QChar::Other_Control:
+    case QChar::Separator_Line:
+    case QChar::Separator_Paragraph:
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool FieldText::hasControlCharacters(const QString& text)
 {
-    for (const QChar c : text) {
-        switch (c.category()) {
-        case QChar::Other_Control:
-        case QChar::Separator_Line:
-        case QChar::Separator_Paragraph:
-            return true;
-        default:
-            break;
-        }
-    }
-    return false;
+    return std::any_of(text.begin(), text.end(), isControlCharacter);
 }
 
 bool FieldText::acceptForWire(QWidget* parent, const QList<QLineEdit*>& fields)

@@ -14,6 +14,7 @@ class FieldText {
     Q_DECLARE_TR_FUNCTIONS(FieldText)
 public:
     // Control characters (C0, DEL, C1) and the Unicode line and paragraph separators.
+    static bool isControlCharacter(QChar c);
     static bool hasControlCharacters(const QString& text);
 
     // True when none of the fields holds a control character. Otherwise the first such field

@@ -1,5 +1,7 @@
 #include "teach/pointfile.h"
 
+#include "panels/fieldtext.h"
+
 #include <cmath>
 #include <limits>
 
@@ -17,16 +19,6 @@ float number(const QString& text)
 
 namespace PointFile {
 
-namespace {
-
-    bool isBreakOrControl(QChar c)
-    {
-        return c.category() == QChar::Other_Control || c == QChar::LineSeparator
-            || c == QChar::ParagraphSeparator;
-    }
-
-}
-
 QString cleanText(const QString& text, bool accessoryPart)
 {
     auto dropped = [accessoryPart](QChar c) {
@@ -34,7 +26,7 @@ QString cleanText(const QString& text, bool accessoryPart)
     };
     bool clean = true;
     for (QChar c : text) {
-        if (dropped(c) || isBreakOrControl(c)) {
+        if (dropped(c) || FieldText::isControlCharacter(c)) {
             clean = false;
             break;
         }
@@ -45,7 +37,7 @@ QString cleanText(const QString& text, bool accessoryPart)
     out.reserve(text.size());
     bool inBreak = false;
     for (QChar c : text) {
-        if (isBreakOrControl(c)) {
+        if (FieldText::isControlCharacter(c)) {
             if (!inBreak)
                 out += QLatin1Char(' ');
             inBreak = true;
