@@ -32,11 +32,11 @@ int queries(const SimDevice& device)
 // Runs a block script of three joint moves (about 1.2 s of motion); false when it failed.
 bool runScript(TempAppDir& dir)
 {
-    const QString body = QStringLiteral(
-        "from BlocklyCallBack import *\nimport time\ntime.sleep(0.01)\n"
-        "sendMessage('M21 G90 G00 X10 Y0 Z0 A0 B0 C0 F2000')\n"
-        "sendMessage('M21 G90 G00 X20 Y0 Z0 A0 B0 C0 F2000')\n"
-        "sendMessage('M21 G90 G00 X0 Y0 Z0 A0 B0 C0 F2000')\n");
+    const QString body
+        = QStringLiteral("from BlocklyCallBack import *\nimport time\ntime.sleep(0.01)\n"
+                         "sendMessage('M21 G90 G00 X10 Y0 Z0 A0 B0 C0 F2000')\n"
+                         "sendMessage('M21 G90 G00 X20 Y0 Z0 A0 B0 C0 F2000')\n"
+                         "sendMessage('M21 G90 G00 X0 Y0 Z0 A0 B0 C0 F2000')\n");
     dir.writeFile(QStringLiteral("benchpoll.py"), body.toUtf8());
     QScriptThread thread;
     bool done = false;
@@ -64,8 +64,8 @@ int main(int argc, char** argv)
     g_QSerial.init();
     SimDevice device;
     if (!device.start() || !device.setMotion(true)) {
-        std::fprintf(stderr, "cannot start the simulated arm: %s\n",
-            qPrintable(device.errorString()));
+        std::fprintf(
+            stderr, "cannot start the simulated arm: %s\n", qPrintable(device.errorString()));
         return 1;
     }
     qputenv("ROVANA_EXTRA_PORTS", device.portPath().toUtf8());
@@ -93,8 +93,8 @@ int main(int argc, char** argv)
     const int duringOtherPage = queries(device);
     g_QSerial.close();
 
-    std::printf("status queries in %d ms after a three-move block script: %d\n", kWindowMs,
-        afterScript);
+    std::printf(
+        "status queries in %d ms after a three-move block script: %d\n", kWindowMs, afterScript);
     std::printf("status queries in %d ms while another page moves the arm and asks 6 times: %d\n",
         kWindowMs, duringOtherPage);
     return 0;
