@@ -45,6 +45,7 @@ bool C2PythonInterface::resetRun()
     m_warning = true;
     m_pause = false;
     m_state = LinkIdle;
+    m_statusPoll.stop();
     m_recordFile.clear();
     m_recordOnly = false;
     return true;
@@ -134,6 +135,13 @@ void C2PythonInterface::abort()
 {
     m_state = LinkAborted;
     m_pause = false;
+    m_statusPoll.stop();
+}
+
+void C2PythonInterface::setFinishing()
+{
+    m_state = LinkFinishing;
+    m_statusPoll.start();
 }
 
 void C2PythonInterface::OnSerialMessage(int type, QString message)
@@ -151,10 +159,9 @@ void C2PythonInterface::OnSerialMessage(int type, QString message)
     if (!failure && answer == OwedAnswers::Answer::Stopped)
         return;
     const int state = m_state.load();
+    // Status reports are the status poll's: it follows only the answers to its own queries.
     if (isScriptFailureReply(message))
         m_state = LinkAborted;
-    else if (message.contains(QLatin1String("<Run,")) && state == LinkFinishing)
-        sendDirect(g_SysConfig.getGcodeQuery());
     else if (message.contains(QLatin1String("ok")) && state != LinkFinishing
         && state != LinkAborted)
         m_state = LinkOkReceived;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/owedanswers.h"
+#include "core/statusfollower.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -17,7 +18,7 @@ enum BridgeLinkState {
     LinkAwaitingOk = 1, // a paced line went out and its "ok" is awaited
     LinkAborted = 2, // serial fault, error line or Stop: every further paced send fails
     LinkOkReceived = 3, // an "ok" arrived
-    LinkFinishing = 4, // the script ended and the status query went out
+    LinkFinishing = 4, // the script ended; the status poll follows the arm until it stops
 };
 
 // The bridge between block scripts and the device: paces command lines on "ok", records them
@@ -52,7 +53,10 @@ public:
     // nothing sent before it is still to be answered.
     void answeredInFull() { m_answers.clear(); }
     void setIdle() { m_state = LinkIdle; }
-    void setFinishing() { m_state = LinkFinishing; }
+    // The script has ended: the status poll follows the arm until it stops (ended by the next
+    // run, Stop or a closed port).
+    void setFinishing();
+    const StatusFollower& statusPoll() const { return m_statusPoll; }
     int callCount() const { return m_commandCount; }
 
     // Milliseconds since the epoch; a seam so that tests can set the elapsed time.
@@ -81,6 +85,7 @@ private:
     QString m_recordFile;
     bool m_recordOnly = false;
     Clock m_clock;
+    StatusFollower m_statusPoll;
 };
 
 extern C2PythonInterface g_C2PythonInterface;

@@ -184,8 +184,8 @@ void QScriptThread::run()
     if (!m_exportArg.isEmpty())
         emit sigScriptResult(tr("save GCode complete!"));
     processWhileAwaitingOk(500);
+    // Sends the first status query and follows the arm until it stops.
     g_C2PythonInterface.setFinishing();
-    g_C2PythonInterface.sendDirect(g_SysConfig.getGcodeQuery());
     m_thread.quit();
     ScriptRunGuard::release(guardOwner());
     emit scriptRunStatus(false);

@@ -131,8 +131,6 @@ WndTeach::WndTeach(QWidget* parent)
     playerTimer.setInterval(10);
     connect(&playerTimer, SIGNAL(timeout()), this, SLOT(OnTick()));
     m_statusPoll.setInterval(1000);
-    m_statusPoll.setTimerType(Qt::PreciseTimer);
-    connect(&m_statusPoll, &QTimer::timeout, this, &WndTeach::sendStatusPoll);
     connect(
         ui->tableWidget, SIGNAL(cellChanged(int, int)), this, SLOT(OnTableItemChanged(int, int)));
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/owedanswers.h"
+#include "core/statusfollower.h"
 #include "teach/teachpoint.h"
 
 #include <QElapsedTimer>
@@ -140,7 +141,6 @@ private:
     void emitLine(const QString& line, bool waited = true);
     // Sends the line to the device, its answers owed; false when it could not be written.
     bool sendOwed(const QString& line);
-    void sendStatusPoll();
     QString accessoryCommand();
     // Export and download: empties the G-code file and plays the table once into it.
     void startOutput(const QString& gcodePath, TeachOutputMode mode);
@@ -193,9 +193,8 @@ private:
     // Lines owed that no step waits for (pause lines) sent since the last waited line.
     int m_unwaitedTail = 0;
     // After a run, while the arm still reports "<Run,", the status is asked for again once a
-    // second per report, on this timer: the window keeps working meanwhile.
-    QTimer m_statusPoll;
-    int m_pendingPolls = 0;
+    // second: the window keeps working meanwhile.
+    StatusFollower m_statusPoll;
     TeachOutputMode outputMode = OutputDevice;
     QString outputFile;
     TeachPoint clipboardPoint;

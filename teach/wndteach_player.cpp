@@ -94,7 +94,6 @@ void WndTeach::startPlayback(int first, int end)
     m_answers.endRun();
     m_unwaitedTail = 0;
     m_statusPoll.stop();
-    m_pendingPolls = 0;
     m_playState = PlayStarted;
     firstRow = first;
     endRow = end;
@@ -295,11 +294,6 @@ void WndTeach::OnSerialMessage(int type, QString message)
         return;
     if (stopWord) {
         m_playState = PlayStopRequested;
-    } else if (message.contains(QLatin1String("<Run,")) && m_playState == PlayStopped) {
-        // The arm still moves after a run: ask again a second later, until it is idle.
-        ++m_pendingPolls;
-        if (!m_statusPoll.isActive())
-            m_statusPoll.start();
     } else if (message.contains(QLatin1String("ok"))) {
         // Only the answer to this run's last waited line lets the next step go; an answer
         // owed to a stopped run's line answers nothing of this one.
@@ -307,16 +301,6 @@ void WndTeach::OnSerialMessage(int type, QString message)
             && m_playState != PlayStopped && m_playState != PlayStopRequested)
             m_playState = PlayOkReceived;
     }
-}
-
-void WndTeach::sendStatusPoll()
-{
-    if (m_pendingPolls > 0) {
-        --m_pendingPolls;
-        g_QSerial.send(g_SysConfig.getGcodeQuery());
-    }
-    if (m_pendingPolls == 0)
-        m_statusPoll.stop();
 }
 
 void WndTeach::stopPlayback()
@@ -337,7 +321,8 @@ void WndTeach::stopPlayback()
         outputMode = OutputDevice;
         outputFile.clear();
     } else {
-        g_QSerial.send(g_SysConfig.getGcodeQuery());
+        // The arm may still run the queued moves: follow it until it stops.
+        m_statusPoll.start();
     }
 }
 

@@ -12,6 +12,7 @@
 #include "tests/support/simcontrolbox.h"
 #include "tests/support/simdevice.h"
 #include "tests/support/tempappdir.h"
+#include "tests/support/testwaits.h"
 
 #include <QFile>
 #include <QTextBrowser>
@@ -206,18 +207,129 @@ private slots:
         QCOMPARE(g_C2PythonInterface.linkState(), to);
     }
 
-    void runReportsInFinishingRepeatTheQuery()
+    void finishingFollowsOnlyTheAnswersToItsOwnQueries()
     {
+        // The device answers nothing: the reports below are handed in as another page's.
+        m_dev->setReply("?", SimReply::silence());
         g_C2PythonInterface.resetRun();
-        g_C2PythonInterface.setFinishing();
-        m_dev->clearReceived();
-        for (int i = 0; i < 3; ++i)
+        for (int i = 0; i < 5; ++i)
             g_C2PythonInterface.OnSerialMessage(SerialReceived, QStringLiteral("<Run,1,2>"));
-        g_C2PythonInterface.OnSerialMessage(SerialReceived, QStringLiteral("<Idle,1,2>"));
-        QVERIFY(receivedAtLeast(*m_dev, 3));
-        QTest::qWait(50);
-        QCOMPARE(texts(m_dev->receivedLines()), (QStringList { query(), query(), query() }));
+        QTest::qWait(300);
+        QCOMPARE(m_dev->receivedLines().size(), 0);
+        g_C2PythonInterface.setFinishing();
+        QVERIFY(receivedAtLeast(*m_dev, 1));
+        QVERIFY(g_C2PythonInterface.statusPoll().isActive());
+        // An "ok" in the finishing state leaves it there.
+        g_C2PythonInterface.OnSerialMessage(SerialReceived, QStringLiteral("ok"));
         QCOMPARE(g_C2PythonInterface.linkState(), int(LinkFinishing));
+        // The bridge's own reply handling sends nothing for a report: the poll does, once
+        // per answer to its own query.
+        for (int i = 0; i < 5; ++i)
+            g_C2PythonInterface.OnSerialMessage(SerialReceived, QStringLiteral("<Run,1,2>"));
+        QTest::qWait(300);
+        QCOMPARE(texts(m_dev->receivedLines()), QStringList { query() });
+    }
+
+    // A block script of three joint moves that the simulated arm runs for about 2.7 s after
+    // the script has ended; the status poll follows it until it stops.
+    void statusPollFollowsTheArmUntilItStops()
+    {
+        QVERIFY2(m_dev->setMotion(true), qPrintable(m_dev->errorString()));
+        QStringList reports;
+        QObject watch; // the connection ends with the test, also when a check fails
+        connect(&g_QSerial, &QSerial::sigMessage, &watch,
+            [&reports](int type, const QString& line) {
+                if (type == SerialReceived && StatusFollower::isStatusReport(line))
+                    reports << line.trimmed();
+            });
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(start(QStringLiteral("sendMessage('M21 G90 G00 X30 Y0 Z0 A0 B0 C0 F2000')\n"
+                                     "sendMessage('M21 G90 G00 X0 Y0 Z0 A0 B0 C0 F2000')\n"
+                                     "sendMessage('M21 G90 G00 X30 Y0 Z0 A0 B0 C0 F2000')\n")));
+        QVERIFY(waitForEnd());
+        QTRY_VERIFY_WITH_TIMEOUT(!g_C2PythonInterface.statusPoll().isActive(), WaitBoundMs);
+        const qint64 span = clock.elapsed();
+        // Every query has had its answer: one report each, nothing else asked for them.
+        QTRY_COMPARE_WITH_TIMEOUT(reports.size(), m_dev->receivedLines().count("?"), WaitBoundMs);
+        const int queries = reports.size();
+        QVERIFY2(queries >= 2, qPrintable(reports.join(QLatin1Char('|'))));
+        // At most one each 100 ms: a poll that fed on every report would send hundreds.
+        QVERIFY2(queries <= span / StatusFollower::DefaultIntervalMs + 1,
+            qPrintable(QStringLiteral("%1 queries in %2 ms").arg(queries).arg(span)));
+        // It went on while the arm ran, and its first other report ended it.
+        for (int i = 0; i + 1 < queries; ++i)
+            QVERIFY2(reports.at(i).startsWith(QLatin1String("<Run,")), qPrintable(reports.at(i)));
+        QVERIFY2(reports.last().startsWith(QLatin1String("<Idle,")), qPrintable(reports.last()));
+        QTest::qWait(5 * StatusFollower::DefaultIntervalMs);
+        QCOMPARE(m_dev->receivedLines().count("?"), queries);
+        QCOMPARE(reports.size(), queries);
+    }
+
+    void anotherPagesQueriesWhileTheArmMovesStartNoPoll()
+    {
+        QVERIFY2(m_dev->setMotion(true), qPrintable(m_dev->errorString()));
+        QVERIFY(start(QStringLiteral("Log('nothing moves')")));
+        QVERIFY(waitForEnd());
+        // The idle arm's answer ends the poll at once.
+        QTRY_VERIFY_WITH_TIMEOUT(!g_C2PythonInterface.statusPoll().isActive(), WaitBoundMs);
+        QCOMPARE(m_dev->receivedLines().count("?"), 1);
+        m_dev->clearReceived();
+        // Another page moves the arm and asks for its status six times while it runs.
+        QVERIFY(g_QSerial.send(QStringLiteral("M21 G90 G00 X60 Y0 Z0 A0 B0 C0 F2000")));
+        int runReports = 0;
+        QObject watch;
+        connect(&g_QSerial, &QSerial::sigMessage, &watch,
+            [&runReports](int type, const QString& line) {
+                if (type == SerialReceived && line.contains(QLatin1String("<Run,")))
+                    ++runReports;
+            });
+        for (int i = 0; i < 6; ++i) {
+            QVERIFY(g_QSerial.send(query()));
+            QTest::qWait(50);
+        }
+        QVERIFY(received(*m_dev, "?", 6));
+        QTest::qWait(5 * StatusFollower::DefaultIntervalMs);
+        QVERIFY(runReports > 0);
+        QVERIFY(!g_C2PythonInterface.statusPoll().isActive());
+        QCOMPARE(m_dev->receivedLines().count("?"), 6);
+    }
+
+    void stopOrAClosedPortEndsThePoll_data()
+    {
+        QTest::addColumn<bool>("closePort");
+        QTest::newRow("stop") << false;
+        QTest::newRow("closed port") << true;
+    }
+    void stopOrAClosedPortEndsThePoll()
+    {
+        QFETCH(bool, closePort);
+        QVERIFY2(m_dev->setMotion(true), qPrintable(m_dev->errorString()));
+        int sent = 0;
+        QObject watch;
+        connect(&g_QSerial, &QSerial::sigMessage, &watch,
+            [this, &sent](int type, const QString& line) {
+                if (type == SerialSent && line == query())
+                    ++sent;
+            });
+        // About 5 s of motion: the poll is still following when it is ended.
+        QVERIFY(start(QStringLiteral("sendMessage('M21 G90 G00 X90 Y0 Z0 A0 B0 C0 F2000')\n"
+                                     "sendMessage('M21 G90 G00 X0 Y0 Z0 A0 B0 C0 F2000')\n")));
+        QVERIFY(waitForEnd());
+        QVERIFY(received(*m_dev, "?", 2));
+        QVERIFY(g_C2PythonInterface.statusPoll().isActive());
+        if (closePort) {
+            g_QSerial.close();
+            QVERIFY(openLink(m_dev->portPath()));
+        } else {
+            m_thread->abortRun();
+        }
+        QVERIFY(!g_C2PythonInterface.statusPoll().isActive());
+        const int atEnd = sent;
+        QTest::qWait(5 * StatusFollower::DefaultIntervalMs);
+        QCOMPARE(sent, atEnd);
+        QVERIFY(m_dev->currentStatus().state == "Run");
+        QTRY_COMPARE_WITH_TIMEOUT(m_dev->receivedLines().count("?"), atEnd, WaitBoundMs);
     }
 
     void pacedSendingWaitsForOk()

@@ -98,6 +98,7 @@ private slots:
     void messyRepliesStillPaceTheRun();
     void stopThenRunAtOnceWaitsForEachLinesOwnOk();
     void arrivalAfterStopIsPolledOnceASecondUntilIdle();
+    void reportsThatOthersAskedForStartNoPoll();
 
 private:
     WndTeach* page() const { return m_bench->page(); }
@@ -568,6 +569,26 @@ void TestTeachPlayer::arrivalAfterStopIsPolledOnceASecondUntilIdle()
     QVERIFY(m_device->receivedLines().size() <= afterIdle);
     for (const QByteArray& line : m_device->receivedLines().mid(1))
         QCOMPARE(line, QByteArray("?"));
+}
+
+void TestTeachPlayer::reportsThatOthersAskedForStartNoPoll()
+{
+    // The run ends with the arm idle: its one query is answered and the poll is over.
+    rowsAt(1);
+    page()->form()->BtnRun->click();
+    QVERIFY(stopped());
+    QVERIFY(arrived(2));
+    QCOMPARE(m_device->receivedLines(), (Lines { rowLine(1), "?" }));
+    // Another page moves the arm and asks for its status: the player adds no query of its own,
+    // neither at once nor a second later.
+    SimStatus moving;
+    moving.state = "Run";
+    m_device->setStatus(moving);
+    for (int i = 0; i < 3; ++i)
+        QVERIFY(g_QSerial.send(QStringLiteral("?")));
+    QVERIFY(received(*m_device, "?", 4));
+    QVERIFY(!received(*m_device, "?", 5, 1500));
+    QCOMPARE(page()->playState(), int(PlayStopped));
 }
 
 QTEST_MAIN(TestTeachPlayer)
