@@ -3,8 +3,11 @@
 // display, with the program's style sheet: Open (the reader and the first snapshot, as Open runs
 // them once its dialog has answered), one cell edit in a row in view (normaliser and snapshot), one
 // Undo and one Redo, each until its events are handled and the window repainted, and the longest
-// time the window took no timer during each. Run it under xvfb-run -a: the cost is in the shown
-// view, which the offscreen platform does not lay out as a display does.
+// time the window took no timer during each. Each count is measured twice: with the page shown,
+// and with the page hidden (built and never shown, as the main window keeps it until its tab is
+// chosen); the hidden run then shows the page and checks that the rows in view got their
+// widgets. Run it under xvfb-run -a: the cost is in the shown view, which the offscreen platform
+// does not lay out as a display does.
 #include "core/machineregistry.h"
 #include "core/qarm.h"
 #include "core/xsysconfig.h"
@@ -111,56 +114,70 @@ int main(int argc, char** argv)
     for (int points : counts) {
         const QString name = QStringLiteral("big%1.pmt").arg(points);
         dir.writeFile(QStringLiteral("data/") + name, program(points));
+        for (const bool shown : { true, false }) {
+            // The panel goes before the page, whose layout holds it while shown.
+            auto panel = std::make_unique<XmlPanel>();
+            panel->loadPanelFile(arm->angleXmlPath());
+            auto page = std::make_unique<WndTeach>();
+            page->setXmlPanel(panel.get());
+            page->resize(1135 + 300, 720);
+            if (shown)
+                page->show();
+            QApplication::processEvents();
 
-        // The panel goes before the page, whose layout holds it while shown.
-        auto panel = std::make_unique<XmlPanel>();
-        panel->loadPanelFile(arm->angleXmlPath());
-        auto page = std::make_unique<WndTeach>();
-        page->setXmlPanel(panel.get());
-        page->resize(1135 + 300, 720);
-        page->show();
-        QApplication::processEvents();
+            QAction open(nullptr);
+            open.setProperty("FilePath", dir.dataPath(name));
+            QObject::connect(
+                &open, SIGNAL(triggered(bool)), page.get(), SLOT(onActionExampleTriggered(bool)));
+            QTableWidget* table = page->form()->tableWidget;
 
-        QAction open(nullptr);
-        open.setProperty("FilePath", dir.dataPath(name));
-        QObject::connect(
-            &open, SIGNAL(triggered(bool)), page.get(), SLOT(onActionExampleTriggered(bool)));
-        QTableWidget* table = page->form()->tableWidget;
+            const Figure opened = measure([&] {
+                open.trigger();
+                page->onTableWidgetChanged();
+            });
+            const int openedRows = table->rowCount();
 
-        const Figure opened = measure([&] {
-            open.trigger();
-            page->onTableWidgetChanged();
-        });
-        const int openedRows = table->rowCount();
+            const int middle = points / 2;
+            table->scrollToItem(table->item(middle, 3));
+            QApplication::processEvents();
+            const Figure edited = measure([&] {
+                table->model()->setData(
+                    table->model()->index(middle, 3), QStringLiteral("12.345"), Qt::EditRole);
+            });
+            const bool editShown = table->item(middle, 3)->text() == QLatin1String("12.3");
 
-        const int middle = points / 2;
-        table->scrollToItem(table->item(middle, 3));
-        QApplication::processEvents();
-        const Figure edited = measure([&] {
-            table->model()->setData(
-                table->model()->index(middle, 3), QStringLiteral("12.345"), Qt::EditRole);
-        });
-        const bool editShown = table->item(middle, 3)->text() == QLatin1String("12.3");
+            const Figure undone = measure([&] { page->form()->BtnUndo->click(); });
+            const bool undoShown = table->rowCount() == points
+                && table->item(middle, 3)->text() != QLatin1String("12.3");
+            const Figure redone = measure([&] { page->form()->BtnRedo->click(); });
+            const bool redoShown = table->rowCount() == points
+                && table->item(middle, 3)->text() == QLatin1String("12.3");
 
-        const Figure undone = measure([&] { page->form()->BtnUndo->click(); });
-        const bool undoShown = table->rowCount() == points
-            && table->item(middle, 3)->text() != QLatin1String("12.3");
-        const Figure redone = measure([&] { page->form()->BtnRedo->click(); });
-        const bool redoShown = table->rowCount() == points
-            && table->item(middle, 3)->text() == QLatin1String("12.3");
+            // Shown at last, the hidden page's rows in view hold their widgets.
+            Figure reveal;
+            if (!shown)
+                reveal = measure([&] { page->show(); });
+            const int top = table->rowAt(0);
+            QWidget* topMotion = top >= 0 ? table->cellWidget(top, 0) : nullptr;
+            const bool widgetsShown = topMotion && topMotion->isVisible();
 
-        std::printf("points %5d: open %6lld (stall %6lld), one cell edit %5lld (stall %5lld), "
-                    "undo %6lld (stall %6lld), redo %6lld (stall %6lld)%s\n",
-            points, static_cast<long long>(opened.ms), static_cast<long long>(opened.stallMs),
-            static_cast<long long>(edited.ms), static_cast<long long>(edited.stallMs),
-            static_cast<long long>(undone.ms), static_cast<long long>(undone.stallMs),
-            static_cast<long long>(redone.ms), static_cast<long long>(redone.stallMs),
-            openedRows == points && editShown && undoShown && redoShown
-                ? ""
-                : "  [the table did not show what each step should]");
-        std::fflush(stdout);
-        panel.reset();
-        page.reset();
+            std::printf("points %5d %-6s: open %6lld (stall %6lld), one cell edit %5lld (stall "
+                        "%5lld), undo %6lld (stall %6lld), redo %6lld (stall %6lld)",
+                points, shown ? "shown" : "hidden", static_cast<long long>(opened.ms),
+                static_cast<long long>(opened.stallMs), static_cast<long long>(edited.ms),
+                static_cast<long long>(edited.stallMs), static_cast<long long>(undone.ms),
+                static_cast<long long>(undone.stallMs), static_cast<long long>(redone.ms),
+                static_cast<long long>(redone.stallMs));
+            if (!shown)
+                std::printf(", then shown %5lld", static_cast<long long>(reveal.ms));
+            std::printf("%s\n",
+                openedRows == points && editShown && undoShown && redoShown && widgetsShown
+                    ? ""
+                    : "  [the table did not show what each step should]");
+            std::fflush(stdout);
+            panel.reset();
+            page.reset();
+        }
     }
     return 0;
 }

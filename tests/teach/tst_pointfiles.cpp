@@ -134,6 +134,7 @@ private slots:
     void writerKeepsEveryFieldOnItsLine();
     void unreadableLinesAreSkippedAndCounted();
     void manyRowsKeepTheirOrder();
+    void hiddenPageBuildsRowWidgetsOnceShown();
     void undoAndRedoFollowTheHistory();
     void firstChangeCannotBeUndone();
     void missingDataFolderStopsUndoWithoutHarm();
@@ -573,6 +574,47 @@ void TestPointFiles::manyRowsKeepTheirOrder()
         page()->OnBtnRedo();
     QCOMPARE(m_bench->saved(), pasted);
     QCOMPARE(m_bench->rows(), 305);
+}
+
+void TestPointFiles::hiddenPageBuildsRowWidgetsOnceShown()
+{
+    // A page that is filled while hidden (never shown, as the main window keeps it until its
+    // tab is chosen) builds no row's widgets: it used to build and show those of every row,
+    // which took minutes for a few thousand. Shown, the rows in view get them.
+    const QString path = m_bench->writeData(QStringLiteral("hidden.pmt"), variedProgram(400));
+    auto builtRows = [this] {
+        int built = 0;
+        for (int r = 0; r < m_bench->rows(); ++r)
+            built += table()->cellWidget(r, 0) ? 1 : 0;
+        return built;
+    };
+    auto rowInViewShowsItsWidgets = [this] {
+        const int top = table()->rowAt(0);
+        QWidget* motion = top >= 0 ? table()->cellWidget(top, 0) : nullptr;
+        return motion && motion->isVisible();
+    };
+    QVERIFY(page()->readPointFile(path));
+    page()->onTableWidgetChanged(); // as Open records it
+    QCOMPARE(m_bench->rows(), 400);
+    QVERIFY2(builtRows() < 40, qPrintable(QStringLiteral("%1 rows built").arg(builtRows())));
+    const QByteArray opened = m_bench->saved();
+
+    page()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(page()));
+    QTRY_VERIFY(rowInViewShowsItsWidgets());
+
+    // Hidden again, changed and undone: shown at the same size, which brings no resize, the
+    // rows in view still get their widgets, holding what the file held.
+    page()->hide();
+    table()->selectRow(0);
+    page()->OnBtnDel();
+    page()->OnBtnUndo();
+    QCOMPARE(m_bench->rows(), 400);
+    QVERIFY2(builtRows() < 40, qPrintable(QStringLiteral("%1 rows built").arg(builtRows())));
+    table()->scrollToTop();
+    page()->show();
+    QTRY_VERIFY(rowInViewShowsItsWidgets());
+    QCOMPARE(m_bench->saved(), opened);
 }
 
 void TestPointFiles::undoAndRedoFollowTheHistory()
