@@ -6,8 +6,10 @@
 // time the window took no timer during each. Each count is measured twice: with the page shown,
 // and with the page hidden (built and never shown, as the main window keeps it until its tab is
 // chosen); the hidden run then shows the page and checks that the rows in view got their
-// widgets. Run it under xvfb-run -a: the cost is in the shown view, which the offscreen platform
-// does not lay out as a display does.
+// widgets. Last, a file of 100 MB, far beyond any program, opened through the page: the time
+// until the page has answered, the memory it took at its peak, and whether the table stayed.
+// Run it under xvfb-run -a: the cost is in the shown view, which the offscreen platform does not
+// lay out as a display does.
 #include "core/machineregistry.h"
 #include "core/qarm.h"
 #include "core/xsysconfig.h"
@@ -21,6 +23,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -77,6 +80,75 @@ Figure measure(const std::function<void()>& operation)
     f.ms = clock.elapsed();
     f.stallMs = qMax(stall, sinceTick.elapsed());
     return f;
+}
+
+// A field of /proc/self/status in kB ("VmRSS", "VmHWM"); -1 where there is none.
+long statusKb(const char* field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith(QByteArray(field) + ':'))
+            return line.mid(int(qstrlen(field)) + 1).trimmed().split(' ').value(0).toLong();
+    }
+    return -1;
+}
+
+void measureHugeFile(TempAppDir& dir, QArm* arm)
+{
+    const QString path = dir.dataPath(QStringLiteral("huge.pmt"));
+    {
+        QFile big(path);
+        if (!big.open(QIODevice::WriteOnly))
+            return;
+        const QByteArray block = program(1000).mid(int(qstrlen("machine:Kelvary,version:2.0\n")));
+        while (big.size() < 100 * 1024 * 1024)
+            big.write(block);
+    }
+    auto panel = std::make_unique<XmlPanel>();
+    panel->loadPanelFile(arm->angleXmlPath());
+    auto page = std::make_unique<WndTeach>();
+    page->setXmlPanel(panel.get());
+    page->resize(1135 + 300, 720);
+    page->show();
+    QApplication::processEvents();
+    QAction open(nullptr);
+    dir.writeFile(QStringLiteral("data/before.pmt"), program(100));
+    open.setProperty("FilePath", dir.dataPath(QStringLiteral("before.pmt")));
+    QObject::connect(
+        &open, SIGNAL(triggered(bool)), page.get(), SLOT(onActionExampleTriggered(bool)));
+    open.trigger();
+    QApplication::processEvents();
+    const int rowsBefore = page->form()->tableWidget->rowCount();
+
+    // The refusal's message box is closed as soon as it shows.
+    QTimer closer;
+    closer.setInterval(5);
+    QObject::connect(&closer, &QTimer::timeout, [] {
+        if (QWidget* box = QApplication::activeModalWidget())
+            box->close();
+    });
+    closer.start();
+    const long rssBefore = statusKb("VmRSS");
+    QFile reset(QStringLiteral("/proc/self/clear_refs"));
+    const bool peakReset = reset.open(QIODevice::WriteOnly) && reset.write("5") == 1;
+    reset.close();
+    open.setProperty("FilePath", path);
+    const Figure refused = measure([&] { open.trigger(); });
+    const long peak = statusKb("VmHWM");
+    std::printf("file of %lld MB: answered in %lld ms (stall %lld), memory peak %ld MB above the "
+                "%ld MB held before%s, the table %s\n",
+        static_cast<long long>(QFileInfo(path).size() / (1024 * 1024)),
+        static_cast<long long>(refused.ms), static_cast<long long>(refused.stallMs),
+        (peak - rssBefore) / 1024, rssBefore / 1024,
+        peakReset ? "" : " (peak not reset: the figure spans the whole run)",
+        page->form()->tableWidget->rowCount() == rowsBefore ? "kept" : "CHANGED");
+    std::fflush(stdout);
+    closer.stop();
+    panel.reset(); // before the page, whose layout holds it
+    page.reset();
+    QFile::remove(path);
 }
 
 }
@@ -179,5 +251,6 @@ int main(int argc, char** argv)
             page.reset();
         }
     }
+    measureHugeFile(dir, arm);
     return 0;
 }
