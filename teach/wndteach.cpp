@@ -1230,10 +1230,12 @@ bool WndTeach::showSnapshot(int index)
             QT_TR_NOOP("The undo history could not be loaded: the data folder is not writable."));
         return false;
     }
+    // A snapshot the reader refuses (one beyond its limits) leaves the table and the history
+    // where they were; the reader has said why.
     suppressSnapshot = true;
-    readPointFile(stage.fileName());
+    const bool read = readPointFile(stage.fileName());
     suppressSnapshot = false;
-    return true;
+    return read;
 }
 
 void WndTeach::updateUndoButtons()

@@ -171,7 +171,8 @@ private:
     // The text a cell holds once the normaliser has seen it: numbers limited and formatted,
     // text cells without line breaks, control characters and commas.
     static QString normalCellText(int col, const QString& text);
-    // Loads one entry of the undo history into the table; false when it could not be staged.
+    // Loads one entry of the undo history into the table; false when it could not be staged or
+    // read, the table then as it was.
     bool showSnapshot(int index);
     void updateUndoButtons();
     void refuse(const char* text);

@@ -142,6 +142,7 @@ private slots:
     void undoAndRedoFollowTheHistory();
     void firstChangeCannotBeUndone();
     void missingDataFolderStopsUndoWithoutHarm();
+    void snapshotBeyondTheReadersLimitKeepsThePlace();
     void exampleLoadsWithoutFileOrStep();
 
 private:
@@ -800,6 +801,26 @@ void TestPointFiles::missingDataFolderStopsUndoWithoutHarm()
     QVERIFY(QDir().mkpath(getDataDir()));
     page()->OnBtnUndo();
     QCOMPARE(column2(), QStringList({ "1.0" }));
+}
+
+void TestPointFiles::snapshotBeyondTheReadersLimitKeepsThePlace()
+{
+    addRowAt(1);
+    addRowAt(2);
+    // A name of 9 MB makes a snapshot larger than any file the reader takes.
+    m_bench->type(0, 1, QString(9 * 1024 * 1024, QLatin1Char('n')));
+    QCOMPARE(page()->snapshotPosition(), 3);
+    page()->OnBtnUndo();
+    QCOMPARE(m_bench->cell(0, 1), QString());
+    ModalAnswerer answerer;
+    answerer.clickButton(QStringLiteral("btnClose"));
+    page()->OnBtnRedo();
+    QVERIFY(answerer.allAnswered());
+    QVERIFY(answerer.last().text.startsWith(QStringLiteral("The file is larger than 8 MB")));
+    // The table still shows the second snapshot, and the history says so.
+    QCOMPARE(page()->snapshotPosition(), 2);
+    QCOMPARE(column2(), QStringList({ "1.0", "2.0" }));
+    QVERIFY(redo()->isEnabled());
 }
 
 void TestPointFiles::exampleLoadsWithoutFileOrStep()
