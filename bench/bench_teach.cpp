@@ -3,8 +3,13 @@
 // display, with the program's style sheet: Open (the reader and the first snapshot, as Open runs
 // them once its dialog has answered), one cell edit in a row in view (normaliser and snapshot), one
 // Undo and one Redo, each until its events are handled and the window repainted, and the longest
-// time the window took no timer during each. Run it under xvfb-run -a: the cost is in the shown
-// view, which the offscreen platform does not lay out as a display does.
+// time the window took no timer during each. Each count is measured twice: with the page shown,
+// and with the page hidden (built and never shown, as the main window keeps it until its tab is
+// chosen); the hidden run then shows the page and checks that the rows in view got their
+// widgets. Last, a file of 100 MB, far beyond any program, opened through the page: the time
+// until the page has answered, the memory it took at its peak, and whether the table stayed.
+// Run it under xvfb-run -a: the cost is in the shown view, which the offscreen platform does not
+// lay out as a display does.
 #include "core/machineregistry.h"
 #include "core/qarm.h"
 #include "core/xsysconfig.h"
@@ -18,6 +23,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -76,6 +82,75 @@ Figure measure(const std::function<void()>& operation)
     return f;
 }
 
+// A field of /proc/self/status in kB ("VmRSS", "VmHWM"); -1 where there is none.
+long statusKb(const char* field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith(QByteArray(field) + ':'))
+            return line.mid(int(qstrlen(field)) + 1).trimmed().split(' ').value(0).toLong();
+    }
+    return -1;
+}
+
+void measureHugeFile(TempAppDir& dir, QArm* arm)
+{
+    const QString path = dir.dataPath(QStringLiteral("huge.pmt"));
+    {
+        QFile big(path);
+        if (!big.open(QIODevice::WriteOnly))
+            return;
+        const QByteArray block = program(1000).mid(int(qstrlen("machine:Kelvary,version:2.0\n")));
+        while (big.size() < 100 * 1024 * 1024)
+            big.write(block);
+    }
+    auto panel = std::make_unique<XmlPanel>();
+    panel->loadPanelFile(arm->angleXmlPath());
+    auto page = std::make_unique<WndTeach>();
+    page->setXmlPanel(panel.get());
+    page->resize(1135 + 300, 720);
+    page->show();
+    QApplication::processEvents();
+    QAction open(nullptr);
+    dir.writeFile(QStringLiteral("data/before.pmt"), program(100));
+    open.setProperty("FilePath", dir.dataPath(QStringLiteral("before.pmt")));
+    QObject::connect(
+        &open, SIGNAL(triggered(bool)), page.get(), SLOT(onActionExampleTriggered(bool)));
+    open.trigger();
+    QApplication::processEvents();
+    const int rowsBefore = page->form()->tableWidget->rowCount();
+
+    // The refusal's message box is closed as soon as it shows.
+    QTimer closer;
+    closer.setInterval(5);
+    QObject::connect(&closer, &QTimer::timeout, [] {
+        if (QWidget* box = QApplication::activeModalWidget())
+            box->close();
+    });
+    closer.start();
+    const long rssBefore = statusKb("VmRSS");
+    QFile reset(QStringLiteral("/proc/self/clear_refs"));
+    const bool peakReset = reset.open(QIODevice::WriteOnly) && reset.write("5") == 1;
+    reset.close();
+    open.setProperty("FilePath", path);
+    const Figure refused = measure([&] { open.trigger(); });
+    const long peak = statusKb("VmHWM");
+    std::printf("file of %lld MB: answered in %lld ms (stall %lld), memory peak %ld MB above the "
+                "%ld MB held before%s, the table %s\n",
+        static_cast<long long>(QFileInfo(path).size() / (1024 * 1024)),
+        static_cast<long long>(refused.ms), static_cast<long long>(refused.stallMs),
+        (peak - rssBefore) / 1024, rssBefore / 1024,
+        peakReset ? "" : " (peak not reset: the figure spans the whole run)",
+        page->form()->tableWidget->rowCount() == rowsBefore ? "kept" : "CHANGED");
+    std::fflush(stdout);
+    closer.stop();
+    panel.reset(); // before the page, whose layout holds it
+    page.reset();
+    QFile::remove(path);
+}
+
 }
 
 int main(int argc, char** argv)
@@ -111,56 +186,71 @@ int main(int argc, char** argv)
     for (int points : counts) {
         const QString name = QStringLiteral("big%1.pmt").arg(points);
         dir.writeFile(QStringLiteral("data/") + name, program(points));
+        for (const bool shown : { true, false }) {
+            // The panel goes before the page, whose layout holds it while shown.
+            auto panel = std::make_unique<XmlPanel>();
+            panel->loadPanelFile(arm->angleXmlPath());
+            auto page = std::make_unique<WndTeach>();
+            page->setXmlPanel(panel.get());
+            page->resize(1135 + 300, 720);
+            if (shown)
+                page->show();
+            QApplication::processEvents();
 
-        // The panel goes before the page, whose layout holds it while shown.
-        auto panel = std::make_unique<XmlPanel>();
-        panel->loadPanelFile(arm->angleXmlPath());
-        auto page = std::make_unique<WndTeach>();
-        page->setXmlPanel(panel.get());
-        page->resize(1135 + 300, 720);
-        page->show();
-        QApplication::processEvents();
+            QAction open(nullptr);
+            open.setProperty("FilePath", dir.dataPath(name));
+            QObject::connect(
+                &open, SIGNAL(triggered(bool)), page.get(), SLOT(onActionExampleTriggered(bool)));
+            QTableWidget* table = page->form()->tableWidget;
 
-        QAction open(nullptr);
-        open.setProperty("FilePath", dir.dataPath(name));
-        QObject::connect(
-            &open, SIGNAL(triggered(bool)), page.get(), SLOT(onActionExampleTriggered(bool)));
-        QTableWidget* table = page->form()->tableWidget;
+            const Figure opened = measure([&] {
+                open.trigger();
+                page->onTableWidgetChanged();
+            });
+            const int openedRows = table->rowCount();
 
-        const Figure opened = measure([&] {
-            open.trigger();
-            page->onTableWidgetChanged();
-        });
-        const int openedRows = table->rowCount();
+            const int middle = points / 2;
+            table->scrollToItem(table->item(middle, 3));
+            QApplication::processEvents();
+            const Figure edited = measure([&] {
+                table->model()->setData(
+                    table->model()->index(middle, 3), QStringLiteral("12.345"), Qt::EditRole);
+            });
+            const bool editShown = table->item(middle, 3)->text() == QLatin1String("12.3");
 
-        const int middle = points / 2;
-        table->scrollToItem(table->item(middle, 3));
-        QApplication::processEvents();
-        const Figure edited = measure([&] {
-            table->model()->setData(
-                table->model()->index(middle, 3), QStringLiteral("12.345"), Qt::EditRole);
-        });
-        const bool editShown = table->item(middle, 3)->text() == QLatin1String("12.3");
+            const Figure undone = measure([&] { page->form()->BtnUndo->click(); });
+            const bool undoShown = table->rowCount() == points
+                && table->item(middle, 3)->text() != QLatin1String("12.3");
+            const Figure redone = measure([&] { page->form()->BtnRedo->click(); });
+            const bool redoShown = table->rowCount() == points
+                && table->item(middle, 3)->text() == QLatin1String("12.3");
 
-        const Figure undone = measure([&] { page->form()->BtnUndo->click(); });
-        const bool undoShown = table->rowCount() == points
-            && table->item(middle, 3)->text() != QLatin1String("12.3");
-        const Figure redone = measure([&] { page->form()->BtnRedo->click(); });
-        const bool redoShown = table->rowCount() == points
-            && table->item(middle, 3)->text() == QLatin1String("12.3");
+            // Shown at last, the hidden page's rows in view hold their widgets.
+            Figure reveal;
+            if (!shown)
+                reveal = measure([&] { page->show(); });
+            const int top = table->rowAt(0);
+            QWidget* topMotion = top >= 0 ? table->cellWidget(top, 0) : nullptr;
+            const bool widgetsShown = topMotion && topMotion->isVisible();
 
-        std::printf("points %5d: open %6lld (stall %6lld), one cell edit %5lld (stall %5lld), "
-                    "undo %6lld (stall %6lld), redo %6lld (stall %6lld)%s\n",
-            points, static_cast<long long>(opened.ms), static_cast<long long>(opened.stallMs),
-            static_cast<long long>(edited.ms), static_cast<long long>(edited.stallMs),
-            static_cast<long long>(undone.ms), static_cast<long long>(undone.stallMs),
-            static_cast<long long>(redone.ms), static_cast<long long>(redone.stallMs),
-            openedRows == points && editShown && undoShown && redoShown
-                ? ""
-                : "  [the table did not show what each step should]");
-        std::fflush(stdout);
-        panel.reset();
-        page.reset();
+            std::printf("points %5d %-6s: open %6lld (stall %6lld), one cell edit %5lld (stall "
+                        "%5lld), undo %6lld (stall %6lld), redo %6lld (stall %6lld)",
+                points, shown ? "shown" : "hidden", static_cast<long long>(opened.ms),
+                static_cast<long long>(opened.stallMs), static_cast<long long>(edited.ms),
+                static_cast<long long>(edited.stallMs), static_cast<long long>(undone.ms),
+                static_cast<long long>(undone.stallMs), static_cast<long long>(redone.ms),
+                static_cast<long long>(redone.stallMs));
+            if (!shown)
+                std::printf(", then shown %5lld", static_cast<long long>(reveal.ms));
+            std::printf("%s\n",
+                openedRows == points && editShown && undoShown && redoShown && widgetsShown
+                    ? ""
+                    : "  [the table did not show what each step should]");
+            std::fflush(stdout);
+            panel.reset();
+            page.reset();
+        }
     }
+    measureHugeFile(dir, arm);
     return 0;
 }

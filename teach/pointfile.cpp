@@ -1,6 +1,9 @@
 #include "teach/pointfile.h"
 
 #include "panels/fieldtext.h"
+#include "teach/teachvalues.h"
+
+#include <QRegularExpression>
 
 #include <cmath>
 #include <limits>
@@ -63,8 +66,15 @@ QString pointLine(const TeachPoint& p)
         p.values[1], p.values[2], p.values[3], p.values[4], p.values[5], p.values[6], p.values[7]);
     line += cleanText(p.trigger) + QLatin1Char(',') + cleanText(p.triggerValue);
     QStringList accessoryValues;
-    for (const QString& value : p.accessoryValues)
-        accessoryValues << cleanText(value, true);
+    for (int i = 0; i < p.accessoryValues.size(); ++i) {
+        QString value = cleanText(p.accessoryValues.at(i), true);
+        if (i > 0)
+            value = value.trimmed();
+        if ((i == 1 && !TeachValues::accessoryText(TeachValues::AccessoryField::Move, value))
+            || (i == 2 && !TeachValues::accessoryText(TeachValues::AccessoryField::Speed, value)))
+            value.clear();
+        accessoryValues << value;
+    }
     line += QLatin1Char(',') + cleanText(p.accessory) + QLatin1Char(',')
         + accessoryValues.join(QLatin1Char('|'));
     line += QLatin1Char(',') + QString::number(p.mode);
@@ -84,6 +94,33 @@ HeaderCheck checkHeader(const QStringList& fields, const QString& machineName)
     if (version.at(1).toFloat() < 1)
         return HeaderCheck::WrongVersion;
     return HeaderCheck::Accepted;
+}
+
+bool readPoint(const QStringList& f, TeachPoint& point)
+{
+    if (f.size() != 15)
+        return false;
+    static const QRegularExpression motionDigit(QStringLiteral("^[0-2]$"));
+    static const QRegularExpression modeDigit(QStringLiteral("^[01]$"));
+    if (!motionDigit.match(f.at(0).trimmed()).hasMatch()
+        || !modeDigit.match(f.at(14).trimmed()).hasMatch())
+        return false;
+    double v = 0;
+    for (int i = 2; i < 8; ++i) {
+        if (!TeachValues::axisValue(f.at(i), &v))
+            return false;
+    }
+    if (!TeachValues::speedValue(f.at(8), &v))
+        return false;
+    if (!TeachValues::number(f.at(9), &v) || !TeachValues::pauseValue(pauseSeconds(float(v))))
+        return false;
+    const QStringList accessory = f.at(13).split(QLatin1Char('|'));
+    if (accessory.size() != 3
+        || !TeachValues::accessoryText(TeachValues::AccessoryField::Move, accessory.at(1))
+        || !TeachValues::accessoryText(TeachValues::AccessoryField::Speed, accessory.at(2)))
+        return false;
+    point = parsePoint(f);
+    return true;
 }
 
 float pauseSeconds(float stored) { return stored >= 200 ? stored / 1000 : stored; }

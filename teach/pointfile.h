@@ -16,7 +16,8 @@ namespace PointFile {
 QString cleanText(const QString& text, bool accessoryPart = false);
 
 QString headerLine(const QString& machineName);
-// The fifteen fields of one point, without a line end.
+// The fifteen fields of one point, without a line end. An accessory move value or speed that no
+// cell would hold is written empty (no move), so that every line written reads back.
 QString pointLine(const TeachPoint& point);
 
 enum class HeaderCheck { Accepted, Malformed, WrongMachine, WrongVersion };
@@ -28,6 +29,14 @@ HeaderCheck checkHeader(const QStringList& fields, const QString& machineName);
 // value are kept as written (but for control characters); the caller passes them through its
 // translation.
 TeachPoint parsePoint(const QStringList& fields);
+
+// A fifteen-field line whose every value a cell takes as it is, into a reset point: motion 0 to
+// 2, axes within the cells' range, a speed of 0 or 100 to 10000, a pause within the cells' range
+// (after the millisecond rule), exactly three accessory values whose move value and speed are
+// empty or whole numbers in range, and mode 0 or 1. Nothing is clamped and no text reads as 0:
+// false leaves the line out. The accessory's and trigger's names are the caller's to check,
+// which knows their translations.
+bool readPoint(const QStringList& fields, TeachPoint& point);
 
 // A pause of 200 or more was stored in milliseconds by older writers.
 float pauseSeconds(float stored);

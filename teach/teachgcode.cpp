@@ -1,6 +1,6 @@
 #include "teach/teachgcode.h"
 
-#include <QRegularExpression>
+#include "teach/teachvalues.h"
 
 namespace TeachGcode {
 
@@ -33,22 +33,15 @@ QString triggerText(const QString& commands, const QString& accessory)
     return text;
 }
 
-namespace {
-    // What a cell holds goes into one device line: no control character may end it early.
-    QString withoutControls(QString text)
-    {
-        static const QRegularExpression controls(
-            QStringLiteral("[\\x00-\\x1f\\x7f-\\x9f\\x{2028}\\x{2029}]"));
-        text.remove(controls);
-        return text;
-    }
-}
-
 QString accessoryCommand(
     const QString& gcode, const QString& kind, const QString& value, const QString& speed)
 {
-    return gcode + kind + QLatin1Char('D') + withoutControls(value.trimmed()) + QLatin1Char('F')
-        + withoutControls(speed.trimmed());
+    if (gcode != QLatin1String("G01")
+        || (kind != QLatin1String("G90") && kind != QLatin1String("G91"))
+        || !TeachValues::accessoryNumber(TeachValues::AccessoryField::Move, value)
+        || !TeachValues::accessoryNumber(TeachValues::AccessoryField::Speed, speed))
+        return QString();
+    return gcode + kind + QLatin1Char('D') + value.trimmed() + QLatin1Char('F') + speed.trimmed();
 }
 
 QString pauseLine(float pauseSeconds)
@@ -59,12 +52,12 @@ QString pauseLine(float pauseSeconds)
 }
 
 namespace {
-QString swapSuffix(const QString& path, const QString& from, const QString& to)
-{
-    if (path.endsWith(from))
-        return path.left(path.size() - from.size()) + to;
-    return path + to;
-}
+    QString swapSuffix(const QString& path, const QString& from, const QString& to)
+    {
+        if (path.endsWith(from))
+            return path.left(path.size() - from.size()) + to;
+        return path + to;
+    }
 }
 
 QString gcodePathFor(const QString& pointPath)

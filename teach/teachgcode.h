@@ -17,7 +17,9 @@ QString motionLine(const TeachPoint& point, const float offsets[6]);
 // line of its own; empty when the trigger gives no commands (the accessory then goes too).
 QString triggerText(const QString& commands, const QString& accessory);
 
-// "G01G91D10F100": the accessory's move written without separators.
+// "G01G91D10F100": the accessory's move written without separators. Empty (no command) unless
+// the code is "G01", the kind "G90" or "G91", and the move value and speed, trimmed, are whole
+// numbers that the accessory's edits take: no other text is ever joined into the line.
 QString accessoryCommand(
     const QString& gcode, const QString& kind, const QString& value, const QString& speed);
 

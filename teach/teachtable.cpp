@@ -1,6 +1,7 @@
 #include "teach/teachtable.h"
 
 #include <QApplication>
+#include <QSet>
 #include <QStyleOptionViewItem>
 
 TeachTable::TeachTable(QWidget* parent)
@@ -45,8 +46,9 @@ void TeachTable::holdRow(int row)
 void TeachTable::updateEditorGeometries()
 {
     QVector<QPointer<QWidget>> shown;
+    QSet<QWidget*> shownSet;
     const int rows = rowCount();
-    if (rows > 0 && m_fills == 0) {
+    if (rows > 0 && m_fills == 0 && isVisible()) {
         int first = rowAt(0);
         int last = rowAt(viewport()->height() - 1);
         if (first < 0)
@@ -71,13 +73,14 @@ void TeachTable::updateEditorGeometries()
                 if (QAbstractItemDelegate* delegate = itemDelegate(index))
                     delegate->updateEditorGeometry(w, option, index);
                 shown << w;
+                shownSet.insert(w);
             }
         }
     }
     // Widgets that left the view are hidden, but for the one being typed into.
     QWidget* focus = QApplication::focusWidget();
     for (const QPointer<QWidget>& w : qAsConst(m_shown)) {
-        if (w && !shown.contains(w) && w != focus && !w->isAncestorOf(focus))
+        if (w && !shownSet.contains(w) && w != focus && !w->isAncestorOf(focus))
             w->hide();
     }
     m_shown = shown;
@@ -86,5 +89,13 @@ void TeachTable::updateEditorGeometries()
 void TeachTable::scrollContentsBy(int dx, int dy)
 {
     QTableWidgetEx::scrollContentsBy(dx, dy);
+    updateEditorGeometries();
+}
+
+void TeachTable::showEvent(QShowEvent* event)
+{
+    QTableWidgetEx::showEvent(event);
+    // Rows written while the table was hidden get their widgets now: a table shown again at
+    // the size it had gets no resize, and so no other call.
     updateEditorGeometries();
 }

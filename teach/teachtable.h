@@ -12,6 +12,9 @@
 // placing a child costs in proportion to its siblings, so a table of thousands of rows froze
 // for minutes. This table shows and places only the widgets of the rows in view; the others
 // stay hidden until they scroll into view. What the widgets hold is the same either way.
+// While the table is not visible no row is in view: a page filled while hidden (never laid
+// out, so every row seemed in view) used to build and show the widgets of all its rows, which
+// took minutes for thousands. Rows in view get their widgets when the table is shown.
 class TeachTable : public QTableWidgetEx {
     Q_OBJECT
 public:
@@ -30,6 +33,7 @@ public:
 protected:
     void updateEditorGeometries() override;
     void scrollContentsBy(int dx, int dy) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     QVector<QPointer<QWidget>> m_shown;

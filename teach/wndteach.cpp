@@ -13,6 +13,7 @@
 #include "teach/pointfile.h"
 #include "teach/teachgcode.h"
 #include "teach/teachtable.h"
+#include "teach/teachvalues.h"
 #include "teach/wndteachform.h"
 
 #include <QAction>
@@ -30,6 +31,7 @@
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
 #include <QSaveFile>
+#include <QTextCodec>
 #include <QTextStream>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -66,6 +68,11 @@ const char* const Headers[ColumnCount] = { QT_TRANSLATE_NOOP("WndTeach", "Motion
 const int Widths[ColumnCount] = { 150, 50, 60, 60, 60, 60, 60, 60, 80, 50, 80, 60, 80, 300 };
 const char* const PoseKeys[6] = { "px", "py", "pz", "pa", "pb", "pc" };
 
+// Point files far beyond real programs (thousands of points, under a megabyte) are refused
+// before the table changes, so that a wrong file can neither fill the memory nor hold the window.
+const qint64 MaxPointFileBytes = 8 * 1024 * 1024;
+const int MaxPoints = 50000;
+
 QArm* currentArm() { return qobject_cast<QArm*>(g_MachineRegistry.currentMachine()); }
 
 // Text that is no number, or no finite one, reads as 0.
@@ -81,17 +88,6 @@ QString fixed2(double v) { return QString::asprintf("%0.2f", v); }
 bool isExactly(const QObject* o, const char* className)
 {
     return o && qstrcmp(o->metaObject()->className(), className) == 0;
-}
-
-// Digits only: an int validator also takes the locale's group separator, and a comma would
-// split the point's line in the file.
-QIntValidator* wholeNumbers(int bottom, int top, QObject* parent)
-{
-    auto* v = new QIntValidator(bottom, top, parent);
-    QLocale plain = QLocale::c();
-    plain.setNumberOptions(QLocale::RejectGroupSeparator);
-    v->setLocale(plain);
-    return v;
 }
 
 QString translated(const QString& text)
@@ -357,7 +353,14 @@ void WndTeach::buildRow(const TeachPoint& point, int row, bool widgetsNow)
     widgets.trigger = point.trigger;
     widgets.triggerValue = PointFile::cleanText(point.triggerValue);
     widgets.accessory = point.accessory;
+    // The edits hold what they would let be typed, whatever the point came with.
     widgets.accessoryValues = point.accessoryValues;
+    for (int i = 1; i < widgets.accessoryValues.size() && i < 3; ++i) {
+        const auto field
+            = i == 1 ? TeachValues::AccessoryField::Move : TeachValues::AccessoryField::Speed;
+        QString& value = widgets.accessoryValues[i];
+        value = TeachValues::accessoryText(field, value) ? value.trimmed() : QString();
+    }
 
     for (int i = 0; i < 6; ++i) {
         QTableWidgetItem* axis = newItem(normalCellText(ColFirstAxis + i, fixed2(point.values[i])));
@@ -664,12 +667,14 @@ void WndTeach::setAccessoryValueWidget(int row, const QString& accessory, QStrin
     auto* value = new QLineEdit(cell);
     value->setObjectName(QStringLiteral("lineEditValue"));
     value->setPlaceholderText(tr("move value"));
-    value->setValidator(wholeNumbers(-2000, 2000, value));
+    value->setValidator(
+        TeachValues::newAccessoryValidator(TeachValues::AccessoryField::Move, value));
     value->setText(values.at(1));
     auto* speed = new QLineEdit(cell);
     speed->setObjectName(QStringLiteral("lineEditSpeed"));
     speed->setPlaceholderText(tr("speed"));
-    speed->setValidator(wholeNumbers(0, 9000, speed));
+    speed->setValidator(
+        TeachValues::newAccessoryValidator(TeachValues::AccessoryField::Speed, speed));
     speed->setText(values.at(2));
     layout->addWidget(value);
     layout->addWidget(speed);
@@ -741,19 +746,21 @@ QString WndTeach::normalCellText(int col, const QString& text)
     if (col < ColFirstAxis || col > ColPause)
         return text;
     const double v = toNumber(text);
+    using namespace TeachValues;
     if (col < ColSpeed)
-        return QString::asprintf("%0.1f", qBound(-1800.0, v, 1800.0));
+        return QString::asprintf("%0.1f", qBound(-AxisLimit, v, AxisLimit));
     if (col == ColSpeed) {
         double speed = v;
         if (speed == 0)
-            speed = 2000;
-        else if (speed < 100)
-            speed = 100;
-        else if (speed > 10000)
-            speed = 10000;
+            speed = DefaultSpeed;
+        else if (speed < MinSpeed)
+            speed = MinSpeed;
+        else if (speed > MaxSpeed)
+            speed = MaxSpeed;
         return QString::asprintf("%0.1f", speed);
     }
-    return QString::number(v, 'f', 0);
+    // Limited so that a pause typed in reads back from the file it is saved to.
+    return QString::number(qBound(-PauseLimit, v, PauseLimit), 'f', 0);
 }
 
 void WndTeach::OnTableItemChanged(int row, int col)
@@ -972,70 +979,130 @@ bool WndTeach::readPointFile(const QString& path, int* skipped)
     QMachine* machine = g_MachineRegistry.currentMachine();
     if (!machine)
         return false;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return false;
-    OnBtnNew();
-    return readPointLines(file, machine->getName(), skipped);
-}
-
-bool WndTeach::readPointLines(QFile& file, const QString& machineName, int* skipped)
-{
+    // Read whole before the table changes: a file refused leaves the page as it was.
     QVector<TeachPoint> points;
     int unreadable = 0;
-    // The rows read so far go in at once, and the last one is selected, as each row's append
-    // would have left it.
-    auto appendRead = [this, &points, &unreadable, skipped] {
-        if (skipped)
-            *skipped = unreadable;
-        if (points.isEmpty())
-            return;
-        const int first = ui->tableWidget->rowCount();
-        insertRows(first, points);
-        ui->tableWidget->selectRow(first + points.size() - 1);
-    };
-    while (!file.atEnd()) {
-        const QString line = QString::fromUtf8(file.readLine()).trimmed();
+    if (!readPoints(path, machine->getName(), points, unreadable))
+        return false;
+    OnBtnNew();
+    if (!points.isEmpty()) {
+        // The last row is selected, as each row's append would have left it.
+        insertRows(0, points);
+        ui->tableWidget->selectRow(points.size() - 1);
+    }
+    if (skipped)
+        *skipped = unreadable;
+    return true;
+}
+
+bool WndTeach::readPoints(
+    const QString& path, const QString& machineName, QVector<TeachPoint>& points, int& unreadable)
+{
+    QFile file(path);
+    if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly)) {
+        refuse(QT_TR_NOOP("The file could not be opened."));
+        return false;
+    }
+    // A file far larger than any program is refused before it is read; what is read stays
+    // within the limit even where the size is not known beforehand.
+    const QByteArray bytes
+        = file.size() > MaxPointFileBytes ? QByteArray() : file.read(MaxPointFileBytes + 1);
+    if (file.size() > MaxPointFileBytes || bytes.size() > MaxPointFileBytes) {
+        XMessageBox::information(this, QString(),
+            tr("The file is larger than %1 MB, the most a point file may be. It was not opened.")
+                .arg(MaxPointFileBytes / (1024 * 1024)));
+        return false;
+    }
+    QTextCodec::ConverterState state;
+    const QString text
+        = QTextCodec::codecForName("UTF-8")->toUnicode(bytes.constData(), bytes.size(), &state);
+    if (bytes.contains('\0') || state.invalidChars > 0) {
+        refuse(
+            QT_TR_NOOP("The file is not a point file: it is not UTF-8 text. It was not opened."));
+        return false;
+    }
+
+    bool headerSeen = false;
+    int from = 0;
+    while (from < text.size()) {
+        int end = text.indexOf(QLatin1Char('\n'), from);
+        const bool lastWithoutEnd = end < 0;
+        if (lastWithoutEnd)
+            end = text.size();
+        const QString line = text.mid(from, end - from).trimmed();
+        from = end + 1;
         if (line.isEmpty())
             continue;
         const QStringList fields = line.split(QLatin1Char(','));
         if (fields.size() == 2) {
             switch (PointFile::checkHeader(fields, machineName)) {
             case PointFile::HeaderCheck::Accepted:
-                break;
+                headerSeen = true;
+                continue;
             case PointFile::HeaderCheck::Malformed:
-                // Not a header after all: the head of a point line that a line break split.
-                ++unreadable;
-                break;
+                break; // not a header after all: the head of a point line a line break split
             case PointFile::HeaderCheck::WrongMachine:
-                appendRead();
                 refuse(QT_TR_NOOP("device is not compatible"));
                 return false;
             case PointFile::HeaderCheck::WrongVersion:
-                appendRead();
                 refuse(QT_TR_NOOP("version is not compatible"));
                 return false;
             }
         } else if (fields.size() == 15) {
-            TeachPoint point = PointFile::parsePoint(fields);
-            point.trigger = translated(point.trigger);
-            point.accessory = translated(point.accessory);
-            if (!point.accessoryValues.isEmpty())
-                point.accessoryValues[0] = translated(point.accessoryValues.at(0));
-            points.append(point);
-        } else {
-            ++unreadable;
+            TeachPoint point;
+            if (PointFile::readPoint(fields, point) && takeAccessory(point)) {
+                point.trigger = translated(point.trigger);
+                if (points.size() == MaxPoints) {
+                    XMessageBox::information(this, QString(),
+                        tr("The file holds more than %1 points, the most the table takes. It was "
+                           "not opened.")
+                            .arg(MaxPoints));
+                    return false;
+                }
+                points.append(point);
+                continue;
+            }
         }
+        // A last line without its line end that cannot be read: the file was cut short.
+        if (lastWithoutEnd && fields.size() <= 15) {
+            refuse(QT_TR_NOOP(
+                "The file ends in the middle of a line: it may be cut short. It was not opened."));
+            return false;
+        }
+        ++unreadable;
     }
-    appendRead();
+    if (!headerSeen && points.isEmpty() && unreadable > 0) {
+        refuse(QT_TR_NOOP("The file holds no line of a point file. It was not opened."));
+        return false;
+    }
     return true;
 }
 
-void WndTeach::tellSkipped(int skipped)
+bool WndTeach::takeAccessory(TeachPoint& point) const
 {
-    if (skipped > 0)
-        XMessageBox::information(this, QString(),
-            tr("Lines of the file that could not be read and were skipped: %1").arg(skipped));
+    point.accessory = translated(point.accessory);
+    QStringList& values = point.accessoryValues;
+    if (!values.isEmpty())
+        values[0] = translated(values.at(0));
+    const bool noValues = values.join(QString()).isEmpty();
+    if (point.accessory == tr("None"))
+        return true;
+    if (point.accessory == tr("Slider"))
+        return values.value(0).isEmpty();
+    if (point.accessory == tr("Conveyor"))
+        return values.value(0) == tr("Relative") || values.value(0) == tr("Absolute");
+    // An accessory the selector lacks shows as none: only a row that asks nothing of it opens.
+    return noValues;
+}
+
+void WndTeach::tellSkipped(int skipped, bool saveAsks)
+{
+    if (skipped <= 0)
+        return;
+    QString text = tr("Lines of the file that could not be read and were skipped: %1").arg(skipped);
+    if (saveAsks)
+        text += QLatin1Char('\n') + tr("The file keeps them: Save asks for a file name.");
+    XMessageBox::information(this, QString(), text);
 }
 
 void WndTeach::OnBtnNew()
@@ -1077,11 +1144,12 @@ void WndTeach::OnBtnOpen()
         return;
     suppressSnapshot = true;
     int skipped = 0;
-    if (readPointFile(path, &skipped))
+    // A file read in part is not the one a Save writes over: it keeps the lines left out.
+    if (readPointFile(path, &skipped) && skipped == 0)
         currentFile = path;
     suppressSnapshot = false;
     onTableWidgetChanged();
-    tellSkipped(skipped);
+    tellSkipped(skipped, true);
 }
 
 void WndTeach::OnBtnSave()
@@ -1121,7 +1189,7 @@ void WndTeach::onActionExampleTriggered(bool triggered)
     int skipped = 0;
     readPointFile(action->property("FilePath").toString(), &skipped);
     suppressSnapshot = false;
-    tellSkipped(skipped);
+    tellSkipped(skipped, false);
 }
 
 // ---- undo history
@@ -1160,10 +1228,12 @@ bool WndTeach::showSnapshot(int index)
             QT_TR_NOOP("The undo history could not be loaded: the data folder is not writable."));
         return false;
     }
+    // A snapshot the reader refuses (one beyond its limits) leaves the table and the history
+    // where they were; the reader has said why.
     suppressSnapshot = true;
-    readPointFile(stage.fileName());
+    const bool read = readPointFile(stage.fileName());
     suppressSnapshot = false;
-    return true;
+    return read;
 }
 
 void WndTeach::updateUndoButtons()

@@ -149,8 +149,16 @@ private:
     // Add, Delete, Up, Down, Copy and Paste: the change, then at most one undo step.
     void asOneStep(const std::function<void()>& change);
     void moveCurrentRow(int step);
-    bool readPointLines(QFile& file, const QString& machineName, int* skipped);
-    void tellSkipped(int skipped);
+    // Reads and checks the whole file without touching the table; false after a message says
+    // why the file was refused.
+    bool readPoints(const QString& path, const QString& machineName, QVector<TeachPoint>& points,
+        int& unreadable);
+    // Translates the accessory's texts; false for a row whose accessory move cannot be shown as
+    // it was written (a kind the conveyor lacks, a kind for the slider, values for an unknown
+    // accessory).
+    bool takeAccessory(TeachPoint& point) const;
+    // saveAsks: the file read in part is not the current file, and the message says why.
+    void tellSkipped(int skipped, bool saveAsks);
     void setRowMode(int row, int mode);
     TeachTable* teachTable() const;
     // Fills a row that exists, without laying the view out. Its widgets are built now or once
@@ -163,7 +171,8 @@ private:
     // The text a cell holds once the normaliser has seen it: numbers limited and formatted,
     // text cells without line breaks, control characters and commas.
     static QString normalCellText(int col, const QString& text);
-    // Loads one entry of the undo history into the table; false when it could not be staged.
+    // Loads one entry of the undo history into the table; false when it could not be staged or
+    // read, the table then as it was.
     bool showSnapshot(int index);
     void updateUndoButtons();
     void refuse(const char* text);

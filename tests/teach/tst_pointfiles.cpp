@@ -14,10 +14,13 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QtTest>
+
+#include <unistd.h>
 
 #include <memory>
 
@@ -43,22 +46,21 @@ void oddRow(TeachPoint& p, int kind)
         p.trigger = QStringLiteral("SuctionCup");
         p.triggerValue.clear();
         break;
-    case 3: // an accessory the selector lacks
+    case 3: // an accessory the selector lacks, asked for no move
         p.accessory = QStringLiteral("Belt");
-        p.accessoryValues
-            = QStringList { QStringLiteral("Relative"), QStringLiteral("4"), QStringLiteral("5") };
+        p.accessoryValues = QStringList { QString(), QString(), QString() };
         break;
-    case 4: // a direction the conveyor lacks
+    case 4: // a conveyor without its values
         p.accessory = QStringLiteral("Conveyor");
-        p.accessoryValues
-            = QStringList { QStringLiteral("Sideways"), QStringLiteral("1"), QStringLiteral("2") };
+        p.accessoryValues = QStringList { QStringLiteral("Absolute"), QString(), QString() };
         break;
-    case 5: // a motion the selector lacks
-        p.motion = 7;
+    case 5: // a trigger named in another case
+        p.trigger = QStringLiteral("gripper");
+        p.triggerValue = QStringLiteral("On");
         break;
-    case 6: // too few accessory values
+    case 6: // a slider with the move value only
         p.accessory = QStringLiteral("Slider");
-        p.accessoryValues = QStringList { QStringLiteral("x") };
+        p.accessoryValues = QStringList { QString(), QStringLiteral("12"), QString() };
         break;
     default: // no trigger name
         p.trigger.clear();
@@ -67,9 +69,9 @@ void oddRow(TeachPoint& p, int kind)
     }
 }
 
-// Rows of every form: both modes and all motions, numbers beyond the limits and with more
-// decimals than the table keeps, a zero speed, pauses in seconds and in milliseconds, list
-// triggers, slider and conveyor moves, names in other scripts, and texts the selectors lack.
+// Rows of every form that opens: both modes and all motions, numbers with more decimals than
+// the table keeps, a zero speed, pauses in seconds and in milliseconds, list triggers, slider
+// and conveyor moves, names in other scripts, and texts the selectors lack.
 QByteArray variedProgram(int rows)
 {
     QByteArray text = Header;
@@ -81,7 +83,7 @@ QByteArray variedProgram(int rows)
                             : QStringLiteral("p%1").arg(i);
         for (int a = 0; a < 6; ++a)
             p.values[a] = float(((i * 37 + a * 101) % 4000 - 2000) / 3.0);
-        p.values[6] = i % 11 == 0 ? 0.0f : float((i * 53) % 12000);
+        p.values[6] = i % 11 == 0 ? 0.0f : float(100 + (i * 53) % 9900);
         p.values[7] = i % 13 == 0 ? 2600.0f : float(i % 5) * 0.6f;
         const int trigger = i % 4;
         p.trigger = trigger == 0
@@ -125,6 +127,8 @@ private slots:
     void badInputLoadsWhatItCan();
     void hundredThousandLinesLoadTheGoodOnes();
     void openSetsTheCurrentFileAndRecordsAStep();
+    void refusedFilesLeaveThePageAsItWas_data();
+    void refusedFilesLeaveThePageAsItWas();
     void saveAsNamesTheFile_data();
     void saveAsNamesTheFile();
     void saveSwapsOnlyATrailingGcode();
@@ -134,9 +138,11 @@ private slots:
     void writerKeepsEveryFieldOnItsLine();
     void unreadableLinesAreSkippedAndCounted();
     void manyRowsKeepTheirOrder();
+    void hiddenPageBuildsRowWidgetsOnceShown();
     void undoAndRedoFollowTheHistory();
     void firstChangeCannotBeUndone();
     void missingDataFolderStopsUndoWithoutHarm();
+    void snapshotBeyondTheReadersLimitKeepsThePlace();
     void exampleLoadsWithoutFileOrStep();
 
 private:
@@ -196,50 +202,57 @@ void TestPointFiles::readerChecksHeaders_data()
 {
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<bool>("ok");
-    QTest::addColumn<int>("rows");
+    QTest::addColumn<QStringList>("xs");
     QTest::addColumn<int>("skipped");
     QTest::addColumn<QString>("message");
     const QByteArray a = TeachBench::line("a", 1) + '\n';
     const QByteArray b = TeachBench::line("b", 2) + '\n';
-    QTest::newRow("accepted") << Header + a + b << true << 2 << 0 << "";
-    QTest::newRow("no header") << a + b << true << 2 << 0 << "";
-    QTest::newRow("version 1") << "machine:Kelvary,version:1\n" + a << true << 1 << 0 << "";
+    const QStringList read = { "1.0", "2.0" };
+    const QStringList kept = { "42.0" }; // the table before the file was opened
+    QTest::newRow("accepted") << Header + a + b << true << read << 0 << "";
+    QTest::newRow("no header") << a + b << true << read << 0 << "";
+    QTest::newRow("version 1") << "machine:Kelvary,version:1\n" + a + b << true << read << 0 << "";
     QTest::newRow("other machine")
-        << "machine:Q6,version:2.0\n" + a << false << 0 << 0 << "device is not compatible";
+        << "machine:Q6,version:2.0\n" + a << false << kept << 0 << "device is not compatible";
     QTest::newRow("machine case differs")
-        << "machine:kelvary,version:2.0\n" + a << false << 0 << 0 << "device is not compatible";
-    QTest::newRow("version 0.5") << "machine:Kelvary,version:0.5\n" + a << false << 0 << 0
+        << "machine:kelvary,version:2.0\n" + a << false << kept << 0 << "device is not compatible";
+    QTest::newRow("version 0.5") << "machine:Kelvary,version:0.5\n" + a << false << kept << 0
                                  << "version is not compatible";
     QTest::newRow("version not a number")
-        << "machine:Kelvary,version:new\n" + a << false << 0 << 0 << "version is not compatible";
+        << "machine:Kelvary,version:new\n" + a << false << kept << 0 << "version is not compatible";
     // Two fields that are no header are a line that cannot be read: skipped, the rest kept.
-    QTest::newRow("extra colon") << "machine:Kelvary:x,version:2.0\n" + a << true << 1 << 1 << "";
-    QTest::newRow("no colon") << "Kelvary,version:2.0\n" + a << true << 1 << 1 << "";
+    QTest::newRow("extra colon") << "machine:Kelvary:x,version:2.0\n" + a + b << true << read << 1
+                                 << "";
+    QTest::newRow("no colon") << "Kelvary,version:2.0\n" + a + b << true << read << 1 << "";
     QTest::newRow("version extra colon")
-        << "machine:Kelvary,version:2:0\n" + a << true << 1 << 1 << "";
+        << "machine:Kelvary,version:2:0\n" + a + b << true << read << 1 << "";
+    // A refused header anywhere refuses the whole file: the rows before it do not replace
+    // the table.
     QTest::newRow("header on a later line")
-        << a + "machine:Q6,version:2.0\n" + b << false << 1 << 0 << "device is not compatible";
+        << a + "machine:Q6,version:2.0\n" + b << false << kept << 0 << "device is not compatible";
     QTest::newRow("14 and 16 fields skipped") << Header + "0, x,1,2,3,4,5,6,7,8,None,,None,0\n" + a
             + "0, y,1,2,3,4,5,6,7,8,None,,None,||,0,9\n"
-            + b << true << 2 << 2 << "";
-    QTest::newRow("blank lines are no loss") << Header + "\n  \n" + a << true << 1 << 0 << "";
+            + b << true << read << 2 << "";
+    QTest::newRow("blank lines are no loss")
+        << Header + "\n  \n" + a + b << true << read << 0 << "";
 }
 
 void TestPointFiles::readerChecksHeaders()
 {
     QFETCH(QByteArray, text);
     QFETCH(bool, ok);
-    QFETCH(int, rows);
+    QFETCH(QStringList, xs);
     QFETCH(int, skipped);
     QFETCH(QString, message);
+    addRowAt(42);
     const QString path = m_bench->writeData(QStringLiteral("in.pmt"), text);
     ModalAnswerer answerer;
     if (!message.isEmpty())
         answerer.clickButton(QStringLiteral("btnClose"));
     int unread = -1;
     QCOMPARE(page()->readPointFile(path, &unread), ok);
-    QCOMPARE(m_bench->rows(), rows);
-    QCOMPARE(unread, skipped);
+    QCOMPARE(column2(), xs);
+    QCOMPARE(unread, ok ? skipped : 0);
     QCOMPARE(answerer.seen().size(), message.isEmpty() ? 0 : 1);
     if (!message.isEmpty())
         QCOMPARE(answerer.last().text, message);
@@ -276,26 +289,17 @@ void TestPointFiles::badInputLoadsWhatItCan_data()
     QTest::addColumn<QStringList>("xs");
     const QByteArray a = TeachBench::line("a", 1) + '\n';
     QTest::newRow("empty") << QByteArray() << QStringList();
-    // Every byte value but the line and field separators, NUL included.
-    QByteArray binary;
-    for (int i = 0; i < 4096; ++i) {
-        const char c = char(i % 256);
-        if (c != '\n' && c != ',')
-            binary.append(c);
-    }
-    QTest::newRow("binary") << binary << QStringList();
-    QTest::newRow("truncated") << Header + a + a.left(30) << QStringList({ "1.0" });
-    QTest::newRow("not utf-8") << Header + "0, caf\xe9\xff,5,0,0,0,0,0,2000,0,None,,None,||,0\n"
-                               << QStringList({ "5.0" });
     QTest::newRow("crlf") << "machine:Kelvary,version:2.0\r\n" + TeachBench::line("a", 1) + "\r\n"
                           << QStringList({ "1.0" });
-    QTest::newRow("quotes") << Header + "0, \"a\",\"7\",0,0,0,0,0,2000,0,None,,None,||,0\n"
-                            << QStringList({ "0.0" });
-    QTest::newRow("extra commas") << Header + "0, a,b,1,0,0,0,0,0,2000,0,None,,None,||,0\n"
-                                  << QStringList();
+    QTest::newRow("no line end after the last row")
+        << Header + a + TeachBench::line("b", 2) << QStringList({ "1.0", "2.0" });
+    QTest::newRow("quotes") << Header + "0, \"a\",\"7\",0,0,0,0,0,2000,0,None,,None,||,0\n" + a
+                            << QStringList({ "1.0" });
+    QTest::newRow("extra commas") << Header + "0, a,b,1,0,0,0,0,0,2000,0,None,,None,||,0\n" + a
+                                  << QStringList({ "1.0" });
     QTest::newRow("huge and odd numbers")
-        << Header + "99999999999, h,1e400,-1e400,nan,inf,12abc,0,1e30,1e30,None,,None,||,x\n"
-        << QStringList({ "0.0" });
+        << Header + "99999999999, h,1e400,-1e400,nan,inf,12abc,0,1e30,1e30,None,,None,||,x\n" + a
+        << QStringList({ "1.0" });
 }
 
 void TestPointFiles::badInputLoadsWhatItCan()
@@ -341,14 +345,109 @@ void TestPointFiles::openSetsTheCurrentFileAndRecordsAStep()
     QCOMPARE(column2(), QStringList({ "4.0" }));
     QCOMPARE(page()->snapshotPosition(), 1);
 
-    // A refused file still leaves a step of what it read, and no current file.
+    // A refused file leaves the table, the current file and the history as they were.
     const QString other = m_bench->writeData(
         QStringLiteral("other.pmt"), "machine:Q6,version:2.0\n" + TeachBench::line("b", 5));
     answerer.chooseFile(other).clickButton(QStringLiteral("btnClose"));
     page()->OnBtnOpen();
-    QCOMPARE(page()->currentFilePath(), QString());
-    QCOMPARE(m_bench->rows(), 0);
-    QCOMPARE(page()->snapshotPosition(), 2);
+    QCOMPARE(page()->currentFilePath(), path);
+    QCOMPARE(column2(), QStringList({ "4.0" }));
+    QCOMPARE(page()->snapshotPosition(), 1);
+}
+
+void TestPointFiles::refusedFilesLeaveThePageAsItWas_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("text"); // written as it is, unless the name says otherwise
+    QTest::addColumn<QString>("message");
+    const QByteArray a = TeachBench::line("a", 7) + '\n';
+    const QString notOpened = QStringLiteral("It was not opened.");
+    QTest::newRow("truncated") << "truncated.pmt" << Header + a + a.left(30)
+                               << "The file ends in the middle of a line: it may be cut short. "
+            + notOpened;
+    QByteArray binary = Header + a;
+    for (int i = 0; i < 4096; ++i)
+        binary.append(char(i % 256));
+    QTest::newRow("binary") << "binary.pmt" << binary
+                            << "The file is not a point file: it is not UTF-8 text. " + notOpened;
+    QTest::newRow("not utf-8") << "latin1.pmt"
+                               << Header + "0, caf\xe9,5,0,0,0,0,0,2000,0,None,,None,||,0\n"
+                               << "The file is not a point file: it is not UTF-8 text. "
+            + notOpened;
+    QTest::newRow("one 1 MB line") << "long.pmt" << QByteArray(1024 * 1024, 'x') + '\n'
+                                   << "The file holds no line of a point file. " + notOpened;
+    QTest::newRow("100 MB") << "huge.pmt" << QByteArray("<100 MB>")
+                            << "The file is larger than 8 MB, the most a point file may be. "
+            + notOpened;
+    QTest::newRow("more points than the table takes")
+        << "many.pmt" << QByteArray("<50001 points>")
+        << "The file holds more than 50000 points, the most the table takes. " + notOpened;
+    // The file dialog hands over no folder; the reader is given one straight.
+    QTest::newRow("a folder") << "folder.pmt" << QByteArray("<folder>")
+                              << "The file could not be opened.";
+    QTest::newRow("no read permission")
+        << "locked.pmt" << QByteArray("<locked>") << "The file could not be opened.";
+    QTest::newRow("other machine") << "q6.pmt"
+                                   << "machine:Q6,version:2.0\n" + a << "device is not compatible";
+}
+
+void TestPointFiles::refusedFilesLeaveThePageAsItWas()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, text);
+    QFETCH(QString, message);
+    // A program opened from a file and changed since.
+    const QString good
+        = m_bench->writeData(QStringLiteral("good.pmt"), Header + TeachBench::line("g", 1) + '\n');
+    ModalAnswerer answerer;
+    answerer.chooseFile(good);
+    page()->OnBtnOpen();
+    addRowAt(2);
+    const int steps = page()->snapshotPosition();
+
+    const QString path = m_bench->app().dataPath(name);
+    if (text == "<folder>") {
+        QVERIFY(QDir().mkpath(path));
+    } else if (text == "<locked>") {
+        if (::geteuid() == 0)
+            QSKIP("root reads a file without read permission");
+        m_bench->writeData(name, Header + TeachBench::line("l", 9) + '\n');
+        QVERIFY(QFile::setPermissions(path, QFileDevice::WriteOwner));
+    } else if (text == "<100 MB>") {
+        // Lines a point file could hold, so that only the size refuses it.
+        QFile big(path);
+        QVERIFY(big.open(QIODevice::WriteOnly));
+        const QByteArray block = (TeachBench::line("p", 1) + '\n').repeated(16 * 1024);
+        while (big.size() < 100 * 1024 * 1024)
+            QVERIFY(big.write(block) == block.size());
+    } else if (text == "<50001 points>") {
+        m_bench->writeData(name, Header + (TeachBench::line("p", 1) + '\n').repeated(50001));
+    } else {
+        m_bench->writeData(name, text);
+    }
+    const QByteArray before = QFileInfo(path).isFile() && text.size() < 1024 * 1024 * 2
+        ? m_bench->app().readFile(QStringLiteral("data/") + name)
+        : QByteArray();
+    if (text == "<folder>") {
+        answerer.clickButton(QStringLiteral("btnClose"));
+        QVERIFY(!page()->readPointFile(path));
+    } else {
+        answerer.chooseFile(path).clickButton(QStringLiteral("btnClose"));
+        page()->OnBtnOpen();
+    }
+    QVERIFY2(answerer.errors().isEmpty(), qPrintable(answerer.errors().join('\n')));
+    QCOMPARE(answerer.last().text, message);
+    QCOMPARE(column2(), QStringList({ "1.0", "2.0" }));
+    QCOMPARE(page()->currentFilePath(), good);
+    QCOMPARE(page()->snapshotPosition(), steps);
+
+    // Save writes where it wrote before; the refused file is left as it was.
+    page()->OnBtnSave();
+    QVERIFY(answerer.allAnswered());
+    QCOMPARE(m_bench->app().readFile(QStringLiteral("data/good.pmt")), m_bench->saved());
+    QCOMPARE(m_bench->app().readFile(QStringLiteral("data/good.pmt")).count('\n'), 3);
+    if (!before.isEmpty())
+        QCOMPARE(m_bench->app().readFile(QStringLiteral("data/") + name), before);
 }
 
 void TestPointFiles::saveAsNamesTheFile_data()
@@ -506,7 +605,7 @@ void TestPointFiles::writerKeepsEveryFieldOnItsLine()
     QCOMPARE(back.trigger, QStringLiteral("Grip per"));
     QCOMPARE(back.triggerValue, QStringLiteral("15 "));
     QCOMPARE(back.accessoryValues,
-        QStringList({ QStringLiteral("xy"), QStringLiteral("5 "), QStringLiteral("7") }));
+        QStringList({ QStringLiteral("xy"), QStringLiteral("5"), QStringLiteral("7") }));
 }
 
 void TestPointFiles::unreadableLinesAreSkippedAndCounted()
@@ -522,9 +621,17 @@ void TestPointFiles::unreadableLinesAreSkippedAndCounted()
     page()->OnBtnOpen();
     QVERIFY2(answerer.errors().isEmpty(), qPrintable(answerer.errors().join('\n')));
     QCOMPARE(answerer.last().text,
-        QStringLiteral("Lines of the file that could not be read and were skipped: 2"));
+        QStringLiteral("Lines of the file that could not be read and were skipped: 2\n"
+                       "The file keeps them: Save asks for a file name."));
     QCOMPARE(column2(), QStringList({ "1.0", "3.0", "4.0" }));
-    QCOMPARE(page()->currentFilePath(), path);
+    // Nothing is written over the lines the page could not read: Save asks for a name.
+    QCOMPARE(page()->currentFilePath(), QString());
+    const QString copy = m_bench->app().dataPath(QStringLiteral("mended.pmt"));
+    answerer.chooseFile(copy);
+    page()->OnBtnSave();
+    QVERIFY(answerer.allAnswered());
+    QCOMPARE(page()->currentFilePath(), copy);
+    QCOMPARE(m_bench->app().readFile(QStringLiteral("data/broken.pmt")), text);
 }
 
 void TestPointFiles::manyRowsKeepTheirOrder()
@@ -573,6 +680,47 @@ void TestPointFiles::manyRowsKeepTheirOrder()
         page()->OnBtnRedo();
     QCOMPARE(m_bench->saved(), pasted);
     QCOMPARE(m_bench->rows(), 305);
+}
+
+void TestPointFiles::hiddenPageBuildsRowWidgetsOnceShown()
+{
+    // A page that is filled while hidden (never shown, as the main window keeps it until its
+    // tab is chosen) builds no row's widgets: it used to build and show those of every row,
+    // which took minutes for a few thousand. Shown, the rows in view get them.
+    const QString path = m_bench->writeData(QStringLiteral("hidden.pmt"), variedProgram(400));
+    auto builtRows = [this] {
+        int built = 0;
+        for (int r = 0; r < m_bench->rows(); ++r)
+            built += table()->cellWidget(r, 0) ? 1 : 0;
+        return built;
+    };
+    auto rowInViewShowsItsWidgets = [this] {
+        const int top = table()->rowAt(0);
+        QWidget* motion = top >= 0 ? table()->cellWidget(top, 0) : nullptr;
+        return motion && motion->isVisible();
+    };
+    QVERIFY(page()->readPointFile(path));
+    page()->onTableWidgetChanged(); // as Open records it
+    QCOMPARE(m_bench->rows(), 400);
+    QVERIFY2(builtRows() < 40, qPrintable(QStringLiteral("%1 rows built").arg(builtRows())));
+    const QByteArray opened = m_bench->saved();
+
+    page()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(page()));
+    QTRY_VERIFY(rowInViewShowsItsWidgets());
+
+    // Hidden again, changed and undone: shown at the same size, which brings no resize, the
+    // rows in view still get their widgets, holding what the file held.
+    page()->hide();
+    table()->selectRow(0);
+    page()->OnBtnDel();
+    page()->OnBtnUndo();
+    QCOMPARE(m_bench->rows(), 400);
+    QVERIFY2(builtRows() < 40, qPrintable(QStringLiteral("%1 rows built").arg(builtRows())));
+    table()->scrollToTop();
+    page()->show();
+    QTRY_VERIFY(rowInViewShowsItsWidgets());
+    QCOMPARE(m_bench->saved(), opened);
 }
 
 void TestPointFiles::undoAndRedoFollowTheHistory()
@@ -653,6 +801,26 @@ void TestPointFiles::missingDataFolderStopsUndoWithoutHarm()
     QVERIFY(QDir().mkpath(getDataDir()));
     page()->OnBtnUndo();
     QCOMPARE(column2(), QStringList({ "1.0" }));
+}
+
+void TestPointFiles::snapshotBeyondTheReadersLimitKeepsThePlace()
+{
+    addRowAt(1);
+    addRowAt(2);
+    // A name of 9 MB makes a snapshot larger than any file the reader takes.
+    m_bench->type(0, 1, QString(9 * 1024 * 1024, QLatin1Char('n')));
+    QCOMPARE(page()->snapshotPosition(), 3);
+    page()->OnBtnUndo();
+    QCOMPARE(m_bench->cell(0, 1), QString());
+    ModalAnswerer answerer;
+    answerer.clickButton(QStringLiteral("btnClose"));
+    page()->OnBtnRedo();
+    QVERIFY(answerer.allAnswered());
+    QVERIFY(answerer.last().text.startsWith(QStringLiteral("The file is larger than 8 MB")));
+    // The table still shows the second snapshot, and the history says so.
+    QCOMPARE(page()->snapshotPosition(), 2);
+    QCOMPARE(column2(), QStringList({ "1.0", "2.0" }));
+    QVERIFY(redo()->isEnabled());
 }
 
 void TestPointFiles::exampleLoadsWithoutFileOrStep()

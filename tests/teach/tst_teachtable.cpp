@@ -232,6 +232,8 @@ void TestTeachTable::normaliserRewritesTypedCells_data()
                                   << "3" << 1;
     QTest::newRow("pause negative stays") << 9 << "-1"
                                           << "-1" << 1;
+    QTest::newRow("pause beyond range") << 9 << "1e9"
+                                        << "20000" << 1;
     QTest::newRow("name comma dropped") << 1 << "pick, left"
                                         << "pick left" << 1;
     QTest::newRow("plain trigger value comma dropped") << 11 << "1,5"
@@ -252,9 +254,14 @@ void TestTeachTable::normaliserRewritesTypedCells()
     QCOMPARE(m_bench->cell(0, col), shown);
     // One edit is one undo step, however often the normaliser re-entered.
     QCOMPARE(page()->snapshotPosition(), before + steps);
-    // The saved line still has fifteen fields.
+    // The saved line still has fifteen fields, and opens again whole.
     const QList<QByteArray> lines = m_bench->saved().split('\n');
     QCOMPARE(lines.value(1).count(','), 14);
+    int skipped = -1;
+    QVERIFY(page()->readPointFile(
+        m_bench->app().dataPath(QStringLiteral("saved-by-bench.pmt")), &skipped));
+    QCOMPARE(skipped, 0);
+    QCOMPARE(m_bench->rows(), 1);
 }
 
 void TestTeachTable::rowWriteAndReadRoundTrip_data()

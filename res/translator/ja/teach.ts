@@ -276,5 +276,33 @@
         <source>Lines of the file that could not be read and were skipped: %1</source>
         <translation>読み取れずにスキップしたファイルの行数: %1</translation>
     </message>
+    <message>
+        <source>The file could not be opened.</source>
+        <translation>ファイルを開けませんでした。</translation>
+    </message>
+    <message>
+        <source>The file is larger than %1 MB, the most a point file may be. It was not opened.</source>
+        <translation>ファイルがポイントファイルの上限 %1 MB を超えています。開きませんでした。</translation>
+    </message>
+    <message>
+        <source>The file holds more than %1 points, the most the table takes. It was not opened.</source>
+        <translation>ファイルのポイント数が表の上限 %1 を超えています。開きませんでした。</translation>
+    </message>
+    <message>
+        <source>The file is not a point file: it is not UTF-8 text. It was not opened.</source>
+        <translation>ポイントファイルではありません（UTF-8 のテキストではありません）。開きませんでした。</translation>
+    </message>
+    <message>
+        <source>The file ends in the middle of a line: it may be cut short. It was not opened.</source>
+        <translation>ファイルが行の途中で終わっています。途中で切れている可能性があります。開きませんでした。</translation>
+    </message>
+    <message>
+        <source>The file holds no line of a point file. It was not opened.</source>
+        <translation>ファイルにポイントファイルの行がありません。開きませんでした。</translation>
+    </message>
+    <message>
+        <source>The file keeps them: Save asks for a file name.</source>
+        <translation>ファイルにはそれらの行が残ります。保存するとファイル名を尋ねます。</translation>
+    </message>
 </context>
 </TS>

@@ -276,5 +276,33 @@
         <source>Lines of the file that could not be read and were skipped: %1</source>
         <translation>읽을 수 없어 건너뛴 파일 줄 수: %1</translation>
     </message>
+    <message>
+        <source>The file could not be opened.</source>
+        <translation>파일을 열 수 없습니다.</translation>
+    </message>
+    <message>
+        <source>The file is larger than %1 MB, the most a point file may be. It was not opened.</source>
+        <translation>파일이 포인트 파일의 최대 크기인 %1 MB보다 큽니다. 열지 않았습니다.</translation>
+    </message>
+    <message>
+        <source>The file holds more than %1 points, the most the table takes. It was not opened.</source>
+        <translation>파일의 포인트 수가 표의 최대치인 %1개를 넘습니다. 열지 않았습니다.</translation>
+    </message>
+    <message>
+        <source>The file is not a point file: it is not UTF-8 text. It was not opened.</source>
+        <translation>포인트 파일이 아닙니다: UTF-8 텍스트가 아닙니다. 열지 않았습니다.</translation>
+    </message>
+    <message>
+        <source>The file ends in the middle of a line: it may be cut short. It was not opened.</source>
+        <translation>파일이 줄 중간에서 끝납니다. 잘렸을 수 있습니다. 열지 않았습니다.</translation>
+    </message>
+    <message>
+        <source>The file holds no line of a point file. It was not opened.</source>
+        <translation>파일에 포인트 파일의 줄이 없습니다. 열지 않았습니다.</translation>
+    </message>
+    <message>
+        <source>The file keeps them: Save asks for a file name.</source>
+        <translation>파일에는 해당 줄이 그대로 남습니다. 저장할 때 파일 이름을 묻습니다.</translation>
+    </message>
 </context>
 </TS>

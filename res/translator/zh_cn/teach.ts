@@ -276,5 +276,33 @@
         <source>Lines of the file that could not be read and were skipped: %1</source>
         <translation>无法读取而跳过的文件行数：%1</translation>
     </message>
+    <message>
+        <source>The file could not be opened.</source>
+        <translation>无法打开该文件。</translation>
+    </message>
+    <message>
+        <source>The file is larger than %1 MB, the most a point file may be. It was not opened.</source>
+        <translation>文件大于点文件的上限 %1 MB，未打开。</translation>
+    </message>
+    <message>
+        <source>The file holds more than %1 points, the most the table takes. It was not opened.</source>
+        <translation>文件中的点数超过表格上限 %1 个，未打开。</translation>
+    </message>
+    <message>
+        <source>The file is not a point file: it is not UTF-8 text. It was not opened.</source>
+        <translation>该文件不是点文件：不是 UTF-8 文本。未打开。</translation>
+    </message>
+    <message>
+        <source>The file ends in the middle of a line: it may be cut short. It was not opened.</source>
+        <translation>文件在一行的中间结束，可能已被截断。未打开。</translation>
+    </message>
+    <message>
+        <source>The file holds no line of a point file. It was not opened.</source>
+        <translation>文件中没有点文件的行。未打开。</translation>
+    </message>
+    <message>
+        <source>The file keeps them: Save asks for a file name.</source>
+        <translation>原文件保留这些行：保存时会询问文件名。</translation>
+    </message>
 </context>
 </TS>
