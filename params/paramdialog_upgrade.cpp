@@ -3,8 +3,8 @@
 #include "params/paramdialog.h"
 
 #include "core/applog.h"
-#include "core/groupprocess.h"
 #include "core/apppaths.h"
+#include "core/groupprocess.h"
 #include "core/qserial.h"
 #include "core/waitingwidget.h"
 #include "core/xmessagebox.h"
@@ -12,8 +12,8 @@
 #include "params/firmwareupgrade.h"
 
 #include <QComboBox>
-#include <QDir>
 #include <QDebug>
+#include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
@@ -60,8 +60,8 @@ void showPlainMessage(QWidget* dialog, const QString& text)
 
 // The refusals both runs share, in this order: no firmware file, then no port to flash on. The
 // first says where the file is looked for and by which name, so that the user can put it there.
-bool fileAndPort(QWidget* dialog, const QString& folder, const QString& suffix,
-    const QString& file, QString* port)
+bool fileAndPort(QWidget* dialog, const QString& folder, const QString& suffix, const QString& file,
+    QString* port)
 {
     if (file.isEmpty()) {
         showPlainMessage(dialog,

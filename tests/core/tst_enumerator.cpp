@@ -114,10 +114,11 @@ private slots:
         QByteArray stamp = "1";
         QList<QextPortInfo> system;
         int scans = 0;
-        QextSerialEnumerator::setSystemSource([&] { return stamp; }, [&] {
-            ++scans;
-            return system;
-        });
+        QextSerialEnumerator::setSystemSource([&] { return stamp; },
+            [&] {
+                ++scans;
+                return system;
+            });
         QextSerialEnumerator enumerator;
         enumerator.setUpNotifications();
         QSignalSpy found(&enumerator, &QextSerialEnumerator::deviceDiscovered);

@@ -62,7 +62,8 @@ QList<qint64> processesWith(const QList<QByteArray>& texts)
         if (!file.open(QIODevice::ReadOnly))
             continue;
         const QByteArray line = file.readAll().replace('\0', ' ');
-        if (std::all_of(texts.begin(), texts.end(), [&](const QByteArray& t) { return line.contains(t); }))
+        if (std::all_of(
+                texts.begin(), texts.end(), [&](const QByteArray& t) { return line.contains(t); }))
             found.append(pid);
     }
     return found;

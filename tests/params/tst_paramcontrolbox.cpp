@@ -752,7 +752,8 @@ void TestParamControlBox::armFolderFollowsTheBasicsFamily()
     find<QPushButton>("btnbaseRovanaUpdate")->click();
     if (expected.isEmpty()) {
         // The message names the family's folder and the name it looks for.
-        QCOMPARE(answerer.last().text, noFilesIn(QStringLiteral("hexfile/Q6"), QStringLiteral(".hex")));
+        QCOMPARE(
+            answerer.last().text, noFilesIn(QStringLiteral("hexfile/Q6"), QStringLiteral(".hex")));
         return;
     }
     QCOMPARE(flasherArguments().last(), "flash:w:" + m_dir->resPath(expected) + ":i");
