@@ -103,7 +103,11 @@ void TestWebPagesOnShow::pagesComeUpAtTheirFirstShowAndKeepTheirWorkspace()
     w->show();
     w->ShowDebugPanel();
     QVERIFY(QTest::qWaitForWindowExposed(w));
-    QTest::qWait(200);
+    // A call queued now runs after everything the first show queued.
+    bool shown = false;
+    QMetaObject::invokeMethod(
+        w, [&shown] { shown = true; }, Qt::QueuedConnection);
+    QTRY_VERIFY_WITH_TIMEOUT(shown, 20000);
     QVERIFY2(w->findChildren<QWebEngineView*>().isEmpty(), "a web view exists before its page");
     QCOMPARE(childProcesses(), 0);
 
