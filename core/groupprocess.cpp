@@ -1,7 +1,5 @@
 #include "core/groupprocess.h"
 
-#include <QDeadlineTimer>
-
 #include <signal.h>
 #include <sys/prctl.h>
 #include <unistd.h>
