@@ -24,6 +24,12 @@ AppLog::~AppLog()
 
 void AppLog::log(const QString& text)
 {
+    note(text);
+    qDebug().noquote() << text;
+}
+
+void AppLog::note(const QString& text)
+{
     QMutexLocker locker(&m_lock);
     if (!m_file) {
         // The folder is not created here: without "data" the lines only reach the console.
@@ -39,7 +45,6 @@ void AppLog::log(const QString& text)
         out << stamp << text << "\n";
         out.flush();
     }
-    qDebug().noquote() << text;
 }
 
 void AppLog::logf(const char* format, ...)

@@ -16,6 +16,9 @@ public:
     AppLog& operator=(const AppLog&) = delete;
 
     void log(const QString& text);
+    // A line for the file only, not the console: long or frequent traces such as the device's
+    // settings dump, which would bury the console's lines.
+    void note(const QString& text);
     void logf(const char* format, ...) __attribute__((format(printf, 2, 3)));
     // Detailed traces: accepted and dropped, so they never reach the file or the console.
     void debug(const char* format, ...) __attribute__((format(printf, 2, 3)));

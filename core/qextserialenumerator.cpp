@@ -1,5 +1,6 @@
 #include "core/qextserialenumerator.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QMutex>
 #include <QSerialPortInfo>
@@ -49,34 +50,66 @@ QextPortInfo fromSystem(const QSerialPortInfo& port)
 
 struct SystemScan {
     bool valid = false;
-    timespec devChanged {};
+    QByteArray stamp;
     QList<QextPortInfo> ports;
     int count = 0;
+    // A change was seen and its second scan is still due.
+    bool settling = false;
+    QElapsedTimer changeSeen;
+    QextSerialEnumerator::StampFunction stampOf;
+    QextSerialEnumerator::ScanFunction scan;
 };
 
 // Guarded: the link lists ports on the threads of scripts too.
 QMutex s_scanLock;
 SystemScan s_scan;
 
-QList<QextPortInfo> systemPorts()
+QByteArray devStamp()
 {
-    QMutexLocker lock(&s_scanLock);
-    // Read before the scan: a node added while it runs changes the time again.
     struct stat dev;
-    const bool known = ::stat("/dev", &dev) == 0;
-    if (known && s_scan.valid && dev.st_mtim.tv_sec == s_scan.devChanged.tv_sec
-        && dev.st_mtim.tv_nsec == s_scan.devChanged.tv_nsec)
-        return s_scan.ports;
+    if (::stat("/dev", &dev) != 0)
+        return QByteArray();
+    return QByteArray::number(qint64(dev.st_mtim.tv_sec)) + '.'
+        + QByteArray::number(qint64(dev.st_mtim.tv_nsec));
+}
+
+QList<QextPortInfo> scanSystem()
+{
     QList<QextPortInfo> ports;
     const QList<QSerialPortInfo> system = QSerialPortInfo::availablePorts();
     for (const QSerialPortInfo& port : system)
         ports.append(fromSystem(port));
+    return ports;
+}
+
+QList<QextPortInfo> systemPorts()
+{
+    QMutexLocker lock(&s_scanLock);
+    // Read before the scan: a node added while it runs changes the stamp again.
+    const QByteArray stamp = s_scan.stampOf ? s_scan.stampOf() : devStamp();
+    const bool known = !stamp.isEmpty();
+    const bool moved = !known || !s_scan.valid || stamp != s_scan.stamp;
+    const bool settleDue
+        = s_scan.settling && s_scan.changeSeen.hasExpired(QextSerialEnumerator::SettleMs);
+    if (!moved && !settleDue)
+        return s_scan.ports;
+    const QList<QextPortInfo> ports = s_scan.scan ? s_scan.scan() : scanSystem();
     ++s_scan.count;
+    // A change since an earlier scan (not the first scan, nor a stamp that cannot be read)
+    // gets its second scan; the second scan ends the wait.
+    s_scan.settling = known && moved && s_scan.valid;
+    if (s_scan.settling)
+        s_scan.changeSeen.start();
     s_scan.valid = known;
-    if (known)
-        s_scan.devChanged = dev.st_mtim;
+    s_scan.stamp = stamp;
     s_scan.ports = ports;
     return ports;
+}
+
+bool systemSettling()
+{
+    QMutexLocker lock(&s_scanLock);
+    return s_scan.settling;
 }
 
 QList<QextPortInfo> extraPorts()
@@ -141,6 +174,15 @@ QList<QextPortInfo> QextSerialEnumerator::getPorts()
     return ports;
 }
 
+void QextSerialEnumerator::setSystemSource(StampFunction stamp, ScanFunction scan)
+{
+    QMutexLocker lock(&s_scanLock);
+    s_scan.stampOf = std::move(stamp);
+    s_scan.scan = std::move(scan);
+    s_scan.valid = false;
+    s_scan.settling = false;
+}
+
 void QextSerialEnumerator::setTestPorts(const QList<QextPortInfo>& ports) { testPorts() = ports; }
 
 void QextSerialEnumerator::setUpNotifications()
@@ -156,8 +198,16 @@ void QextSerialEnumerator::setUpNotifications()
 
 void QextSerialEnumerator::poll()
 {
-    const QList<QextPortInfo> now = getPorts();
+    const QList<QextPortInfo> listed = getPorts();
+    const bool settling = systemSettling();
     const QList<QextPortInfo> before = m_known;
+    QList<QextPortInfo> now;
+    for (const QextPortInfo& port : listed) {
+        // Left for a later poll, which reports it with its identity.
+        if (settling && port.vendorID == 0 && port.productID == 0 && !containsPort(before, port))
+            continue;
+        now.append(port);
+    }
     // Store first: a receiver may run a nested event loop that polls again.
     m_known = now;
     for (const QextPortInfo& port : before) {

@@ -2,6 +2,7 @@
 
 #include "core/applog.h"
 #include "core/apppaths.h"
+#include "core/groupprocess.h"
 #include "core/qextserialenumerator.h"
 
 #include <QDir>
@@ -16,8 +17,9 @@ const char* const AvrdudePath = "updatehex/avrdude.exe";
 namespace {
 
     int g_waitLimitMs = 30000;
-    // How long a terminated flasher may take to end before it is killed, and a killed one.
-    const int StopGraceMs = 3000;
+    // How long a terminated flasher may take to end before it is killed, and a killed one: a
+    // flasher asked to stop lets the port go at once, and the window is blocked meanwhile.
+    const int StopGraceMs = 500;
     // What a message box shows of a flasher's reason, and what is kept to find it in.
     const int ReasonLines = 4;
     const int ReasonChars = 300;
@@ -119,20 +121,18 @@ void keepTail(QByteArray& tail, const QByteArray& piece)
         tail.remove(0, tail.size() - TailBytes);
 }
 
-FlasherEnd waitForFlasher(QProcess& process, int limitMs)
+FlasherEnd waitForFlasher(GroupProcess& process, int limitMs)
 {
     // waitForFinished also answers false for a flasher that ended before the call.
     const bool ended = process.waitForFinished(limitMs) || process.state() == QProcess::NotRunning;
     if (!ended) {
         g_AppLog.logf("flasher still running after %d ms, stopping it", limitMs);
-        process.terminate();
-        if (!process.waitForFinished(StopGraceMs)) {
-            process.kill();
-            if (!process.waitForFinished(StopGraceMs))
-                g_AppLog.logf("flasher did not end after kill");
-        }
+        if (!process.stopGroup(StopGraceMs))
+            g_AppLog.logf("flasher did not end after kill");
         return FlasherEnd::Overran;
     }
+    // A flasher killed from outside leaves its own child (avrdude) on the port.
+    process.endGroup();
     return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0
         ? FlasherEnd::Succeeded
         : FlasherEnd::Failed;

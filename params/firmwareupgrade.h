@@ -4,7 +4,7 @@
 #include <QString>
 #include <QStringList>
 
-class QProcess;
+class GroupProcess;
 
 // What a firmware upgrade needs besides the dialog: where the firmware and the flashers lie,
 // which file is written, the flashers' argument lists and how their output shows progress.
@@ -58,7 +58,8 @@ enum class FlasherEnd {
 };
 
 // Waits for a started flasher to end within the limit; one that overruns is terminated, then
-// killed, and waited for, so that the port is free again.
-FlasherEnd waitForFlasher(QProcess& process, int limitMs);
+// killed, and waited for, so that the port is free again. Either way nothing the flasher
+// started outlives it.
+FlasherEnd waitForFlasher(GroupProcess& process, int limitMs);
 
 } // namespace FirmwareUpgrade

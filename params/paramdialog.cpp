@@ -1,5 +1,6 @@
 #include "params/paramdialog.h"
 
+#include "core/applog.h"
 #include "core/qserial.h"
 #include "core/xmessagebox.h"
 #include "core/xsysconfig.h"
@@ -528,10 +529,9 @@ void ParamDialog::applyKeyedLine(const QString& line)
         const QString searchKey = key.contains(QLatin1String("O1")) ? key + QLatin1Char(',') : key;
         const QString value
             = isTextKey(key) ? textAfterKey(key, line) : parseReplyNumber(searchKey, line);
-        if (isSecretKey(key))
-            qDebug().noquote() << "----key:" << searchKey << "number:";
-        else
-            qDebug().noquote() << "----key:" << searchKey << "number:" << value;
+        // The settings dump is a hundred lines at every connection: the log file keeps it.
+        g_AppLog.note(QStringLiteral("----key: ") + searchKey + QStringLiteral(" number: ")
+            + (isSecretKey(key) ? QString() : value));
         if (isClass(widget, "QLineEdit"))
             static_cast<QLineEdit*>(widget)->setText(value);
         else if (isClass(widget, "QComboBox"))

@@ -4,6 +4,7 @@
 
 #include "core/applog.h"
 #include "core/apppaths.h"
+#include "core/groupprocess.h"
 #include "core/qserial.h"
 #include "core/waitingwidget.h"
 #include "core/xmessagebox.h"
@@ -12,6 +13,7 @@
 
 #include <QComboBox>
 #include <QDebug>
+#include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
@@ -36,26 +38,9 @@ void pauseWithEvents(int ms)
     loop.exec();
 }
 
-// The refusals both runs share, in this order: no firmware file, then no port to flash on.
-bool fileAndPort(QWidget* dialog, const QString& file, QString* port)
-{
-    if (file.isEmpty()) {
-        XMessageBox::information(dialog, ParamDialog::tr("Message"),
-            ParamDialog::tr("Sorry, There are no upgrade files"));
-        return false;
-    }
-    *port = g_QSerial.getPortName();
-    if (port->isEmpty()) {
-        XMessageBox::warning(
-            dialog, ParamDialog::tr("Message"), ParamDialog::tr("No devices available"));
-        return false;
-    }
-    return true;
-}
-
-// The failure message with the flasher's reason: plain text (it is the flasher's output), and a
-// box as tall as its text, which the fixed message box would cut off.
-void showFailure(QWidget* dialog, const QString& text)
+// A message box with plain text (a flasher's output, a folder's path), as tall as its text,
+// which the fixed message box would cut off.
+void showPlainMessage(QWidget* dialog, const QString& text)
 {
     QPointer<XMessageBox> box = new XMessageBox(dialog, ParamDialog::tr("Message"), text,
         QMessageBox::standardIcon(QMessageBox::Information), false);
@@ -71,6 +56,28 @@ void showFailure(QWidget* dialog, const QString& text)
     }
     box->exec();
     delete box.data();
+}
+
+// The refusals both runs share, in this order: no firmware file, then no port to flash on. The
+// first says where the file is looked for and by which name, so that the user can put it there.
+bool fileAndPort(QWidget* dialog, const QString& folder, const QString& suffix, const QString& file,
+    QString* port)
+{
+    if (file.isEmpty()) {
+        showPlainMessage(dialog,
+            ParamDialog::tr("Sorry, There are no upgrade files") + QLatin1Char('\n')
+                + ParamDialog::tr("Put the firmware file into %1: the newest file whose name "
+                                  "ends in \"%2\" is written.")
+                      .arg(QDir::toNativeSeparators(QDir::cleanPath(folder)), suffix));
+        return false;
+    }
+    *port = g_QSerial.getPortName();
+    if (port->isEmpty()) {
+        XMessageBox::warning(
+            dialog, ParamDialog::tr("Message"), ParamDialog::tr("No devices available"));
+        return false;
+    }
+    return true;
 }
 
 // Longest piece of flasher output echoed to the debug output per arrival.
@@ -113,10 +120,10 @@ void ParamDialog::onBtnControlUpdate()
     if (upgradeInProgress)
         return;
     resetUpgradeArea();
-    const QString file
-        = FirmwareUpgrade::newestFile(FirmwareUpgrade::controlBoxFolder(), QStringLiteral("*.bin"));
+    const QString folder = FirmwareUpgrade::controlBoxFolder();
+    const QString file = FirmwareUpgrade::newestFile(folder, QStringLiteral("*.bin"));
     QString port;
-    if (fileAndPort(this, file, &port))
+    if (fileAndPort(this, folder, QStringLiteral(".bin"), file, &port))
         runFlasher(false, file, port);
 }
 
@@ -131,10 +138,10 @@ void ParamDialog::onBtnRovanaHexUpdate()
     }
     resetUpgradeArea();
     // The Basics page's family entry decides, also for a run started on the Manipulator page.
-    const QString file = FirmwareUpgrade::newestFile(
-        FirmwareUpgrade::armFolder(ui.comboxbaseRovana->currentText()), QStringLiteral("*.hex"));
+    const QString folder = FirmwareUpgrade::armFolder(ui.comboxbaseRovana->currentText());
+    const QString file = FirmwareUpgrade::newestFile(folder, QStringLiteral("*.hex"));
     QString port;
-    if (!fileAndPort(this, file, &port))
+    if (!fileAndPort(this, folder, QStringLiteral(".hex"), file, &port))
         return;
     if (!QFileInfo::exists(getResPath(QLatin1String(FirmwareUpgrade::AvrdudePath)))
         || !QFileInfo::exists(file)) {
@@ -191,7 +198,7 @@ void ParamDialog::runFlasher(bool arm, const QString& file, const QString& port)
     g_QSerial.close();
     pauseWithEvents(500);
 
-    QProcess process;
+    GroupProcess process;
     hexMarks = 0;
     upgradeErrorOutput.clear();
     const QString device = FirmwareUpgrade::devicePath(port);
@@ -253,7 +260,7 @@ void ParamDialog::runFlasher(bool arm, const QString& file, const QString& port)
         if (arm)
             setUpgradeProgress(100);
     } else {
-        showFailure(this, reason.isEmpty() ? failed : failed + QLatin1Char('\n') + reason);
+        showPlainMessage(this, reason.isEmpty() ? failed : failed + QLatin1Char('\n') + reason);
     }
     g_AppLog.logf("topWidget close");
     overlay->close();

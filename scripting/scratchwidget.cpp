@@ -1,6 +1,7 @@
 #include "scripting/scratchwidget.h"
 
 #include "core/apppaths.h"
+#include "core/groupprocess.h"
 #include "core/qserial.h"
 #include "core/qwaitdialog.h"
 #include "core/xsysconfig.h"
@@ -33,8 +34,6 @@
 #include <QWebEngineView>
 
 #include <algorithm>
-
-#include <unistd.h>
 
 namespace {
 
@@ -117,14 +116,6 @@ QTextBrowser* textPane(QWidget* parent, const char* name, bool editable)
     if (editable)
         pane->setLineWrapMode(QTextEdit::NoWrap); // code reads line by line
     return pane;
-}
-
-// The web engine refuses to start as root while its sandbox is on, and ends the process; the
-// view shows only the pages of the program's own folder.
-void allowWebEngineAsRoot()
-{
-    if (geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
 }
 
 // A run that prints without end must not fill the memory: the oldest lines go.
@@ -278,7 +269,6 @@ ScratchWidget::ScratchWidget(QWidget* parent)
     // GL-less display): the page then has its code panes and tools but no block editor.
     const QOpenGLContext* share = QOpenGLContext::globalShareContext();
     webWanted = share && share->isValid();
-    allowWebEngineAsRoot();
     if (!webWanted)
         qWarning("No OpenGL on this display: the Scratch block editor is not shown");
     ui.setupUi(this);
@@ -292,8 +282,12 @@ ScratchWidget::ScratchWidget(QWidget* parent)
 
     ui.progressBar->setValue(0);
 
-    // Kept for the whole run, without a parent; the destructor ends them.
-    buildProcess = new QProcess();
+    // Kept for the whole run, without a parent; the destructor ends them. The Arduino tool is
+    // Java, which starts the compiler and the uploader: they all go when the build is stopped.
+    buildProcess = new GroupProcess();
+    buildLimit = new QTimer(this);
+    buildLimit->setSingleShot(true);
+    connect(buildLimit, &QTimer::timeout, this, &ScratchWidget::onBuildLimit);
     // Both channels in one, in the order the tool wrote them: a failed build shows the end of
     // it, where the compiler says why.
     buildProcess->setProcessChannelMode(QProcess::MergedChannels);
@@ -365,7 +359,8 @@ ScratchWidget::~ScratchWidget()
     if (ui.webEngineView && ui.webEngineView->page())
         ui.webEngineView->page()->setWebChannel(nullptr);
     delete channel;
-    // A tool still running is ended with its process object.
+    // A tool still running is ended with its process object; its end reports to no one.
+    buildProcess->disconnect(this);
     delete buildProcess;
     delete boardProcess;
 }
@@ -466,6 +461,12 @@ void ScratchWidget::loadBlockPage()
 
 void ScratchWidget::buildArduino(bool upload)
 {
+    // A build still running keeps its sketch, its output and its limit: a second request only
+    // says so, before it touches temp.ino.
+    if (buildProcess->state() != QProcess::NotRunning) {
+        appendPlain(ui.textBrowserResult, tr("A build is still running: wait for its end."));
+        return;
+    }
     ui.textBrowserResult->clear();
     ui.progressBar->setValue(0);
 
@@ -487,29 +488,41 @@ void ScratchWidget::buildArduino(bool upload)
         QStringLiteral("build.path=temp"), QStringLiteral("--port"), toolPort(),
         upload ? QStringLiteral("--upload") : QStringLiteral("--verify"),
         QFileInfo(sketch).absoluteFilePath() };
-    // In the app folder, so that "build.path=temp" lands there. A build still running keeps
-    // its output: this request starts nothing.
-    if (buildProcess->state() == QProcess::NotRunning) {
-        buildProcess->setWorkingDirectory(appDir());
-        buildOutputTail.clear();
-    }
+    // In the app folder, so that "build.path=temp" lands there.
+    buildProcess->setWorkingDirectory(appDir());
+    buildOutputTail.clear();
+    buildStopped = false;
     buildProcess->start(tool, args, QIODevice::ReadWrite);
     ui.progressBar->setValue(10);
     if (buildProcess->waitForStarted(timing().toolStartMs)) {
         waitDialog->show();
         ui.progressBar->setValue(30);
         QTimer::singleShot(timing().progressMs, this, SLOT(onTimeout()));
+        buildLimit->start(timing().buildLimitMs);
     } else {
         appendPlain(ui.textBrowserResult, QStringLiteral("Run error!"));
     }
 }
 
+void ScratchWidget::onBuildLimit()
+{
+    if (buildProcess->state() == QProcess::NotRunning)
+        return;
+    qWarning("Arduino tool still running after %d ms, stopping it", timing().buildLimitMs);
+    buildStopped = true;
+    // Its end reaches onProcessFinished, which shows why it ended.
+    buildProcess->stopGroup(1000);
+}
+
 void ScratchWidget::onProcessFinished(int nCode)
 {
+    buildLimit->stop();
+    // An uploader left behind by the tool would hold the port.
+    buildProcess->endGroup();
     waitDialog->close();
     // The tool's own reason comes before the result: its last lines, as plain text.
     onProcessReadStandardOutput();
-    if (nCode != 0) {
+    if (nCode != 0 || buildStopped) {
         QStringList lines = QString::fromUtf8(buildOutputTail).split(QLatin1Char('\n'));
         lines.erase(std::remove_if(lines.begin(), lines.end(),
                         [](const QString& l) { return l.trimmed().isEmpty(); }),
@@ -518,7 +531,14 @@ void ScratchWidget::onProcessFinished(int nCode)
             appendPlain(ui.textBrowserResult, line);
     }
     buildOutputTail.clear();
-    ui.textBrowserResult->append(exitCodeText(nCode));
+    if (buildStopped) {
+        buildStopped = false;
+        appendPlain(ui.textBrowserResult,
+            tr("The Arduino tool did not finish within %1 s and was stopped.")
+                .arg(QString::number(timing().buildLimitMs / 1000.0)));
+    } else {
+        ui.textBrowserResult->append(exitCodeText(nCode));
+    }
     ui.progressBar->setValue(100);
 }
 

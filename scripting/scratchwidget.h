@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/groupprocess.h"
+
 #include <QProcess>
 #include <QString>
 #include <QWidget>
@@ -14,6 +16,7 @@ class QPushButton;
 class QSpacerItem;
 class QStackedWidget;
 class QTextBrowser;
+class QTimer;
 class QTextDecoder;
 class QVBoxLayout;
 class QWaitDialog;
@@ -81,6 +84,7 @@ public:
         int toolStartMs = 30000; // for a tool to start
         int transferMs = 30000; // for the module's copy to the board to end
         int progressMs = 5000; // after a build's start, the progress bar moves to 60
+        int buildLimitMs = 600000; // a build or upload still running then is stopped
     };
     static Timing& timing();
 
@@ -128,6 +132,7 @@ public slots:
     void onProcessError(QProcess::ProcessError error);
     void onProcessReadStandardOutput();
     void onTimeout();
+    void onBuildLimit();
     void onProcessPythonOutput();
     void onProcessPythonError();
     void onProcessPythonFinished(int exitCode, QProcess::ExitStatus exitStatus);
@@ -149,8 +154,10 @@ private:
 
     Ui_ScratchWidget ui;
     XmlPanel* m_xmlPanel = nullptr;
-    QProcess* buildProcess = nullptr;
+    GroupProcess* buildProcess = nullptr;
     QByteArray buildOutputTail; // the end of the running build's output
+    QTimer* buildLimit = nullptr; // runs while a build does
+    bool buildStopped = false; // the running build was stopped at its limit
     QWaitDialog* waitDialog = nullptr;
     QProcess* boardProcess = nullptr;
     bool pelmorSeen = false;

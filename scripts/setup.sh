@@ -24,14 +24,15 @@ RUN_PACKAGES=(
     avrdude arduino arduino-core-avr arduino-builder python3-serial
     fonts-liberation2 fonts-noto-cjk fonts-dejavu-core
 )
-# The tests, fuzzing and benchmarks: a virtual display for the web pages, a Modbus client,
-# reference kinematics and tracing, SVG and XML checkers, clang's libFuzzer and sanitizers, the
+# The tests, fuzzing and benchmarks: a virtual display for the web pages (xvfb-run needs xauth),
+# a Modbus client, reference kinematics and tracing, SVG and XML checkers, clang's libFuzzer and
+# sanitizers with llvm-symbolizer (their reports name functions and lines through it), the
 # benchmark library, and a comma-decimal locale.
 TEST_PACKAGES=(
     xvfb xauth
     libmodbus-dev mbpoll liborocos-kdl-dev libeigen3-dev libbenchmark-dev
     potrace librsvg2-bin libxml2-utils python3-svgelements
-    clang libclang-rt-14-dev locales
+    clang libclang-rt-14-dev llvm locales
 )
 
 SUDO=""
@@ -52,6 +53,9 @@ if command -v node >/dev/null 2>&1 && command -v npm >/dev/null 2>&1; then
     done
     missing=("${missing[@]}")
 fi
+# Without Recommends: the web engine's would bring geoclue and with it ModemManager, which
+# probes every new USB serial port (an arm's among them), besides daemons the program never
+# uses. What the program and the tests need is named in the lists above.
 if [ ${#missing[@]} -gt 0 ]; then
     echo "Installing: ${missing[*]}"
     $SUDO apt-get update -q -o DPkg::Lock::Timeout=900
@@ -67,16 +71,19 @@ if [ "$TESTS" = 1 ] && ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; th
 fi
 
 # The npm packages of package-lock.json: again whenever the lock file changed since the last
-# install. The program needs the dependencies; the tests also the development ones (jsdom).
+# install. The program needs the dependencies; the tests also the development ones. The lock
+# file holds versions that Debian 12's Node runs: a package that wants another Node is an error
+# here, not a warning that the quiet log level would hide.
+npm_ci=(npm ci --engine-strict --no-audit --no-fund --loglevel=error)
 stamp="$ROOT/node_modules/.package-lock.json"
 if [ ! -f "$stamp" ] || [ "$ROOT/package-lock.json" -nt "$stamp" ]; then
     if [ "$TESTS" = 1 ]; then
-        (cd "$ROOT" && npm ci --no-audit --no-fund --loglevel=error)
+        (cd "$ROOT" && "${npm_ci[@]}")
     else
-        (cd "$ROOT" && npm ci --omit=dev --no-audit --no-fund --loglevel=error)
+        (cd "$ROOT" && "${npm_ci[@]}" --omit=dev)
     fi
 elif [ "$TESTS" = 1 ] && [ ! -d "$ROOT/node_modules/jsdom" ]; then
-    (cd "$ROOT" && npm ci --no-audit --no-fund --loglevel=error)
+    (cd "$ROOT" && "${npm_ci[@]}")
 fi
 
 # Let clones of the project in other folders share compiled objects through ccache.

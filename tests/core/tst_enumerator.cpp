@@ -7,6 +7,7 @@
 
 #include "core/qextserialenumerator.h"
 #include "tests/support/simdevice.h"
+#include "tests/support/testwaits.h"
 
 namespace {
 
@@ -90,6 +91,58 @@ private slots:
         QCOMPARE(lost.at(1).at(0).value<QextPortInfo>().portName, path);
         QCOMPARE(found.count(), 1);
         qunsetenv("ROVANA_EXTRA_PORTS");
+    }
+
+    void portPluggedBeforeItsIdentityIsFoundWithIt()
+    {
+        // The kernel makes the node first; udev fills in vendor and product a moment later,
+        // which moves the stamp no more.
+        QextPortInfo bare;
+        bare.portName = QStringLiteral("ttyUSB7");
+        bare.physName = QStringLiteral("/dev/ttyUSB7");
+        bare.friendName = QStringLiteral("USB2.0-Serial");
+        bare.enumName = QStringLiteral("USB");
+        QextPortInfo arm = bare;
+        arm.friendName = QStringLiteral("USB-SERIAL CH340");
+        arm.vendorID = QextSerialEnumerator::Ch340Vendor;
+        arm.productID = QextSerialEnumerator::Ch340Product;
+        // A port whose identity never comes is still reported, once the change has settled.
+        QextPortInfo plain = bare;
+        plain.portName = QStringLiteral("ttyACM3");
+        plain.physName = QStringLiteral("/dev/ttyACM3");
+
+        QByteArray stamp = "1";
+        QList<QextPortInfo> system;
+        int scans = 0;
+        QextSerialEnumerator::setSystemSource([&] { return stamp; },
+            [&] {
+                ++scans;
+                return system;
+            });
+        QextSerialEnumerator enumerator;
+        enumerator.setUpNotifications();
+        QSignalSpy found(&enumerator, &QextSerialEnumerator::deviceDiscovered);
+
+        stamp = "2";
+        system = { bare, plain };
+        enumerator.poll();
+        QCOMPARE(found.count(), 0);
+        system = { arm, plain };
+        // The poll runs by itself: the second scan finds the arm as a CH340 port.
+        QTRY_COMPARE_WITH_TIMEOUT(found.count(), 2, WaitBoundMs);
+        QCOMPARE(found.at(0).at(0).value<QextPortInfo>(), arm);
+        QCOMPARE(found.at(1).at(0).value<QextPortInfo>(), plain);
+        QVERIFY(QextSerialEnumerator::getPorts().contains(arm));
+
+        // Settled: listings scan again only when the stamp moves.
+        const int settled = scans;
+        enumerator.poll();
+        QextSerialEnumerator::getPorts();
+        QCOMPARE(scans, settled);
+        stamp = "3";
+        QextSerialEnumerator::getPorts();
+        QCOMPARE(scans, settled + 1);
+        QextSerialEnumerator::setSystemSource({}, {});
     }
 };
 

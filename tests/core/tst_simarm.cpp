@@ -499,12 +499,16 @@ private slots:
         port.write(stream);
         QVERIFY(readUntil(SimArm::QueueSize + 1));
         QVERIFY(device.waitForLines(SimArm::QueueSize + 3, WaitBoundMs));
-        QTest::qWait(100);
-        in += port.readAll();
+        // A second query, read after every line above: whatever they were answered with came
+        // before its report.
+        port.write("?\n");
+        QVERIFY(readUntil(SimArm::QueueSize + 2));
         // Sixteen "ok", then the status, which overtakes the held move and "$v".
         QList<QByteArray> got = in.trimmed().split('\n');
-        QCOMPARE(got.size(), SimArm::QueueSize + 1);
+        QCOMPARE(got.size(), SimArm::QueueSize + 2);
         QCOMPARE(got.count("ok\r"), SimArm::QueueSize);
+        QVERIFY2(
+            got.at(SimArm::QueueSize).startsWith("<Run,"), got.at(SimArm::QueueSize).constData());
         QVERIFY2(got.last().startsWith("<Run,"), got.last().constData());
 
         // The first move ends: the held move is queued, and "$v" behind it answered.
@@ -517,9 +521,10 @@ private slots:
         in.clear();
         port.write("G4 P1\n%\n");
         QVERIFY(readUntil(1));
-        QTest::qWait(100);
-        in += port.readAll();
-        QCOMPARE(in, QByteArray("ok\r\n"));
+        // The query's report marks the end of what the two lines were answered with.
+        port.write("?\n");
+        QVERIFY(readUntil(2));
+        QVERIFY2(in.startsWith("ok\r\n<Idle,") && in.count('\n') == 2, in.constData());
         QCOMPARE(device.currentStatus().state, QByteArray("Idle"));
         QVERIFY(!device.stepArm());
         in.clear();

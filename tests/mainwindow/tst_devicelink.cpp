@@ -754,7 +754,9 @@ void TestDeviceLink::shownModeFollowsTheDeviceAfterARun()
     w->form()->btn_mode_joint->click();
     QTRY_COMPARE_WITH_TIMEOUT(currentArm()->getRunMode(), int(ArmCartesianMode), WaitBoundMs);
     QCOMPARE(w->form()->btn_mode_coord->styleSheet(), active);
-    QTest::qWait(600); // the mode toggle's own query is answered and nothing more is due
+    // The toggle wrote its lines within the click, and the mode follows the report that answers
+    // its query: with that report taken in, nothing of the toggle is left to arrive.
+    QVERIFY(received(*device, "?"));
     device->clearReceived();
 
     const QByteArray jointLine = "M21 G90 G00 X0.00 Y0.00 Z0.00 A0.00 B0.00 C0.00 F2000.00";

@@ -11,6 +11,7 @@
 #include "tests/support/testwaits.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QProgressBar>
@@ -18,6 +19,12 @@
 #include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QtTest>
+
+#include <algorithm>
+#include <atomic>
+#include <thread>
+
+#include <signal.h>
 
 #include <memory>
 
@@ -41,6 +48,27 @@ QByteArray intelHex(const QByteArray& data)
     return out + ":00000001FF\r\n";
 }
 
+// The processes whose command line holds every one of the texts (arguments joined by blanks).
+QList<qint64> processesWith(const QList<QByteArray>& texts)
+{
+    QList<qint64> found;
+    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
+    for (const QString& entry : entries) {
+        bool number = false;
+        const qint64 pid = entry.toLongLong(&number);
+        if (!number || pid == QCoreApplication::applicationPid())
+            continue;
+        QFile file(QStringLiteral("/proc/") + entry + QStringLiteral("/cmdline"));
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray line = file.readAll().replace('\0', ' ');
+        if (std::all_of(
+                texts.begin(), texts.end(), [&](const QByteArray& t) { return line.contains(t); }))
+            found.append(pid);
+    }
+    return found;
+}
+
 QByteArray randomBytes(int size)
 {
     QByteArray out(size, Qt::Uninitialized);
@@ -59,11 +87,13 @@ private slots:
     void init();
     void cleanup();
 
+    void appFolderHasTheFirmwareFolders();
     void reasonOfFlasherOutput_data();
     void reasonOfFlasherOutput();
     void armUploadReachesTheBootLoader_data();
     void armUploadReachesTheBootLoader();
     void armBoardThatDoesNotAnswer();
+    void armFlasherKilledFromOutsideTakesAvrdudeWithIt();
     void boxUploadReachesTheRomLoader();
     void boxFlasherFailures_data();
     void boxFlasherFailures();
@@ -152,6 +182,22 @@ void TestFlashers::runUpgrade(const char* button, ModalAnswerer& answerer)
     QVERIFY(g_QSerial.isOpen());
 }
 
+// ---- where the firmware goes
+
+void TestFlashers::appFolderHasTheFirmwareFolders()
+{
+    // The build's app folder holds, empty, every folder an upgrade takes its file from.
+    for (const char* family : { "Kelvary", "Brix3", "ZK7/Q6" }) {
+        const QString folder = FirmwareUpgrade::armFolder(QLatin1String(family));
+        const QString built = QStringLiteral(ROVANA_BUILD_APP_DIR "/res/")
+            + folder.mid(m_dir->resPath(QString()).size());
+        QVERIFY2(QFileInfo(built).isDir(), qPrintable(built + " is missing"));
+    }
+    const QString box = QStringLiteral(ROVANA_BUILD_APP_DIR "/res/")
+        + FirmwareUpgrade::controlBoxFolder().mid(m_dir->resPath(QString()).size());
+    QVERIFY2(QFileInfo(box).isDir(), qPrintable(box + " is missing"));
+}
+
 // ---- the reason a flasher gives
 
 void TestFlashers::reasonOfFlasherOutput_data()
@@ -227,6 +273,37 @@ void TestFlashers::armBoardThatDoesNotAnswer()
         qPrintable(shown));
     QVERIFY2(message().contains("avrdude"), qPrintable(message()));
     QVERIFY(board.bytesReceived() > 0);
+}
+
+void TestFlashers::armFlasherKilledFromOutsideTakesAvrdudeWithIt()
+{
+    QVERIFY(m_dir->writeFile("res/hexfile/arm.hex", intelHex(randomBytes(64))));
+    PtyPeer board; // silent: avrdude keeps trying on the port
+    QVERIFY(openDialog(board));
+    const QByteArray port = board.portPath().toUtf8();
+    // The flasher of the app folder (a wrapper) is killed outright once its avrdude runs: it
+    // cannot pass anything on to its child. The run blocks the window, hence a thread.
+    std::atomic<bool> killed { false };
+    std::thread killer([&] {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < WaitBoundMs) {
+            const QList<qint64> wrapper = processesWith({ "updatehex/avrdude.exe", port });
+            if (wrapper.size() == 1 && !processesWith({ "avrdude -c", port }).isEmpty()) {
+                killed = ::kill(pid_t(wrapper.first()), SIGKILL) == 0;
+                return;
+            }
+            QThread::msleep(20);
+        }
+    });
+    ModalAnswerer answerer;
+    answerer.closeWindow();
+    runUpgrade("btnbaseRovanaUpdate", answerer);
+    killer.join();
+    QVERIFY2(killed, "the flasher and its avrdude were not seen running");
+    QVERIFY(answerer.last().text.endsWith("The flasher was stopped by the system."));
+    // avrdude went with its flasher instead of holding the port on its own.
+    QVERIFY2(processesWith({ port }).isEmpty(), "avrdude outlived its flasher");
 }
 
 // ---- the controller box: esptool-js over serialport

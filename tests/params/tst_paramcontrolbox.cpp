@@ -89,6 +89,8 @@ private:
     QStringList flasherArguments() const;
     qint64 flasherPid() const;
     void writeFirmware(const QString& rel, int ageSeconds);
+    // The refusal of an upgrade whose folder (below res/) holds no firmware file.
+    QString noFilesIn(const QString& folder, const QString& suffix) const;
     template <class T> T* find(const char* name)
     {
         return m_dialog->findChild<T*>(QLatin1String(name));
@@ -199,6 +201,12 @@ qint64 TestParamControlBox::flasherPid() const
         return -1;
     const QByteArray text = m_dir->readFile(QStringLiteral("pid")).trimmed();
     return text.isEmpty() ? -1 : text.toLongLong();
+}
+
+QString TestParamControlBox::noFilesIn(const QString& folder, const QString& suffix) const
+{
+    return "Sorry, There are no upgrade files\nPut the firmware file into " + m_dir->resPath(folder)
+        + ": the newest file whose name ends in \"" + suffix + "\" is written.";
 }
 
 void TestParamControlBox::writeFirmware(const QString& rel, int ageSeconds)
@@ -472,11 +480,15 @@ void TestParamControlBox::refusalsInOrder_data()
     const QString disconnect = "Please disconnect the multi-function controller and then upgrade";
     const QString noFiles = "Sorry, There are no upgrade files";
     const QString noDevice = "No devices available";
+    // An empty folder: the message says where the file goes and by which name (below).
+    const QString noFileIn = "no file in ";
     QTest::newRow("arm, box on the link") << true << true << false << true << true << disconnect;
-    QTest::newRow("arm, no file, no port") << true << false << false << false << true << noFiles;
+    QTest::newRow("arm, no file, no port")
+        << true << false << false << false << true << noFileIn + "hexfile";
     QTest::newRow("arm, no port") << true << false << true << false << true << noDevice;
     QTest::newRow("arm, no flasher") << true << false << true << true << false << noFiles;
-    QTest::newRow("box, no file, no port") << false << false << false << false << true << noFiles;
+    QTest::newRow("box, no file, no port")
+        << false << false << false << false << true << noFileIn + "controlbox/binfile";
     QTest::newRow("box, no port") << false << false << true << false << true << noDevice;
 }
 
@@ -503,6 +515,8 @@ void TestParamControlBox::refusalsInOrder()
     answerer.closeWindow();
     find<QPushButton>(arm ? "btnbaseRovanaUpdate" : "btnbaseControlUpdate")->click();
     QVERIFY(answerer.allAnswered());
+    if (message.startsWith("no file in "))
+        message = noFilesIn(message.mid(11), arm ? ".hex" : ".bin");
     QCOMPARE(answerer.last().text, message);
     QVERIFY(m_events.isEmpty()); // the port was not touched
     QVERIFY(find<QWidget>("widgetUpgrade_2")->isHidden());
@@ -737,7 +751,9 @@ void TestParamControlBox::armFolderFollowsTheBasicsFamily()
     answerer.closeWindow();
     find<QPushButton>("btnbaseRovanaUpdate")->click();
     if (expected.isEmpty()) {
-        QCOMPARE(answerer.last().text, QStringLiteral("Sorry, There are no upgrade files"));
+        // The message names the family's folder and the name it looks for.
+        QCOMPARE(
+            answerer.last().text, noFilesIn(QStringLiteral("hexfile/Q6"), QStringLiteral(".hex")));
         return;
     }
     QCOMPARE(flasherArguments().last(), "flash:w:" + m_dir->resPath(expected) + ":i");

@@ -77,7 +77,7 @@ private slots:
     void receivedLinesFillWidgets();
     void linkEventsAndBannerCloseUnlessUpgrading_data();
     void linkEventsAndBannerCloseUnlessUpgrading();
-    void secretsStayOutOfTheDebugOutput();
+    void settingsDumpGoesToTheLogFileWithoutSecrets();
 
     void toolOffsetSave_data();
     void toolOffsetSave();
@@ -693,7 +693,7 @@ void TestParamDialog::linkEventsAndBannerCloseUnlessUpgrading()
         QCOMPARE(find<QLabel>("controlboxVersion")->text(), QStringLiteral("Not connected"));
 }
 
-void TestParamDialog::secretsStayOutOfTheDebugOutput()
+void TestParamDialog::settingsDumpGoesToTheLogFileWithoutSecrets()
 {
     ParamDialog* d = makeDialog();
     QVERIFY(d);
@@ -705,11 +705,19 @@ void TestParamDialog::secretsStayOutOfTheDebugOutput()
     receive(QStringLiteral("O163=hunter2\r"));
     receive(QStringLiteral("O151=4711\r"));
     receive(QStringLiteral("O162=HomeNet\r"));
+    receive(QStringLiteral("$101=12.5\r"));
     qInstallMessageHandler(previous);
     sink = nullptr;
-    const QString all = messages.join('\n');
-    QVERIFY2(!all.contains("hunter2") && !all.contains("4711"), qPrintable(all));
-    QVERIFY2(all.contains("HomeNet"), qPrintable(all));
+    // Nothing of the dump on the console; the log file has it, less the secrets.
+    const QString console = messages.join('\n');
+    QVERIFY2(!console.contains("----key") && !console.contains("HomeNet"), qPrintable(console));
+    const QString log = QString::fromUtf8(m_dir->readFile(QStringLiteral("data/error.log")));
+    QVERIFY2(log.contains("----key: O162=, number: HomeNet")
+            && log.contains("----key: $101= number: 12.5"),
+        qPrintable(log));
+    QVERIFY2(log.contains("----key: O163=, number: \n") && !log.contains("hunter2")
+            && !log.contains("4711"),
+        qPrintable(log));
     QCOMPARE(find<QLineEdit>("lineEditWifiPassword")->text(), QStringLiteral("hunter2"));
     QCOMPARE(find<QLineEdit>("lineEditBTCode")->text(), QStringLiteral("4711"));
 }

@@ -81,8 +81,8 @@ QStringList knownMisfits(const QString& language)
     if (language == QLatin1String("ja")) {
         return {
             homingTargets + QString::fromUtf8("ロボット+スライダー"),
-            // The texts below are the catalogue's own words that the forms' specification
-            // quotes. 271 x 61 at 15 pt bold: wrapped by characters, the text needs a third line.
+            // The texts below are the catalogue's own words, kept as the forms were drawn for
+            // them. 271 x 61 at 15 pt bold: wrapped by characters, the text needs a third line.
             QString::fromUtf8("StartDialog/label_3: データケーブルとモジュールを接続します"),
             // 191 x 51 at 13 pt bold: the same, a third line.
             QString::fromUtf8("StartDialog/label_15: ダウンロードとインストール"),

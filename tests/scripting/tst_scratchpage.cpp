@@ -9,6 +9,7 @@
 #include "tests/support/modalanswerer.h"
 #include "tests/support/simdevice.h"
 #include "tests/support/tempappdir.h"
+#include "tests/support/testwaits.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -49,6 +50,23 @@ exit 0
 )SH";
 
 QString plain(QTextBrowser* pane) { return pane->toPlainText(); }
+
+// Whether a process of the group still runs (one that ended but was not reaped does not).
+bool groupLives(qint64 group)
+{
+    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
+    for (const QString& entry : entries) {
+        QFile stat(QStringLiteral("/proc/") + entry + QStringLiteral("/stat"));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        // "pid (name) state ppid pgrp ...": the name may hold blanks and brackets.
+        const QByteArray text = stat.readAll();
+        const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 2 && fields.at(0) != "Z" && fields.at(2).toLongLong() == group)
+            return true;
+    }
+    return false;
+}
 
 } // namespace
 
@@ -140,6 +158,7 @@ private slots:
     void exitCodesGiveTheirTexts_data();
     void exitCodesGiveTheirTexts();
     void progressMovesTo60WhileTheToolRuns();
+    void buildPastItsLimitIsStoppedWithTheToolsLastLines();
     void buildFailuresAreReported();
     void microPythonRunPutsTheModuleAndStreamsTheOutput();
     void runRequestsFollowTheDeviceMarks();
@@ -257,18 +276,52 @@ void TestScratchPage::progressMovesTo60WhileTheToolRuns()
     QTRY_COMPARE_WITH_TIMEOUT(progress()->value(), 60, 10000);
     QVERIFY(!m_page->waitScreen()->isHidden());
 
-    // A second request while the tool runs rewrites temp.ino but starts nothing.
+    // A second request while the tool runs says so, and leaves temp.ino to the running build.
+    const QByteArray building = m_dir->readFile("temp.ino");
     m_page->recvAdruinoUpdateCode("void setup() {}\nvoid loop() {}\n");
     m_page->uploadCodeToDevice();
-    QCOMPARE(m_dir->readFile("temp.ino"), QByteArray("void setup() {}\nvoid loop() {}\n"));
+    QCOMPARE(m_dir->readFile("temp.ino"), building);
+    QCOMPARE(plain(result()), QString("A build is still running: wait for its end."));
+    QCOMPARE(progress()->value(), 60);
 
     setTool(ArduinoTool, "release", "");
     QTRY_COMPARE_WITH_TIMEOUT(progress()->value(), 100, 20000);
     QVERIFY(m_page->waitScreen()->isHidden());
     QCOMPARE(invocations(ArduinoTool).size(), 1);
-    // The timer of the second request finds the bar full and leaves it.
-    QTest::qWait(400);
-    QCOMPARE(progress()->value(), 100);
+    QCOMPARE(plain(result()), QString("A build is still running: wait for its end.\nSuccess"));
+}
+
+void TestScratchPage::buildPastItsLimitIsStoppedWithTheToolsLastLines()
+{
+    ScratchWidget::timing().buildLimitMs = 500;
+    makePage();
+    setTool(ArduinoTool, "hold", "");
+    QByteArray said;
+    for (int i = 1; i <= 25; ++i)
+        said += "Compiling library " + QByteArray::number(i) + "\n";
+    setTool(ArduinoTool, "out", said);
+    m_page->uploadCodeToDevice();
+    QCOMPARE(progress()->value(), 30);
+    const qint64 tool = m_page->buildTool()->processId();
+    QVERIFY(tool > 0);
+    // Stopped at the limit, never released: its last lines and why it ended.
+    QTRY_COMPARE_WITH_TIMEOUT(progress()->value(), 100, WaitBoundMs);
+    QVERIFY(m_page->waitScreen()->isHidden());
+    QCOMPARE(m_page->buildTool()->state(), QProcess::NotRunning);
+    QStringList expected;
+    for (int i = 6; i <= 25; ++i)
+        expected << QStringLiteral("Compiling library %1").arg(i);
+    expected << "The Arduino tool did not finish within 0.5 s and was stopped.";
+    QCOMPARE(plain(result()), expected.join('\n'));
+    // Nothing of its group is left (the stand-in's own sleep included).
+    QTRY_VERIFY_WITH_TIMEOUT(!groupLives(tool), WaitBoundMs);
+
+    // The next build starts as usual and has a limit of its own.
+    ScratchWidget::timing().buildLimitMs = 600000;
+    QVERIFY(QFile::remove(m_dir->path() + "/" + ArduinoTool + ".hold"));
+    m_page->verifyCodeToDevice();
+    QTRY_COMPARE_WITH_TIMEOUT(plain(result()), QString("Success"), WaitBoundMs);
+    QCOMPARE(invocations(ArduinoTool).size(), 2);
 }
 
 void TestScratchPage::buildFailuresAreReported()

@@ -121,6 +121,10 @@
                             input.appendField(labels[i]);
                         else
                             input.setVisible(false);
+                        // Six axes and the speed in one row are wider than the block view:
+                        // the last three and the speed go on a second row.
+                        if (i === 2 && family.axes > 4)
+                            block.appendEndRowInput();
                     });
                     this.appendValueInput('f').setCheck('Number').appendField(msg.SPEED);
                     this.setInputsInline(true);

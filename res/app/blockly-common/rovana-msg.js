@@ -169,6 +169,14 @@
         },
         texts: function (lang) {
             return texts[lang] || texts.en;
+        },
+        // The fonts a page draws its texts with: Latin letters from Liberation Sans, Han
+        // characters from the face of the CJK font made for the language (their shapes differ
+        // between Chinese, Japanese and Korean), named outright because the system's choice
+        // for a bare "sans-serif" does not follow the page's language.
+        fontFamily: function (lang) {
+            var faces = {ja: 'JP', ko: 'KR', 'zh-hans': 'SC'};
+            return '"Liberation Sans", "Noto Sans CJK ' + (faces[lang] || 'SC') + '", sans-serif';
         }
     };
 }));

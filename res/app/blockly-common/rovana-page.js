@@ -335,7 +335,9 @@
         var family = blocks.FAMILIES[familyOf(decodeURIComponent(window.location.pathname))];
         var lang = window.RovanaMsg.languageOf(window.location.search);
         var msg = window.RovanaMsg.texts(lang);
+        var font = window.RovanaMsg.fontFamily(lang);
         window.document.documentElement.lang = lang;
+        window.document.documentElement.style.setProperty('--rovana-font', font);
 
         var qt = window.qt;
         var channel = new Promise(function (resolve) {
@@ -359,6 +361,9 @@
             blocks.install(window.Blockly, window.python.pythonGenerator, family, msg);
             return window.Blockly.inject('blocklyDiv', {
                 toolbox: blocks.toolbox(family, msg),
+                // The blocks' texts are drawn and measured in the language's font.
+                theme: window.Blockly.Theme.defineTheme('rovana-' + lang, {
+                    base: window.Blockly.Themes.Classic, fontStyle: {family: font}}),
                 media: '../vendor/blockly/media/',
                 sounds: false,
                 trashcan: true,

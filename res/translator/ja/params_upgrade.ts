@@ -75,5 +75,9 @@
         <source>The flasher was stopped by the system.</source>
         <translation>書き込みツールはシステムによって停止されました。</translation>
     </message>
+    <message>
+        <source>Put the firmware file into %1: the newest file whose name ends in &quot;%2&quot; is written.</source>
+        <translation>ファームウェアファイルを %1 に置いてください：名前が「%2」で終わるファイルのうち最新のものが書き込まれます。</translation>
+    </message>
 </context>
 </TS>

@@ -70,6 +70,14 @@
 <context>
     <name>ScratchWidget</name>
     <message>
+        <source>A build is still running: wait for its end.</source>
+        <translation>ビルドはまだ実行中です。終了するまでお待ちください。</translation>
+    </message>
+    <message>
+        <source>The Arduino tool did not finish within %1 s and was stopped.</source>
+        <translation>Arduino ツールが %1 秒以内に終了しなかったため、停止しました。</translation>
+    </message>
+    <message>
         <source>Success</source>
         <translation>成功</translation>
     </message>

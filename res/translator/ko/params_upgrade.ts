@@ -75,5 +75,9 @@
         <source>The flasher was stopped by the system.</source>
         <translation>플래시 도구가 시스템에 의해 중지되었습니다.</translation>
     </message>
+    <message>
+        <source>Put the firmware file into %1: the newest file whose name ends in &quot;%2&quot; is written.</source>
+        <translation>펌웨어 파일을 %1에 넣으십시오. 이름이 &quot;%2&quot;(으)로 끝나는 파일 중 가장 최근 파일이 기록됩니다.</translation>
+    </message>
 </context>
 </TS>

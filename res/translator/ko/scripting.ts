@@ -70,6 +70,14 @@
 <context>
     <name>ScratchWidget</name>
     <message>
+        <source>A build is still running: wait for its end.</source>
+        <translation>빌드가 아직 실행 중입니다. 끝날 때까지 기다리십시오.</translation>
+    </message>
+    <message>
+        <source>The Arduino tool did not finish within %1 s and was stopped.</source>
+        <translation>Arduino 도구가 %1초 안에 끝나지 않아 중지되었습니다.</translation>
+    </message>
+    <message>
         <source>Success</source>
         <translation>성공</translation>
     </message>

@@ -75,5 +75,9 @@
         <source>The flasher was stopped by the system.</source>
         <translation>烧录程序被系统终止。</translation>
     </message>
+    <message>
+        <source>Put the firmware file into %1: the newest file whose name ends in &quot;%2&quot; is written.</source>
+        <translation>请将固件文件放入 %1：将写入名称以“%2”结尾的最新文件。</translation>
+    </message>
 </context>
 </TS>

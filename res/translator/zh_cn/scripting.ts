@@ -70,6 +70,14 @@
 <context>
     <name>ScratchWidget</name>
     <message>
+        <source>A build is still running: wait for its end.</source>
+        <translation>编译仍在进行中：请等待其结束。</translation>
+    </message>
+    <message>
+        <source>The Arduino tool did not finish within %1 s and was stopped.</source>
+        <translation>Arduino 工具未在 %1 秒内完成，已被停止。</translation>
+    </message>
+    <message>
         <source>Success</source>
         <translation>成功</translation>
     </message>

@@ -16,9 +16,11 @@
     statement('arm_move_to', T('ARM_MOVE_TO'),
       [num('X'), num('Y'), num('Z'), num('SPEED')], ARM,
       T('ARM_MOVE_TO_TIP')),
-    statement('arm_move_joints', T('ARM_MOVE_JOINTS'),
+    // Six joints and the speed in one row are wider than the flyout in some languages: one
+    // input a row.
+    Object.assign(statement('arm_move_joints', T('ARM_MOVE_JOINTS'),
       [num('J1'), num('J2'), num('J3'), num('J4'), num('J5'), num('J6'), num('SPEED')], ARM,
-      T('ARM_MOVE_JOINTS_TIP')),
+      T('ARM_MOVE_JOINTS_TIP')), { inputsInline: false }),
     statement('arm_gripper', T('ARM_GRIPPER'),
       [{ type: 'field_dropdown', name: 'STATE', options: [[T('CLOSE'), 'CLOSE'], [T('OPEN'), 'OPEN']] }],
       ARM, T('ARM_GRIPPER_TIP')),

@@ -229,6 +229,14 @@
     use: function (lang) { current = Object.prototype.hasOwnProperty.call(texts, lang) ? lang : 'en'; },
     language: function () { return current; },
     texts: function (lang) { return texts[lang] || texts.en; },
+    // The fonts the page draws with: Latin letters from Liberation Sans, Han characters from
+    // the face of the CJK font made for the language in use (their shapes differ between
+    // Chinese, Japanese and Korean), named outright because the system's choice for a bare
+    // "sans-serif" does not follow the page's language.
+    fontFamily: function () {
+      const face = { ja: 'JP', ko: 'KR', 'zh-hans': 'SC' }[current] || 'SC';
+      return '"Liberation Sans", "Noto Sans CJK ' + face + '", sans-serif';
+    },
     // A text in the language in use; the English one where that language has none.
     text: function (key) {
       const own = texts[current][key];

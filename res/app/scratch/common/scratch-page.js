@@ -164,9 +164,16 @@
 
   function start(options) {
     config = options;
+    // The page's language and its font, for the page's own parts and for the blocks, which
+    // are drawn and measured in it.
+    const font = window.ScratchMsg.fontFamily();
+    document.documentElement.lang = window.ScratchMsg.language();
+    document.documentElement.style.setProperty('--rovana-font', font);
     buildToolbar();
     workspace = Blockly.inject('blocklyDiv', {
       toolbox: Blockly.rovanaToolbox(config.programBlock),
+      theme: Blockly.Theme.defineTheme('rovana-' + window.ScratchMsg.language(), {
+        base: Blockly.Themes.Classic, fontStyle: { family: font } }),
       media: '../../vendor/blockly/media/',
       trashcan: true,
       sounds: false, // the sound files cannot be fetched from local files
