@@ -44,10 +44,10 @@ bool FieldText::hasControlCharacters(const QString& text)
     return std::any_of(text.begin(), text.end(), isControlCharacter);
 }
 
-bool FieldText::acceptForWire(QWidget* parent, const QList<QLineEdit*>& fields)
+bool FieldText::acceptForWire(QWidget* parent, const QList<QLineEdit*>& fields, bool trimmed)
 {
     for (QLineEdit* field : fields) {
-        if (!field || !hasControlCharacters(field->text()))
+        if (!field || !hasControlCharacters(trimmed ? field->text().trimmed() : field->text()))
             continue;
         if (!warningOpen)
             warnAbout(parent, field,

@@ -26,7 +26,10 @@ public:
     // True when none of the fields holds a control character. Otherwise the first such field
     // takes the focus with its text selected, a warning says why nothing is sent, and the
     // answer is false: the caller sends none of its lines.
-    static bool acceptForWire(QWidget* parent, const QList<QLineEdit*>& fields);
+    // With trimmed, the fields' texts are judged without the blanks and line ends around them,
+    // for callers that send them trimmed: the text that is judged is the text that is sent.
+    static bool acceptForWire(
+        QWidget* parent, const QList<QLineEdit*>& fields, bool trimmed = false);
 
     // The range of a number field; whole fields take no decimals.
     struct NumberRange {
