@@ -16,6 +16,7 @@
 #include "panels/xmlpanel.h"
 #include "tests/panels/panelfixture.h"
 #include "tests/support/modalanswerer.h"
+#include "tests/support/testwaits.h"
 
 namespace {
 
@@ -413,6 +414,58 @@ private slots:
         QCOMPARE(answerer.seen().size(), 2);
         QVERIFY(answerer.unexpected().isEmpty());
         QVERIFY(answerer.last().text.contains("control character"));
+    }
+
+    // The rail's enter field x text set past its validator (as another page or a status line
+    // sets it) -> the line on the wire, or nothing and the warning. What is checked is what is
+    // sent: the trimmed number.
+    void enterFieldSendsTheNumberItChecked_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("warning");
+        const QString moved = "G90 G00 D12.5 F2000";
+        QTest::newRow("a number") << "12.5" << moved << "";
+        QTest::newRow("spaces around") << "  12.5 " << moved << "";
+        QTest::newRow("a line end after") << "12.5\n" << moved << "";
+        QTest::newRow("two lines") << "12.5\n7" << ""
+                                   << "The field \"Slider\" holds a line break or another "
+                                      "control character";
+        QTest::newRow("a word") << "abc" << "" << "The field \"Slider\" holds no number.";
+        QTest::newRow("empty") << "" << "" << "The field \"Slider\" is empty.";
+        QTest::newRow("out of range") << "1800.5" << ""
+                                      << "The field \"Slider\" holds a number outside its range "
+                                         "of -1800 to 1800.";
+        QTest::newRow("very long") << QString(40, QLatin1Char('1')) << ""
+                                   << "The field \"Slider\" holds a number of more than 20 "
+                                      "characters";
+    }
+    void enterFieldSendsTheNumberItChecked()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, line);
+        QFETCH(QString, warning);
+        XmlPanel panel;
+        panel.loadPanelFile(m_bench.writeGroups("enter.xml", R"(<group><label>Slider:</label>
+  <edit pname="slideEdit" event="enter" gcode="G90 G00 D%1 F2000">0</edit></group>)"));
+        auto* edit = control<QLineEdit>(panel, "slideEdit");
+        edit->setText(text);
+        m_bench.device().clearReceived();
+        ModalAnswerer answerer;
+        if (!warning.isEmpty())
+            answerer.accept();
+        QTest::keyClick(edit, Qt::Key_Return);
+        QVERIFY(answerer.allAnswered());
+        QVERIFY(answerer.unexpected().isEmpty());
+        if (line.isEmpty()) {
+            QCOMPARE(m_bench.sent, QStringList {});
+            QVERIFY2(answerer.last().text.startsWith(warning), qPrintable(answerer.last().text));
+            QCOMPARE(edit->text(), text);
+        } else {
+            QCOMPARE(m_bench.sent, QStringList { line });
+            QVERIFY(m_bench.device().waitForLines(1, WaitBoundMs));
+            QCOMPARE(m_bench.device().receivedLines(), QList<QByteArray> { line.toLatin1() });
+        }
     }
 
     void jogButtonRunsItsOwnCommandThenJogs()
