@@ -83,8 +83,11 @@ bool attributeNumber(const XMLElement* element, const char* name, float* value)
 // values are; false when one of them is no number of its range.
 bool controlValuesRead(const XMLElement* element, XmlControlItem& item, const QString& kind)
 {
-    const bool limitsRead = attributeNumber(element, "minnum", &item.minnum)
-        && attributeNumber(element, "maxnum", &item.maxnum);
+    // Only edits and sliders have limits; other controls ignore the attributes.
+    const bool limited = kind == QLatin1String("edit") || kind == QLatin1String("slider");
+    const bool limitsRead = !limited
+        || (attributeNumber(element, "minnum", &item.minnum)
+            && attributeNumber(element, "maxnum", &item.maxnum));
     if (kind == QLatin1String("edit")) {
         // The initial text is the field's first value: empty, or a number. Whether it lies
         // within the field's limits is checked whenever it is sent, as for a typed value.
@@ -223,7 +226,7 @@ void XmlPanel::loadPanelFile(const QString& path)
             if (!valuesRead) {
                 ++skipped;
                 g_AppLog.log(QStringLiteral("panel file %1: the %2 \"%3\" holds a value that is "
-                                            "no number; it was skipped")
+                                            "no number; its value was skipped")
                                  .arg(path, kind, name.isEmpty() ? item.pname : name));
             }
             if (!valuesRead && kind != QLatin1String("edit")) {
