@@ -5,6 +5,7 @@
 #include "core/applog.h"
 #include "core/qarm6.h"
 #include "geometry/cmat34.h"
+#include "panels/fieldtext.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -16,6 +17,20 @@
 namespace {
 
 constexpr float kPenUpZ = 5;
+
+// A value read from a file passes the test that a typed number passes: a plain decimal number
+// within a range far wider than any canvas or arm, so that it stays a finite float through
+// every transform. Anything else (a word, an exponent, "nan") is no value.
+const FieldText::NumberRange FileValues { -100000, 100000 };
+
+bool fileNumber(const QString& text, float& value)
+{
+    double read = 0;
+    if (FieldText::judgeNumber(text, FileValues, nullptr, &read) != FieldText::NumberVerdict::Number)
+        return false;
+    value = float(read);
+    return true;
+}
 
 // Two decimals, never "-0.00": a value that rounds to zero reads back as 0 and must be written
 // as the same text again.
@@ -32,23 +47,22 @@ bool readRow(const QString& line, const char* axis, float v[4])
     const QString head = QStringLiteral("matrix %1 ").arg(QLatin1String(axis));
     if (!line.startsWith(head))
         return false;
-    // "%f %f %f %f": each number may follow any white space; the row is read when all four are.
-    QString rest = line.mid(head.size());
-    static const QRegularExpression number(
-        QStringLiteral("^\\s*([+-]?(?:\\d+\\.?\\d*|\\.\\d+)(?:[eE][+-]?\\d+)?)"));
+    // Four numbers after any white space, and nothing after them.
+    const QStringList numbers
+        = line.mid(head.size()).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+    if (numbers.size() != 4)
+        return false;
     for (int i = 0; i < 4; ++i) {
-        const QRegularExpressionMatch m = number.match(rest);
-        if (!m.hasMatch() || !GraphicsView::leadingNumber(m.captured(1), v[i]))
+        if (!fileNumber(numbers.at(i), v[i]))
             return false;
-        rest = rest.mid(m.capturedEnd(0));
     }
     return true;
 }
 
-// "x%f" and the like: the letter, then a number read as "%f" reads it.
-bool readWord(const QString& word, QChar letter, float& value)
+bool isCoordinateWord(const QString& word)
 {
-    return word.startsWith(letter) && GraphicsView::leadingNumber(word.mid(1), value);
+    return word.startsWith(QLatin1Char('x')) || word.startsWith(QLatin1Char('y'))
+        || word.startsWith(QLatin1Char('z'));
 }
 
 bool isLineNumber(const QString& word)
@@ -113,24 +127,28 @@ void GraphicsView::saveDrawing(QString path)
     file.commit();
 }
 
-void GraphicsView::loadDrawing(QString path)
+int GraphicsView::loadDrawing(QString path)
 {
     clearScene();
+    int skipped = 0;
     float lastX = 9999, lastY = 9999, lastZ = 9999;
     QFile file(path);
     if (file.open(QIODevice::ReadOnly | QIODevice::Text)) {
         QTextStream in(&file);
         QString line;
         while (in.readLineInto(&line)) {
-            const QStringList parts = line.split(QLatin1Char(','));
-            if (parts.size() != 3)
+            if (line.trimmed().isEmpty())
                 continue;
-            // A field that is no number, or not a finite one, reads 0.
+            // A line of other than three numbers is skipped whole and counted: it changes
+            // nothing, and none of its fields is read as 0.
+            const QStringList parts = line.split(QLatin1Char(','));
             float v[3] = { 0, 0, 0 };
-            for (int i = 0; i < 3; ++i) {
-                bool ok = false;
-                const float read = parts.at(i).toFloat(&ok);
-                v[i] = ok && std::isfinite(read) ? read : 0;
+            bool read = parts.size() == 3;
+            for (int i = 0; read && i < 3; ++i)
+                read = fileNumber(parts.at(i), v[i]);
+            if (!read) {
+                ++skipped;
+                continue;
             }
             if (v[2] <= 0) {
                 if (lastZ > 0) {
@@ -146,11 +164,13 @@ void GraphicsView::loadDrawing(QString path)
         }
     }
     viewport()->update();
+    return skipped;
 }
 
-void GraphicsView::loadNcProgram(QString path)
+int GraphicsView::loadNcProgram(QString path)
 {
     clearScene();
+    int skipped = 0;
     CMat34 transform;
     transform.setIdentity();
     float x = 0, y = 0, z = 0;
@@ -179,15 +199,28 @@ void GraphicsView::loadNcProgram(QString path)
                     transform.R.c2 = CVec3(v[0], v[1], v[2]);
                     transform.t.z = v[3];
                 } else {
+                    // The moves after it keep the transform they had.
                     g_AppLog.log(QStringLiteral("matrix define error"));
+                    ++skipped;
                 }
             } else if (first == QLatin1String("g0") || first == QLatin1String("g1")) {
-                for (int i = 1; i < words.size(); ++i) {
+                // A coordinate word that is no number skips the whole move: its other
+                // coordinates would put the pen somewhere nobody wrote.
+                // "x12.5" and the like: the letter, then a number and nothing else.
+                float next[3] = { x, y, z };
+                bool read = true;
+                for (int i = 1; read && i < words.size(); ++i) {
                     const QString& word = words.at(i);
-                    if (!readWord(word, QLatin1Char('x'), x)
-                        && !readWord(word, QLatin1Char('y'), y))
-                        readWord(word, QLatin1Char('z'), z);
+                    if (isCoordinateWord(word))
+                        read = fileNumber(word.mid(1), next[word.at(0).unicode() - 'x']);
                 }
+                if (!read) {
+                    ++skipped;
+                    continue;
+                }
+                x = next[0];
+                y = next[1];
+                z = next[2];
                 const CVec3 to = applyDrawingTransform(transform, CVec3(x, y, z));
                 if (first == QLatin1String("g1") && std::isfinite(to.x) && std::isfinite(to.y))
                     samples.append(
@@ -199,4 +232,5 @@ void GraphicsView::loadNcProgram(QString path)
         }
     }
     viewport()->update();
+    return skipped;
 }

@@ -379,10 +379,16 @@ void drawingpanel::openFile(QString path)
 {
     if (!m_view)
         return;
-    if (fileSuffix(path) == QLatin1String("nc"))
-        m_view->loadNcProgram(path);
-    else
-        m_view->loadDrawing(path);
+    const int skipped = fileSuffix(path) == QLatin1String("nc") ? m_view->loadNcProgram(path)
+                                                                 : m_view->loadDrawing(path);
+    tellSkipped(skipped);
+}
+
+void drawingpanel::tellSkipped(int skipped)
+{
+    if (skipped > 0)
+        XMessageBox::information(this, QString(),
+            tr("Lines of the file that could not be read and were skipped: %1").arg(skipped));
 }
 
 void drawingpanel::stopDrawing() { OnButtonStopClicked(); }
@@ -400,7 +406,7 @@ void drawingpanel::OnButtonOpen()
     const QString path = QFileDialog::getOpenFileName(
         this, tr("Open File"), QStringLiteral("./data/"), tr("Data Files(*.txt)"));
     if (!path.isEmpty() && m_view)
-        m_view->loadDrawing(path);
+        tellSkipped(m_view->loadDrawing(path));
 }
 
 void drawingpanel::OnButtonSave()
@@ -545,10 +551,26 @@ void drawingpanel::onUpdateZnumber(QString number) { ui->lineEditZnumber->setTex
 
 void drawingpanel::onLineEditZnumberChanged(QString text) { Q_UNUSED(text) }
 
+FieldText::NumberField drawingpanel::zField() const
+{
+    // The validator's range: it still lets an empty or half-typed text stand.
+    return { ui->lineEditZnumber, QStringLiteral("Z"), { -100, 300 } };
+}
+
 void drawingpanel::stepZ(double delta)
 {
-    const double z = PanelFormat::toNumber(ui->lineEditZnumber->text()) + delta;
-    ui->lineEditZnumber->setText(PanelFormat::general(z));
+    const FieldText::NumberField field = zField();
+    double z = 0;
+    FieldText::NumberVerdict verdict
+        = FieldText::judgeNumber(field.edit->text(), field.range, nullptr, &z);
+    const QString next = PanelFormat::general(z + delta);
+    if (verdict == FieldText::NumberVerdict::Number)
+        verdict = FieldText::judgeNumber(next, field.range);
+    if (verdict != FieldText::NumberVerdict::Number) {
+        FieldText::refuseNumber(this, field, verdict);
+        return;
+    }
+    ui->lineEditZnumber->setText(next);
     moveRovanaZ();
 }
 
@@ -560,23 +582,36 @@ void drawingpanel::moveRovanaZ()
 {
     if (!serial().isOpen())
         return;
-    // The Z text goes out as typed.
-    if (!FieldText::acceptForWire(this, { ui->lineEditZnumber }))
+    // The Z text that passes the check is the text that goes out; the jog panel's pose
+    // fields pass their own.
+    QString z;
+    if (!FieldText::numberForWire(this, zField(), &z))
         return;
-    auto field = [this](const char* key) {
-        const QString text = m_xmlPanel ? m_xmlPanel->getValue(QLatin1String(key)) : QString();
-        return PanelFormat::general(PanelFormat::toNumber(text));
-    };
+    QString pose[5];
+    const char* const keys[5] = { "px", "py", "pa", "pb", "pc" };
+    for (int i = 0; i < 5; ++i) {
+        double value = 0;
+        if (m_xmlPanel && !m_xmlPanel->checkedValue(QLatin1String(keys[i]), &value))
+            return;
+        pose[i] = PanelFormat::general(value);
+    }
     const QString line = QStringLiteral("M20 G90 G00 X%1 Y%2 Z%3 A%4 B%5 C%6 F2000")
-                             .arg(field("px"), field("py"), ui->lineEditZnumber->text().trimmed(),
-                                 field("pa"), field("pb"), field("pc"));
+                             .arg(pose[0], pose[1], z, pose[2], pose[3], pose[4]);
     serial().send(line);
 }
 
 void drawingpanel::onBtnSetPenHeightClicked()
 {
+    double z = 0;
+    const FieldText::NumberField field = zField();
+    const FieldText::NumberVerdict verdict
+        = FieldText::judgeNumber(field.edit->text(), field.range, nullptr, &z);
+    if (verdict != FieldText::NumberVerdict::Number) {
+        FieldText::refuseNumber(this, field, verdict);
+        return;
+    }
     if (QArm6* arm = currentArm())
-        arm->setDrawOffsetZ(float(PanelFormat::toNumber(ui->lineEditZnumber->text())));
+        arm->setDrawOffsetZ(float(z));
 }
 
 void drawingpanel::onBtnPageClicked()

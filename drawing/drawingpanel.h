@@ -1,5 +1,7 @@
 #pragma once
 
+#include "panels/fieldtext.h"
+
 #include <QFont>
 #include <QString>
 #include <QWidget>
@@ -70,6 +72,8 @@ protected:
 private:
     void loadSamples();
     void stepZ(double delta);
+    FieldText::NumberField zField() const;
+    void tellSkipped(int skipped);
     void setFontAttribute(void (QFont::*set)(bool), bool on);
 
     Ui_drawingpanel* ui = nullptr;

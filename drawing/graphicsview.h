@@ -57,8 +57,10 @@ public:
     // Drawing files ("x,y,z" per line) of the pending strokes, and nc programs read as strokes.
     void strokesToPoints();
     void saveDrawing(QString path);
-    void loadDrawing(QString path);
-    void loadNcProgram(QString path);
+    // Both answer how many lines were skipped because a value of theirs is no number of the
+    // range that a typed number passes (drawing files: also lines of other than three fields).
+    int loadDrawing(QString path);
+    int loadNcProgram(QString path);
     const QList<DrawPoint>& pendingStrokePoints() const { return strokePoints; }
     // The leading number of text as C's "%f" reads it, with a point whatever the locale; false
     // when there is none or it is not finite.

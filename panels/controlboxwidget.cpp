@@ -323,22 +323,27 @@ void ControlBoxWidget::onBtnSystemSetClicked()
 {
     if (m_busy)
         return;
-    // The fields of the chosen mode go out as typed.
+    // The fields of the chosen mode go out trimmed, and are judged as they go out: texts free
+    // of control characters, the address and the port whole numbers of their ranges.
     QList<QLineEdit*> typed;
+    QList<FieldText::NumberField> numbers;
     switch (comboBoxMode->currentIndex()) {
     case 1:
-        typed = { lineEdit485Address };
+        numbers = { { lineEdit485Address, tr("Address"), { 1, 247, true } } };
         break;
     case 2:
         typed = { lineEditBTName, lineEditBTAddress };
         break;
     case 3:
-        typed = { lineEditWifiName, lineEditWifiPass, lineEditWifiPort, lineEditWifiServerName };
+        typed = { lineEditWifiName, lineEditWifiPass, lineEditWifiServerName };
+        numbers = { { lineEditWifiPort, tr("Port"), { 1, 65535, true } } };
         break;
     default:
         break;
     }
-    if (!FieldText::acceptForWire(this, typed))
+    QStringList checked;
+    if (!FieldText::acceptForWire(this, typed, true)
+        || !FieldText::numbersForWire(this, numbers, &checked))
         return;
     Busy busy(this);
     textBrowserMessage->clear();
@@ -346,7 +351,7 @@ void ControlBoxWidget::onBtnSystemSetClicked()
     setting(QStringLiteral("o106%1").arg(comboBoxReset->currentIndex()));
     switch (comboBoxMode->currentIndex()) {
     case 1:
-        setting(QLatin1String("o140") + lineEdit485Address->text().trimmed());
+        setting(QLatin1String("o140") + checked.value(0));
         setting(QStringLiteral("o141%1").arg(comboBoxBaudrate->currentIndex()));
         break;
     case 2:
@@ -359,7 +364,7 @@ void ControlBoxWidget::onBtnSystemSetClicked()
         setting(QStringLiteral("o160%1").arg(comboBoxWifiWork->currentIndex()));
         setting(QStringLiteral("o163%1").arg(comboBoxWifiNet->currentIndex()));
         setting(QStringLiteral("o164%1").arg(comboBoxWifiAgr->currentIndex()));
-        setting(QLatin1String("o165") + lineEditWifiPort->text().trimmed());
+        setting(QLatin1String("o165") + checked.value(0));
         setting(QLatin1String("o166") + lineEditWifiServerName->text().trimmed());
         break;
     default:

@@ -1,5 +1,7 @@
 #include "panels/toolcontorl.h"
 
+#include "panels/fieldtext.h"
+
 #include "core/qserial.h"
 #include "core/xsysconfig.h"
 #include "panels/panelformat.h"
@@ -355,6 +357,41 @@ float ToolContorl::step() const
     return toFloat(ui->lineStep->text());
 }
 
+bool ToolContorl::checked(QLineEdit* edit, QString* text, double* value)
+{
+    // The validators' ranges: a validator still lets an empty or half-typed text stand.
+    FieldText::NumberField field { edit, QString(), { 1, 20000, true } };
+    if (edit == ui->lineSpeed) {
+        field.name = FieldText::nameOf(ui->label_11->text());
+    } else if (edit == ui->lineStep) {
+        field.name = FieldText::nameOf(ui->label_12->text());
+    } else if (edit == ui->lineEditNumber) {
+        // The status refresh writes the rail's position with decimals.
+        field.name = ui->labelJ7->text();
+        field.range = { -10000, 10000 };
+    } else {
+        field.name = FieldText::nameOf(ui->label_13->text()) + QLatin1Char(' ')
+            + edit->placeholderText();
+        field.range = { -100, 100 };
+    }
+    const FieldText::NumberVerdict verdict
+        = FieldText::judgeNumber(edit->text(), field.range, text, value);
+    if (verdict == FieldText::NumberVerdict::Number)
+        return true;
+    FieldText::refuseNumber(this, field, verdict);
+    return false;
+}
+
+bool ToolContorl::checkedSpeed(QString* text, double* value)
+{
+    return checked(ui->lineSpeed, text, value);
+}
+
+bool ToolContorl::checkedStep(QString* text, double* value)
+{
+    return checked(ui->lineStep, text, value);
+}
+
 void ToolContorl::setPosition(const QString& text)
 {
     ui->lineEditNumber->setText(text);
@@ -405,12 +442,15 @@ void ToolContorl::onBtnPowerOffClicked()
 void ToolContorl::moveRelative(int sign)
 {
     XmlControler::Busy guard(XmlControler::rowOf(this));
-    const int position = toInt(ui->lineEditNumber->text());
-    const int step = toInt(ui->lineStep->text());
+    QString speed;
+    double position = 0;
+    double step = 0;
+    if (!checked(ui->lineEditNumber, nullptr, &position) || !checked(ui->lineStep, nullptr, &step)
+        || !checked(ui->lineSpeed, &speed, nullptr))
+        return;
     // The field only shows where the axis should be; the move itself is relative.
-    ui->lineEditNumber->setText(QString::number(position + sign * step));
-    const int speed = toInt(ui->lineSpeed->text());
-    g_QSerial.send(QStringLiteral("G91 G01 D%1 F%2").arg(sign * step).arg(speed));
+    ui->lineEditNumber->setText(general(position + sign * step));
+    g_QSerial.send(QStringLiteral("G91 G01 D%1 F%2").arg(qint64(sign * step)).arg(speed));
 }
 
 void ToolContorl::onbtnTypeReduceClicked()
@@ -426,9 +466,11 @@ void ToolContorl::onbtnTypeAddClicked()
 void ToolContorl::onNumberEditingFinished()
 {
     XmlControler::Busy guard(XmlControler::rowOf(this));
-    const int speed = toInt(ui->lineSpeed->text());
-    const int position = toInt(ui->lineEditNumber->text());
-    g_QSerial.send(QStringLiteral("G90 G00 D%1 F%2").arg(position).arg(speed));
+    QString speed;
+    QString position;
+    if (!checked(ui->lineEditNumber, &position, nullptr) || !checked(ui->lineSpeed, &speed, nullptr))
+        return;
+    g_QSerial.send(QStringLiteral("G90 G00 D%1 F%2").arg(position, speed));
 }
 
 void ToolContorl::onComboxToolsActivated(int index)
@@ -502,14 +544,13 @@ void ToolContorl::onLineEditReturnPressed()
     if (!ui->checkBoxCustom->isChecked())
         return;
     XmlControler::Busy guard(XmlControler::rowOf(this));
-    auto value = [](QLineEdit* edit) {
-        bool ok = false;
-        const double v = edit->text().trimmed().toDouble(&ok);
-        return general(ok ? v : 0.0);
-    };
-    const QString x = value(ui->lineEditCustomX);
-    const QString y = value(ui->lineEditCustomY);
-    const QString z = value(ui->lineEditCustomZ);
+    double v[3] = { 0, 0, 0 };
+    if (!checked(ui->lineEditCustomX, nullptr, &v[0]) || !checked(ui->lineEditCustomY, nullptr, &v[1])
+        || !checked(ui->lineEditCustomZ, nullptr, &v[2]))
+        return;
+    const QString x = general(v[0]);
+    const QString y = general(v[1]);
+    const QString z = general(v[2]);
     sendOffsetsPaced({ QStringLiteral("$46=%1").arg(x), QStringLiteral("$47=%1").arg(y),
         QStringLiteral("$48=%1").arg(z) });
 }

@@ -71,6 +71,10 @@ public:
 
     float speed() const;
     float step() const;
+    // The speed and step as numbers of their fields' ranges; false after a warning that names
+    // the field, and then nothing may be sent with them.
+    bool checkedSpeed(QString* text, double* value = nullptr);
+    bool checkedStep(QString* text, double* value = nullptr);
     void setPosition(const QString& text);
     void setToolCoordinate(const QString& x, const QString& y, const QString& z);
 
@@ -99,6 +103,7 @@ public slots:
 
 private:
     void moveRelative(int sign);
+    bool checked(QLineEdit* edit, QString* text, double* value);
 
     Ui_ToolContorl* ui;
     bool sliderDragging = false;

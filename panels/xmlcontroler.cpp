@@ -46,6 +46,9 @@ QArm6* currentArm()
 
 const char* const PoseKeys[6] = { "px", "py", "pz", "pa", "pb", "pc" };
 
+// The range of every edit without limits of its own.
+constexpr double EditLimit = 1800;
+
 }
 
 XmlControler::XmlControler(QWidget* parent)
@@ -185,7 +188,7 @@ QWidget* XmlControler::addEdit(XmlControlItem item, const QString& gcode, int wi
 {
     auto* edit = new QLineEdit(item.text);
     edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    auto* validator = new QDoubleValidator(-1800, 1800, 1, edit);
+    auto* validator = new QDoubleValidator(-EditLimit, EditLimit, 1, edit);
     validator->setNotation(QDoubleValidator::StandardNotation);
     edit->setValidator(validator);
     item.commands = QStringList { gcode };
@@ -222,6 +225,37 @@ QWidget* XmlControler::addSlider(XmlControlItem item, int width, int height)
     layout->addWidget(value, 0);
     connect(slider, &QSlider::valueChanged, value, [value](int v) { value->setNum(v); });
     return slider;
+}
+
+FieldText::NumberField XmlControler::numberField(QLineEdit* edit) const
+{
+    QString name;
+    for (QWidget* w : fileOrder) {
+        if (auto* label = qobject_cast<QLabel*>(w)) {
+            name = FieldText::nameOf(label->text());
+            break;
+        }
+    }
+    if (name.isEmpty())
+        name = controls.value(edit).pname;
+    FieldText::NumberRange range { -EditLimit, EditLimit };
+    // The rail's speed: 0 asks for its usual speed; the tool panel's speed has the same top.
+    if (controls.value(edit).pname == QLatin1String("speed"))
+        range = { 0, 20000 };
+    if (edit->property("maxnum").isValid())
+        range = { edit->property("minnum").toDouble(), edit->property("maxnum").toDouble() };
+    return { edit, name, range };
+}
+
+bool XmlControler::checkedNumber(QLineEdit* edit, QString* text, double* value)
+{
+    const FieldText::NumberField field = numberField(edit);
+    const FieldText::NumberVerdict verdict
+        = FieldText::judgeNumber(edit->text(), field.range, text, value);
+    if (verdict == FieldText::NumberVerdict::Number)
+        return true;
+    FieldText::refuseNumber(this, field, verdict);
+    return false;
 }
 
 void XmlControler::sendCommands(const QString& text)
@@ -288,19 +322,19 @@ void XmlControler::runTemplate(const QString& trimmed)
         return;
     try {
         QStringList values;
-        QList<QLineEdit*> edits;
         const QStringList params = match.captured(3).split(QLatin1Char(','), Qt::KeepEmptyParts);
         for (const QString& param : params) {
             if (param.isEmpty() || param.at(0) != QLatin1Char('$') || !owner)
                 continue;
             if (QLineEdit* edit = asLineEdit(owner->findEdit(param.mid(1)))) {
-                values.append(edit->text());
-                edits.append(edit);
+                // Every edit is a number field: its checked number goes into the line.
+                XmlControler* row = rowOf(edit);
+                QString number;
+                if (!(row ? row : this)->checkedNumber(edit, &number))
+                    return;
+                values.append(number);
             }
         }
-        // The fields' texts go into the line as they stand.
-        if (!FieldText::acceptForWire(this, edits))
-            return;
         QString line = match.captured(2);
         for (const QString& value : qAsConst(values))
             line = fillLowest(line, value);
@@ -325,9 +359,11 @@ void XmlControler::runSetPenHeight()
     if (!arm || !owner)
         return;
     QLineEdit* pz = asLineEdit(owner->findEdit(QStringLiteral("pz")));
-    if (!pz)
+    XmlControler* row = pz ? rowOf(pz) : nullptr;
+    double z = 0;
+    if (!row || !row->checkedNumber(pz, nullptr, &z))
         return;
-    arm->setDrawOffsetZ(float(toNumber(pz->text())));
+    arm->setDrawOffsetZ(float(z));
     emit owner->penHeightChanged();
 }
 
@@ -358,12 +394,13 @@ void XmlControler::runSlide(const QString& command, QWidget* button)
     if (auto* mode = qobject_cast<QComboBox*>(owner->findEdit(QStringLiteral("slideMode"))))
         text.prepend(mode->currentData(Qt::UserRole).toString());
 
-    int speed = 0;
+    // A speed of 0 asks for the rail's usual 2000; a speed or position that is no number
+    // moves nothing.
+    double speed = 0;
     if (QLineEdit* speedEdit = asLineEdit(owner->findEdit(QStringLiteral("speed")))) {
-        bool ok = false;
-        speed = speedEdit->text().trimmed().toInt(&ok, 10);
-        if (!ok)
-            speed = 0;
+        XmlControler* row = rowOf(speedEdit);
+        if (!(row ? row : this)->checkedNumber(speedEdit, nullptr, &speed))
+            return;
     }
     if (speed == 0)
         speed = 2000;
@@ -371,12 +408,22 @@ void XmlControler::runSlide(const QString& command, QWidget* button)
     QLineEdit* slideEdit = asLineEdit(owner->findEdit(QStringLiteral("slideEdit")));
     if (!slideEdit)
         return;
+    XmlControler* slideRow = rowOf(slideEdit);
+    double current = 0;
+    if (!(slideRow ? slideRow : this)->checkedNumber(slideEdit, nullptr, &current))
+        return;
     auto* source = qobject_cast<QAbstractButton*>(button);
-    const int delta = source ? source->text().trimmed().toInt(nullptr, 10) : 0;
-    const int position = slideEdit->text().trimmed().toInt(nullptr, 10) + delta;
-    text = fillLowest(text, QString::number(position));
-    text = fillLowest(text, QString::number(speed));
-    slideEdit->setText(QString::number(position));
+    const double position = current + (source ? toNumber(source->text()) : 0);
+    const FieldText::NumberField field = (slideRow ? slideRow : this)->numberField(slideEdit);
+    const FieldText::NumberVerdict verdict
+        = FieldText::judgeNumber(general(position), field.range);
+    if (verdict != FieldText::NumberVerdict::Number) {
+        FieldText::refuseNumber(this, field, verdict);
+        return;
+    }
+    text = fillLowest(text, general(position));
+    text = fillLowest(text, general(speed));
+    slideEdit->setText(general(position));
     sendCommands(text);
 }
 
@@ -456,10 +503,10 @@ bool XmlControler::eventFilter(QObject* watched, QEvent* event)
             if (WheelGuard::isUnfocusedWheel(edit, event))
                 return false;
             const int delta = static_cast<QWheelEvent*>(event)->angleDelta().y();
-            if (delta != 0) {
-                edit->setText(general(toNumber(edit->text()) + (delta > 0 ? 1 : -1)));
-                if (owner)
-                    owner->jogMove();
+            QString next;
+            if (delta != 0 && owner && owner->steppedValue(edit, delta > 0 ? 1 : -1, &next)) {
+                edit->setText(next);
+                owner->jogMove();
             }
             // Taken here, so the panel does not scroll away under the field being turned.
             event->accept();
@@ -471,8 +518,10 @@ bool XmlControler::eventFilter(QObject* watched, QEvent* event)
         auto it = controls.constFind(edit);
         if (it != controls.constEnd() && !it.value().commands.isEmpty()) {
             const QString command = it.value().commands.first().trimmed();
-            if (FieldText::acceptForWire(this, { edit }))
-                g_QSerial.send(fillLowest(command, edit->text().trimmed()));
+            // The text that is checked is the text that is sent: the number, trimmed.
+            QString number;
+            if (checkedNumber(edit, &number))
+                g_QSerial.send(fillLowest(command, number));
         }
     }
     return false;

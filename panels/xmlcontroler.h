@@ -1,11 +1,13 @@
 #pragma once
 
+#include "panels/fieldtext.h"
 #include "panels/xmlcontrolitem.h"
 
 #include <QMap>
 #include <QWidget>
 
 class QHBoxLayout;
+class QLineEdit;
 class XmlPanel;
 
 // One row of the jog panel: the controls of one "group" element of the panel file and the
@@ -35,6 +37,12 @@ public:
     QWidget* addSlider(XmlControlItem item, int width, int height);
     // Placement common to every kind; the record is stored under the widget.
     QWidget* addControl(XmlControlItem item, int width, int height);
+
+    // An edit of this row as a number field: named after the row's label, limited by its
+    // limits when it has them, else by its validator's range.
+    FieldText::NumberField numberField(QLineEdit* edit) const;
+    // The edit's text as a checked number; false after a warning that names the field.
+    bool checkedNumber(QLineEdit* edit, QString* text, double* value = nullptr);
 
     // Sends a ";"-separated command list, one line per part.
     void sendCommands(const QString& text);

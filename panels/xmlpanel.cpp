@@ -1,10 +1,12 @@
 #include "panels/xmlpanel.h"
 
+#include "core/applog.h"
 #include "core/machineregistry.h"
 #include "core/qarm6.h"
 #include "core/qserial.h"
 #include "core/xmlconfig.h"
 #include "core/xsysconfig.h"
+#include "panels/fieldtext.h"
 #include "panels/panelformat.h"
 #include "panels/toolcontorl.h"
 #include "panels/xmlcontroler.h"
@@ -58,12 +60,58 @@ QString attributeText(const XMLElement* element, const char* name)
     return value ? QString::fromUtf8(value) : QString();
 }
 
-float attributeFloat(const XMLElement* element, const char* name)
+// The range of every number a panel file gives: offsets, limits, initial field values and
+// the numbers on buttons. Far wider than any arm, and a finite float throughout.
+const FieldText::NumberRange FileNumbers { -100000, 100000 };
+
+// A numeric attribute passes the test that a typed number passes. Absent it reads 0; present
+// and no number (a word, "nan", an exponent, a value past the range) it fails.
+bool attributeNumber(const XMLElement* element, const char* name, float* value)
 {
-    // A number beyond the float range is no number for a float field: it would become an
-    // infinite offset or limit (and the conversion itself is undefined).
-    const double value = toNumber(attributeText(element, name));
-    return std::fabs(value) <= double(std::numeric_limits<float>::max()) ? float(value) : 0.0f;
+    *value = 0;
+    if (!element->Attribute(name))
+        return true;
+    double read = 0;
+    if (FieldText::judgeNumber(attributeText(element, name), FileNumbers, nullptr, &read)
+        != FieldText::NumberVerdict::Number)
+        return false;
+    *value = float(read);
+    return true;
+}
+
+// The values of a control element that become numbers in device lines, checked as typed
+// values are; false when one of them is no number of its range.
+bool controlValuesRead(const XMLElement* element, XmlControlItem& item, const QString& kind)
+{
+    // Only edits and sliders have limits; other controls ignore the attributes.
+    const bool limited = kind == QLatin1String("edit") || kind == QLatin1String("slider");
+    const bool limitsRead = !limited
+        || (attributeNumber(element, "minnum", &item.minnum)
+            && attributeNumber(element, "maxnum", &item.maxnum));
+    if (kind == QLatin1String("edit")) {
+        // The initial text is the field's first value: empty, or a number. Whether it lies
+        // within the field's limits is checked whenever it is sent, as for a typed value.
+        // An edit that fails is still built, empty and without limits, so that a move needing
+        // it says which field is empty instead of moving that axis to 0.
+        const bool textRead = item.text.trimmed().isEmpty()
+            || FieldText::judgeNumber(item.text, FileNumbers) == FieldText::NumberVerdict::Number;
+        if (limitsRead && textRead)
+            return true;
+        item.text.clear();
+        item.minnum = 0;
+        item.maxnum = 0;
+        return false;
+    }
+    if (!limitsRead)
+        return false;
+    if (kind == QLatin1String("button")) {
+        // A copy button writes its number into a field; a rail button moves by its number.
+        const QString gcode = attributeText(element, "gcode").trimmed();
+        if (gcode.startsWith(QLatin1Char('@')) || item.pname == QLatin1String("slide"))
+            return FieldText::judgeNumber(item.text, FileNumbers)
+                == FieldText::NumberVerdict::Number;
+    }
+    return true;
 }
 
 bool isPlainLineEdit(const QWidget* w)
@@ -107,6 +155,7 @@ QString XmlPanel::translateText(const char* text)
 void XmlPanel::loadPanelFile(const QString& path)
 {
     clearPanel();
+    skipped = 0;
     XmlConfig config(path);
     if (!config.isLoaded())
         return;
@@ -114,9 +163,21 @@ void XmlPanel::loadPanelFile(const QString& path)
     XMLElement* root = config.root();
 
     if (XMLElement* reset = config.find(QStringLiteral("reset"))) {
+        // Read whole or not at all: a move must not carry half of a file's offsets, nor the
+        // offsets of the file before.
         const char* names[6] = { "x", "y", "z", "a", "b", "c" };
+        float offsets[6] = { 0, 0, 0, 0, 0, 0 };
+        bool read = true;
+        for (int i = 0; read && i < 6; ++i)
+            read = attributeNumber(reset, names[i], &offsets[i]);
+        if (!read) {
+            ++skipped;
+            g_AppLog.log(QStringLiteral("panel file %1: the reset offsets are no numbers; the "
+                                        "offsets are 0")
+                             .arg(path));
+        }
         for (int i = 0; i < 6; ++i)
-            axisOffsets[i] = attributeFloat(reset, names[i]);
+            axisOffsets[i] = read ? offsets[i] : 0.0f;
     }
 
     // Both run over the whole file, not per row: a row's size hint uses the width of the
@@ -142,11 +203,10 @@ void XmlPanel::loadPanelFile(const QString& path)
             item.comboxid = attributeText(element, "comboxid");
             item.type = attributeText(element, "type");
             item.itemcode = attributeText(element, "itemcode");
-            item.minnum = attributeFloat(element, "minnum");
-            item.maxnum = attributeFloat(element, "maxnum");
             item.kind = QString::fromUtf8(element->Name()).toLower();
             const char* rawText = element->GetText();
             item.text = rawText ? translateText(rawText) : QString();
+            const bool valuesRead = controlValuesRead(element, item, item.kind);
 
             if (name.contains(QLatin1String("setPenHeight")))
                 penHeightRow = true;
@@ -163,7 +223,15 @@ void XmlPanel::loadPanelFile(const QString& path)
 
             QWidget* control = nullptr;
             const QString& kind = item.kind;
-            if (kind == QLatin1String("label")) {
+            if (!valuesRead) {
+                ++skipped;
+                g_AppLog.log(QStringLiteral("panel file %1: the %2 \"%3\" holds a value that is "
+                                            "no number; its value was skipped")
+                                 .arg(path, kind, name.isEmpty() ? item.pname : name));
+            }
+            if (!valuesRead && kind != QLatin1String("edit")) {
+                // Skipped, not built with a 0 in place of the value: its row lacks it.
+            } else if (kind == QLatin1String("label")) {
                 control = row->addLabel(item, width, height);
             } else if (kind == QLatin1String("title")) {
                 auto* box = new QWidget;
@@ -226,6 +294,11 @@ void XmlPanel::loadPanelFile(const QString& path)
         rows.append(row);
     }
     bindJogButtons();
+    if (skipped > 0)
+        g_AppLog.log(QStringLiteral("Entries of the panel file %1 that could not be read and were "
+                                    "skipped: %2")
+                         .arg(path)
+                         .arg(skipped));
 }
 
 QWidget* XmlPanel::findEdit(const QString& key) const
@@ -277,12 +350,51 @@ float XmlPanel::jogStep() const
     return toolPanel ? toolPanel->step() : 5.0f;
 }
 
+bool XmlPanel::steppedValue(QLineEdit* field, double delta, QString* next)
+{
+    XmlControler* row = XmlControler::rowOf(field);
+    if (!row)
+        return false;
+    double current = 0;
+    if (!row->checkedNumber(field, nullptr, &current))
+        return false;
+    const QString text = general(current + delta);
+    // Past the range the field and the arm stay where they are: no clipped move.
+    const FieldText::NumberField numberField = row->numberField(field);
+    const FieldText::NumberVerdict verdict = FieldText::judgeNumber(text, numberField.range);
+    if (verdict != FieldText::NumberVerdict::Number) {
+        FieldText::refuseNumber(this, numberField, verdict);
+        return false;
+    }
+    *next = text;
+    return true;
+}
+
+bool XmlPanel::checkedStep(double* step)
+{
+    *step = 5.0;
+    return !toolPanel || toolPanel->checkedStep(nullptr, step);
+}
+
+bool XmlPanel::checkedValue(const QString& key, double* value)
+{
+    *value = 0;
+    QWidget* w = findEdit(key);
+    XmlControler* row = isPlainLineEdit(w) ? XmlControler::rowOf(w) : nullptr;
+    return !row || row->checkedNumber(static_cast<QLineEdit*>(w), nullptr, value);
+}
+
 void XmlPanel::jogMove()
 {
     double values[6];
-    for (int i = 0; i < 6; ++i)
-        values[i] = toNumber(getValue(QLatin1String(Axes[i].poseKey))) + getAxisOffset(i);
-    const double feed = toolPanel ? toolPanel->speed() : 2000.0;
+    for (int i = 0; i < 6; ++i) {
+        if (!checkedValue(QLatin1String(Axes[i].poseKey), &values[i]))
+            return;
+        values[i] += getAxisOffset(i);
+    }
+    double feed = 2000.0;
+    if (toolPanel && !toolPanel->checkedSpeed(nullptr, &feed))
+        return;
 
     QString line;
     if (g_SysConfig.is3Axis()) {
@@ -327,7 +439,11 @@ void XmlPanel::jogAxis(int axis, double sign)
     // The button that called belongs to a row that a reload inside this slot may retire.
     XmlControler::Busy callerGuard(XmlControler::rowOf(sender()));
     XmlControler::Busy fieldGuard(XmlControler::rowOf(field));
-    field->setText(general(toNumber(field->text()) + sign * jogStep()));
+    double step = 0;
+    QString next;
+    if (!checkedStep(&step) || !steppedValue(field, sign * step, &next))
+        return;
+    field->setText(next);
     jogMove();
 }
 
@@ -346,9 +462,18 @@ void XmlPanel::Onc_incClicked() { jogAxis(5, 1); }
 
 void XmlPanel::keyJog(int axis, double sign)
 {
-    const double step = toNumber(getValue(QStringLiteral("precision")));
     const QString key = QLatin1String(Axes[axis].poseKey);
-    setValue(key, general(toNumber(getValue(key)) + sign * step));
+    auto* field = qobject_cast<QLineEdit*>(findEdit(key));
+    double step = 0;
+    QString next;
+    if (!checkedStep(&step))
+        return;
+    // An axis that the panel lacks moves nothing, but the move is sent all the same.
+    if (field) {
+        if (!steppedValue(field, sign * step, &next))
+            return;
+        setValue(key, next);
+    }
     jogMove();
 }
 

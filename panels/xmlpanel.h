@@ -5,6 +5,7 @@
 #include <QString>
 
 class QKeyEvent;
+class QLineEdit;
 class ToolContorl;
 class XmlControler;
 
@@ -29,13 +30,25 @@ public:
     void setMode(int mode) { runMode = mode; }
     float getAxisOffset(int index) const;
     float jogStep() const;
+    // Sends the move to the pose of the six fields, when each of them holds a number of its
+    // range (a field that the panel lacks counts 0); otherwise warns and sends nothing.
     void jogMove();
+    // The pose field's number moved by delta, as the field would show it; false after a
+    // warning when the field holds no number or the result leaves the field's range.
+    bool steppedValue(QLineEdit* field, double delta, QString* next);
+    // The number of a field by key, 0 for a field that the panel lacks; false after a warning
+    // when the field holds no number of its range.
+    bool checkedValue(const QString& key, double* value);
     void bindJogButtons();
     void clickGripperButtons(bool on);
 
     const QList<XmlControler*>& getRows() const { return rows; }
     ToolContorl* getToolPanel() const { return toolPanel; }
     QString getPanelPath() const { return panelPath; }
+    // Entries of the last loaded file that were skipped because a value of theirs is no number
+    // of its range: the reset offsets (all 0 then), or one control (an edit stays, empty and
+    // without limits; any other control is left out). The program log names each.
+    int skippedEntries() const { return skipped; }
 
     // The number text after key in a settings line such as "$134=150.000".
     static QString extractSettingValue(const QString& line, const QString& key);
@@ -67,10 +80,12 @@ private:
     static QString translateText(const char* text);
     void jogAxis(int axis, double sign);
     void keyJog(int axis, double sign);
+    bool checkedStep(double* step);
 
     QList<XmlControler*> rows;
     float axisOffsets[6] = { 0, 0, 0, 0, 0, 0 };
     int runMode = 0;
     ToolContorl* toolPanel = nullptr;
     QString panelPath;
+    int skipped = 0;
 };

@@ -5,7 +5,6 @@
 #include "core/xmessagebox.h"
 #include "core/xsysconfig.h"
 #include "panels/fieldtext.h"
-#include "panels/panelformat.h"
 #include "panels/xmlpanel.h"
 
 #include <QButtonGroup>
@@ -191,6 +190,7 @@ ParamDialog::ParamDialog(QWidget* parent)
     setupMotorPages();
 
     initParamWidget(ui.stackedWidget);
+    setupNumberFields();
 
     ui.widgetCalibration->setEnabled(false);
     ui.btn6AxisCalibrationStart->hide();
@@ -252,19 +252,87 @@ void ParamDialog::initParamWidget(QWidget* pWidget)
     }
 }
 
+void ParamDialog::setupNumberFields()
+{
+    // Ranges wide enough for every arm of the families, narrow enough to catch a slip: a tool
+    // or workpiece offset within a metre, an angle within a turn, motor figures above 0.
+    const FieldText::NumberRange offset { -1000, 1000 };
+    const FieldText::NumberRange angle { -360, 360 };
+    const FieldText::NumberRange pulses { 0.001, 100000 };
+    const FieldText::NumberRange motion { 1, 100000 };
+    const FieldText::NumberRange stroke { -100000, 100000 };
+    auto add = [this](QLineEdit* edit, QLabel* name, QLabel* axis, FieldText::NumberRange range) {
+        numberSpecs.insert(edit, { name, axis, range });
+    };
+    add(ui.lineditbaseToolx, ui.label_5, ui.label_6, offset);
+    add(ui.lineditbaseTooly, ui.label_5, ui.label_7, offset);
+    add(ui.lineditbaseToolz, ui.label_5, ui.label_8, offset);
+    add(ui.lineEditResetNumber, ui.label_30, nullptr, angle);
+    add(ui.comboxRovanaDoor, ui.label_28, nullptr, offset);
+    add(ui.lineEditRovanaX, ui.label_18, ui.label_19, offset);
+    add(ui.lineEditRovanaY, ui.label_18, ui.label_17, offset);
+    add(ui.lineEditRovanaZ, ui.label_18, ui.label_33, offset);
+    for (int a = 0; a < 7; ++a) {
+        add(ui.motorPulseEdit[a], ui.motorPulseName[a], nullptr, pulses);
+        add(ui.motorSpeedEdit[a], ui.motorSpeedName[a], nullptr, motion);
+        add(ui.motorAccelerationEdit[a], ui.motorAccelerationName[a], nullptr, motion);
+        add(ui.limitForwardEdit[a], ui.limitForwardName[a], nullptr, stroke);
+        add(ui.limitBackwardEdit[a], ui.limitBackwardName[a], nullptr, stroke);
+    }
+    for (int j = 0; j < 6; ++j)
+        add(ui.lineeditMoveNumber[j], ui.moveName[j], nullptr, angle);
+    add(ui.lineeditMoveStep, ui.label_56, nullptr, { 0, 360 });
+    add(ui.lineEditAddres, ui.label_129, nullptr, { 1, 247, true });
+    add(ui.lineEditBTCode, ui.label_150, nullptr, { 1, 99999999, true });
+}
+
+FieldText::NumberField ParamDialog::numberField(QLineEdit* edit) const
+{
+    const NumberSpec spec = numberSpecs.value(edit);
+    // The names as shown now: the labels carry the language's texts.
+    QString name = spec.name ? FieldText::nameOf(spec.name->text()) : edit->objectName();
+    if (spec.axis)
+        name += QLatin1Char(' ') + FieldText::nameOf(spec.axis->text());
+    return { edit, name, spec.range };
+}
+
+bool ParamDialog::checkedTexts(const QList<QLineEdit*>& fields, QStringList* texts)
+{
+    // Control characters first, over every field, as before; then the numbers one by one.
+    QList<QLineEdit*> plain;
+    for (QLineEdit* edit : fields) {
+        if (!isNumberField(edit))
+            plain << edit;
+    }
+    if (!FieldText::acceptForWire(this, plain))
+        return false;
+    QStringList out;
+    for (QLineEdit* edit : fields) {
+        QString text = edit->text();
+        if (isNumberField(edit) && !FieldText::numberForWire(this, numberField(edit), &text))
+            return false;
+        out << text;
+    }
+    *texts = out;
+    return true;
+}
+
 void ParamDialog::onPageParamUpdateOrSave(QWidget* pPage, QString end, bool update)
 {
+    // A save sends the texts that passed the fields' checks, or nothing at all.
+    QMap<QWidget*, QString> checked;
     if (!update) {
-        // The fields' texts go out as typed: a save with a line break in any of them sends
-        // nothing.
         QList<QLineEdit*> saved;
         walkPage(pPage, [&](QWidget* widget) {
             if (!widget->toolTip().isEmpty() && isClass(widget, "QLineEdit")
                 && widget->isVisible())
                 saved << static_cast<QLineEdit*>(widget);
         });
-        if (!FieldText::acceptForWire(this, saved))
+        QStringList texts;
+        if (!checkedTexts(saved, &texts))
             return;
+        for (int i = 0; i < saved.size(); ++i)
+            checked.insert(saved.at(i), texts.at(i));
     }
     walkPage(pPage, [&](QWidget* widget) {
         const QString key = widget->toolTip();
@@ -272,7 +340,7 @@ void ParamDialog::onPageParamUpdateOrSave(QWidget* pPage, QString end, bool upda
             return;
         QString value;
         if (isClass(widget, "QLineEdit"))
-            value = static_cast<QLineEdit*>(widget)->text();
+            value = checked.value(widget, static_cast<QLineEdit*>(widget)->text());
         else if (isClass(widget, "QComboBox"))
             value = QString::number(static_cast<QComboBox*>(widget)->currentIndex());
         else
@@ -543,11 +611,13 @@ void ParamDialog::applyKeyedLine(const QString& line)
 
 void ParamDialog::onBtnBaseSaveClicked()
 {
-    const QLineEdit* const fields[3]
+    const QList<QLineEdit*> fields
         = { ui.lineditbaseToolx, ui.lineditbaseTooly, ui.lineditbaseToolz };
-    for (const QLineEdit* field : fields)
-        g_QSerial.send(
-            field->toolTip() + PanelFormat::general(PanelFormat::toNumber(field->text())));
+    QStringList values;
+    if (!checkedTexts(fields, &values))
+        return;
+    for (int i = 0; i < fields.size(); ++i)
+        g_QSerial.send(fields.at(i)->toolTip() + values.at(i));
     QTimer::singleShot(500, this, [] { g_QSerial.send(QStringLiteral("?")); });
 }
 
@@ -616,10 +686,11 @@ void ParamDialog::onBtnRovanaSave()
 {
     const QList<QLineEdit*> fields = { ui.lineEditResetNumber, ui.comboxRovanaDoor,
         ui.lineEditRovanaX, ui.lineEditRovanaY, ui.lineEditRovanaZ };
-    if (!FieldText::acceptForWire(this, fields))
+    QStringList values;
+    if (!checkedTexts(fields, &values))
         return;
-    for (const QLineEdit* field : fields)
-        g_QSerial.send(field->toolTip() + field->text());
+    for (int i = 0; i < fields.size(); ++i)
+        g_QSerial.send(fields.at(i)->toolTip() + values.at(i));
     g_QSerial.send(QStringLiteral("$40=%1").arg(ui.comboxAnswer->currentIndex()));
     // Most significant bit first: axes 3, 2, 1, 7, 6, 5, 4, hidden axes included.
     QString bits;

@@ -8,12 +8,14 @@
 
 #include <functional>
 
+#include "panels/fieldtext.h"
 #include "params/firmwareupgrade.h"
 #include "params/paramdialogform.h"
 
 class QComboBox;
 class QProcess;
 class QKeyEvent;
+class QLabel;
 class QLineEdit;
 
 // The settings dialog: seven pages of the arm's and the controller box's firmware settings and
@@ -102,6 +104,12 @@ private:
     void takeUpgradeError(const QByteArray& piece);
     void connectVirtualPage();
     void onIOAEnableChanged();
+    // Fields whose text becomes a number in a device line: their names and ranges.
+    void setupNumberFields();
+    bool isNumberField(const QLineEdit* edit) const { return numberSpecs.contains(edit); }
+    FieldText::NumberField numberField(QLineEdit* edit) const;
+    // The checked texts of the fields, in order; false (and nothing to send) after a warning.
+    bool checkedTexts(const QList<QLineEdit*>& fields, QStringList* texts);
 
     Ui_ParamDialog ui;
     QMap<QString, QWidget*> paramWidgets;
@@ -115,4 +123,10 @@ private:
     bool upgradeInProgress = false;
     int hexMarks = 0; // progress marks of the arm flasher's run
     QByteArray upgradeErrorOutput; // the end of the running flasher's error output
+    struct NumberSpec {
+        QLabel* name; // the field's label
+        QLabel* axis; // the axis letter beside it, or null
+        FieldText::NumberRange range;
+    };
+    QMap<const QLineEdit*, NumberSpec> numberSpecs;
 };

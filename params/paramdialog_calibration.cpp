@@ -87,12 +87,33 @@ void ParamDialog::onBtnMoveRovanaClicked()
     QLineEdit* field = button ? moveFieldOf(button) : nullptr;
     if (!field)
         return;
-    const double step = PanelFormat::toNumber(ui.lineeditMoveStep->text());
-    const double current = PanelFormat::toNumber(field->text());
+    // A step or an angle that is no number moves nothing: it would count as 0.
+    const FieldText::NumberField stepField = numberField(ui.lineeditMoveStep);
+    const FieldText::NumberField angleField = numberField(field);
+    double step = 0;
+    double current = 0;
+    FieldText::NumberVerdict verdict
+        = FieldText::judgeNumber(stepField.edit->text(), stepField.range, nullptr, &step);
+    if (verdict != FieldText::NumberVerdict::Number) {
+        FieldText::refuseNumber(this, stepField, verdict);
+        return;
+    }
+    verdict = FieldText::judgeNumber(field->text(), angleField.range, nullptr, &current);
+    if (verdict != FieldText::NumberVerdict::Number) {
+        FieldText::refuseNumber(this, angleField, verdict);
+        return;
+    }
     // Minus buttons are the ones whose name carries "_".
     const bool minus = button->objectName().contains(QLatin1Char('_'));
-    field->setText(PanelFormat::general(minus ? current - step : current + step));
-    g_QSerial.send(moveLine(field->property("move").toString(), field->text()));
+    const QString next = PanelFormat::general(minus ? current - step : current + step);
+    // A step past the range leaves the field and the arm where they are.
+    verdict = FieldText::judgeNumber(next, angleField.range);
+    if (verdict != FieldText::NumberVerdict::Number) {
+        FieldText::refuseNumber(this, angleField, verdict);
+        return;
+    }
+    field->setText(next);
+    g_QSerial.send(moveLine(field->property("move").toString(), next));
 }
 
 void ParamDialog::onLineeditMoveFinished()
@@ -100,10 +121,10 @@ void ParamDialog::onLineeditMoveFinished()
     auto* field = qobject_cast<QLineEdit*>(sender());
     if (!field)
         return;
-    // The angle goes out as typed: the firmware judges it.
-    if (!FieldText::acceptForWire(this, { field }))
+    QString angle;
+    if (!FieldText::numberForWire(this, numberField(field), &angle))
         return;
-    g_QSerial.send(moveLine(field->property("move").toString(), field->text()));
+    g_QSerial.send(moveLine(field->property("move").toString(), angle));
 }
 
 void ParamDialog::keyPressEvent(QKeyEvent* event)

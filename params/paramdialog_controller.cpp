@@ -85,18 +85,23 @@ void ParamDialog::saveControlBox()
     };
     auto keyed
         = [](QWidget* widget, const QString& value) { g_QSerial.send(widget->toolTip() + value); };
-    // Empty or no number: 0, as the box expects a number there.
-    auto number = [](const QLineEdit* edit) { return QString::number(edit->text().toInt()); };
-
-    // The texts of the chosen mode go out as typed.
+    // The fields of the chosen mode: names and passwords go out as typed, numbers once they
+    // are whole numbers of their range.
     const int mode = ui.comboxBoxMode->currentIndex();
     QList<QLineEdit*> typed;
-    if (mode == 2)
-        typed = { ui.lineEditBTName };
+    if (mode == 1)
+        typed = { ui.lineEditAddres };
+    else if (mode == 2)
+        typed = { ui.lineEditBTName, ui.lineEditBTCode };
     else if (mode == 3)
         typed = { ui.lineEditWifiName, ui.lineEditWifiPassword };
-    if (!FieldText::acceptForWire(this, typed))
+    QStringList checked;
+    if (!checkedTexts(typed, &checked))
         return;
+    // Whole numbers as the box writes them: "007" goes as 7.
+    auto number = [&](QLineEdit* edit) {
+        return QString::number(checked.value(typed.indexOf(edit)).toLongLong());
+    };
     QComboBox* const switches[4] = { ui.comboBoxA0, ui.comboBoxA1, ui.comboBoxD0, ui.comboBoxD1 };
     QComboBox* const levels[4] = { ui.comboBoxTriggerA0, ui.comboBoxTriggerA1, ui.comboBoxTriggerD0,
         ui.comboBoxTriggerD1 };

@@ -49,9 +49,10 @@ void ParamDialog::setupMotorPages()
 
 void ParamDialog::saveMotorGroup(QLineEdit* const fields[7])
 {
-    // Every axis of the group, hidden ones too, in page-axis order and exactly as typed.
-    if (!FieldText::acceptForWire(this, QList<QLineEdit*>(fields, fields + 7)))
+    // Every axis of the group, hidden ones too, in page-axis order.
+    QStringList values;
+    if (!checkedTexts(QList<QLineEdit*>(fields, fields + 7), &values))
         return;
     for (int a = 0; a < 7; ++a)
-        g_QSerial.send(fields[a]->toolTip() + fields[a]->text());
+        g_QSerial.send(fields[a]->toolTip() + values.at(a));
 }

@@ -153,32 +153,41 @@ private slots:
     {
         QTest::addColumn<QByteArray>("text");
         QTest::addColumn<Samples>("expected");
+        QTest::addColumn<int>("skipped");
         QTest::newRow("stroke") << QByteArray("1,2,5\n1,2,0\n3,4,0\n3,4,5\n")
-                                << Samples { { { 1, 2 }, true }, { { 3, 4 }, false } };
+                                << Samples { { { 1, 2 }, true }, { { 3, 4 }, false } } << 0;
         QTest::newRow("pen-down elsewhere after pen-up is dropped")
-            << QByteArray("1,2,5\n7,8,0\n9,9,0\n") << Samples { { { 9, 9 }, false } };
+            << QByteArray("1,2,5\n7,8,0\n9,9,0\n") << Samples { { { 9, 9 }, false } } << 0;
         QTest::newRow("first line pen-down is lost")
-            << QByteArray("1,2,0\n3,4,0\n") << Samples { { { 3, 4 }, false } };
-        QTest::newRow("too many or few fields are skipped")
-            << QByteArray("1,2,5\n1,2,0,0\n5,5\n\n1,2,0\n") << Samples { { { 1, 2 }, true } };
-        QTest::newRow("no numbers read 0")
-            << QByteArray("a,b,5\nx,y,z\n") << Samples { { { 0, 0 }, true } };
-        QTest::newRow("nan and infinity read 0")
-            << QByteArray("nan,inf,5\n0,0,-nan\n1e30,1e40,0\n")
-            << Samples { { { 0, 0 }, true }, { { 1e30, 0 }, false } };
+            << QByteArray("1,2,0\n3,4,0\n") << Samples { { { 3, 4 }, false } } << 0;
+        QTest::newRow("too many or few fields are skipped and counted, blank lines not")
+            << QByteArray("1,2,5\n1,2,0,0\n5,5\n\n1,2,0\n") << Samples { { { 1, 2 }, true } }
+            << 2;
+        // A value that is no number skipped its line; it no longer reads as 0.
+        QTest::newRow("no numbers") << QByteArray("a,b,5\nx,y,z\n") << Samples {} << 2;
+        QTest::newRow("nan, infinity, exponents")
+            << QByteArray("nan,inf,5\n0,0,-nan\n1e30,1e40,0\n1,1,1e0\n") << Samples {} << 4;
+        QTest::newRow("values stuck together, a sign alone, out of range")
+            << QByteArray("1,2,5\n1,2,0\n10X500,3,0\n-,3,0\n3,4,0\n100001,4,0\n3,4,0\n")
+            << Samples { { { 1, 2 }, true }, { { 3, 4 }, false }, { { 3, 4 }, false } } << 3;
+        QTest::newRow("blanks around values")
+            << QByteArray(" 1.5 , 2.25,5.00\n1.5,2.25 ,\t0.00\n") << Samples { { { 1.5, 2.25 }, true } }
+            << 0;
         QTest::newRow("comma locale does not matter")
-            << QByteArray("1.5,2.25,5.00\n1.5,2.25,0.00\n") << Samples { { { 1.5, 2.25 }, true } };
+            << QByteArray("1.5,2.25,5.00\n1.5,2.25,0.00\n") << Samples { { { 1.5, 2.25 }, true } }
+            << 0;
         QTest::newRow("carriage returns")
-            << QByteArray("1,2,5\r\n1,2,0\r\n") << Samples { { { 1, 2 }, true } };
-        QTest::newRow("empty") << QByteArray() << Samples {};
-        QTest::newRow("binary") << QByteArray("\x00\xff,\x01,\x89PNG\n", 10) << Samples {};
+            << QByteArray("1,2,5\r\n1,2,0\r\n") << Samples { { { 1, 2 }, true } } << 0;
+        QTest::newRow("empty") << QByteArray() << Samples {} << 0;
+        QTest::newRow("binary") << QByteArray("\x00\xff,\x01,\x89PNG\n", 10) << Samples {} << 1;
     }
     void drawingFileLines()
     {
         QFETCH(QByteArray, text);
         QFETCH(Samples, expected);
+        QFETCH(int, skipped);
         QGraphicsItem* before = m_view->scene()->addRect(QRectF(10, 10, 5, 5));
-        m_view->loadDrawing(writeFile(text));
+        QCOMPARE(m_view->loadDrawing(writeFile(text)), skipped);
         QVERIFY(!m_view->scene()->items().contains(before)); // cleared first
         QCOMPARE(describe(samples()), describe(expected));
     }
@@ -188,57 +197,68 @@ private slots:
         QTest::addColumn<QByteArray>("text");
         QTest::addColumn<Samples>("expected");
         QTest::addColumn<QStringList>("log");
+        QTest::addColumn<int>("skipped");
         QTest::newRow("line number, identity")
-            << QByteArray("n10 g1 x5 y5\n") << Samples { { { 5, 5 }, false } } << QStringList();
+            << QByteArray("n10 g1 x5 y5\n") << Samples { { { 5, 5 }, false } } << QStringList()
+            << 0;
         QTest::newRow("modal coordinates, g0 begins a stroke")
             << QByteArray("g1 x1 y2\ng0\ng1 x3\ng1 y4 z9\n")
             << Samples { { { 1, 2 }, false }, { { 3, 2 }, true }, { { 3, 4 }, false } }
-            << QStringList();
+            << QStringList() << 0;
         QTest::newRow("capital G1 is read")
-            << QByteArray("G1 X2 Y3\n") << Samples { { { 2, 3 }, false } } << QStringList();
+            << QByteArray("G1 X2 Y3\n") << Samples { { { 2, 3 }, false } } << QStringList() << 0;
         QTest::newRow("transform rows")
             << QByteArray("matrix x 0 1 0 10\nmatrix y 1 0 0 20\ng1 x3 y4\n")
-            << Samples { { { 14, 23 }, false } } << QStringList();
+            << Samples { { { 14, 23 }, false } } << QStringList() << 0;
         QTest::newRow("z row and repeated rows")
             << QByteArray("matrix z 1 1 0 0\ng1 z2\nmatrix z 0 0 1 0\ng1 x1\n")
-            << Samples { { { 2, 2 }, false }, { { 1, 0 }, false } } << QStringList();
+            << Samples { { { 2, 2 }, false }, { { 1, 0 }, false } } << QStringList() << 0;
         QTest::newRow("two-digit words and a blank line")
             << QByteArray("g01 x1\nG00 x2\n\ng1 x7\n") << Samples { { { 7, 0 }, false } }
             << QStringList(
-                   { "unresolved GCode g01 x1", "unresolved GCode G00 x2", "unresolved GCode " });
+                   { "unresolved GCode g01 x1", "unresolved GCode G00 x2", "unresolved GCode " })
+            << 0;
         QTest::newRow("capitalised and short matrix rows")
             << QByteArray("Matrix x 2 0 0 0\nmatrix x 2 0 0\nmatrix w 1 2 3 4\ng1 x1\n")
             << Samples { { { 1, 0 }, false } }
-            << QStringList({ "matrix define error", "matrix define error", "matrix define error" });
+            << QStringList({ "matrix define error", "matrix define error", "matrix define error" })
+            << 3;
         QTest::newRow("non-finite matrix rows are refused")
             << QByteArray("matrix x nan 0 0 0\nmatrix y 0 inf 0 0\nmatrix x 0 0 0 1e40\ng1 x1 y1\n")
             << Samples { { { 1, 1 }, false } }
-            << QStringList({ "matrix define error", "matrix define error", "matrix define error" });
-        QTest::newRow("singular and huge rows stay finite")
+            << QStringList({ "matrix define error", "matrix define error", "matrix define error" })
+            << 3;
+        QTest::newRow("singular rows, an exponent is no number")
             << QByteArray("matrix x 0 0 0 0\ng1 x5 y1\nmatrix y 0 3e38 0 0\ng1 y10\ng1 y0\n")
-            << Samples { { { 0, 1 }, false }, { { 0, 0 }, false } } << QStringList();
-        QTest::newRow("words without numbers are ignored")
-            << QByteArray("g1 x1 yy qq y2.5\ng1 xnan\n")
-            << Samples { { { 1, 2.5 }, false }, { { 1, 2.5 }, false } } << QStringList();
-        QTest::newRow("a line number alone") << QByteArray("n5\n") << Samples {} << QStringList();
-        QTest::newRow("empty") << QByteArray() << Samples {} << QStringList();
+            << Samples { { { 0, 1 }, false }, { { 0, 10 }, false }, { { 0, 0 }, false } }
+            << QStringList({ "matrix define error" }) << 1;
+        // A coordinate word that is no number skips its whole move; other words are ignored.
+        QTest::newRow("coordinate words without numbers skip their move")
+            << QByteArray("g1 x1 qq y2.5\ng1 x1 yy\ng1 xnan\ng1 x10X500\ng1 z-\n")
+            << Samples { { { 1, 2.5 }, false } } << QStringList() << 4;
+        QTest::newRow("a line number alone") << QByteArray("n5\n") << Samples {} << QStringList()
+                                             << 0;
+        QTest::newRow("empty") << QByteArray() << Samples {} << QStringList() << 0;
         QTest::newRow("binary") << QByteArray("\x89PNG\x00\xff\nmatrix x\x00 1 2 3 4\n", 22)
                                 << Samples {}
-                                << QStringList({ "PNG", "matrix define error" });
-        // A number past the float range is no number; a move the transform throws past it is
-        // not drawn.
-        QTest::newRow("huge and overflowing moves stay finite")
-            << QByteArray("g1 x1e30 y-1e30\ng1 x1e39 y5\nmatrix x 1e38 0 0 0\ng1 x10\n")
-            << Samples { { { 1e30f, -1e30f }, false }, { { 1e30f, 5 }, false } }
-            << QStringList();
+                                << QStringList({ "PNG", "matrix define error" }) << 1;
+        // Numbers past the range that a typed number passes are no numbers.
+        QTest::newRow("huge moves and rows are skipped")
+            << QByteArray("g1 x1e30 y-1e30\ng1 x100001 y5\nmatrix x 1e38 0 0 0\ng1 x10\n"
+                          "g1 x-100000 y0.5\n")
+            << Samples { { { 10, 0 }, false }, { { -100000, 0.5 }, false } }
+            << QStringList({ "matrix define error" }) << 3;
     }
     void ncPrograms()
     {
         QFETCH(QByteArray, text);
         QFETCH(Samples, expected);
         QFETCH(QStringList, log);
+        QFETCH(int, skipped);
         const QString path = writeFile(text);
-        const QStringList logged = logDuring([&] { m_view->loadNcProgram(path); });
+        int counted = -1;
+        const QStringList logged = logDuring([&] { counted = m_view->loadNcProgram(path); });
+        QCOMPARE(counted, skipped);
         QCOMPARE(describe(samples()), describe(expected));
         QCOMPARE(logged.size(), log.size());
         for (int i = 0; i < log.size(); ++i)

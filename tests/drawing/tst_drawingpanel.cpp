@@ -154,6 +154,7 @@ private slots:
         QCOMPARE(ui()->toolBox->currentWidget(), ui()->pagePen);
         // The buttons inside a section are no titles: pressed twice they leave it open.
         g_QSerial.close();
+        ui()->lineEditZnumber->setText("0"); // an empty Z moves nothing and says so
         for (QAbstractButton* inside : { static_cast<QAbstractButton*>(ui()->btnZUp),
                  static_cast<QAbstractButton*>(ui()->btnZDown) }) {
             inside->click();
@@ -305,40 +306,49 @@ private slots:
         QTest::addColumn<QString>("z");
         QTest::addColumn<QString>("expectedZ"); // the Z edit afterwards
         QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("warning"); // its start; empty: none
         const QString form = "M20 G90 G00 X198 Y0 Z%1 A0 B0 C0 F2000";
         QTest::newRow("Z+") << "up"
                             << "12.5"
-                            << "17.5" << form.arg("17.5");
+                            << "17.5" << form.arg("17.5") << "";
         QTest::newRow("Z-") << "down"
                             << "12.5"
-                            << "7.5" << form.arg("7.5");
-        QTest::newRow("Z+ past the validator") << "up"
-                                               << "298"
-                                               << "303" << form.arg("303");
+                            << "7.5" << form.arg("7.5") << "";
         QTest::newRow("wheel up") << "wheelUp"
                                   << "-0.5"
-                                  << "0.5" << form.arg("0.5");
+                                  << "0.5" << form.arg("0.5") << "";
         QTest::newRow("wheel down") << "wheelDown"
                                     << "0"
-                                    << "-1" << form.arg("-1");
+                                    << "-1" << form.arg("-1") << "";
+        // The text that is checked is the text that goes out: trimmed.
+        QTest::newRow("Return, blanks and a line end around") << "return"
+                                                              << " 7.50\n"
+                                                              << " 7.50\n" << form.arg("7.50")
+                                                              << "";
+        // Nothing goes out for a text that is no number of the field's range, and the field
+        // keeps it: no 0, no clipped value.
+        QTest::newRow("Z+ past the range") << "up"
+                                           << "298"
+                                           << "298" << ""
+                                           << "The field \"Z\" holds a number outside its "
+                                              "range of -100 to 300.";
         QTest::newRow("Return, empty") << "return"
                                        << ""
-                                       << "" << form.arg("");
-        QTest::newRow("Return, as typed") << "return"
-                                          << " 7.50 "
-                                          << " 7.50 " << form.arg("7.50");
+                                       << "" << "" << "The field \"Z\" is empty.";
         QTest::newRow("Z+ on garbage") << "up"
                                        << "abc"
-                                       << "5" << form.arg("5");
-        // A line break would start a second device line: nothing goes out, a warning says why.
-        QTest::newRow("Return, line break") << "return"
-                                            << "5\n$N0=G28 X0"
-                                            << "5\n$N0=G28 X0"
-                                            << "";
+                                       << "abc" << "" << "The field \"Z\" holds no number.";
+        // A line break would start a second device line.
+        QTest::newRow("Return, line break")
+            << "return"
+            << "5\n$N0=G28 X0"
+            << "5\n$N0=G28 X0"
+            << ""
+            << "The field \"Z\" holds a line break or another control character";
         QTest::newRow("no port") << "upClosed"
                                  << "1"
                                  << "6"
-                                 << "";
+                                 << "" << "";
     }
     void penMoveLines()
     {
@@ -346,11 +356,11 @@ private slots:
         QFETCH(QString, z);
         QFETCH(QString, expectedZ);
         QFETCH(QString, line);
+        QFETCH(QString, warning);
         QLineEdit* edit = ui()->lineEditZnumber;
         edit->setText(z); // as the jog panel or a paste would, past the validator
         ModalAnswerer answerer;
-        const bool refused = z.contains(QLatin1Char('\n'));
-        if (refused)
+        if (!warning.isEmpty())
             answerer.clickButton("btnClose");
         if (action == "upClosed")
             g_QSerial.close();
@@ -377,8 +387,8 @@ private slots:
         QVERIFY(answerer.allAnswered());
         QCOMPARE(answerer.unexpected().size(), 0);
         QVERIFY(answerer.errors().isEmpty());
-        if (refused)
-            QVERIFY(answerer.last().text.contains("control character"));
+        if (!warning.isEmpty())
+            QVERIFY2(answerer.last().text.startsWith(warning), qPrintable(answerer.last().text));
     }
 
     void jogPanelWritesTheZEditWithoutAMove()
@@ -394,9 +404,14 @@ private slots:
         ui()->lineEditZnumber->setText(" 23.5 ");
         ui()->btnSetPen->click();
         QCOMPARE(m_arm->drawTransform().t.z, 23.5f);
+        // A text that is no number leaves the height as it was, and says so.
         ui()->lineEditZnumber->setText("x");
+        ModalAnswerer answerer;
+        answerer.clickButton("btnClose");
         ui()->btnSetPen->click();
-        QCOMPARE(m_arm->drawTransform().t.z, 0.0f);
+        QVERIFY(answerer.allAnswered());
+        QVERIFY(answerer.last().text.startsWith("The field \"Z\" holds no number."));
+        QCOMPARE(m_arm->drawTransform().t.z, 23.5f);
         QTest::qWait(50);
         QCOMPARE(received(0), QStringList());
     }
@@ -469,6 +484,51 @@ private slots:
         file.close();
         m_page->openFile(file.fileName());
         QCOMPARE(m_page->graphicsView()->sampleCount(), samples);
+    }
+
+    // Lines whose values are no numbers of the range a typed number passes are skipped and
+    // counted in one message; the good ones open.
+    void openFileCountsTheSkippedLines_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<int>("samples");
+        QTest::addColumn<int>("skipped");
+        QTest::newRow("drawing file")
+            << "bad.txt"
+            << QByteArray("1,2,5\n1,2,0\n10X500,3,0\n3,4,0\n1e9,4,0\n-,4,0\nabc,1,0\n5,6,0\n"
+                          "1,2,3,4\n")
+            << 3 << 5;
+        QTest::newRow("nc program")
+            << "bad.nc"
+            << QByteArray("g0 x1 y2\ng1 x3 y4\ng1 x10X500\ng1 x1e9\ng1 y-\nmatrix x 1 0 0\ng1 x5\n")
+            << 2 << 4;
+        QTest::newRow("good file, no message") << "good.txt" << QByteArray("1,2,5\n1,2,0\n3,4,0\n")
+                                               << 2 << 0;
+    }
+    void openFileCountsTheSkippedLines()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, text);
+        QFETCH(int, samples);
+        QFETCH(int, skipped);
+        QFile file(m_app->path() + "/" + name);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(text);
+        file.close();
+        ModalAnswerer answerer;
+        if (skipped > 0)
+            answerer.accept();
+        m_page->openFile(file.fileName());
+        QVERIFY(answerer.allAnswered());
+        QVERIFY(answerer.unexpected().isEmpty());
+        QCOMPARE(m_page->graphicsView()->sampleCount(), samples);
+        if (skipped > 0)
+            QCOMPARE(answerer.last().text,
+                QString("Lines of the file that could not be read and were skipped: %1").arg(skipped));
+        // Nothing of a file reaches the device on opening.
+        QTest::qWait(50);
+        QCOMPARE(received(0), QStringList());
     }
 
     void deleteKeysByFocus_data()

@@ -97,7 +97,7 @@ private slots:
         QTest::addColumn<QString>("cartesian");
         QTest::addColumn<bool>("withTool");
         QTest::addColumn<QString>("line");
-        const QString six = "G90 G00 X16.50 Y20.00 Z35.00 A4.00 B5.25 C4.00 F%1.00";
+        const QString six = "G90 G00 X16.50 Y20.00 Z35.00 A4.00 B10.25 C4.00 F%1.00";
         QTest::newRow("six-axis, joint") << 6 << false << 0 << "M20" << true << "M21 " + six.arg(750);
         QTest::newRow("six-axis, cartesian") << 6 << false << 1 << "M20" << true << "M20 " + six.arg(750);
         QTest::newRow("cartesian prefix empty") << 6 << false << 1 << "" << true << " " + six.arg(750);
@@ -123,25 +123,65 @@ private slots:
             g_SysConfig.set3Axis(true);
         g_ToolSpeed = QStringLiteral("750");
         XmlPanel panel;
-        // Pose texts are read as numbers: blanks around them do not matter, letters read 0.
-        panel.loadPanelFile(writeJog({ "15", " 20 ", "30", "4", "abc", "6" }, R"(x="1.5" z="5" b="5.25" c="-2")", withTool));
+        // Pose texts are read as numbers: blanks around them do not matter.
+        panel.loadPanelFile(writeJog({ "15", " 20 ", "30", "4", "5", "6" }, R"(x="1.5" z="5" b="5.25" c="-2")", withTool));
         panel.setMode(mode);
         panel.jogMove();
         QCOMPARE(m_bench.sent, QStringList { line });
     }
 
-    void nonFiniteTextsMoveAsZero()
+    void textsThatAreNoNumbersMoveNothing_data()
     {
-        // Texts written by program bypass the validators; "nan" and "inf" are no decimal
-        // numbers and must not reach the device as such.
-        g_ToolSpeed = QStringLiteral("nan");
-        g_ToolStep = QStringLiteral("inf");
+        QTest::addColumn<QStringList>("pose");
+        QTest::addColumn<QString>("speed");
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<QString>("warning"); // the start of the warning
+        // Texts written by program bypass the validators; none of them may reach the device as
+        // 0 (or as "nan").
+        QTest::newRow("a word") << QStringList { "1", "abc" } << "2000" << "5"
+                                << "The field \"py\" holds no number.";
+        QTest::newRow("nan") << QStringList { "nan" } << "2000" << "5"
+                             << "The field \"px\" holds no number.";
+        QTest::newRow("a half-typed sign") << QStringList { "1", "2", "-" } << "2000" << "5"
+                                           << "The field \"pz\" holds no number.";
+        QTest::newRow("empty") << QStringList { "1", "2", "3", "" } << "2000" << "5"
+                               << "The field \"pa\" is empty.";
+        QTest::newRow("beyond the edit range") << QStringList { "1", "2", "3", "4", "1800.5" }
+                                               << "2000" << "5"
+                                               << "The field \"pb\" holds a number outside";
+        QTest::newRow("speed inf") << QStringList {} << "inf" << "5"
+                                   << "The field \"Speed\" holds no whole number.";
+        QTest::newRow("speed empty") << QStringList {} << "" << "5"
+                                     << "The field \"Speed\" is empty.";
+    }
+    void textsThatAreNoNumbersMoveNothing()
+    {
+        QFETCH(QStringList, pose);
+        QFETCH(QString, speed);
+        QFETCH(QString, step);
+        QFETCH(QString, warning);
+        g_ToolSpeed = speed;
+        g_ToolStep = step;
         XmlPanel panel;
-        panel.loadPanelFile(writeJog({ "nan", "inf", "-inf", "1" }));
-        QCOMPARE(panel.getValue("precision"), QString("0"));
+        panel.loadPanelFile(writeJog());
+        // As another page's setValue or a paste past the validator would.
+        for (int i = 0; i < pose.size(); ++i)
+            control<QLineEdit>(panel, PoseKeys[i])->setText(pose.at(i));
+        ModalAnswerer answerer;
+        answerer.clickButton(QStringLiteral("btnClose"));
         panel.jogMove();
-        QCOMPARE(m_bench.sent,
-            QStringList { "M21 G90 G00 X0.00 Y0.00 Z0.00 A1.00 B0.00 C0.00 F0.00" });
+        QVERIFY(answerer.allAnswered());
+        QVERIFY2(answerer.last().text.startsWith(warning), qPrintable(answerer.last().text));
+        QCOMPARE(m_bench.sent, QStringList {});
+        // A jog button neither moves nor rewrites a field that holds no number.
+        if (!pose.isEmpty()) {
+            answerer.clickButton(QStringLiteral("btnClose"));
+            control<QToolButton>(panel, "x_inc")->click();
+            QVERIFY(answerer.allAnswered());
+            QCOMPARE(m_bench.sent, QStringList {});
+            if (warning.contains(QLatin1String("\"px\"")))
+                QCOMPARE(panel.getValue("px"), pose.first());
+        }
     }
 
     void jogButtonsStepTheFieldAndMove()
@@ -488,6 +528,8 @@ private slots:
         sender->findChild<QCheckBox*>("checkBoxCustom")->setChecked(true);
         auto* offsetX = sender->findChild<QLineEdit*>("lineEditCustomX");
         offsetX->setText("1");
+        sender->findChild<QLineEdit*>("lineEditCustomY")->setText("0");
+        sender->findChild<QLineEdit*>("lineEditCustomZ")->setText("-0");
         QTest::keyClick(offsetX, Qt::Key_Return);
         // The offsets go out 100 ms apart: the reload after the first one deletes the panel,
         // and the other two still go.

@@ -66,6 +66,7 @@ private slots:
         XmlPanel panel;
         panel.loadPanelFile(path);
         QVERIFY2(panel.count() > 0, "the file loads");
+        QCOMPARE(panel.skippedEntries(), 0);
         QVERIFY2(panel.getToolPanel(), "the file has the tool panel");
 
         for (const char* key : { "px", "py", "pz", "pa", "pb", "pc", "speed", "slideEdit" }) {

@@ -15,6 +15,7 @@
 #include "panels/xmlcontroler.h"
 #include "panels/xmlpanel.h"
 #include "tests/panels/panelfixture.h"
+#include "tests/support/modalanswerer.h"
 
 class TestPanelLoader : public QObject
 {
@@ -204,13 +205,13 @@ private slots:
     {
         XmlPanel panel;
         panel.loadPanelFile(m_bench.writeGroups(
-            "reset.xml", R"(<reset x="1.5" y="-2" z="five" a="nan" b="-inf" c="7"/><group><label>x</label></group>)"));
-        // "nan" and "inf" are no decimal numbers: they must not reach a move line.
-        const float expected[6] = { 1.5f, -2.f, 0.f, 0.f, 0.f, 7.f };
+            "reset.xml", R"(<reset x="1.5" y=" -2" a="0.25" c="7"/><group><label>x</label></group>)"));
+        const float expected[6] = { 1.5f, -2.f, 0.f, 0.25f, 0.f, 7.f };
         for (int i = 0; i < 6; ++i)
             QCOMPARE(panel.getAxisOffset(i), expected[i]);
         QCOMPARE(panel.getAxisOffset(6), 0.f);
         QCOMPARE(panel.getAxisOffset(-1), 0.f);
+        QCOMPARE(panel.skippedEntries(), 0);
 
         // A file that does not load leaves an empty panel and the offsets of the last one.
         panel.loadPanelFile(m_bench.app().path() + "/res/panels/missing.xml");
@@ -229,6 +230,59 @@ private slots:
         QCOMPARE(panel.count(), 2);
         QVERIFY(panel.findEdit("b"));
         QVERIFY(!panel.findEdit("c"));
+    }
+
+    // Values of a panel file pass the test of a typed number; an entry that fails is skipped
+    // and counted, never read as 0, and the rest of the file loads.
+    void valuesThatAreNoNumbersAreSkippedAndCounted_data()
+    {
+        QTest::addColumn<QString>("reset");
+        QTest::addColumn<QString>("bad");
+        QTest::newRow("a word") << R"(z="five")" << "five";
+        QTest::newRow("nan") << R"(a="nan")" << "nan";
+        QTest::newRow("infinity") << R"(b="-inf")" << "-inf";
+        QTest::newRow("values stuck together") << R"(z="10X500")" << "10X500";
+        QTest::newRow("an exponent") << R"(y="1e9")" << "1e9";
+        QTest::newRow("a sign alone") << R"(c="-")" << "-";
+        QTest::newRow("past the range") << R"(b="100001")" << "100001";
+    }
+    void valuesThatAreNoNumbersAreSkippedAndCounted()
+    {
+        QFETCH(QString, reset);
+        QFETCH(QString, bad);
+        XmlPanel panel;
+        panel.loadPanelFile(m_bench.writeGroups("good.xml", R"(<reset x="3" c="4"/>)"));
+        QCOMPARE(panel.getAxisOffset(0), 3.f);
+        // The same bad value in every kind of entry that carries a number.
+        panel.loadPanelFile(m_bench.writeGroups("bad.xml",
+            QString(R"(<reset x="1" RESET/>
+<group><label>J1</label><edit pname="px">BAD</edit><edit pname="py" maxnum="BAD">2</edit>
+  <edit pname="pz" minnum="-5" maxnum="5">3</edit></group>
+<group><button pname="slide" gcode="D%1 F%2">BAD</button><button pname="copy" gcode="@px">BAD</button>
+  <button pname="go" gcode="M5">BAD</button><slider pname="pen" minnum="0" maxnum="BAD"/></group>)")
+                .replace("RESET", reset)
+                .replace("BAD", bad)));
+        // The offsets: none of them, not the good half, nor those of the file before.
+        for (int i = 0; i < 6; ++i)
+            QCOMPARE(panel.getAxisOffset(i), 0.f);
+        // The reset, two edits, two number buttons and the slider; a button whose text is a
+        // caption keeps it, and the good edit loads.
+        QCOMPARE(panel.skippedEntries(), 6);
+        QVERIFY(!panel.findEdit("slide") && !panel.findEdit("copy") && !panel.findEdit("pen"));
+        QCOMPARE(qobject_cast<QToolButton*>(panel.findEdit("go"))->text(), bad);
+        QCOMPARE(panel.getValue("pz"), QString("3"));
+        // The edits stay, empty and unlimited: a move that needs them names them.
+        QCOMPARE(panel.getValue("px"), QString());
+        QCOMPARE(panel.getValue("py"), QString());
+        QVERIFY(!panel.findEdit("py")->property("maxnum").isValid());
+        m_bench.clear();
+        ModalAnswerer answerer;
+        answerer.clickButton(QStringLiteral("btnClose"));
+        panel.jogMove();
+        QVERIFY(answerer.allAnswered());
+        QVERIFY2(answerer.last().text.startsWith("The field \"J1\" is empty."),
+            qPrintable(answerer.last().text));
+        QCOMPARE(m_bench.sent, QStringList());
     }
 
     void reloadReplacesRowsAndToolPanel()

@@ -16,6 +16,7 @@
 #include "panels/xmlpanel.h"
 #include "tests/panels/panelfixture.h"
 #include "tests/support/modalanswerer.h"
+#include "tests/support/testwaits.h"
 
 namespace {
 
@@ -149,8 +150,9 @@ private slots:
     <button pname="b4" gcode="@lim">20</button></group>)"));
         control<QToolButton>(panel, "b1")->click();
         QCOMPARE(control<QLineEdit>(panel, "target")->text(), QString("12.5"));
-        control<QToolButton>(panel, "b2")->click();
-        QCOMPARE(control<QLineEdit>(panel, "target")->text(), QString("0"));
+        // A copy button whose number is none would write 0: the file's entry is skipped.
+        QVERIFY(!panel.findEdit("b2"));
+        QCOMPARE(panel.skippedEntries(), 1);
         control<QToolButton>(panel, "b3")->click();
         QCOMPARE(control<QLineEdit>(panel, "elsewhere")->text(), QString("1"));
         control<QToolButton>(panel, "b4")->click();
@@ -214,10 +216,10 @@ private slots:
         QTest::addColumn<QString>("speed");
         QTest::addColumn<QString>("line");
         QTest::addColumn<QString>("position");
-        QTest::newRow("plus, empty speed") << "10" << "" << "G90 G01 D110 F2000" << "110";
+        QTest::newRow("plus, empty speed: nothing") << "10" << "" << "" << "100";
+        QTest::newRow("speed a word: nothing") << "10" << "fast" << "" << "100";
         QTest::newRow("minus, given speed") << "-10" << " 500 " << "G90 G01 D90 F500" << "90";
         QTest::newRow("speed 0") << "10" << "0" << "G90 G01 D110 F2000" << "110";
-        QTest::newRow("label not a number") << "go" << "800" << "G90 G01 D100 F800" << "100";
     }
     void slideButtonMovesTheRail()
     {
@@ -234,9 +236,16 @@ private slots:
                                                                  .replace("LABEL", label)));
         control<QComboBox>(panel, "slideMode")->setCurrentIndex(1);
         m_bench.clear();
+        // A speed that is no number was read as 0, and 0 as the usual 2000: now it moves nothing.
+        ModalAnswerer answerer;
+        if (line.isEmpty())
+            answerer.accept();
         control<QToolButton>(panel, "slide")->click();
-        QCOMPARE(m_bench.sent, QStringList { line });
+        QCOMPARE(m_bench.sent, line.isEmpty() ? QStringList {} : QStringList { line });
         QCOMPARE(panel.getValue("slideEdit"), position);
+        QVERIFY(answerer.allAnswered() && answerer.unexpected().isEmpty());
+        if (line.isEmpty())
+            QVERIFY2(answerer.last().text.startsWith("The field \"speed\""), qPrintable(answerer.last().text));
     }
 
     void slideButtonWithoutPositionFieldSendsNothing()
@@ -353,15 +362,18 @@ private slots:
         QCOMPARE(px->text(), QString("9"));
         QCOMPARE(m_bench.sent, QStringList { "M21 G90 G00 X9.00 Y7.00 Z3.00 A0.00 B0.00 C0.00 F2000.00" });
 
-        // Past the limit: the limit and a warning, then the jog to it.
+        // A turn past the limit moves nothing and says so: neither the field nor the arm goes
+        // to a clipped value.
         ModalAnswerer answerer;
         answerer.accept();
         wheel(120);
         wheel(120);
-        QCOMPARE(px->text(), QString("10.5"));
+        QCOMPARE(px->text(), QString("10"));
         QCOMPARE(answerer.seen().size(), 1);
-        QCOMPARE(m_bench.sent.size(), 3);
-        QVERIFY(m_bench.sent.at(2).contains("X10.50 "));
+        QVERIFY2(answerer.last().text.contains("outside its range of -10 to 10.5"),
+            qPrintable(answerer.last().text));
+        QCOMPARE(m_bench.sent.size(), 2);
+        QVERIFY(m_bench.sent.at(1).contains("X10.00 "));
 
         // Return on a wheel edit jogs; on an enter edit it sends the edit's own line.
         m_bench.clear();
@@ -369,7 +381,7 @@ private slots:
         QTest::keyClick(control<QLineEdit>(panel, "py"), Qt::Key_Enter, Qt::KeypadModifier);
         QTest::keyClick(control<QLineEdit>(panel, "pz"), Qt::Key_Return);
         QCOMPARE(m_bench.sent,
-            (QStringList { "M21 G90 G00 X10.50 Y7.00 Z3.00 A0.00 B0.00 C0.00 F2000.00", "G90 G00 D7 F2000" }));
+            (QStringList { "M21 G90 G00 X10.00 Y7.00 Z3.00 A0.00 B0.00 C0.00 F2000.00", "G90 G00 D7 F2000" }));
     }
 
     // A line break in a field would start a second device line. A paste does not get past the
@@ -402,6 +414,58 @@ private slots:
         QCOMPARE(answerer.seen().size(), 2);
         QVERIFY(answerer.unexpected().isEmpty());
         QVERIFY(answerer.last().text.contains("control character"));
+    }
+
+    // The rail's enter field x text set past its validator (as another page or a status line
+    // sets it) -> the line on the wire, or nothing and the warning. What is checked is what is
+    // sent: the trimmed number.
+    void enterFieldSendsTheNumberItChecked_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("warning");
+        const QString moved = "G90 G00 D12.5 F2000";
+        QTest::newRow("a number") << "12.5" << moved << "";
+        QTest::newRow("spaces around") << "  12.5 " << moved << "";
+        QTest::newRow("a line end after") << "12.5\n" << moved << "";
+        QTest::newRow("two lines") << "12.5\n7" << ""
+                                   << "The field \"Slider\" holds a line break or another "
+                                      "control character";
+        QTest::newRow("a word") << "abc" << "" << "The field \"Slider\" holds no number.";
+        QTest::newRow("empty") << "" << "" << "The field \"Slider\" is empty.";
+        QTest::newRow("out of range") << "1800.5" << ""
+                                      << "The field \"Slider\" holds a number outside its range "
+                                         "of -1800 to 1800.";
+        QTest::newRow("very long") << QString(40, QLatin1Char('1')) << ""
+                                   << "The field \"Slider\" holds a number of more than 20 "
+                                      "characters";
+    }
+    void enterFieldSendsTheNumberItChecked()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, line);
+        QFETCH(QString, warning);
+        XmlPanel panel;
+        panel.loadPanelFile(m_bench.writeGroups("enter.xml", R"(<group><label>Slider:</label>
+  <edit pname="slideEdit" event="enter" gcode="G90 G00 D%1 F2000">0</edit></group>)"));
+        auto* edit = control<QLineEdit>(panel, "slideEdit");
+        edit->setText(text);
+        m_bench.device().clearReceived();
+        ModalAnswerer answerer;
+        if (!warning.isEmpty())
+            answerer.accept();
+        QTest::keyClick(edit, Qt::Key_Return);
+        QVERIFY(answerer.allAnswered());
+        QVERIFY(answerer.unexpected().isEmpty());
+        if (line.isEmpty()) {
+            QCOMPARE(m_bench.sent, QStringList {});
+            QVERIFY2(answerer.last().text.startsWith(warning), qPrintable(answerer.last().text));
+            QCOMPARE(edit->text(), text);
+        } else {
+            QCOMPARE(m_bench.sent, QStringList { line });
+            QVERIFY(m_bench.device().waitForLines(1, WaitBoundMs));
+            QCOMPARE(m_bench.device().receivedLines(), QList<QByteArray> { line.toLatin1() });
+        }
     }
 
     void jogButtonRunsItsOwnCommandThenJogs()

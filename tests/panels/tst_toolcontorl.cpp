@@ -16,6 +16,7 @@
 #include "panels/toolglobals.h"
 #include "panels/xmlpanel.h"
 #include "tests/panels/panelfixture.h"
+#include "tests/support/modalanswerer.h"
 
 class TestToolContorl : public QObject
 {
@@ -119,13 +120,13 @@ private slots:
         QCOMPARE(position->text(), QString("0"));
         QCOMPARE(m_bench.sent, (QStringList { "G91 G01 D5 F2000", "G91 G01 D-5 F2000" }));
 
-        // A position with decimals (from the status refresh) counts as 0 for the buttons.
+        // A position with decimals (from the status refresh) moves on from where it is.
         m_bench.clear();
         tool.setPosition("12.5");
         child<QToolButton>(&tool, "btn_step_10")->click();
         child<QToolButton>(&tool, "btnSpeedDeduct")->click();
         child<QToolButton>(&tool, "btnTypeAdd")->click();
-        QCOMPARE(position->text(), QString("10"));
+        QCOMPARE(position->text(), QString("22.5"));
         QCOMPARE(m_bench.sent, QStringList { "G91 G01 D10 F500" });
 
         m_bench.clear();
@@ -140,15 +141,36 @@ private slots:
         QCOMPARE(m_bench.sent.size(), 1);
     }
 
-    void emptyFieldsCountAsZero()
+    void fieldsThatAreNoNumbersMoveNothing_data()
     {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("warning");
+        QTest::newRow("empty step") << "lineStep" << "" << "The field \"Step\" is empty.";
+        QTest::newRow("empty speed") << "lineSpeed" << "" << "The field \"Speed\" is empty.";
+        QTest::newRow("speed with decimals")
+            << "lineSpeed" << "1500.5" << "The field \"Speed\" holds no whole number.";
+        QTest::newRow("step beyond the range")
+            << "lineStep" << "20001" << "The field \"Step\" holds a number outside";
+        QTest::newRow("position a sign only")
+            << "lineEditNumber" << "-" << "The field \"J7\" holds no number.";
+    }
+    // Speed, step and position were read as 0 when they held no number: a move with F0, or a
+    // move by 0. Now nothing is sent, and the warning names the field.
+    void fieldsThatAreNoNumbersMoveNothing()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, text);
+        QFETCH(QString, warning);
         ToolContorl tool;
-        child<QLineEdit>(&tool, "lineSpeed")->setText("");
-        child<QLineEdit>(&tool, "lineStep")->setText("");
-        QCOMPARE(tool.speed(), 0.f);
-        QCOMPARE(tool.step(), 0.f);
+        child<QLineEdit>(&tool, qPrintable(field))->setText(text);
+        ModalAnswerer answerer;
+        answerer.clickButton(QStringLiteral("btnClose"));
         child<QToolButton>(&tool, "btnTypeAdd")->click();
-        QCOMPARE(m_bench.sent, QStringList { "G91 G01 D0 F0" });
+        QVERIFY(answerer.allAnswered());
+        QVERIFY2(answerer.last().text.startsWith(warning), qPrintable(answerer.last().text));
+        QCOMPARE(m_bench.sent, QStringList {});
+        QCOMPARE(child<QLineEdit>(&tool, qPrintable(field))->text(), text);
     }
 
     void toolOffsetsAreWrittenOnReturn()
@@ -157,6 +179,7 @@ private slots:
         auto* x = child<QLineEdit>(&tool, "lineEditCustomX");
         auto* z = child<QLineEdit>(&tool, "lineEditCustomZ");
         x->setText("1.5");
+        child<QLineEdit>(&tool, "lineEditCustomY")->setText("0");
         z->setText("-20");
         QTest::keyClick(z, Qt::Key_Return);
         QCOMPARE(m_bench.sent, QStringList {});

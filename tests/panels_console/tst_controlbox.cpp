@@ -253,6 +253,65 @@ private slots:
         QCOMPARE(m_box.setting("o180"), QByteArray("3"));
     }
 
+    // The texts go out trimmed and are judged trimmed: a line end after a name is no reason
+    // to refuse it. The address and the port are whole numbers of their ranges, or nothing
+    // goes out.
+    void writeJudgesWhatItSends_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<Lines>("lines");
+        QTest::addColumn<QString>("warning");
+        QTest::newRow("name with a line end after")
+            << 2 << "lineEditBTName" << "Arm Box\n"
+            << Lines { "o1051", "o1060", "o150Arm Box", "o151AB:CD", "o1802" } << "";
+        QTest::newRow("address with a line end after")
+            << 1 << "lineEdit485Address" << "7\r\n" << Lines { "o1051", "o1060", "o1407", "o1412", "o1801" }
+            << "";
+        QTest::newRow("address a word") << 1 << "lineEdit485Address" << "seven" << Lines {}
+                                        << "The field \"Address\" holds no whole number.";
+        QTest::newRow("address empty") << 1 << "lineEdit485Address" << "" << Lines {}
+                                       << "The field \"Address\" is empty.";
+        QTest::newRow("address out of range")
+            << 1 << "lineEdit485Address" << "248" << Lines {}
+            << "The field \"Address\" holds a number outside its range of 1 to 247.";
+        QTest::newRow("port with decimals") << 3 << "lineEditWifiPort" << "80.5" << Lines {}
+                                            << "The field \"Port\" holds no whole number.";
+    }
+    void writeJudgesWhatItSends()
+    {
+        QFETCH(int, mode);
+        QFETCH(QString, field);
+        QFETCH(QString, text);
+        QFETCH(Lines, lines);
+        QFETCH(QString, warning);
+        m_box.setSetting("o180", QByteArray::number(mode));
+        showFresh();
+        combo("comboBoxRepeat")->setCurrentIndex(1);
+        combo("comboBoxReset")->setCurrentIndex(0);
+        combo("comboBoxBaudrate")->setCurrentIndex(2);
+        edit("lineEditBTName")->setText("Arm Box");
+        edit("lineEditBTAddress")->setText("AB:CD");
+        edit("lineEdit485Address")->setText("7");
+        edit("lineEditWifiPort")->setText("9000");
+        edit(qPrintable(field))->setText(text);
+        ModalAnswerer answerer;
+        if (!warning.isEmpty())
+            answerer.accept();
+        click("btnSystemSet");
+        QVERIFY(answerer.allAnswered());
+        QVERIFY(answerer.unexpected().isEmpty());
+        if (!warning.isEmpty()) {
+            QVERIFY2(answerer.last().text.startsWith(warning), qPrintable(answerer.last().text));
+            // A line of the test's own marks the end of what the write sent.
+            QByteArray reply;
+            QVERIFY(g_QSerial.sendAndWait("o101", reply, 5000, "NV-BOX"));
+            lines = Lines { "o101" };
+        }
+        QCOMPARE(m_box.lines(), lines);
+    }
+
     void restartAndDefaults()
     {
         m_box.setSetting("o105", "1");

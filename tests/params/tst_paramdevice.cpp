@@ -147,8 +147,8 @@ void TestParamDevice::savesArriveAtTheDevice()
 
         field<QToolButton>("btnLeftBase")->click();
         field<QLineEdit>("lineditbaseToolx")->setText(QStringLiteral("12.5"));
-        field<QLineEdit>("lineditbaseTooly")->setText(QString());
-        field<QLineEdit>("lineditbaseToolz")->setText(QStringLiteral("abc"));
+        field<QLineEdit>("lineditbaseTooly")->setText(QStringLiteral(" 0"));
+        field<QLineEdit>("lineditbaseToolz")->setText(QStringLiteral("-3"));
         QElapsedTimer clock;
         clock.start();
         field<QPushButton>("btnBaseSave")->click();
@@ -159,7 +159,7 @@ void TestParamDevice::savesArriveAtTheDevice()
     QVERIFY(answerer.allAnswered());
     QVERIFY2(answerer.errors().isEmpty(), qPrintable(answerer.errors().join('\n')));
     const QList<QByteArray> expected = { "$27=90", "$49=25", "$41=-10.5", "$42=0.000", "$43=0.000",
-        "$40=1", "$23=40", "$46=12.5", "$47=0", "$48=0", "?" };
+        "$40=1", "$23=40", "$46=12.5", "$47=0", "$48=-3", "?" };
     QCOMPARE(describe(m_device->receivedLines()), describe(expected));
     QVERIFY2(sinceToolSave >= 500, qPrintable(QString::number(sinceToolSave)));
     QVERIFY(g_SysConfig.is3Axis() == false);
@@ -290,6 +290,8 @@ void TestParamDevice::badDumpLinesLeaveTheDialogUsable()
         QTRY_COMPARE_WITH_TIMEOUT(
             field<QLineEdit>("lineditbaseToolx")->text(), QStringLiteral("1.5"), WaitBoundMs);
         QCOMPARE(field<QLineEdit>("lineEdit_pulse_2")->text(), QStringLiteral("8"));
+        field<QLineEdit>("lineditbaseTooly")->setText(QStringLiteral("0"));
+        field<QLineEdit>("lineditbaseToolz")->setText(QStringLiteral("0"));
         m_device->clearReceived();
         field<QPushButton>("btnBaseSave")->click();
         QVERIFY(received(*m_device, "?"));

@@ -365,10 +365,12 @@ void TestParamDialog::queryWalkSendsEveryKeySaveWalkOnlyShownOnes()
     QCOMPARE(sentBy([&] { d->onPageParamUpdateOrSave(controller); }), QStringList());
     QCOMPARE(sentBy([&] { d->onPageParamUpdateOrSave(nullptr, QStringLiteral("?"), true); }),
         QStringList());
-    // The Basics page is shown: its save walk sends the three offsets as typed.
-    find<QLineEdit>("lineditbaseToolx")->setText(QStringLiteral(" 1,5"));
+    // The Basics page is shown: its save walk sends the three offsets as checked numbers.
+    find<QLineEdit>("lineditbaseToolx")->setText(QStringLiteral(" 1.50"));
+    find<QLineEdit>("lineditbaseTooly")->setText(QStringLiteral("-2"));
+    find<QLineEdit>("lineditbaseToolz")->setText(QStringLiteral("0"));
     QCOMPARE(sentBy([&] { d->onPageParamUpdateOrSave(find<QWidget>("page_1"), QString()); }),
-        QStringList({ "$46= 1,5", "$47=", "$48=" }));
+        QStringList({ "$46=1.50", "$47=-2", "$48=0" }));
 }
 
 void TestParamDialog::motionSpaceSaveFollowsCreationOrder_data()
@@ -730,33 +732,67 @@ void TestParamDialog::toolOffsetSave_data()
     QTest::addColumn<QString>("y");
     QTest::addColumn<QString>("z");
     QTest::addColumn<QStringList>("lines");
-    QTest::newRow("number, empty, text") << "12.5"
-                                         << ""
-                                         << "abc" << QStringList { "$46=12.5", "$47=0", "$48=0" };
-    QTest::newRow("blanks and trailing zeros")
-        << " 0.100 "
-        << "0.1234567"
-        << "100000" << QStringList { "$46=0.1", "$47=0.123457", "$48=100000" };
-    QTest::newRow("exponent forms") << "10000000"
-                                    << "0.00001"
-                                    << "-2" << QStringList { "$46=1e+07", "$47=1e-05", "$48=-2" };
-    QTest::newRow("decimal comma, nan, inf") << "1,5"
-                                             << "nan"
-                                             << "inf" << QStringList { "$46=0", "$47=0", "$48=0" };
+    QTest::addColumn<QString>("refusal"); // the start of the warning; empty: none
+    QTest::newRow("numbers") << "12.5"
+                             << "-0.100"
+                             << "100" << QStringList { "$46=12.5", "$47=-0.100", "$48=100" }
+                             << "";
+    QTest::newRow("blanks and a line end around")
+        << " 7 " << "\t3\n" << "+.5" << QStringList { "$46=7", "$47=3", "$48=+.5" } << "";
+    QTest::newRow("edges of the range")
+        << "-1000" << "1000" << "0." << QStringList { "$46=-1000", "$47=1000", "$48=0." } << "";
+    QTest::newRow("two lines pasted") << "12.5\n7" << "0" << "0" << QStringList()
+                                      << "The field \"Custom tool offset X\" holds a line break";
+    QTest::newRow("empty") << "1" << "" << "0" << QStringList()
+                           << "The field \"Custom tool offset Y\" is empty.";
+    QTest::newRow("a word") << "1" << "2" << "abc" << QStringList()
+                            << "The field \"Custom tool offset Z\" holds no number.";
+    QTest::newRow("decimal comma") << "1,5" << "0" << "0" << QStringList()
+                                   << "The field \"Custom tool offset X\" holds no number.";
+    QTest::newRow("nan, inf, exponent")
+        << "0" << "nan" << "1e3" << QStringList()
+        << "The field \"Custom tool offset Y\" holds no number.";
+    QTest::newRow("out of range") << "1000.5" << "0" << "0" << QStringList()
+                                  << "The field \"Custom tool offset X\" holds a number "
+                                     "outside its range of -1000 to 1000.";
+    QTest::newRow("very long") << "0" << "0" << "0." + QString(40, QLatin1Char('1'))
+                               << QStringList()
+                               << "The field \"Custom tool offset Z\" holds a number of more "
+                                  "than 20 characters";
 }
 
+// A save sends all three offsets, or none of them and says which field and why: a text that is
+// no number is never sent as 0.
 void TestParamDialog::toolOffsetSave()
 {
     QFETCH(QString, x);
     QFETCH(QString, y);
     QFETCH(QString, z);
     QFETCH(QStringList, lines);
+    QFETCH(QString, refusal);
     ParamDialog* d = makeDialog();
     QVERIFY(d);
-    find<QLineEdit>("lineditbaseToolx")->setText(x);
-    find<QLineEdit>("lineditbaseTooly")->setText(y);
-    find<QLineEdit>("lineditbaseToolz")->setText(z);
+    d->show();
+    const char* const names[3] = { "lineditbaseToolx", "lineditbaseTooly", "lineditbaseToolz" };
+    const QString texts[3] = { x, y, z };
+    for (int i = 0; i < 3; ++i)
+        find<QLineEdit>(names[i])->setText(texts[i]);
+    ModalAnswerer answerer;
+    if (!refusal.isEmpty())
+        answerer.clickButton(QStringLiteral("btnClose"));
     QCOMPARE(sentBy([&] { find<QPushButton>("btnBaseSave")->click(); }), lines);
+    QVERIFY(answerer.allAnswered());
+    QVERIFY2(answerer.unexpected().isEmpty(), "a warning came for a save that passed");
+    if (refusal.isEmpty())
+        return;
+    QVERIFY2(answerer.last().text.startsWith(refusal), qPrintable(answerer.last().text));
+    // The field that failed is the one selected, its text kept.
+    const int failed = refusal.contains(QLatin1String("offset X\""))
+        ? 0
+        : (refusal.contains(QLatin1String("offset Y\"")) ? 1 : 2);
+    QLineEdit* field = find<QLineEdit>(names[failed]);
+    QCOMPARE(field->text(), texts[failed]);
+    QCOMPARE(field->selectedText(), texts[failed]);
 }
 
 void TestParamDialog::toolOffsetStatusQueryFollowsEachSave()
@@ -764,6 +800,8 @@ void TestParamDialog::toolOffsetStatusQueryFollowsEachSave()
     ParamDialog* d = makeDialog();
     QVERIFY(d);
     d->show();
+    for (const char* name : { "lineditbaseToolx", "lineditbaseTooly", "lineditbaseToolz" })
+        find<QLineEdit>(name)->setText(QStringLiteral("0"));
     m_sent.clear();
     const qint64 first = m_clock.elapsed();
     find<QPushButton>("btnBaseSave")->click();
@@ -938,8 +976,10 @@ void TestParamDialog::manipulatorSave()
     ParamDialog* d = makeDialog(::family(family));
     QVERIFY(d);
     find<QLineEdit>("lineEditResetNumber")->setText(QStringLiteral("90"));
+    find<QLineEdit>("comboxRovanaDoor")->setText(QStringLiteral("20"));
     find<QLineEdit>("lineEditRovanaX")->setText(QStringLiteral(" 1.5 "));
-    find<QLineEdit>("lineEditRovanaZ")->setText(QStringLiteral("abc"));
+    find<QLineEdit>("lineEditRovanaY")->setText(QStringLiteral("0"));
+    find<QLineEdit>("lineEditRovanaZ")->setText(QStringLiteral("-2"));
     find<QComboBox>("comboxAnswer")->setCurrentIndex(1);
     for (int a = 0; a < 7; ++a)
         d->findChild<QComboBox*>(QStringLiteral("comboxRovana%1").arg(a + 1))
@@ -950,7 +990,7 @@ void TestParamDialog::manipulatorSave()
     }
     g_SysConfig.set3Axis(!threeAxis);
     QCOMPARE(sentBy([&] { find<QPushButton>("btnRovanaSave")->click(); }),
-        QStringList({ "$27=90", "$49=", "$41= 1.5 ", "$42=", "$43=abc", "$40=1", "$23=" + mask }));
+        QStringList({ "$27=90", "$49=20", "$41=1.5", "$42=0", "$43=-2", "$40=1", "$23=" + mask }));
     QCOMPARE(g_SysConfig.is3Axis(), threeAxis);
 }
 

@@ -54,7 +54,8 @@ private slots:
 
     void motorAndMotionSavesPerFamily_data();
     void motorAndMotionSavesPerFamily();
-    void fieldTextsGoOutAsTyped();
+    void pastedTextsOnTheWire_data();
+    void pastedTextsOnTheWire();
     void pastedLineBreakSendsNothing_data();
     void pastedLineBreakSendsNothing();
     void calibrationStartAndSave_data();
@@ -181,28 +182,153 @@ void TestParamPages::motorAndMotionSavesPerFamily()
     QCOMPARE(m_device->setting(146), QByteArray("-20.5"));
 }
 
-void TestParamPages::fieldTextsGoOutAsTyped()
+void TestParamPages::pastedTextsOnTheWire_data()
 {
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("fieldName");
+    QTest::addColumn<QString>("trigger"); // a button, or "Return" in the field
+    QTest::addColumn<QByteArray>("line"); // the line of the field, %1 its value
+    QTest::addColumn<QString>("name"); // the field's name in the warning
+    QTest::addColumn<QString>("range");
+    QTest::newRow("Basics tool offset X") << "btnLeftBase" << "lineditbaseToolx" << "btnBaseSave"
+                                          << QByteArray("$46=%1") << "Custom tool offset X"
+                                          << "-1000 to 1000";
+    QTest::newRow("Manipulator workpiece offset X")
+        << "btnLeftRovana" << "lineEditRovanaX" << "btnRovanaSave" << QByteArray("$41=%1")
+        << "Workpiece offset X" << "-1000 to 1000";
+    QTest::newRow("Motor pulse axis 1") << "btnLeftMachinery" << "lineEdit_pulse_1"
+                                        << "btnSaveMotorPulse" << QByteArray("$104=%1")
+                                        << "1-axis motor pulse equivalent" << "0.001 to 100000";
+    QTest::newRow("Motion space backward axis 3")
+        << "btnLeftMotion" << "lineeditLimit3_2" << "btnLimitSave" << QByteArray("$146=%1")
+        << "3-axis aximum backward stroke" << "-100000 to 100000";
+    QTest::newRow("Calibration angle axis 2")
+        << "btnLeftCalibration" << "lineeditMoveNumber_2" << "Return"
+        << QByteArray("M21 G90 G00 Y%1 F2000.00") << "2-axis calibration position"
+        << "-360 to 360";
+}
+
+// Field x pasted text -> what reaches the simulated arm, and the warning. A text that is no
+// number of the field's range sends nothing of its save, never a 0 or a clipped value; the
+// number that passes is the trimmed text, and that is what goes out.
+void TestParamPages::pastedTextsOnTheWire()
+{
+    QFETCH(QString, page);
+    QFETCH(QString, fieldName);
+    QFETCH(QString, trigger);
+    QFETCH(QByteArray, line);
+    QFETCH(QString, name);
+    QFETCH(QString, range);
+    const QString nothing = QStringLiteral("Nothing was sent; please ");
+    const struct {
+        const char* label;
+        QString pasted;
+        QByteArray value; // empty: nothing goes out
+        QString warning; // its start
+    } cases[] = {
+        { "a number", QStringLiteral("12.5"), "12.5", QString() },
+        { "spaces around", QStringLiteral("  7 "), "7", QString() },
+        { "a line end after", QStringLiteral("12.5\n"), "12.5", QString() },
+        { "two lines", QStringLiteral("12.5\n7"), QByteArray(),
+            QStringLiteral("The field \"%1\" holds a line break or another control character")
+                .arg(name) },
+        { "blanks inside", QStringLiteral("12 5"), QByteArray(),
+            QStringLiteral("The field \"%1\" holds no number. ").arg(name) + nothing },
+        { "a word", QStringLiteral("abc"), QByteArray(),
+            QStringLiteral("The field \"%1\" holds no number. ").arg(name) + nothing },
+        { "empty", QString(), QByteArray(),
+            QStringLiteral("The field \"%1\" is empty. ").arg(name) + nothing },
+        { "out of range", QStringLiteral("1000000"), QByteArray(),
+            QStringLiteral("The field \"%1\" holds a number outside its range of %2. ")
+                .arg(name, range)
+                + nothing },
+        { "very long", QString(40000, QLatin1Char('9')), QByteArray(),
+            QStringLiteral("The field \"%1\" holds a number of more than 20 characters")
+                .arg(name) },
+    };
     QVERIFY(connect(6));
+    // The test's own line that marks the end of a save: no status query, whose report would
+    // rewrite the jog panel meanwhile.
+    const QByteArray mark = "(end of save)";
+    m_device->setReply(mark, SimReply::lines({ "ok" }));
     ModalAnswerer answerer;
-    Lines lines;
-    int longest = 0;
-    runSettings(answerer, [&](ParamDialog*) {
+    QStringList table;
+    runSettings(answerer, [&](ParamDialog* dialog) {
         waitForDump();
-        field<QToolButton>("btnLeftMachinery")->click();
-        auto* huge = field<QLineEdit>("lineEdit_pulse_1");
-        huge->setText(QString(4 * 1024 * 1024, QLatin1Char('9')));
-        longest = huge->text().size(); // a line edit keeps at most its maximum length
-        field<QLineEdit>("lineEdit_pulse_2")->setText(QString());
-        field<QLineEdit>("lineEdit_pulse_3")->setText(QStringLiteral(" 4 0 x"));
-        lines = sentBy([&] { field<QPushButton>("btnSaveMotorPulse")->click(); }, "$103=211.111");
+        field<QToolButton>(page)->click();
+        if (trigger == QLatin1String("Return")) {
+            answerer.clickButton(QStringLiteral("btnYes"));
+            field<QPushButton>("btnCalibrationStart")->click();
+            QVERIFY(received(*m_device, "M40"));
+            QApplication::setActiveWindow(dialog);
+            QVERIFY(QTest::qWaitForWindowActive(dialog));
+        }
+        auto* edit = field<QLineEdit>(fieldName);
+        QVERIFY(edit && edit->isVisible());
+        for (const auto& c : cases) {
+            m_device->clearReceived();
+            edit->setFocus();
+            if (c.pasted.isEmpty()) {
+                edit->clear();
+            } else {
+                QApplication::clipboard()->setText(c.pasted);
+                edit->selectAll();
+                edit->paste();
+            }
+            // The field keeps what was pasted (a line edit holds at most 32767 characters).
+            QCOMPARE(edit->text(), c.pasted.left(32767));
+            const int seenBefore = answerer.seen().size();
+            const int unexpectedBefore = answerer.unexpected().size();
+            if (!c.warning.isEmpty())
+                answerer.clickButton(QStringLiteral("btnClose"));
+            if (trigger == QLatin1String("Return"))
+                QTest::keyClick(edit, Qt::Key_Return);
+            else
+                field<QPushButton>(trigger)->click();
+            // The Basics save asks for the status itself half a second later.
+            if (!c.value.isEmpty() && page == QLatin1String("btnLeftBase"))
+                QVERIFY(received(*m_device, "?"));
+            g_QSerial.send(QString::fromLatin1(mark));
+            QVERIFY(received(*m_device, mark));
+            Lines sent = m_device->receivedLines();
+            sent.removeAll(mark);
+            sent.removeAll("?");
+            const QByteArray expected
+                = QString::fromLatin1(line).arg(QString::fromLatin1(c.value)).toLatin1();
+            // The field's warning among what the dialogs showed meanwhile (a status report may
+            // have had the jog panel warn about its own limits first).
+            QString shown;
+            const QList<ModalAnswerer::Seen> meanwhile = answerer.seen().mid(seenBefore)
+                + answerer.unexpected().mid(unexpectedBefore);
+            for (const ModalAnswerer::Seen& seen : meanwhile) {
+                if (seen.text.startsWith(QLatin1String("The field")))
+                    shown = seen.text;
+            }
+            table << QStringLiteral("%1 | %2 -> %3 | %4")
+                         .arg(name, QLatin1String(c.label),
+                             sent.contains(expected) ? QString::fromLatin1(expected)
+                                                     : QStringLiteral("nothing"),
+                             shown.isEmpty() ? QStringLiteral("no message") : shown);
+            if (c.value.isEmpty()) {
+                QVERIFY2(sent.isEmpty(), qPrintable(c.label + (": " + describe(sent))));
+                QVERIFY2(shown.startsWith(c.warning), qPrintable(c.label + (": " + shown)));
+                // The field is selected for the correction, its text kept.
+                QCOMPARE(edit->selectedText(), edit->text());
+            } else {
+                QVERIFY2(shown.isEmpty(), qPrintable(c.label + (": " + shown)));
+                QVERIFY2(sent.contains(expected), qPrintable(c.label + (": " + describe(sent))));
+                // A Return sends the move and nothing else (Return and the focus may each
+                // finish the editing: the same move).
+                if (trigger == QLatin1String("Return"))
+                    QCOMPARE(sent.count(expected), sent.size());
+            }
+        }
+        // Nothing is left to go out when the dialog closes.
+        edit->setText(QStringLiteral("0"));
     });
     QVERIFY(answerer.allAnswered());
-    QCOMPARE(longest, 32767);
-    QCOMPARE(lines.size(), 7);
-    QCOMPARE(lines.at(0), "$104=" + QByteArray(longest, '9'));
-    QCOMPARE(lines.at(1), QByteArray("$105="));
-    QCOMPARE(lines.at(2), QByteArray("$106= 4 0 x"));
+    QVERIFY2(answerer.errors().isEmpty(), qPrintable(answerer.errors().join('\n')));
+    qInfo().noquote() << "\n" + table.join('\n');
 }
 
 void TestParamPages::pastedLineBreakSendsNothing_data()
@@ -221,7 +347,7 @@ void TestParamPages::pastedLineBreakSendsNothing_data()
     QTest::newRow("calibration angle")
         << "btnLeftCalibration" << "lineeditMoveNumber_2" << "Return" << injection;
     QTest::newRow("carriage return, tab, separator")
-        << "btnLeftRovana" << "lineEditRovanaX" << "btnRovanaSave" << QStringLiteral("5\r\t\u2028");
+        << "btnLeftRovana" << "lineEditRovanaX" << "btnRovanaSave" << QStringLiteral("5\r\t\u20281");
 }
 
 // A line break pasted into a field would start a second device line: the save or move sends
@@ -396,6 +522,7 @@ void TestParamPages::jogButtonsAndTypedAngles()
     ModalAnswerer answerer;
     Lines lines;
     QStringList fields;
+    QStringList warnings;
     runSettings(answerer, [&](ParamDialog*) {
         waitForDump();
         field<QToolButton>("btnLeftCalibration")->click();
@@ -419,30 +546,52 @@ void TestParamPages::jogButtonsAndTypedAngles()
         field<QLineEdit>("lineeditMoveStep")->setText(QStringLiteral(" 0.2 "));
         field<QPushButton>("btnMoveJ3")->click(); // 0.1 + 0.2
         fields << z->text();
-        // A step that is no number jogs by 0: the field is only rewritten.
+        // A step that is no number moves nothing (it was a jog by 0), and says so; so does a
+        // jog past the angle's range.
         z->setText(QStringLiteral("1.50"));
         field<QLineEdit>("lineeditMoveStep")->setText(QStringLiteral("abc"));
+        answerer.clickButton(QStringLiteral("btnClose"));
         field<QPushButton>("btnMoveJ3")->click();
         fields << z->text();
+        warnings << answerer.last().text;
         field<QPushButton>("btnStep_10")->click();
+        z->setText(QStringLiteral("355"));
+        answerer.clickButton(QStringLiteral("btnClose"));
+        field<QPushButton>("btnMoveJ3")->click();
+        fields << z->text();
+        warnings << answerer.last().text;
         field<QPushButton>("btnMoveJ6")->click(); // sixth row off: disabled, nothing
-        // Typed angles go out untrimmed on Return and on focus loss.
+        // Typed angles go out trimmed on Return and on focus loss; an empty one not at all.
         QApplication::setActiveWindow(m_window->settingsDialog());
         QVERIFY(QTest::qWaitForWindowActive(m_window->settingsDialog()));
         y->setFocus();
-        y->setText(QStringLiteral(" 15"));
+        y->setText(QStringLiteral(" 15\n"));
         QTest::keyClick(y, Qt::Key_Return);
         y->setText(QString());
+        answerer.clickButton(QStringLiteral("btnClose"));
         x->setFocus();
-        received(*m_device, move("Y", ""));
+        warnings << answerer.last().text;
+        y->setText(QStringLiteral("0"));
+        // A line of the test's own marks the end of what the page sent.
+        g_QSerial.send(QStringLiteral("?"));
+        received(*m_device, "?");
         lines = m_device->receivedLines();
     });
     QVERIFY(answerer.allAnswered());
     QVERIFY2(answerer.errors().isEmpty(), qPrintable(answerer.errors().join('\n')));
-    QCOMPARE(fields, QStringList({ "2", "0", "0.5", "1.5", "0.3", "1.5" }));
+    QCOMPARE(fields, QStringList({ "2", "0", "0.5", "1.5", "0.3", "1.50", "355" }));
+    QCOMPARE(warnings,
+        QStringList({ "The field \"Step size\" holds no number. Nothing was sent; please enter a "
+                      "number such as 12.5 in the selected field.",
+            "The field \"3-axis calibration position\" holds a number outside its range of -360 "
+            "to 360. Nothing was sent; please correct the selected field.",
+            "The field \"2-axis calibration position\" is empty. Nothing was sent; please enter a "
+            "number in the selected field." }));
+    // A warning selects its field, so the field that had the focus before loses it and sends
+    // its angle: Z when the Y field takes the focus, X when the empty Y field is selected.
     QCOMPARE(describe(lines),
         describe({ move("X", "2"), move("X", "0"), move("Y", "2"), move("Y", "1.5"),
-            move("Z", "0.3"), move("Z", "1.5"), move("Y", " 15"), move("Y", "") }));
+            move("Z", "0.3"), move("Z", "355"), move("Y", "15"), move("X", "0"), "?" }));
 }
 
 void TestParamPages::keyTable_data()

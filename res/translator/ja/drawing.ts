@@ -115,5 +115,9 @@
         <source>The drawing stopped at point %1 of %2: the device answered &quot;%3&quot;.</source>
         <translation>描画は %2 点中 %1 点目で停止しました。デバイスの応答:「%3」。</translation>
     </message>
+    <message>
+        <source>Lines of the file that could not be read and were skipped: %1</source>
+        <translation>読み取れずにスキップしたファイルの行数: %1</translation>
+    </message>
 </context>
 </TS>

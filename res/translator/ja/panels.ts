@@ -187,5 +187,29 @@
         <source>A field holds a line break or another control character, which the device would read as a further command. Nothing was sent; please correct the selected field.</source>
         <translation>フィールドに改行またはその他の制御文字が含まれています。デバイスはこれを別のコマンドとして読み取ります。何も送信していません。選択されたフィールドを修正してください。</translation>
     </message>
+    <message>
+        <source>The field &quot;%1&quot; is empty. Nothing was sent; please enter a number in the selected field.</source>
+        <translation>フィールド「%1」が空です。何も送信していません。選択されたフィールドに数値を入力してください。</translation>
+    </message>
+    <message>
+        <source>The field &quot;%1&quot; holds a line break or another control character, which the device would read as a further command. Nothing was sent; please correct the selected field.</source>
+        <translation>フィールド「%1」に改行またはその他の制御文字が含まれています。デバイスはこれを別のコマンドとして読み取ります。何も送信していません。選択されたフィールドを修正してください。</translation>
+    </message>
+    <message>
+        <source>The field &quot;%1&quot; holds no whole number. Nothing was sent; please enter a whole number in the selected field.</source>
+        <translation>フィールド「%1」の内容は整数ではありません。何も送信していません。選択されたフィールドに整数を入力してください。</translation>
+    </message>
+    <message>
+        <source>The field &quot;%1&quot; holds no number. Nothing was sent; please enter a number such as 12.5 in the selected field.</source>
+        <translation>フィールド「%1」の内容は数値ではありません。何も送信していません。選択されたフィールドに 12.5 のような数値を入力してください。</translation>
+    </message>
+    <message>
+        <source>The field &quot;%1&quot; holds a number of more than %2 characters, longer than the device reads. Nothing was sent; please correct the selected field.</source>
+        <translation>フィールド「%1」の数値は %2 文字を超えており、デバイスが読み取れる長さを超えています。何も送信していません。選択されたフィールドを修正してください。</translation>
+    </message>
+    <message>
+        <source>The field &quot;%1&quot; holds a number outside its range of %2 to %3. Nothing was sent; please correct the selected field.</source>
+        <translation>フィールド「%1」の数値が範囲 %2 ～ %3 の外にあります。何も送信していません。選択されたフィールドを修正してください。</translation>
+    </message>
 </context>
 </TS>

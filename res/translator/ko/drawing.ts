@@ -115,5 +115,9 @@
         <source>The drawing stopped at point %1 of %2: the device answered &quot;%3&quot;.</source>
         <translation>그리기가 %2개 점 중 %1번째 점에서 멈췄습니다. 장치 응답: &quot;%3&quot;.</translation>
     </message>
+    <message>
+        <source>Lines of the file that could not be read and were skipped: %1</source>
+        <translation>읽을 수 없어 건너뛴 파일 줄 수: %1</translation>
+    </message>
 </context>
 </TS>

@@ -187,5 +187,29 @@
         <source>A field holds a line break or another control character, which the device would read as a further command. Nothing was sent; please correct the selected field.</source>
         <translation>필드에 줄바꿈 또는 다른 제어 문자가 있어 장치가 이를 추가 명령으로 읽게 됩니다. 아무것도 보내지 않았습니다. 선택된 필드를 수정하십시오.</translation>
     </message>
+    <message>
+        <source>The field &quot;%1&quot; is empty. Nothing was sent; please enter a number in the selected field.</source>
+        <translation>필드 &quot;%1&quot;이(가) 비어 있습니다. 아무것도 보내지 않았습니다. 선택된 필드에 숫자를 입력하십시오.</translation>
+    </message>
+    <message>
+        <source>The field &quot;%1&quot; holds a line break or another control character, which the device would read as a further command. Nothing was sent; please correct the selected field.</source>
+        <translation>필드 &quot;%1&quot;에 줄바꿈 또는 다른 제어 문자가 있어 장치가 이를 추가 명령으로 읽게 됩니다. 아무것도 보내지 않았습니다. 선택된 필드를 수정하십시오.</translation>
+    </message>
+    <message>
+        <source>The field &quot;%1&quot; holds no whole number. Nothing was sent; please enter a whole number in the selected field.</source>
+        <translation>필드 &quot;%1&quot;의 내용이 정수가 아닙니다. 아무것도 보내지 않았습니다. 선택된 필드에 정수를 입력하십시오.</translation>
+    </message>
+    <message>
+        <source>The field &quot;%1&quot; holds no number. Nothing was sent; please enter a number such as 12.5 in the selected field.</source>
+        <translation>필드 &quot;%1&quot;의 내용이 숫자가 아닙니다. 아무것도 보내지 않았습니다. 선택된 필드에 12.5와 같은 숫자를 입력하십시오.</translation>
+    </message>
+    <message>
+        <source>The field &quot;%1&quot; holds a number of more than %2 characters, longer than the device reads. Nothing was sent; please correct the selected field.</source>
+        <translation>필드 &quot;%1&quot;의 숫자가 %2자를 넘어 장치가 읽을 수 있는 길이보다 깁니다. 아무것도 보내지 않았습니다. 선택된 필드를 수정하십시오.</translation>
+    </message>
+    <message>
+        <source>The field &quot;%1&quot; holds a number outside its range of %2 to %3. Nothing was sent; please correct the selected field.</source>
+        <translation>필드 &quot;%1&quot;의 숫자가 범위 %2 ~ %3을(를) 벗어났습니다. 아무것도 보내지 않았습니다. 선택된 필드를 수정하십시오.</translation>
+    </message>
 </context>
 </TS>

@@ -115,5 +115,9 @@
         <source>The drawing stopped at point %1 of %2: the device answered &quot;%3&quot;.</source>
         <translation>绘图在第 %1 点（共 %2 点）处停止：设备回答“%3”。</translation>
     </message>
+    <message>
+        <source>Lines of the file that could not be read and were skipped: %1</source>
+        <translation>无法读取而跳过的文件行数：%1</translation>
+    </message>
 </context>
 </TS>

@@ -187,5 +187,29 @@
         <source>A field holds a line break or another control character, which the device would read as a further command. Nothing was sent; please correct the selected field.</source>
         <translation>字段中含有换行或其他控制字符，设备会把它当作另一条命令。未发送任何内容，请修改所选字段。</translation>
     </message>
+    <message>
+        <source>The field &quot;%1&quot; is empty. Nothing was sent; please enter a number in the selected field.</source>
+        <translation>字段“%1”为空。未发送任何内容，请在所选字段中输入数字。</translation>
+    </message>
+    <message>
+        <source>The field &quot;%1&quot; holds a line break or another control character, which the device would read as a further command. Nothing was sent; please correct the selected field.</source>
+        <translation>字段“%1”中含有换行或其他控制字符，设备会把它当作另一条命令。未发送任何内容，请修改所选字段。</translation>
+    </message>
+    <message>
+        <source>The field &quot;%1&quot; holds no whole number. Nothing was sent; please enter a whole number in the selected field.</source>
+        <translation>字段“%1”的内容不是整数。未发送任何内容，请在所选字段中输入整数。</translation>
+    </message>
+    <message>
+        <source>The field &quot;%1&quot; holds no number. Nothing was sent; please enter a number such as 12.5 in the selected field.</source>
+        <translation>字段“%1”的内容不是数字。未发送任何内容，请在所选字段中输入数字，例如 12.5。</translation>
+    </message>
+    <message>
+        <source>The field &quot;%1&quot; holds a number of more than %2 characters, longer than the device reads. Nothing was sent; please correct the selected field.</source>
+        <translation>字段“%1”中的数字超过 %2 个字符，超出设备能读取的长度。未发送任何内容，请修改所选字段。</translation>
+    </message>
+    <message>
+        <source>The field &quot;%1&quot; holds a number outside its range of %2 to %3. Nothing was sent; please correct the selected field.</source>
+        <translation>字段“%1”中的数字超出范围 %2 至 %3。未发送任何内容，请修改所选字段。</translation>
+    </message>
 </context>
 </TS>
