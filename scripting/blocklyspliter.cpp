@@ -14,6 +14,7 @@
 #include "scripting/examplesmenu.h"
 #include "scripting/localwebpage.h"
 #include "scripting/scriptwnd.h"
+#include "scripting/usertextfile.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -32,6 +33,7 @@
 #include <QVBoxLayout>
 #include <QWebChannel>
 #include <QWebEngineView>
+#include <QXmlStreamReader>
 
 #include <functional>
 
@@ -522,32 +524,52 @@ void BlocklySpliter::get3AxisRovanaCartesian(double x, double y, double z)
 
 // ---- Block files, examples and point files ----
 
+QString BlocklySpliter::blockFileFault(const QString& text)
+{
+    // An empty workspace is a block file too.
+    if (text.trimmed().isEmpty())
+        return QString();
+    QXmlStreamReader reader(text);
+    while (!reader.atEnd())
+        reader.readNext();
+    if (!reader.hasError())
+        return QString();
+    return tr("line %1: %2").arg(reader.lineNumber()).arg(reader.errorString());
+}
+
 void BlocklySpliter::openFile(QString path)
 {
     const QString suffix = QFileInfo(path).suffix();
-    if (suffix == QLatin1String("blockly")) {
-        QFile file(path);
-        // An unreadable file is not taken as the current file: a later Save would replace it
-        // with whatever the page holds.
-        if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-            emit operateMessage(
-                tr("Unable to read the block file %1: %2").arg(path, file.errorString()));
-            return;
-        }
-        const QString text = QString::fromUtf8(file.readAll());
-        currentFile = path;
-        emit LoadBlocklyXml(text);
-    } else if (suffix == QLatin1String("pmt")) {
-        // Nor does an unreadable point file empty the workspace the user has.
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) {
-            emit operateMessage(
-                tr("Unable to read the point file %1: %2").arg(path, file.errorString()));
-            return;
-        }
-        file.close();
-        emit LoadBlocklyXml(pointFileToXml(path));
+    const bool blockFile = suffix == QLatin1String("blockly");
+    if (!blockFile && suffix != QLatin1String("pmt"))
+        return;
+    // Read whole and checked before anything changes: a file that fails leaves the workspace
+    // and the current file as they were, so that a later Save never writes the workspace over
+    // a file the page could not show.
+    const qint64 limit = blockFile ? MaxBlockFileBytes : MaxPointFileBytes;
+    const UserTextFile::Result read = UserTextFile::read(path, limit, true);
+    if (read.verdict != UserTextFile::Verdict::Read) {
+        const QString reason = read.verdict == UserTextFile::Verdict::NotOpened
+            ? read.error
+            : UserTextFile::message(read, path, limit);
+        emit operateMessage(blockFile
+                ? tr("Unable to read the block file %1: %2").arg(path, reason)
+                : tr("Unable to read the point file %1: %2").arg(path, reason));
+        return;
     }
+    if (!blockFile) {
+        emit LoadBlocklyXml(pointFileToXml(path));
+        return;
+    }
+    const QString fault = blockFileFault(read.text);
+    if (!fault.isEmpty()) {
+        emit operateMessage(
+            tr("Unable to read the block file %1: it is not a whole block file (%2)")
+                .arg(path, fault));
+        return;
+    }
+    currentFile = path;
+    emit LoadBlocklyXml(read.text);
 }
 
 void BlocklySpliter::OnBtnOpen()

@@ -61,7 +61,15 @@ public:
     // The busy state of the tool strip while a block script runs.
     void setRunning(bool running);
     // A block file ("blockly") or a point file ("pmt") into the page; other suffixes do nothing.
+    // A file that is missing, above its limit, not UTF-8 text or (a block file) not well-formed
+    // XML is reported in the script pane's log and changes nothing.
     void openFile(QString path);
+    // Far above real programs (a block file of ten thousand taught points is about 10 MB),
+    // low enough for the page to hold.
+    static constexpr qint64 MaxBlockFileBytes = 32 << 20;
+    static constexpr qint64 MaxPointFileBytes = 4 << 20;
+    // Why the text is not a whole block file (its XML is not well-formed); empty when it is.
+    static QString blockFileFault(const QString& text);
     // Loads the page unless it is loaded already.
     void loadPage();
     // Creates the view and its channel unless they exist; false where there is none to be had
