@@ -461,7 +461,7 @@ void drawingpanel::OnButtonInsertClicked()
         tr("Image Files(*.jpg *.png *.bmp *.svg);; JPEG Files(*.jpg);; PNG Files(*.png);; BMP "
            "Files(*.bmp);; SVG Files(*.svg)"));
     if (!path.isEmpty() && m_view)
-        m_view->insertPicture(path);
+        insertPicture(path);
 }
 
 void drawingpanel::OnButtonDeleteClicked()
@@ -502,7 +502,16 @@ void drawingpanel::On_listWidgetItem(QListWidgetItem* item)
 {
     QWidget* holder = item ? ui->listWidget->itemWidget(item) : nullptr;
     if (holder && m_view)
-        m_view->insertPicture(holder->windowIconText());
+        insertPicture(holder->windowIconText());
+}
+
+void drawingpanel::insertPicture(const QString& path)
+{
+    const QString fault = m_view->insertPicture(path);
+    // The reason names the file: shown as it stands, never laid out.
+    if (!fault.isEmpty())
+        XMessageBox::warning(this, tr("Warning"),
+            Qt::mightBeRichText(fault) ? Qt::convertFromPlainText(fault) : fault);
 }
 
 void drawingpanel::onPenHeightChanged() { m_penHeightChanged = true; }

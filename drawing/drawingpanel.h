@@ -69,6 +69,8 @@ protected:
 
 private:
     void loadSamples();
+    // Inserts the picture on the canvas, or says why it was not.
+    void insertPicture(const QString& path);
     void stepZ(double delta);
     void setFontAttribute(void (QFont::*set)(bool), bool on);
 

@@ -38,7 +38,14 @@ public:
     ~GraphicsView() override;
 
     void clearScene();
-    void insertPicture(QString path);
+    // An SVG file, or a jpg, png or bmp picture traced into one, as a new item. Answers why
+    // nothing was inserted (a file it cannot read, one above the limits below), or an empty
+    // text; another suffix inserts nothing and answers empty.
+    QString insertPicture(QString path);
+    // Far above a real drawing's picture (a 12-megapixel photo), low enough that decoding and
+    // tracing stay within a few hundred megabytes.
+    static constexpr qint64 MaxPicturePixels = 25000000;
+    static constexpr qint64 MaxSvgBytes = 16 << 20;
     void addText(QString text, QFont font);
     void setDrawMode(bool on);
     bool isDrawMode() const { return bDrawMode; }

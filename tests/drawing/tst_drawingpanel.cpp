@@ -446,6 +446,27 @@ private slots:
         QVERIFY(!ui()->BtnRun->isHidden());
     }
 
+    void insertingAPictureThatFailsSaysWhy()
+    {
+        m_page->show();
+        const int before = m_page->graphicsView()->scene()->items().size();
+        const QString path = m_app->dataPath("wide.png");
+        QImage picture(6000, 5000, QImage::Format_Mono);
+        picture.fill(0);
+        QVERIFY(picture.save(path));
+        ModalAnswerer answerer;
+        answerer.chooseFile(path);
+        answerer.accept();
+        ui()->BtnInsert->click();
+        QVERIFY(answerer.allAnswered());
+        QCOMPARE(answerer.seen().size(), 2);
+        QCOMPARE(answerer.seen().last().title, QString("Warning"));
+        QCOMPARE(answerer.seen().last().text,
+            QString("wide.png has 6000 x 5000 pixels, more than the 25 megapixels this page "
+                    "traces; it was not inserted."));
+        QCOMPARE(m_page->graphicsView()->scene()->items().size(), before);
+    }
+
     void openFileRoutesBySuffix_data()
     {
         QTest::addColumn<QString>("name");
