@@ -111,6 +111,8 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const bool quick = argc > 1 && std::strcmp(argv[1], "--quick") == 0;
+    // Each figure as it comes: the long run takes a while.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     TempAppDir dir;
     if (!dir.isValid())
         return 1;
