@@ -4,6 +4,7 @@
 
 #include "core/applog.h"
 #include "core/qarm6.h"
+#include "core/usertextfile.h"
 #include "geometry/cmat34.h"
 
 #include <QFile>
@@ -113,13 +114,26 @@ void GraphicsView::saveDrawing(QString path)
     file.commit();
 }
 
-void GraphicsView::loadDrawing(QString path)
+QString GraphicsView::readTextFile(const QString& path, QString* text)
 {
+    const UserTextFile::Result read = UserTextFile::read(path, MaxDrawingFileBytes, true);
+    if (read.verdict != UserTextFile::Verdict::Read)
+        return UserTextFile::message(read, path, MaxDrawingFileBytes);
+    *text = read.text;
+    return QString();
+}
+
+QString GraphicsView::loadDrawing(QString path)
+{
+    // Read whole before the canvas is cleared: a file that fails leaves the canvas as it was.
+    QString text;
+    const QString fault = readTextFile(path, &text);
+    if (!fault.isEmpty())
+        return fault;
     clearScene();
     float lastX = 9999, lastY = 9999, lastZ = 9999;
-    QFile file(path);
-    if (file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        QTextStream in(&file);
+    {
+        QTextStream in(&text);
         QString line;
         while (in.readLineInto(&line)) {
             const QStringList parts = line.split(QLatin1Char(','));
@@ -146,18 +160,22 @@ void GraphicsView::loadDrawing(QString path)
         }
     }
     viewport()->update();
+    return QString();
 }
 
-void GraphicsView::loadNcProgram(QString path)
+QString GraphicsView::loadNcProgram(QString path)
 {
+    QString text;
+    const QString fault = readTextFile(path, &text);
+    if (!fault.isEmpty())
+        return fault;
     clearScene();
     CMat34 transform;
     transform.setIdentity();
     float x = 0, y = 0, z = 0;
     QString previousMove;
-    QFile file(path);
-    if (file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        QTextStream in(&file);
+    {
+        QTextStream in(&text);
         QString raw;
         while (in.readLineInto(&raw)) {
             const QString line = raw.trimmed();
@@ -199,4 +217,5 @@ void GraphicsView::loadNcProgram(QString path)
         }
     }
     viewport()->update();
+    return QString();
 }

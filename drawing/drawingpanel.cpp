@@ -379,10 +379,9 @@ void drawingpanel::openFile(QString path)
 {
     if (!m_view)
         return;
-    if (fileSuffix(path) == QLatin1String("nc"))
-        m_view->loadNcProgram(path);
-    else
-        m_view->loadDrawing(path);
+    const QString fault = fileSuffix(path) == QLatin1String("nc") ? m_view->loadNcProgram(path)
+                                                                    : m_view->loadDrawing(path);
+    showFault(fault);
 }
 
 void drawingpanel::stopDrawing() { OnButtonStopClicked(); }
@@ -400,7 +399,7 @@ void drawingpanel::OnButtonOpen()
     const QString path = QFileDialog::getOpenFileName(
         this, tr("Open File"), QStringLiteral("./data/"), tr("Data Files(*.txt)"));
     if (!path.isEmpty() && m_view)
-        m_view->loadDrawing(path);
+        showFault(m_view->loadDrawing(path));
 }
 
 void drawingpanel::OnButtonSave()
@@ -505,9 +504,10 @@ void drawingpanel::On_listWidgetItem(QListWidgetItem* item)
         insertPicture(holder->windowIconText());
 }
 
-void drawingpanel::insertPicture(const QString& path)
+void drawingpanel::insertPicture(const QString& path) { showFault(m_view->insertPicture(path)); }
+
+void drawingpanel::showFault(const QString& fault)
 {
-    const QString fault = m_view->insertPicture(path);
     // The reason names the file: shown as it stands, never laid out.
     if (!fault.isEmpty())
         XMessageBox::warning(this, tr("Warning"),

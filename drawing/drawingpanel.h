@@ -71,6 +71,8 @@ private:
     void loadSamples();
     // Inserts the picture on the canvas, or says why it was not.
     void insertPicture(const QString& path);
+    // A warning with the reason a file was not opened; nothing for an empty reason.
+    void showFault(const QString& fault);
     void stepZ(double delta);
     void setFontAttribute(void (QFont::*set)(bool), bool on);
 

@@ -64,8 +64,12 @@ public:
     // Drawing files ("x,y,z" per line) of the pending strokes, and nc programs read as strokes.
     void strokesToPoints();
     void saveDrawing(QString path);
-    void loadDrawing(QString path);
-    void loadNcProgram(QString path);
+    // Each reads the file whole before it clears the canvas and answers why it did not (a file
+    // that is missing, above MaxDrawingFileBytes or not UTF-8 text), or an empty text.
+    QString loadDrawing(QString path);
+    QString loadNcProgram(QString path);
+    // Far above a real drawing (a few hundred thousand points), low enough to paint.
+    static constexpr qint64 MaxDrawingFileBytes = 16 << 20;
     const QList<DrawPoint>& pendingStrokePoints() const { return strokePoints; }
     // The leading number of text as C's "%f" reads it, with a point whatever the locale; false
     // when there is none or it is not finite.
@@ -124,6 +128,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The file's text, or why it cannot be read (then text is untouched).
+    static QString readTextFile(const QString& path, QString* text);
     void commitStrokes();
     void endRunOnError(const QString& reply);
     void showPosition(QPointF pos);

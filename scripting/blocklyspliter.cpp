@@ -6,6 +6,7 @@
 #include "core/pagetoolbutton.h"
 #include "core/qserial.h"
 #include "core/xmessagebox.h"
+#include "core/usertextfile.h"
 #include "core/xsysconfig.h"
 #include "panels/controlboxwidget.h"
 #include "panels/xmlpanel.h"
@@ -14,7 +15,6 @@
 #include "scripting/examplesmenu.h"
 #include "scripting/localwebpage.h"
 #include "scripting/scriptwnd.h"
-#include "scripting/usertextfile.h"
 
 #include <QCoreApplication>
 #include <QDebug>

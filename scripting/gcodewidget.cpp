@@ -5,7 +5,7 @@
 #include "core/pagetoolbutton.h"
 #include "core/qserial.h"
 #include "core/secretmask.h"
-#include "scripting/usertextfile.h"
+#include "core/usertextfile.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

@@ -6,6 +6,7 @@
 #include "core/qserial.h"
 #include "core/xmessagebox.h"
 #include "core/xmlconfig.h"
+#include "core/usertextfile.h"
 #include "core/xsysconfig.h"
 #include "panels/controlboxwidget.h"
 #include "scripting/codeeditor.h"
@@ -15,7 +16,6 @@
 #include "scripting/pythonengine.h"
 #include "scripting/scriptreplies.h"
 #include "scripting/scriptrunguard.h"
-#include "scripting/usertextfile.h"
 #include "scripting/xpythonmessage.h"
 #include "scripting/xpythonthread.h"
 

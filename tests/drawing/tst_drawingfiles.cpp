@@ -171,7 +171,6 @@ private slots:
         QTest::newRow("carriage returns")
             << QByteArray("1,2,5\r\n1,2,0\r\n") << Samples { { { 1, 2 }, true } };
         QTest::newRow("empty") << QByteArray() << Samples {};
-        QTest::newRow("binary") << QByteArray("\x00\xff,\x01,\x89PNG\n", 10) << Samples {};
     }
     void drawingFileLines()
     {
@@ -181,6 +180,48 @@ private slots:
         m_view->loadDrawing(writeFile(text));
         QVERIFY(!m_view->scene()->items().contains(before)); // cleared first
         QCOMPARE(describe(samples()), describe(expected));
+    }
+
+    // Read whole before the canvas is cleared: a file that fails says why and leaves the
+    // canvas, its items and its pending strokes, as they were.
+    void filesThatFailKeepTheCanvas_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("binary") << "binary" << "not a text file";
+        QTest::newRow("a picture") << "png" << "not a text file";
+        QTest::newRow("above the limit") << "huge" << "larger than 16 MB";
+        QTest::newRow("a folder") << "folder" << "cannot be opened";
+        QTest::newRow("missing") << "missing" << "does not exist";
+    }
+    void filesThatFailKeepTheCanvas()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        QVERIFY(m_view->loadNcProgram(writeFile("g0 x1 y1\ng1 x2 y2\n")).isEmpty());
+        QGraphicsItem* item = m_view->scene()->addRect(QRectF(10, 10, 5, 5));
+        for (const char* suffix : { "txt", "nc" }) {
+            const QString name = QStringLiteral("bad-%1.%2").arg(kind, QLatin1String(suffix));
+            const QString path = m_app->path() + '/' + name;
+            if (kind == QLatin1String("binary")) {
+                QVERIFY(m_app->writeFile(name,
+                    QByteArray("1,2,5\n\x00\xff,\x01,\x89PNG\n", 16)));
+            } else if (kind == QLatin1String("png")) {
+                QVERIFY(m_app->writeFile(name,
+                    QByteArray("\x89PNG\r\n\x1a\n\x00\x00\x00\x0dIHDR", 16)));
+            } else if (kind == QLatin1String("huge")) {
+                QVERIFY(m_app->writeFile(name, "1,2,5\n"));
+                QVERIFY(QFile(path).resize(GraphicsView::MaxDrawingFileBytes + 1));
+            } else if (kind == QLatin1String("folder")) {
+                QVERIFY(QDir().mkpath(path));
+            }
+            const QString fault = QLatin1String(suffix) == QLatin1String("nc")
+                ? m_view->loadNcProgram(path)
+                : m_view->loadDrawing(path);
+            QVERIFY2(fault.contains(reason), qPrintable(fault));
+            QVERIFY(m_view->scene()->items().contains(item));
+            QCOMPARE(m_view->sampleCount(), 1);
+        }
     }
 
     void ncPrograms_data()
@@ -222,9 +263,6 @@ private slots:
             << Samples { { { 1, 2.5 }, false }, { { 1, 2.5 }, false } } << QStringList();
         QTest::newRow("a line number alone") << QByteArray("n5\n") << Samples {} << QStringList();
         QTest::newRow("empty") << QByteArray() << Samples {} << QStringList();
-        QTest::newRow("binary") << QByteArray("\x89PNG\x00\xff\nmatrix x\x00 1 2 3 4\n", 22)
-                                << Samples {}
-                                << QStringList({ "PNG", "matrix define error" });
         // A number past the float range is no number; a move the transform throws past it is
         // not drawn.
         QTest::newRow("huge and overflowing moves stay finite")
@@ -257,8 +295,9 @@ private slots:
         QCOMPARE(m_view->sampleCount(), 99999); // the first pen-down lies elsewhere
         m_view->loadNcProgram(writeFile(program));
         QCOMPARE(m_view->sampleCount(), 100000);
-        m_view->loadDrawing(m_app->path() + "/missing.txt");
-        QCOMPARE(m_view->sampleCount(), 0);
+        // A file that cannot be read leaves the canvas as it was.
+        QVERIFY(m_view->loadDrawing(m_app->path() + "/missing.txt").contains("does not exist"));
+        QCOMPARE(m_view->sampleCount(), 100000);
         m_view->saveDrawing(m_app->path() + "/no/such/folder.txt"); // not reported
         QVERIFY(!QFile::exists(m_app->path() + "/no/such/folder.txt"));
     }

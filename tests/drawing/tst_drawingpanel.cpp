@@ -467,6 +467,22 @@ private slots:
         QCOMPARE(m_page->graphicsView()->scene()->items().size(), before);
     }
 
+    void openingAFileThatFailsSaysWhyAndKeepsTheCanvas()
+    {
+        GraphicsView* view = m_page->graphicsView();
+        QGraphicsItem* item = view->scene()->addRect(QRectF(10, 10, 5, 5));
+        QVERIFY(m_app->writeFile("data/noise.nc", QByteArray("g1 x1\n\x00\xff", 8)));
+        ModalAnswerer answerer;
+        answerer.accept();
+        m_page->openFile(m_app->dataPath("noise.nc"));
+        QVERIFY(answerer.allAnswered());
+        QCOMPARE(answerer.last().title, QString("Warning"));
+        QCOMPARE(answerer.last().text,
+            QString("noise.nc is not a text file (it holds a NUL byte or is not UTF-8); it was "
+                    "not read."));
+        QVERIFY(view->scene()->items().contains(item));
+    }
+
     void openFileRoutesBySuffix_data()
     {
         QTest::addColumn<QString>("name");

@@ -1,4 +1,4 @@
-#include "scripting/usertextfile.h"
+#include "core/usertextfile.h"
 
 #include <QFile>
 #include <QFileInfo>
