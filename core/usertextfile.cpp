@@ -9,20 +9,32 @@
 namespace UserTextFile {
 
 namespace {
-const qint64 ChunkBytes = 1 << 20;
+    const qint64 ChunkBytes = 1 << 20;
+
+    // The text of bytes without NUL that decode as UTF-8, decoded once; false otherwise.
+    bool decodeText(const QByteArray& bytes, QString* text)
+    {
+        if (std::memchr(bytes.constData(), 0, size_t(bytes.size())))
+            return false;
+        QTextCodec::ConverterState state;
+        const QString decoded
+            = QTextCodec::codecForMib(106)->toUnicode(bytes.constData(), bytes.size(), &state);
+        // A sequence cut at the end of the file is left over in the state, not counted invalid.
+        if (state.invalidChars != 0 || state.remainingChars != 0)
+            return false;
+        *text = decoded;
+        return true;
+    }
+
+    // The limit as the messages name it, in binary megabytes: every limit is a whole number of
+    // them.
+    QString limitText(qint64 maxBytes)
+    {
+        return UserTextFileTexts::tr("%1 MB").arg(maxBytes >> 20);
+    }
 }
 
-bool isUtf8Text(const QByteArray& bytes)
-{
-    if (std::memchr(bytes.constData(), 0, size_t(bytes.size())))
-        return false;
-    QTextCodec::ConverterState state;
-    QTextCodec::codecForMib(106)->toUnicode(bytes.constData(), bytes.size(), &state);
-    // A sequence cut at the end of the file is left over in the state, not counted invalid.
-    return state.invalidChars == 0 && state.remainingChars == 0;
-}
-
-Result readOpened(QIODevice& device, qint64 maxBytes, bool requireText)
+Result readOpened(QIODevice& device, qint64 maxBytes)
 {
     Result result;
     if (!device.isSequential() && device.size() > maxBytes) {
@@ -48,16 +60,15 @@ Result readOpened(QIODevice& device, qint64 maxBytes, bool requireText)
             return result;
         }
     }
-    if (requireText && !isUtf8Text(bytes)) {
+    if (!decodeText(bytes, &result.text)) {
         result.verdict = Verdict::NotText;
         return result;
     }
-    result.text = QString::fromUtf8(bytes);
     result.verdict = Verdict::Read;
     return result;
 }
 
-Result read(const QString& path, qint64 maxBytes, bool requireText)
+Result read(const QString& path, qint64 maxBytes)
 {
     Result result;
     const QFileInfo info(path);
@@ -69,17 +80,10 @@ Result read(const QString& path, qint64 maxBytes, bool requireText)
     // A folder opens on Linux but reads nothing: it is no file the user meant.
     if (info.isDir() || !file.open(QIODevice::ReadOnly)) {
         result.verdict = Verdict::NotOpened;
-        result.error = info.isDir() ? QStringLiteral("Is a directory") : file.errorString();
+        result.error = info.isDir() ? UserTextFileTexts::tr("it is a folder") : file.errorString();
         return result;
     }
-    return readOpened(file, maxBytes, requireText);
-}
-
-QString limitText(qint64 maxBytes)
-{
-    if (maxBytes >= (1 << 20))
-        return UserTextFileTexts::tr("%1 MB").arg(maxBytes >> 20);
-    return UserTextFileTexts::tr("%1 bytes").arg(maxBytes);
+    return readOpened(file, maxBytes);
 }
 
 QString message(const Result& result, const QString& path, qint64 maxBytes)

@@ -10,7 +10,7 @@ class QIODevice;
 // a file that cannot be read leaves what the page shows, and the file it saves to, as they
 // were. Files above the caller's limit are refused before they are read, so memory stays
 // bounded by the limit whatever the file; a file that is not UTF-8 text (a NUL byte, bytes
-// that do not decode) is refused where the caller's lines go to the device.
+// that do not decode) is refused: its lines would reach the device, or an editor, garbled.
 namespace UserTextFile {
 
 enum class Verdict {
@@ -30,16 +30,9 @@ struct Result {
 
 // Reads an opened device whole. A device that tells its size is refused above maxBytes before
 // any byte is read; one that does not (a pipe) as soon as more than maxBytes have come.
-Result readOpened(QIODevice& device, qint64 maxBytes, bool requireText);
+Result readOpened(QIODevice& device, qint64 maxBytes);
 // Opens the file read-only and reads it whole.
-Result read(const QString& path, qint64 maxBytes, bool requireText);
-
-// True for bytes without NUL that decode as UTF-8 (a leading byte-order mark is allowed).
-bool isUtf8Text(const QByteArray& bytes);
-
-// The limit as the messages name it: "16 MB" (binary megabytes, rounded down), or bytes
-// below one megabyte.
-QString limitText(qint64 maxBytes);
+Result read(const QString& path, qint64 maxBytes);
 
 // The message for a verdict other than Read, naming the file and, for TooLarge, the limit.
 QString message(const Result& result, const QString& path, qint64 maxBytes);

@@ -116,7 +116,7 @@ void GraphicsView::saveDrawing(QString path)
 
 QString GraphicsView::readTextFile(const QString& path, QString* text)
 {
-    const UserTextFile::Result read = UserTextFile::read(path, MaxDrawingFileBytes, true);
+    const UserTextFile::Result read = UserTextFile::read(path, MaxDrawingFileBytes);
     if (read.verdict != UserTextFile::Verdict::Read)
         return UserTextFile::message(read, path, MaxDrawingFileBytes);
     *text = read.text;

@@ -175,7 +175,7 @@ bool GcodeWidget::readFile(const QString& path, bool replace)
         if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadWrite))
             read.verdict = UserTextFile::Verdict::NotOpened;
         else
-            read = UserTextFile::readOpened(file, MaxFileBytes, true);
+            read = UserTextFile::readOpened(file, MaxFileBytes);
     }
     if (read.verdict == UserTextFile::Verdict::Read) {
         const QVector<QStringRef> lines = splitLines(read.text);

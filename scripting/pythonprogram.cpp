@@ -422,7 +422,7 @@ bool Pythonprogram::loadFile(const QString& path)
     const QString name = QFileInfo(path).baseName();
     // Read whole and checked first: a file that fails leaves the editor and the file a Save
     // writes to as they were.
-    const UserTextFile::Result read = UserTextFile::read(path, MaxScriptBytes, true);
+    const UserTextFile::Result read = UserTextFile::read(path, MaxScriptBytes);
     if (read.verdict != UserTextFile::Verdict::Read) {
         showLine(tr("Can't open file") + QLatin1Char(' ') + name);
         showLine(UserTextFile::message(read, path, MaxScriptBytes));

@@ -648,7 +648,7 @@ private slots:
         QTest::newRow("binary point file")
             << "noise.pmt" << QByteArray("machine:Kelvary,version:2.0\n\x8f\x12\xff\x00", 32)
             << "not a text file";
-        QTest::newRow("a folder") << "folder.blockly" << QByteArray("folder") << "directory";
+        QTest::newRow("a folder") << "folder.blockly" << QByteArray("folder") << "it is a folder";
         QTest::newRow("missing") << "missing.blockly" << QByteArray("missing") << "does not exist";
     }
     void filesThatFailKeepTheWorkspaceAndTheCurrentFile()

@@ -135,8 +135,8 @@ private slots:
             { "long line", true, "", "", "", "" },
             { "100 MB", false, "larger than 64 MB", "larger than 2 MB", "larger than 32 MB",
                 "not a picture this page can read" },
-            { "folder", false, "File open failed", "cannot be opened", "directory",
-                "not a picture this page can read" },
+            { "folder", false, "File open failed", "cannot be opened: it is a folder",
+                "it is a folder", "not a picture this page can read" },
         };
         for (const Row& row : rows) {
             const char* reasons[] = { row.gcode, row.python, row.block, row.picture };

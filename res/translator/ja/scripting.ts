@@ -77,12 +77,12 @@
 <context>
     <name>UserTextFileTexts</name>
     <message>
-        <source>%1 MB</source>
-        <translation>%1 メガバイト</translation>
+        <source>it is a folder</source>
+        <translation>フォルダーです</translation>
     </message>
     <message>
-        <source>%1 bytes</source>
-        <translation>%1 バイト</translation>
+        <source>%1 MB</source>
+        <translation>%1 メガバイト</translation>
     </message>
     <message>
         <source>%1 does not exist.</source>

@@ -77,12 +77,12 @@
 <context>
     <name>UserTextFileTexts</name>
     <message>
-        <source>%1 MB</source>
-        <translation>%1메가바이트</translation>
+        <source>it is a folder</source>
+        <translation>폴더입니다</translation>
     </message>
     <message>
-        <source>%1 bytes</source>
-        <translation>%1바이트</translation>
+        <source>%1 MB</source>
+        <translation>%1메가바이트</translation>
     </message>
     <message>
         <source>%1 does not exist.</source>

@@ -77,12 +77,12 @@
 <context>
     <name>UserTextFileTexts</name>
     <message>
-        <source>%1 MB</source>
-        <translation>%1 兆字节</translation>
+        <source>it is a folder</source>
+        <translation>这是一个文件夹</translation>
     </message>
     <message>
-        <source>%1 bytes</source>
-        <translation>%1 字节</translation>
+        <source>%1 MB</source>
+        <translation>%1 兆字节</translation>
     </message>
     <message>
         <source>%1 does not exist.</source>
