@@ -558,7 +558,9 @@ void BlocklySpliter::openFile(QString path)
         return;
     }
     if (!blockFile) {
-        emit LoadBlocklyXml(pointFileToXml(path));
+        const QString xml = pointFileToXml(path);
+        pendingLoads.append({ QString(), currentFile });
+        emit LoadBlocklyXml(xml);
         return;
     }
     const QString fault = blockFileFault(read.text);
@@ -568,8 +570,28 @@ void BlocklySpliter::openFile(QString path)
                 .arg(path, fault));
         return;
     }
+    pendingLoads.append({ path, currentFile });
     currentFile = path;
     emit LoadBlocklyXml(read.text);
+}
+
+void BlocklySpliter::recvBlocksLoaded(bool loaded)
+{
+    if (pendingLoads.isEmpty())
+        return;
+    const PendingLoad load = pendingLoads.takeFirst();
+    if (loaded || load.file.isEmpty() || currentFile != load.file)
+        return;
+    currentFile = load.before;
+    emit operateMessage(tr("The block file %1 was not opened: its blocks could not be built.")
+                            .arg(load.file));
+}
+
+void BlocklySpliter::forgetLoad(int fromEnd)
+{
+    const int index = pendingLoads.size() - 1 - fromEnd;
+    if (index >= 0)
+        pendingLoads.removeAt(index);
 }
 
 void BlocklySpliter::OnBtnOpen()

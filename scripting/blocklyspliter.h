@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QMenu>
 #include <QString>
 #include <QUrl>
@@ -70,6 +71,9 @@ public:
     static constexpr qint64 MaxPointFileBytes = 4 << 20;
     // Why the text is not a whole block file (its XML is not well-formed); empty when it is.
     static QString blockFileFault(const QString& text);
+    // Drops the record of a load that will never be answered: the one `fromEnd` places before
+    // the newest (the bridge replaced it while the page was not listening).
+    void forgetLoad(int fromEnd);
     // Loads the page unless it is loaded already.
     void loadPage();
     // Creates the view and its channel unless they exist; false where there is none to be had
@@ -121,6 +125,10 @@ public slots:
     void recvUpdateCode(QString code);
     void recvForRunCode(QString code);
     void recvSaveBlockly(QString xmlContent);
+    // The page's answer to each LoadBlocklyXml, in order: false when its blocks could not be
+    // built (the page then keeps the workspace it had), and a block file taken as the current
+    // file by that load is given up for the one before it.
+    void recvBlocksLoaded(bool loaded);
     void onPageLoadStarted();
     void onPageLoadProgress(int progress);
     void onPageLoadFinished(bool ok);
@@ -162,6 +170,13 @@ private:
     int stateBeforeLoad = -1;
     bool navigationRefused = false;
     QString currentFile;
+    // Loads the page has not answered yet: the file each made current (empty for a point file)
+    // and the current file before it.
+    struct PendingLoad {
+        QString file;
+        QString before;
+    };
+    QList<PendingLoad> pendingLoads;
     QString exportArgument;
     QString stepCode;
     XmlPanel* xmlPanel = nullptr;

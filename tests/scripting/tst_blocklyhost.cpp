@@ -149,7 +149,8 @@ private slots:
                 "getPythonCode()", "getRovanaAngle(double,double,double,double,double,double)",
                 "getRovanaCartesian(double,double,double,double,double,double)",
                 "receJsLineCode(QString)", "receiveJsError(QString)", "recvBlocklyCount(int)",
-                "recvForRunCode(QString)", "recvSaveBlockly(QString)", "recvUpdateCode(QString)",
+                "recvBlocksLoaded(bool)", "recvForRunCode(QString)", "recvSaveBlockly(QString)",
+                "recvUpdateCode(QString)",
                 "saveBlockly()", "set3AxisBlocklyAngle(double,double,double)",
                 "set3AxisBlocklyCartesian(double,double,double)",
                 "setBlocklyAngle(double,double,double,double,double,double)",
@@ -685,6 +686,42 @@ private slots:
         QCOMPARE(m_app->readFile("data/prog.blockly"), QByteArray("<xml>kept</xml>"));
         if (content != "huge" && content != "folder" && content != "missing")
             QCOMPARE(m_app->readFile("data/" + name), content);
+    }
+
+    // Well-formed XML whose blocks the page cannot build (an unknown block type): the page
+    // keeps its workspace and answers false, and the host gives the file up again.
+    void blockFileThePageCannotBuildIsGivenUp()
+    {
+        BlocklyWindow page;
+        BlocklySpliter* host = page.host();
+        BlocklyBridge* bridge = host->channelObject();
+        QVERIFY(bridge);
+        QVERIFY(m_app->writeFile("data/mine.blockly", "<xml></xml>"));
+        QVERIFY(m_app->writeFile("data/odd.blockly", "<xml><block type=\"Teleport\"/></xml>"));
+        QVERIFY(m_app->writeFile("data/points.pmt", "machine:Kelvary,version:2.0\n"));
+        host->openFile(data("mine.blockly"));
+        bridge->recvBlocksLoaded(true);
+        QCOMPARE(host->getCurrentFile(), data("mine.blockly"));
+
+        // A point file's load changes no file, whatever its answer.
+        host->openFile(data("points.pmt"));
+        bridge->recvBlocksLoaded(false);
+        QCOMPARE(host->getCurrentFile(), data("mine.blockly"));
+        host->openFile(data("odd.blockly"));
+        QCOMPARE(host->getCurrentFile(), data("odd.blockly"));
+        bridge->recvBlocksLoaded(false);
+        QCOMPARE(host->getCurrentFile(), data("mine.blockly"));
+        const QString log = page.scriptPane()->logPane()->toPlainText();
+        QVERIFY2(log.contains("odd.blockly was not opened"), qPrintable(log));
+
+        ModalAnswerer answerer;
+        host->recvSaveBlockly(QStringLiteral("<xml>kept</xml>"));
+        QVERIFY(answerer.unexpected().isEmpty());
+        QCOMPARE(m_app->readFile("data/mine.blockly"), QByteArray("<xml>kept</xml>"));
+        QCOMPARE(m_app->readFile("data/odd.blockly"), QByteArray("<xml><block type=\"Teleport\"/></xml>"));
+        // An answer nobody waits for changes nothing.
+        bridge->recvBlocksLoaded(false);
+        QCOMPARE(host->getCurrentFile(), data("mine.blockly"));
     }
 
     void bigAndLongLinedBlockFilesAreHandedOverWhole()

@@ -158,5 +158,9 @@
         <source>Unable to read the block file %1: it is not a whole block file (%2)</source>
         <translation>ブロックファイル %1 を読み込めません: 完全なブロックファイルではありません（%2）</translation>
     </message>
+    <message>
+        <source>The block file %1 was not opened: its blocks could not be built.</source>
+        <translation>ブロックファイル %1 は開かれませんでした: ブロックを組み立てられませんでした。</translation>
+    </message>
 </context>
 </TS>
