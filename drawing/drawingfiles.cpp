@@ -4,6 +4,7 @@
 
 #include "core/applog.h"
 #include "core/qarm6.h"
+#include "core/usertextfile.h"
 #include "geometry/cmat34.h"
 #include "panels/fieldtext.h"
 
@@ -26,7 +27,8 @@ const FieldText::NumberRange FileValues { -100000, 100000 };
 bool fileNumber(const QString& text, float& value)
 {
     double read = 0;
-    if (FieldText::judgeNumber(text, FileValues, nullptr, &read) != FieldText::NumberVerdict::Number)
+    if (FieldText::judgeNumber(text, FileValues, nullptr, &read)
+        != FieldText::NumberVerdict::Number)
         return false;
     value = float(read);
     return true;
@@ -49,7 +51,8 @@ bool readRow(const QString& line, const char* axis, float v[4])
         return false;
     // Four numbers after any white space, and nothing after them.
     const QStringList numbers
-        = line.mid(head.size()).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+        = line.mid(head.size())
+              .split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
     if (numbers.size() != 4)
         return false;
     for (int i = 0; i < 4; ++i) {
@@ -127,14 +130,27 @@ void GraphicsView::saveDrawing(QString path)
     file.commit();
 }
 
-int GraphicsView::loadDrawing(QString path)
+QString GraphicsView::readTextFile(const QString& path, QString* text)
 {
+    const UserTextFile::Result read = UserTextFile::read(path, MaxDrawingFileBytes);
+    if (read.verdict != UserTextFile::Verdict::Read)
+        return UserTextFile::message(read, path, MaxDrawingFileBytes);
+    *text = read.text;
+    return QString();
+}
+
+QString GraphicsView::loadDrawing(QString path, int* skippedLines)
+{
+    // Read whole before the canvas is cleared: a file that fails leaves the canvas as it was.
+    QString text;
+    const QString fault = readTextFile(path, &text);
+    if (!fault.isEmpty())
+        return fault;
     clearScene();
     int skipped = 0;
     float lastX = 9999, lastY = 9999, lastZ = 9999;
-    QFile file(path);
-    if (file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        QTextStream in(&file);
+    {
+        QTextStream in(&text);
         QString line;
         while (in.readLineInto(&line)) {
             if (line.trimmed().isEmpty())
@@ -164,20 +180,25 @@ int GraphicsView::loadDrawing(QString path)
         }
     }
     viewport()->update();
-    return skipped;
+    if (skippedLines)
+        *skippedLines = skipped;
+    return QString();
 }
 
-int GraphicsView::loadNcProgram(QString path)
+QString GraphicsView::loadNcProgram(QString path, int* skippedLines)
 {
+    QString text;
+    const QString fault = readTextFile(path, &text);
+    if (!fault.isEmpty())
+        return fault;
     clearScene();
     int skipped = 0;
     CMat34 transform;
     transform.setIdentity();
     float x = 0, y = 0, z = 0;
     QString previousMove;
-    QFile file(path);
-    if (file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        QTextStream in(&file);
+    {
+        QTextStream in(&text);
         QString raw;
         while (in.readLineInto(&raw)) {
             const QString line = raw.trimmed();
@@ -232,5 +253,7 @@ int GraphicsView::loadNcProgram(QString path)
         }
     }
     viewport()->update();
-    return skipped;
+    if (skippedLines)
+        *skippedLines = skipped;
+    return QString();
 }

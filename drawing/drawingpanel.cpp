@@ -379,14 +379,18 @@ void drawingpanel::openFile(QString path)
 {
     if (!m_view)
         return;
-    const int skipped = fileSuffix(path) == QLatin1String("nc") ? m_view->loadNcProgram(path)
-                                                                 : m_view->loadDrawing(path);
-    tellSkipped(skipped);
+    int skipped = 0;
+    const QString fault = fileSuffix(path) == QLatin1String("nc")
+        ? m_view->loadNcProgram(path, &skipped)
+        : m_view->loadDrawing(path, &skipped);
+    tellOpened(fault, skipped);
 }
 
-void drawingpanel::tellSkipped(int skipped)
+void drawingpanel::tellOpened(const QString& fault, int skipped)
 {
-    if (skipped > 0)
+    if (!fault.isEmpty())
+        showFault(fault);
+    else if (skipped > 0)
         XMessageBox::information(this, QString(),
             tr("Lines of the file that could not be read and were skipped: %1").arg(skipped));
 }
@@ -405,8 +409,11 @@ void drawingpanel::OnButtonOpen()
 {
     const QString path = QFileDialog::getOpenFileName(
         this, tr("Open File"), QStringLiteral("./data/"), tr("Data Files(*.txt)"));
-    if (!path.isEmpty() && m_view)
-        tellSkipped(m_view->loadDrawing(path));
+    if (path.isEmpty() || !m_view)
+        return;
+    int skipped = 0;
+    const QString fault = m_view->loadDrawing(path, &skipped);
+    tellOpened(fault, skipped);
 }
 
 void drawingpanel::OnButtonSave()
@@ -467,7 +474,7 @@ void drawingpanel::OnButtonInsertClicked()
         tr("Image Files(*.jpg *.png *.bmp *.svg);; JPEG Files(*.jpg);; PNG Files(*.png);; BMP "
            "Files(*.bmp);; SVG Files(*.svg)"));
     if (!path.isEmpty() && m_view)
-        m_view->insertPicture(path);
+        insertPicture(path);
 }
 
 void drawingpanel::OnButtonDeleteClicked()
@@ -508,7 +515,17 @@ void drawingpanel::On_listWidgetItem(QListWidgetItem* item)
 {
     QWidget* holder = item ? ui->listWidget->itemWidget(item) : nullptr;
     if (holder && m_view)
-        m_view->insertPicture(holder->windowIconText());
+        insertPicture(holder->windowIconText());
+}
+
+void drawingpanel::insertPicture(const QString& path) { showFault(m_view->insertPicture(path)); }
+
+void drawingpanel::showFault(const QString& fault)
+{
+    // The reason names the file: shown as it stands, never laid out.
+    if (!fault.isEmpty())
+        XMessageBox::warning(this, tr("Warning"),
+            Qt::mightBeRichText(fault) ? Qt::convertFromPlainText(fault) : fault);
 }
 
 void drawingpanel::onPenHeightChanged() { m_penHeightChanged = true; }

@@ -71,9 +71,14 @@ protected:
 
 private:
     void loadSamples();
+    // Inserts the picture on the canvas, or says why it was not.
+    void insertPicture(const QString& path);
+    // A warning with the reason a file was not opened; nothing for an empty reason.
+    void showFault(const QString& fault);
     void stepZ(double delta);
     FieldText::NumberField zField() const;
-    void tellSkipped(int skipped);
+    // Why a file did not open, or else how many of its lines were skipped.
+    void tellOpened(const QString& fault, int skipped);
     void setFontAttribute(void (QFont::*set)(bool), bool on);
 
     Ui_drawingpanel* ui = nullptr;

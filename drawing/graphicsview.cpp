@@ -16,6 +16,7 @@
 #include <QGraphicsSvgItem>
 #include <QGraphicsTextItem>
 #include <QImage>
+#include <QImageReader>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -141,28 +142,54 @@ void GraphicsView::clearScene()
     viewport()->update();
 }
 
-void GraphicsView::insertPicture(QString path)
+QString GraphicsView::insertPicture(QString path)
 {
     if (!scene())
-        return;
-    const QString suffix = QFileInfo(path).suffix().toLower();
+        return QString();
+    const QFileInfo info(path);
+    const QString name = info.fileName();
+    const QString suffix = info.suffix().toLower();
     QString svgPath;
     // A private folder: a fixed name in the working folder could be a prepared link.
     QTemporaryDir traceDir;
     if (suffix == QLatin1String("svg")) {
+        // The renderer reads the whole file and keeps its tree: a bound on the file is a bound
+        // on both.
+        if (info.size() > MaxSvgBytes) {
+            return tr("%1 is larger than %2 MB, the most this page inserts; it was not inserted.")
+                .arg(name)
+                .arg(MaxSvgBytes >> 20);
+        }
         svgPath = path;
     } else if (suffix == QLatin1String("jpg") || suffix == QLatin1String("png")
         || suffix == QLatin1String("bmp")) {
         if (!traceDir.isValid())
-            return;
+            return tr("%1 was not inserted: no temporary folder for its tracing.").arg(name);
+        // The size from the header, before a pixel is decoded: a small file may stand for a
+        // picture of gigabytes, and tracing takes memory and time by the pixel.
+        QImageReader header(path);
+        header.setDecideFormatFromContent(true);
+        const QSize size = header.size();
+        if (!size.isValid())
+            return tr("%1 is not a picture this page can read: %2").arg(name, header.errorString());
+        if (qint64(size.width()) * size.height() > MaxPicturePixels) {
+            return tr("%1 has %2 x %3 pixels, more than the %4 megapixels this page traces; it "
+                      "was not inserted.")
+                .arg(name)
+                .arg(size.width())
+                .arg(size.height())
+                .arg(MaxPicturePixels / 1000000);
+        }
         svgPath = traceDir.filePath(QStringLiteral("tmp_save.svg"));
         ImageTracer tracer = ImageTracer::loadFile(path);
+        if (tracer.image().isNull())
+            return tr("%1 is not a picture this page can read.").arg(name);
         if (!tracer.traceToSvg(svgPath, tracer.image().size(), ImageTracer::ModeEdgeDection)) {
             g_AppLog.log(QStringLiteral("picture not traced: ") + path);
-            return;
+            return tr("%1 could not be traced; it was not inserted.").arg(name);
         }
     } else {
-        return;
+        return QString();
     }
 
     auto* item = new QGraphicsSvgItem();
@@ -170,11 +197,12 @@ void GraphicsView::insertPicture(QString path)
     if (!renderer->isValid()) {
         g_AppLog.log(QStringLiteral("svg file not read: ") + path);
         delete item;
-        return;
+        return tr("%1 is not an SVG file this page can read.").arg(name);
     }
     item->setSharedRenderer(renderer);
     item->setFlag(QGraphicsItem::ItemIsSelectable, !bDrawMode);
     scene()->addItem(item);
+    return QString();
 }
 
 void GraphicsView::addText(QString text, QFont font)

@@ -38,7 +38,14 @@ public:
     ~GraphicsView() override;
 
     void clearScene();
-    void insertPicture(QString path);
+    // An SVG file, or a jpg, png or bmp picture traced into one, as a new item. Answers why
+    // nothing was inserted (a file it cannot read, one above the limits below), or an empty
+    // text; another suffix inserts nothing and answers empty.
+    QString insertPicture(QString path);
+    // Far above a real drawing's picture (a 12-megapixel photo), low enough that decoding and
+    // tracing stay within a few hundred megabytes.
+    static constexpr qint64 MaxPicturePixels = 25000000;
+    static constexpr qint64 MaxSvgBytes = 16 << 20;
     void addText(QString text, QFont font);
     void setDrawMode(bool on);
     bool isDrawMode() const { return bDrawMode; }
@@ -57,10 +64,15 @@ public:
     // Drawing files ("x,y,z" per line) of the pending strokes, and nc programs read as strokes.
     void strokesToPoints();
     void saveDrawing(QString path);
-    // Both answer how many lines were skipped because a value of theirs is no number of the
-    // range that a typed number passes (drawing files: also lines of other than three fields).
-    int loadDrawing(QString path);
-    int loadNcProgram(QString path);
+    // Each reads the file whole before it clears the canvas and answers why it did not (a file
+    // that is missing, above MaxDrawingFileBytes or not UTF-8 text), or an empty text. A file
+    // that was read tells in skippedLines how many lines were skipped because a value of theirs
+    // is no number of the range that a typed number passes (drawing files: also lines of other
+    // than three fields).
+    QString loadDrawing(QString path, int* skippedLines = nullptr);
+    QString loadNcProgram(QString path, int* skippedLines = nullptr);
+    // Far above a real drawing (a few hundred thousand points), low enough to paint.
+    static constexpr qint64 MaxDrawingFileBytes = 16 << 20;
     const QList<DrawPoint>& pendingStrokePoints() const { return strokePoints; }
     // The leading number of text as C's "%f" reads it, with a point whatever the locale; false
     // when there is none or it is not finite.
@@ -119,6 +131,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The file's text, or why it cannot be read (then text is untouched).
+    static QString readTextFile(const QString& path, QString* text);
     void commitStrokes();
     void endRunOnError(const QString& reply);
     void showPosition(QPointF pos);

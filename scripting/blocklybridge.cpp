@@ -29,6 +29,9 @@ void BlocklyBridge::relayBlocks(const QString& text)
         emit LoadBlocklyXml(text);
         return;
     }
+    // Only the last text waits: the one it replaces never reaches the page.
+    if (m_holding)
+        m_host->forgetLoad(1);
     m_heldBlocks = text;
     m_holding = true;
 }
@@ -61,6 +64,8 @@ void BlocklyBridge::recvUpdateCode(QString code) { m_host->recvUpdateCode(code);
 void BlocklyBridge::recvForRunCode(QString code) { m_host->recvForRunCode(code); }
 
 void BlocklyBridge::recvSaveBlockly(QString xmlContent) { m_host->recvSaveBlockly(xmlContent); }
+
+void BlocklyBridge::recvBlocksLoaded(bool loaded) { m_host->recvBlocksLoaded(loaded); }
 
 void BlocklyBridge::receJsLineCode(QString xmlContent) { m_host->receJsLineCode(xmlContent); }
 

@@ -35,6 +35,7 @@ public slots:
     void recvUpdateCode(QString code);
     void recvForRunCode(QString code);
     void recvSaveBlockly(QString xmlContent);
+    void recvBlocksLoaded(bool loaded);
     void receJsLineCode(QString xmlContent);
     void getRovanaAngle(double x, double y, double z, double a, double b, double c);
     void getRovanaCartesian(double x, double y, double z, double a, double b, double c);

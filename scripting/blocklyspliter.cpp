@@ -6,6 +6,7 @@
 #include "core/pagetoolbutton.h"
 #include "core/qserial.h"
 #include "core/xmessagebox.h"
+#include "core/usertextfile.h"
 #include "core/xsysconfig.h"
 #include "panels/controlboxwidget.h"
 #include "panels/xmlpanel.h"
@@ -32,6 +33,7 @@
 #include <QVBoxLayout>
 #include <QWebChannel>
 #include <QWebEngineView>
+#include <QXmlStreamReader>
 
 #include <functional>
 
@@ -522,32 +524,74 @@ void BlocklySpliter::get3AxisRovanaCartesian(double x, double y, double z)
 
 // ---- Block files, examples and point files ----
 
+QString BlocklySpliter::blockFileFault(const QString& text)
+{
+    // An empty workspace is a block file too.
+    if (text.trimmed().isEmpty())
+        return QString();
+    QXmlStreamReader reader(text);
+    while (!reader.atEnd())
+        reader.readNext();
+    if (!reader.hasError())
+        return QString();
+    return tr("line %1: %2").arg(reader.lineNumber()).arg(reader.errorString());
+}
+
 void BlocklySpliter::openFile(QString path)
 {
     const QString suffix = QFileInfo(path).suffix();
-    if (suffix == QLatin1String("blockly")) {
-        QFile file(path);
-        // An unreadable file is not taken as the current file: a later Save would replace it
-        // with whatever the page holds.
-        if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-            emit operateMessage(
-                tr("Unable to read the block file %1: %2").arg(path, file.errorString()));
-            return;
-        }
-        const QString text = QString::fromUtf8(file.readAll());
-        currentFile = path;
-        emit LoadBlocklyXml(text);
-    } else if (suffix == QLatin1String("pmt")) {
-        // Nor does an unreadable point file empty the workspace the user has.
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) {
-            emit operateMessage(
-                tr("Unable to read the point file %1: %2").arg(path, file.errorString()));
-            return;
-        }
-        file.close();
-        emit LoadBlocklyXml(pointFileToXml(path));
+    const bool blockFile = suffix == QLatin1String("blockly");
+    if (!blockFile && suffix != QLatin1String("pmt"))
+        return;
+    // Read whole and checked before anything changes: a file that fails leaves the workspace
+    // and the current file as they were, so that a later Save never writes the workspace over
+    // a file the page could not show.
+    const qint64 limit = blockFile ? MaxBlockFileBytes : MaxPointFileBytes;
+    const UserTextFile::Result read = UserTextFile::read(path, limit);
+    if (read.verdict != UserTextFile::Verdict::Read) {
+        const QString reason = read.verdict == UserTextFile::Verdict::NotOpened
+            ? read.error
+            : UserTextFile::message(read, path, limit);
+        emit operateMessage(blockFile
+                ? tr("Unable to read the block file %1: %2").arg(path, reason)
+                : tr("Unable to read the point file %1: %2").arg(path, reason));
+        return;
     }
+    if (!blockFile) {
+        const QString xml = pointFileToXml(path);
+        pendingLoads.append({ QString(), currentFile });
+        emit LoadBlocklyXml(xml);
+        return;
+    }
+    const QString fault = blockFileFault(read.text);
+    if (!fault.isEmpty()) {
+        emit operateMessage(
+            tr("Unable to read the block file %1: it is not a whole block file (%2)")
+                .arg(path, fault));
+        return;
+    }
+    pendingLoads.append({ path, currentFile });
+    currentFile = path;
+    emit LoadBlocklyXml(read.text);
+}
+
+void BlocklySpliter::recvBlocksLoaded(bool loaded)
+{
+    if (pendingLoads.isEmpty())
+        return;
+    const PendingLoad load = pendingLoads.takeFirst();
+    if (loaded || load.file.isEmpty() || currentFile != load.file)
+        return;
+    currentFile = load.before;
+    emit operateMessage(tr("The block file %1 was not opened: its blocks could not be built.")
+                            .arg(load.file));
+}
+
+void BlocklySpliter::forgetLoad(int fromEnd)
+{
+    const int index = pendingLoads.size() - 1 - fromEnd;
+    if (index >= 0)
+        pendingLoads.removeAt(index);
 }
 
 void BlocklySpliter::OnBtnOpen()

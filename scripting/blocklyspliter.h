@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QMenu>
 #include <QString>
 #include <QUrl>
@@ -61,7 +62,18 @@ public:
     // The busy state of the tool strip while a block script runs.
     void setRunning(bool running);
     // A block file ("blockly") or a point file ("pmt") into the page; other suffixes do nothing.
+    // A file that is missing, above its limit, not UTF-8 text or (a block file) not well-formed
+    // XML is reported in the script pane's log and changes nothing.
     void openFile(QString path);
+    // Far above real programs (a block file of ten thousand taught points is about 10 MB),
+    // low enough for the page to hold.
+    static constexpr qint64 MaxBlockFileBytes = 32 << 20;
+    static constexpr qint64 MaxPointFileBytes = 4 << 20;
+    // Why the text is not a whole block file (its XML is not well-formed); empty when it is.
+    static QString blockFileFault(const QString& text);
+    // Drops the record of a load that will never be answered: the one `fromEnd` places before
+    // the newest (the bridge replaced it while the page was not listening).
+    void forgetLoad(int fromEnd);
     // Loads the page unless it is loaded already.
     void loadPage();
     // Creates the view and its channel unless they exist; false where there is none to be had
@@ -113,6 +125,10 @@ public slots:
     void recvUpdateCode(QString code);
     void recvForRunCode(QString code);
     void recvSaveBlockly(QString xmlContent);
+    // The page's answer to each LoadBlocklyXml, in order: false when its blocks could not be
+    // built (the page then keeps the workspace it had), and a block file taken as the current
+    // file by that load is given up for the one before it.
+    void recvBlocksLoaded(bool loaded);
     void onPageLoadStarted();
     void onPageLoadProgress(int progress);
     void onPageLoadFinished(bool ok);
@@ -154,6 +170,13 @@ private:
     int stateBeforeLoad = -1;
     bool navigationRefused = false;
     QString currentFile;
+    // Loads the page has not answered yet: the file each made current (empty for a point file)
+    // and the current file before it.
+    struct PendingLoad {
+        QString file;
+        QString before;
+    };
+    QList<PendingLoad> pendingLoads;
     QString exportArgument;
     QString stepCode;
     XmlPanel* xmlPanel = nullptr;

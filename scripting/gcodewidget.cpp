@@ -5,6 +5,7 @@
 #include "core/pagetoolbutton.h"
 #include "core/qserial.h"
 #include "core/secretmask.h"
+#include "core/usertextfile.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -15,14 +16,18 @@
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QSpacerItem>
 #include <QStringList>
 #include <QStyledItemDelegate>
 #include <QTextBrowser>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTimer>
 #include <QToolButton>
 
 #include <algorithm>
+#include <memory>
 
 const char* const GcodeWidget::FileColour = "#000000";
 const char* const GcodeWidget::SentColour = "#3C3F4F";
@@ -149,33 +154,96 @@ void GcodeWidget::hideEvent(QHideEvent* event)
 
 void GcodeWidget::setFile(QString path)
 {
-    m_programName = QFileInfo(path).baseName();
-    loadFile(path);
+    // A file that cannot be read keeps the name a download stores the listed lines under.
+    if (readFile(path, false))
+        m_programName = QFileInfo(path).baseName();
 }
 
 void GcodeWidget::stop() { stopFlag = true; }
 
-void GcodeWidget::loadFile(const QString& path)
+void GcodeWidget::loadFile(const QString& path) { readFile(path, false); }
+
+bool GcodeWidget::readFile(const QString& path, bool replace)
 {
-    log(tr("Ready to read file"), QLatin1String(FileColour));
+    const QString fileColour = QLatin1String(FileColour);
+    UserTextFile::Result read;
     if (!QFile::exists(path)) {
-        log(tr("File does not exist"), QLatin1String(FileColour));
-        return;
+        read.verdict = UserTextFile::Verdict::Missing;
+    } else {
+        QFile file(path);
+        // Read-write, as the page always opened it: a read-only file is refused here.
+        if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadWrite))
+            read.verdict = UserTextFile::Verdict::NotOpened;
+        else
+            read = UserTextFile::readOpened(file, MaxFileBytes);
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadWrite)) {
-        log(tr("File open failed"), QLatin1String(FileColour));
-        return;
+    if (read.verdict == UserTextFile::Verdict::Read) {
+        const QVector<QStringRef> lines = splitLines(read.text);
+        if (lines.size() > MaxFileLines) {
+            log(tr("Ready to read file"), fileColour);
+            log(tr("The file has more than %1 lines, the most this page lists; it was not read.")
+                    .arg(MaxFileLines),
+                fileColour);
+            return false;
+        }
+        if (replace)
+            onBtnClearClicked();
+        log(tr("Ready to read file"), fileColour);
+        addLines(lines);
+        log(tr("File read finish"), fileColour);
+        return true;
     }
-    while (!file.atEnd()) {
-        const QByteArray line = file.readLine();
-        // Every line holds at least its line feed or one byte: nothing read is a read error.
-        if (line.isEmpty())
-            break;
-        addLine(line);
+    log(tr("Ready to read file"), fileColour);
+    switch (read.verdict) {
+    case UserTextFile::Verdict::Missing:
+        log(tr("File does not exist"), fileColour);
+        break;
+    case UserTextFile::Verdict::NotOpened:
+        log(tr("File open failed"), fileColour);
+        break;
+    default:
+        log(UserTextFile::message(read, path, MaxFileBytes), fileColour);
+        break;
     }
-    file.close();
-    log(tr("File read finish"), QLatin1String(FileColour));
+    return false;
+}
+
+QVector<QStringRef> GcodeWidget::splitLines(const QString& text)
+{
+    // One item per line feed; a last line without one is a line too, an empty tail is none.
+    QVector<QStringRef> lines = text.splitRef(QLatin1Char('\n'));
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+void GcodeWidget::addLines(const QVector<QStringRef>& lines)
+{
+    QListWidget* list = ui.listWidgetGCode;
+    // In batches with the view's updates held: one layout per batch, not one per line, and
+    // a progress while a file of many lines is listed.
+    std::unique_ptr<QProgressDialog> progress;
+    if (lines.size() >= ProgressFromLines && isVisible()) {
+        progress.reset(new QProgressDialog(tr("Listing the file's lines..."), QString(), 0,
+            lines.size(), this));
+        progress->setWindowModality(Qt::WindowModal);
+        progress->setMinimumDuration(500);
+    }
+    list->setUpdatesEnabled(false);
+    for (int start = 0; start < lines.size(); start += BatchLines) {
+        QStringList batch;
+        const int end = qMin(lines.size(), start + BatchLines);
+        batch.reserve(end - start);
+        for (int i = start; i < end; ++i) {
+            QString line = lines.at(i).toString();
+            line.remove(QLatin1Char('\r'));
+            batch << line;
+        }
+        list->addItems(batch);
+        if (progress)
+            progress->setValue(end);
+    }
+    list->setUpdatesEnabled(true);
 }
 
 void GcodeWidget::addLine(QByteArray line)
@@ -189,18 +257,34 @@ void GcodeWidget::addLine(QByteArray line)
 
 void GcodeWidget::log(const QString& text, const QString& colour)
 {
-    ui.textBrowserResult->append(
+    QTextBrowser* pane = ui.textBrowserResult;
+    pane->append(
         QStringLiteral("<font color=%1>%2</font>").arg(colour, shownText(text).toHtmlEscaped()));
+    // The log of a long job keeps its newest entries: a run of a million lines would otherwise
+    // hold every line sent and every reply. The oldest go a batch at a time, because each cut
+    // at the top lays the whole log out again (a maximum block count would cut per entry).
+    QTextDocument* doc = pane->document();
+    if (doc->blockCount() <= MaxLogEntries + LogTrimEntries)
+        return;
+    QTextCursor cut(doc);
+    cut.movePosition(QTextCursor::Start);
+    cut.movePosition(
+        QTextCursor::NextBlock, QTextCursor::KeepAnchor, doc->blockCount() - MaxLogEntries);
+    cut.removeSelectedText();
 }
 
 void GcodeWidget::onBtnOpenClicked()
 {
-    onBtnClearClicked();
     const QString path
         = QFileDialog::getOpenFileName(this, tr("Open file"), appDir(), tr("GCode Files(*.gcode)"));
-    if (path.isEmpty())
+    if (path.isEmpty()) {
+        onBtnClearClicked();
         return;
-    setFile(path);
+    }
+    // The page is cleared once the new file has been read whole; until then, and for a file
+    // that cannot be read, it shows what it showed.
+    if (readFile(path, true))
+        m_programName = QFileInfo(path).baseName();
 }
 
 void GcodeWidget::onBtnClearClicked()

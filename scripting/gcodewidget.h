@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringRef>
+#include <QVector>
 #include <QWidget>
 
 class QGridLayout;
@@ -36,6 +38,8 @@ public:
     ~GcodeWidget() override;
 
     // Names the program after the file and appends the file's lines to the list.
+    // A file that cannot be read (missing, not openable, not text, above the limits) is
+    // reported in the log and changes nothing else.
     void setFile(QString path);
     // Asks a run to end before its next line; the line whose reply is awaited completes.
     void stop();
@@ -55,6 +59,15 @@ public:
     static const char* const ReplyColour;
     static const char* const FailColour;
 
+    // The largest file the page lists, and the most lines: far above real programs, and low
+    // enough that a listed file stays within a few hundred megabytes.
+    static constexpr qint64 MaxFileBytes = 64 << 20;
+    static constexpr int MaxFileLines = 1000000;
+    // The log keeps at least this many entries, the newest, and drops the oldest in batches
+    // of LogTrimEntries.
+    static constexpr int MaxLogEntries = 10000;
+    static constexpr int LogTrimEntries = 1000;
+
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
@@ -67,6 +80,13 @@ private slots:
     void onBtnDownLoad();
 
 private:
+    // Reads the file whole, then (replace) empties the page and lists it, or appends it.
+    bool readFile(const QString& path, bool replace);
+    static QVector<QStringRef> splitLines(const QString& text);
+    void addLines(const QVector<QStringRef>& lines);
+    static constexpr int BatchLines = 20000;
+    static constexpr int ProgressFromLines = 200000;
+
     // One line through the link, waiting for "ok". A wait without time limit also ends when
     // the program is told to quit: the wait pumps events but is no event loop of its own, so
     // the exit would otherwise wait for a reply that may never come.

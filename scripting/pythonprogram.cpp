@@ -6,6 +6,7 @@
 #include "core/qserial.h"
 #include "core/xmessagebox.h"
 #include "core/xmlconfig.h"
+#include "core/usertextfile.h"
 #include "core/xsysconfig.h"
 #include "panels/controlboxwidget.h"
 #include "scripting/codeeditor.h"
@@ -418,15 +419,18 @@ void Pythonprogram::onButtonSaveAs()
 
 bool Pythonprogram::loadFile(const QString& path)
 {
-    QFile file(path);
     const QString name = QFileInfo(path).baseName();
-    if (!file.open(QIODevice::ReadOnly)) {
+    // Read whole and checked first: a file that fails leaves the editor and the file a Save
+    // writes to as they were.
+    const UserTextFile::Result read = UserTextFile::read(path, MaxScriptBytes);
+    if (read.verdict != UserTextFile::Verdict::Read) {
         showLine(tr("Can't open file") + QLatin1Char(' ') + name);
+        showLine(UserTextFile::message(read, path, MaxScriptBytes));
         return false;
     }
     m_currentFile = path;
     m_editor->clear();
-    m_editor->setPlainText(QString::fromUtf8(file.readAll()));
+    m_editor->setPlainText(read.text);
     showLine(tr("Open file complete") + QLatin1Char(' ') + name);
     return true;
 }
@@ -544,7 +548,7 @@ void Pythonprogram::onActionExampleTriggered(bool /*checked*/)
     auto* action = qobject_cast<QAction*>(sender());
     if (!action)
         return;
-    m_editor->clear();
+    // The editor is replaced once the example has been read (loadFile).
     const QString example = action->property("FilePath").toString();
     const QString copy = ExampleCatalog::workingCopyPath(appDir(), example);
     if (!ExampleCatalog::makeWorkingCopy(example, copy)) {

@@ -50,7 +50,11 @@ public:
 
     void newScript();
     void loadApiTree();
+    // Reads the script whole into the editor; a file that is missing, above MaxScriptBytes or
+    // not UTF-8 text is reported in the output pane and changes nothing.
     bool loadFile(const QString& path);
+    // Far above any script a person writes; the editor highlights what it holds.
+    static constexpr qint64 MaxScriptBytes = 2 << 20;
     void saveFile(const QString& path);
     void runCode(const QString& text);
 

@@ -161,8 +161,7 @@ private slots:
         QTest::newRow("first line pen-down is lost")
             << QByteArray("1,2,0\n3,4,0\n") << Samples { { { 3, 4 }, false } } << 0;
         QTest::newRow("too many or few fields are skipped and counted, blank lines not")
-            << QByteArray("1,2,5\n1,2,0,0\n5,5\n\n1,2,0\n") << Samples { { { 1, 2 }, true } }
-            << 2;
+            << QByteArray("1,2,5\n1,2,0,0\n5,5\n\n1,2,0\n") << Samples { { { 1, 2 }, true } } << 2;
         // A value that is no number skipped its line; it no longer reads as 0.
         QTest::newRow("no numbers") << QByteArray("a,b,5\nx,y,z\n") << Samples {} << 2;
         QTest::newRow("nan, infinity, exponents")
@@ -170,16 +169,14 @@ private slots:
         QTest::newRow("values stuck together, a sign alone, out of range")
             << QByteArray("1,2,5\n1,2,0\n10X500,3,0\n-,3,0\n3,4,0\n100001,4,0\n3,4,0\n")
             << Samples { { { 1, 2 }, true }, { { 3, 4 }, false }, { { 3, 4 }, false } } << 3;
-        QTest::newRow("blanks around values")
-            << QByteArray(" 1.5 , 2.25,5.00\n1.5,2.25 ,\t0.00\n") << Samples { { { 1.5, 2.25 }, true } }
-            << 0;
+        QTest::newRow("blanks around values") << QByteArray(" 1.5 , 2.25,5.00\n1.5,2.25 ,\t0.00\n")
+                                              << Samples { { { 1.5, 2.25 }, true } } << 0;
         QTest::newRow("comma locale does not matter")
             << QByteArray("1.5,2.25,5.00\n1.5,2.25,0.00\n") << Samples { { { 1.5, 2.25 }, true } }
             << 0;
         QTest::newRow("carriage returns")
             << QByteArray("1,2,5\r\n1,2,0\r\n") << Samples { { { 1, 2 }, true } } << 0;
         QTest::newRow("empty") << QByteArray() << Samples {} << 0;
-        QTest::newRow("binary") << QByteArray("\x00\xff,\x01,\x89PNG\n", 10) << Samples {} << 1;
     }
     void drawingFileLines()
     {
@@ -187,9 +184,57 @@ private slots:
         QFETCH(Samples, expected);
         QFETCH(int, skipped);
         QGraphicsItem* before = m_view->scene()->addRect(QRectF(10, 10, 5, 5));
-        QCOMPARE(m_view->loadDrawing(writeFile(text)), skipped);
+        int counted = -1;
+        QVERIFY(m_view->loadDrawing(writeFile(text), &counted).isEmpty());
+        QCOMPARE(counted, skipped);
         QVERIFY(!m_view->scene()->items().contains(before)); // cleared first
         QCOMPARE(describe(samples()), describe(expected));
+    }
+
+    // Read whole before the canvas is cleared: a file that fails says why and leaves the
+    // canvas, its items and its pending strokes, as they were.
+    void filesThatFailKeepTheCanvas_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("binary") << "binary"
+                                << "not a text file";
+        QTest::newRow("a picture") << "png"
+                                   << "not a text file";
+        QTest::newRow("above the limit") << "huge"
+                                         << "larger than 16 MB";
+        QTest::newRow("a folder") << "folder"
+                                  << "cannot be opened";
+        QTest::newRow("missing") << "missing"
+                                 << "does not exist";
+    }
+    void filesThatFailKeepTheCanvas()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        QVERIFY(m_view->loadNcProgram(writeFile("g0 x1 y1\ng1 x2 y2\n")).isEmpty());
+        QGraphicsItem* item = m_view->scene()->addRect(QRectF(10, 10, 5, 5));
+        for (const char* suffix : { "txt", "nc" }) {
+            const QString name = QStringLiteral("bad-%1.%2").arg(kind, QLatin1String(suffix));
+            const QString path = m_app->path() + '/' + name;
+            if (kind == QLatin1String("binary")) {
+                QVERIFY(m_app->writeFile(name, QByteArray("1,2,5\n\x00\xff,\x01,\x89PNG\n", 16)));
+            } else if (kind == QLatin1String("png")) {
+                QVERIFY(m_app->writeFile(
+                    name, QByteArray("\x89PNG\r\n\x1a\n\x00\x00\x00\x0dIHDR", 16)));
+            } else if (kind == QLatin1String("huge")) {
+                QVERIFY(m_app->writeFile(name, "1,2,5\n"));
+                QVERIFY(QFile(path).resize(GraphicsView::MaxDrawingFileBytes + 1));
+            } else if (kind == QLatin1String("folder")) {
+                QVERIFY(QDir().mkpath(path));
+            }
+            const QString fault = QLatin1String(suffix) == QLatin1String("nc")
+                ? m_view->loadNcProgram(path)
+                : m_view->loadDrawing(path);
+            QVERIFY2(fault.contains(reason), qPrintable(fault));
+            QVERIFY(m_view->scene()->items().contains(item));
+            QCOMPARE(m_view->sampleCount(), 1);
+        }
     }
 
     void ncPrograms_data()
@@ -236,12 +281,9 @@ private slots:
         QTest::newRow("coordinate words without numbers skip their move")
             << QByteArray("g1 x1 qq y2.5\ng1 x1 yy\ng1 xnan\ng1 x10X500\ng1 z-\n")
             << Samples { { { 1, 2.5 }, false } } << QStringList() << 4;
-        QTest::newRow("a line number alone") << QByteArray("n5\n") << Samples {} << QStringList()
-                                             << 0;
+        QTest::newRow("a line number alone")
+            << QByteArray("n5\n") << Samples {} << QStringList() << 0;
         QTest::newRow("empty") << QByteArray() << Samples {} << QStringList() << 0;
-        QTest::newRow("binary") << QByteArray("\x89PNG\x00\xff\nmatrix x\x00 1 2 3 4\n", 22)
-                                << Samples {}
-                                << QStringList({ "PNG", "matrix define error" }) << 1;
         // Numbers past the range that a typed number passes are no numbers.
         QTest::newRow("huge moves and rows are skipped")
             << QByteArray("g1 x1e30 y-1e30\ng1 x100001 y5\nmatrix x 1e38 0 0 0\ng1 x10\n"
@@ -257,7 +299,10 @@ private slots:
         QFETCH(int, skipped);
         const QString path = writeFile(text);
         int counted = -1;
-        const QStringList logged = logDuring([&] { counted = m_view->loadNcProgram(path); });
+        QString fault;
+        const QStringList logged
+            = logDuring([&] { fault = m_view->loadNcProgram(path, &counted); });
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
         QCOMPARE(counted, skipped);
         QCOMPARE(describe(samples()), describe(expected));
         QCOMPARE(logged.size(), log.size());
@@ -277,8 +322,9 @@ private slots:
         QCOMPARE(m_view->sampleCount(), 99999); // the first pen-down lies elsewhere
         m_view->loadNcProgram(writeFile(program));
         QCOMPARE(m_view->sampleCount(), 100000);
-        m_view->loadDrawing(m_app->path() + "/missing.txt");
-        QCOMPARE(m_view->sampleCount(), 0);
+        // A file that cannot be read leaves the canvas as it was.
+        QVERIFY(m_view->loadDrawing(m_app->path() + "/missing.txt").contains("does not exist"));
+        QCOMPARE(m_view->sampleCount(), 100000);
         m_view->saveDrawing(m_app->path() + "/no/such/folder.txt"); // not reported
         QVERIFY(!QFile::exists(m_app->path() + "/no/such/folder.txt"));
     }

@@ -461,6 +461,43 @@ private slots:
         QVERIFY(!ui()->BtnRun->isHidden());
     }
 
+    void insertingAPictureThatFailsSaysWhy()
+    {
+        m_page->show();
+        const int before = m_page->graphicsView()->scene()->items().size();
+        const QString path = m_app->dataPath("wide.png");
+        QImage picture(6000, 5000, QImage::Format_Mono);
+        picture.fill(0);
+        QVERIFY(picture.save(path));
+        ModalAnswerer answerer;
+        answerer.chooseFile(path);
+        answerer.accept();
+        ui()->BtnInsert->click();
+        QVERIFY(answerer.allAnswered());
+        QCOMPARE(answerer.seen().size(), 2);
+        QCOMPARE(answerer.seen().last().title, QString("Warning"));
+        QCOMPARE(answerer.seen().last().text,
+            QString("wide.png has 6000 x 5000 pixels, more than the 25 megapixels this page "
+                    "traces; it was not inserted."));
+        QCOMPARE(m_page->graphicsView()->scene()->items().size(), before);
+    }
+
+    void openingAFileThatFailsSaysWhyAndKeepsTheCanvas()
+    {
+        GraphicsView* view = m_page->graphicsView();
+        QGraphicsItem* item = view->scene()->addRect(QRectF(10, 10, 5, 5));
+        QVERIFY(m_app->writeFile("data/noise.nc", QByteArray("g1 x1\n\x00\xff", 8)));
+        ModalAnswerer answerer;
+        answerer.accept();
+        m_page->openFile(m_app->dataPath("noise.nc"));
+        QVERIFY(answerer.allAnswered());
+        QCOMPARE(answerer.last().title, QString("Warning"));
+        QCOMPARE(answerer.last().text,
+            QString("noise.nc is not a text file (it holds a NUL byte or is not UTF-8); it was "
+                    "not read."));
+        QVERIFY(view->scene()->items().contains(item));
+    }
+
     void openFileRoutesBySuffix_data()
     {
         QTest::addColumn<QString>("name");

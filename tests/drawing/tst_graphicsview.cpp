@@ -531,9 +531,9 @@ private slots:
         brokenSvg.close();
 
         const int before = userItems(*m_view).size();
-        m_view->insertPicture(work.filePath("broken.png"));
-        m_view->insertPicture(work.filePath("broken.svg"));
-        m_view->insertPicture(work.filePath("notes.txt"));
+        QVERIFY(m_view->insertPicture(work.filePath("broken.png")).contains("broken.png"));
+        QVERIFY(m_view->insertPicture(work.filePath("broken.svg")).contains("broken.svg"));
+        QCOMPARE(m_view->insertPicture(work.filePath("notes.txt")), QString());
         QCOMPARE(userItems(*m_view).size(), before);
 
         m_view->insertPicture(work.filePath("shape.png"));
@@ -549,6 +549,56 @@ private slots:
         QVERIFY2(svg->boundingRect().width() < 200, "the stale file was used");
         QVERIFY(!(svg->flags() & QGraphicsItem::ItemIsSelectable));
         QCOMPARE(QDir(work.path()).entryList(QDir::Files).size(), 4);
+    }
+
+    // Refused by the size its header gives, or by the size of the file, before anything is
+    // decoded or parsed: a picture of 20000 x 20000 pixels would take gigabytes to trace.
+    void picturesAboveTheLimitsAreRefusedUnread_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("png header of 20000 x 20000")
+            << "bomb.png"
+            << "bomb.png has 20000 x 20000 pixels, more than the 25 megapixels this page traces; "
+               "it was not inserted.";
+        QTest::newRow("png of 6000 x 5000")
+            << "wide.png"
+            << "wide.png has 6000 x 5000 pixels, more than the 25 megapixels this page traces; it "
+               "was not inserted.";
+        QTest::newRow("svg above 16 MB")
+            << "big.svg" << "big.svg is larger than 16 MB, the most this page inserts; it was not "
+                            "inserted.";
+    }
+    void picturesAboveTheLimitsAreRefusedUnread()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, reason);
+        QTemporaryDir work;
+        const QString path = work.filePath(name);
+        if (name == QLatin1String("bomb.png")) {
+            // 69 bytes: a one-bit grey PNG whose header announces 20000 x 20000 pixels.
+            const QByteArray bomb("\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44"
+                                  "\x52\x00\x00\x4e\x20\x00\x00\x4e\x20\x01\x00\x00\x00\x00"
+                                  "\xcb\x0b\x7b\x94\x00\x00\x00\x0c\x49\x44\x41\x54\x78\x9c"
+                                  "\x63\x60\xa0\x3d\x00\x00\x00\x64\x00\x01\x86\x64\x3c\x35"
+                                  "\x00\x00\x00\x00\x49\x45\x4e\x44\xae\x42\x60\x82",
+                69);
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(bomb);
+        } else if (name.endsWith(".png")) {
+            QImage picture(6000, 5000, QImage::Format_Mono);
+            picture.fill(0);
+            QVERIFY(picture.save(path));
+        } else {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'/>");
+            QVERIFY(file.resize(GraphicsView::MaxSvgBytes + 1));
+        }
+        const int before = userItems(*m_view).size();
+        QCOMPARE(m_view->insertPicture(path), reason);
+        QCOMPARE(userItems(*m_view).size(), before);
     }
 
     void drawModeSwitchesSelectability()

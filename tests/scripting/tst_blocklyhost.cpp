@@ -149,7 +149,8 @@ private slots:
                 "getPythonCode()", "getRovanaAngle(double,double,double,double,double,double)",
                 "getRovanaCartesian(double,double,double,double,double,double)",
                 "receJsLineCode(QString)", "receiveJsError(QString)", "recvBlocklyCount(int)",
-                "recvForRunCode(QString)", "recvSaveBlockly(QString)", "recvUpdateCode(QString)",
+                "recvBlocksLoaded(bool)", "recvForRunCode(QString)", "recvSaveBlockly(QString)",
+                "recvUpdateCode(QString)",
                 "saveBlockly()", "set3AxisBlocklyAngle(double,double,double)",
                 "set3AxisBlocklyCartesian(double,double,double)",
                 "setBlocklyAngle(double,double,double,double,double,double)",
@@ -587,7 +588,7 @@ private slots:
         QTest::newRow("point file")
             << "points.pmt" << QByteArray("machine:Kelvary,version:2.0\n") << true << false;
         QTest::newRow("broken XML")
-            << "broken.blockly" << QByteArray("<xml><block type=") << true << true;
+            << "broken.blockly" << QByteArray("<xml><block type=") << false << false;
         QTest::newRow("empty file") << "empty.blockly" << QByteArray() << true << true;
     }
     void openingGoesBySuffix()
@@ -620,24 +621,120 @@ private slots:
         QCOMPARE(host.getCurrentFile(), data("prog.blockly"));
     }
 
-    void badBlockFilesReachThePageWithoutHarm()
+    // A block or point file that cannot be shown whole is reported in the script pane's log and
+    // changes nothing: the workspace gets no text, the current file stays, and the next Save
+    // writes where it wrote before.
+    void filesThatFailKeepTheWorkspaceAndTheCurrentFile_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("content"); // "huge": a sparse file above the limit
+        QTest::addColumn<QString>("reason");
+        const QByteArray program = "<xml><block type=\"Delay\" id=\"a\"><value name=\"t\">"
+                                   "<shadow type=\"math_number\" id=\"b\"><field name=\"NUM\">"
+                                   "2</field></shadow></value></block></xml>";
+        QTest::newRow("truncated block file")
+            << "cut.blockly" << program.left(program.size() - 20) << "not a whole block file";
+        QTest::newRow("random bytes")
+            << "noise.blockly" << QByteArray("\x8f\x12\xff\x00\xc3(\x01\xfe", 8) << "not a text file";
+        QTest::newRow("Latin-1 text") << "latin.blockly" << QByteArray("<xml>caf\xe9</xml>")
+                                      << "not a text file";
+        QTest::newRow("NUL inside the XML")
+            << "nul.blockly" << QByteArray("<xml>\0</xml>", 13) << "not a text file";
+        QTest::newRow("two roots") << "two.blockly" << QByteArray("<xml></xml><xml></xml>")
+                                   << "not a whole block file";
+        QTest::newRow("block file above the limit") << "huge.blockly" << QByteArray("huge")
+                                                    << "larger than 32 MB";
+        QTest::newRow("point file above the limit") << "huge.pmt" << QByteArray("huge")
+                                                    << "larger than 4 MB";
+        QTest::newRow("binary point file")
+            << "noise.pmt" << QByteArray("machine:Kelvary,version:2.0\n\x8f\x12\xff\x00", 32)
+            << "not a text file";
+        QTest::newRow("a folder") << "folder.blockly" << QByteArray("folder") << "it is a folder";
+        QTest::newRow("missing") << "missing.blockly" << QByteArray("missing") << "does not exist";
+    }
+    void filesThatFailKeepTheWorkspaceAndTheCurrentFile()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, content);
+        QFETCH(QString, reason);
+        BlocklyWindow page;
+        BlocklySpliter* host = page.host();
+        QVERIFY(m_app->writeFile("data/prog.blockly", "<xml></xml>"));
+        host->openFile(data("prog.blockly"));
+        if (content == "huge") {
+            QVERIFY(m_app->writeFile("data/" + name, "<xml>"));
+            QFile huge(data(name));
+            QVERIFY(huge.resize((name.endsWith(".pmt") ? BlocklySpliter::MaxPointFileBytes
+                                                       : BlocklySpliter::MaxBlockFileBytes)
+                + 1));
+        } else if (content == "folder") {
+            QVERIFY(QDir().mkpath(data(name)));
+        } else if (content != "missing") {
+            QVERIFY(m_app->writeFile("data/" + name, content));
+        }
+
+        QSignalSpy load(host, &BlocklySpliter::LoadBlocklyXml);
+        ModalAnswerer answerer;
+        host->openFile(data(name));
+        QCOMPARE(load.count(), 0);
+        QCOMPARE(host->getCurrentFile(), data("prog.blockly"));
+        const QString log = page.scriptPane()->logPane()->toPlainText();
+        QVERIFY2(log.contains(name) && log.contains(reason), qPrintable(log));
+
+        host->recvSaveBlockly(QStringLiteral("<xml>kept</xml>"));
+        QVERIFY2(answerer.unexpected().isEmpty(), "the Save asked for a file");
+        QCOMPARE(m_app->readFile("data/prog.blockly"), QByteArray("<xml>kept</xml>"));
+        if (content != "huge" && content != "folder" && content != "missing")
+            QCOMPARE(m_app->readFile("data/" + name), content);
+    }
+
+    // Well-formed XML whose blocks the page cannot build (an unknown block type): the page
+    // keeps its workspace and answers false, and the host gives the file up again.
+    void blockFileThePageCannotBuildIsGivenUp()
+    {
+        BlocklyWindow page;
+        BlocklySpliter* host = page.host();
+        BlocklyBridge* bridge = host->channelObject();
+        QVERIFY(bridge);
+        QVERIFY(m_app->writeFile("data/mine.blockly", "<xml></xml>"));
+        QVERIFY(m_app->writeFile("data/odd.blockly", "<xml><block type=\"Teleport\"/></xml>"));
+        QVERIFY(m_app->writeFile("data/points.pmt", "machine:Kelvary,version:2.0\n"));
+        host->openFile(data("mine.blockly"));
+        bridge->recvBlocksLoaded(true);
+        QCOMPARE(host->getCurrentFile(), data("mine.blockly"));
+
+        // A point file's load changes no file, whatever its answer.
+        host->openFile(data("points.pmt"));
+        bridge->recvBlocksLoaded(false);
+        QCOMPARE(host->getCurrentFile(), data("mine.blockly"));
+        host->openFile(data("odd.blockly"));
+        QCOMPARE(host->getCurrentFile(), data("odd.blockly"));
+        bridge->recvBlocksLoaded(false);
+        QCOMPARE(host->getCurrentFile(), data("mine.blockly"));
+        const QString log = page.scriptPane()->logPane()->toPlainText();
+        QVERIFY2(log.contains("odd.blockly was not opened"), qPrintable(log));
+
+        ModalAnswerer answerer;
+        host->recvSaveBlockly(QStringLiteral("<xml>kept</xml>"));
+        QVERIFY(answerer.unexpected().isEmpty());
+        QCOMPARE(m_app->readFile("data/mine.blockly"), QByteArray("<xml>kept</xml>"));
+        QCOMPARE(m_app->readFile("data/odd.blockly"), QByteArray("<xml><block type=\"Teleport\"/></xml>"));
+        // An answer nobody waits for changes nothing.
+        bridge->recvBlocksLoaded(false);
+        QCOMPARE(host->getCurrentFile(), data("mine.blockly"));
+    }
+
+    void bigAndLongLinedBlockFilesAreHandedOverWhole()
     {
         BlocklySpliter host;
         QSignalSpy load(&host, &BlocklySpliter::LoadBlocklyXml);
-        // Not UTF-8: the bytes that do not decode become replacement characters.
-        QVERIFY(m_app->writeFile("data/latin.blockly", "<xml>caf\xe9 \xff</xml>"));
-        host.openFile(data("latin.blockly"));
-        QCOMPARE(load.count(), 1);
-        QCOMPARE(load.last().first().toString(),
-            QString::fromUtf8("<xml>caf\xef\xbf\xbd \xef\xbf\xbd</xml>"));
-
-        // A huge file is handed over whole.
+        // One line of 16 MB, a character of three bytes at its end.
         QByteArray huge = "<xml>";
         huge += QByteArray(16 * 1024 * 1024, 'a');
         huge += QString::fromUtf8("\xe5\x90\xb8</xml>").toUtf8();
         QVERIFY(m_app->writeFile("data/huge.blockly", huge));
         host.openFile(data("huge.blockly"));
-        QCOMPARE(load.count(), 2);
+        QCOMPARE(load.count(), 1);
         QCOMPARE(load.last().first().toString().toUtf8(), huge);
         QCOMPARE(host.getCurrentFile(), data("huge.blockly"));
     }

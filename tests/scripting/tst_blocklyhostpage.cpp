@@ -316,6 +316,50 @@ private slots:
         QVERIFY2(lines.join('\n') == kTaughtExport, qPrintable(lines.join('\n')));
     }
 
+    // Through the shipped page: a block file whose blocks the page cannot build keeps the
+    // workspace, is given up as the current file, and the next Save writes where the last did.
+    void blockFileThePageCannotBuildLeavesWorkspaceAndFile()
+    {
+        QVERIFY(installShippedPage());
+        BlocklyWindow window;
+        BlocklySpliter* host = window.host();
+        QVERIFY2(showAndLoad(window), "the page never loaded or never answered getBlocklyCount");
+        QVERIFY(m_app->writeFile("data/taught.pmt",
+            "machine:Kelvary,version:2.0\n"
+            "1, home,0.00,0.00,0.00,0.00,0.00,0.00,2000.00,0.50,SuctionCup,Off,None,||,0\n"));
+        host->openFile(m_app->dataPath("taught.pmt"));
+        QSignalSpy message(host, &BlocklySpliter::operateMessage);
+        {
+            ModalAnswerer answerer;
+            answerer.chooseFile(m_app->dataPath("mine"));
+            host->OnBtnSave();
+            QTRY_COMPARE_WITH_TIMEOUT(message.count(), 1, 15000);
+        }
+        const QByteArray mine = m_app->readFile("data/mine.blockly");
+        QVERIFY(mine.contains("type=\"TurnTo\""));
+
+        const QByteArray odd = "<xml><block type=\"Teleport\" id=\"a\"></block></xml>";
+        QVERIFY(m_app->writeFile("data/odd.blockly", odd));
+        {
+            // The page says why in its own box.
+            ModalAnswerer answerer;
+            answerer.accept();
+            host->openFile(m_app->dataPath("odd.blockly"));
+            QVERIFY(answerer.waitUntilAnswered(15000));
+            QVERIFY2(answerer.last().text.contains("could not be loaded"),
+                qPrintable(answerer.last().text));
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(host->getCurrentFile(), m_app->dataPath("mine.blockly"), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            window.scriptPane()->logPane()->toPlainText().contains("odd.blockly was not opened"),
+            15000);
+        message.clear();
+        host->OnBtnSave();
+        QTRY_COMPARE_WITH_TIMEOUT(message.count(), 1, 15000);
+        QCOMPARE(m_app->readFile("data/mine.blockly"), mine);
+        QCOMPARE(m_app->readFile("data/odd.blockly"), odd);
+    }
+
     // A taught program of thousands of points opens as blocks, its start in view, and its
     // Export records what the teaching player's export records for the same file, line for
     // line. The blocks run a point's pause before its tool, and drive the gripper and the rails

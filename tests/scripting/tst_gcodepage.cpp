@@ -90,7 +90,7 @@ private slots:
     void unreadableFilesAreReportedInTheLog_data();
     void unreadableFilesAreReportedInTheLog();
     void programNameAndAppending();
-    void openClearsFirstAndCancelLeavesThePageEmpty();
+    void openReplacesOnceReadAndCancelLeavesThePageEmpty();
 
     void runSendsEachLineAfterTheOkBefore();
     void runEndsOnTheFirstFailingLine_data();
@@ -106,6 +106,7 @@ private slots:
     void longLineIsSentWholeAndShownByHeadAndTail();
     void virtualRobotAcknowledgesEveryLineAtOnce();
     void secretRepliesAreMasked();
+    void logOfALongRunKeepsItsNewestEntries();
 
     void downloadStoresTheListedLines();
     void downloadOfAnEmptyListAfterClear();
@@ -240,10 +241,6 @@ void TestGcodePage::fileLinesBecomeItems_data()
     QTest::newRow("empty file") << QByteArray() << QStringList();
     QTest::newRow("UTF-8") << QByteArray("M117 \xe4\xbd\xa0\xe5\xa5\xbd\n")
                            << QStringList({ QString::fromUtf8("M117 \xe4\xbd\xa0\xe5\xa5\xbd") });
-    QTest::newRow("invalid UTF-8 and NUL")
-        << QByteArray("G1\xff\xfe X\0Y\n\x80\n", 11)
-        << QStringList({ QString::fromUtf8("G1\xef\xbf\xbd\xef\xbf\xbd X") + QChar(0) + "Y",
-               QString::fromUtf8("\xef\xbf\xbd") });
     QTest::newRow("2 MB line") << QByteArray(2 << 20, 'G') + "\nG91"
                                << QStringList({ QString(2 << 20, 'G'), "G91" });
     QByteArray many;
@@ -274,8 +271,20 @@ void TestGcodePage::unreadableFilesAreReportedInTheLog_data()
                               << "File open failed";
     QTest::newRow("read-only: opened for writing too") << "read-only"
                                                        << "File open failed";
+    const QString notText = QStringLiteral(
+        "prog.gcode is not a text file (it holds a NUL byte or is not UTF-8); it was not read.");
+    QTest::newRow("NUL byte") << "nul" << notText;
+    QTest::newRow("invalid UTF-8") << "latin1" << notText;
+    QTest::newRow("256 KB of random bytes") << "random" << notText;
+    QTest::newRow("UTF-8 cut in the middle of a character") << "cut" << notText;
+    QTest::newRow("above the size limit")
+        << "huge" << "prog.gcode is larger than 64 MB, the most this page opens; it was not read.";
+    QTest::newRow("above the line limit")
+        << "lines" << "The file has more than 1000000 lines, the most this page lists; it was not read.";
 }
 
+// Whatever the file, the page keeps its list, its program name and its earlier log entries,
+// through setFile (the example buttons) and through Open alike.
 void TestGcodePage::unreadableFilesAreReportedInTheLog()
 {
     QFETCH(QString, kind);
@@ -298,13 +307,47 @@ void TestGcodePage::unreadableFilesAreReportedInTheLog()
             if (!kernel.exists() || kernel.open(QIODevice::ReadWrite))
                 QSKIP("no file here that this user may read but not write");
         }
+    } else if (kind == QLatin1String("nul")) {
+        writeFile(QStringLiteral("prog.gcode"), QByteArray("G91\nG01 X\0Y\n", 12));
+    } else if (kind == QLatin1String("latin1")) {
+        writeFile(QStringLiteral("prog.gcode"), "M117 caf\xe9\nG91\n");
+    } else if (kind == QLatin1String("random")) {
+        QByteArray bytes(256 * 1024, '\0');
+        quint32 x = 2463534242u;
+        for (char& c : bytes) {
+            x ^= x << 13;
+            x ^= x >> 17;
+            x ^= x << 5;
+            c = char(x);
+        }
+        writeFile(QStringLiteral("prog.gcode"), bytes);
+    } else if (kind == QLatin1String("cut")) {
+        writeFile(QStringLiteral("prog.gcode"), "G91\nM117 \xe4\xbd");
+    } else if (kind == QLatin1String("huge")) {
+        // Sparse: the size is refused before a byte is read.
+        writeFile(QStringLiteral("prog.gcode"), "G91\n");
+        QFile huge(path);
+        QVERIFY(huge.resize(GcodeWidget::MaxFileBytes + 1));
+    } else if (kind == QLatin1String("lines")) {
+        writeFile(QStringLiteral("prog.gcode"), QByteArray(GcodeWidget::MaxFileLines + 1, '\n'));
     }
+    const QStringList failed = { entry(GcodeWidget::FileColour, "Ready to read file"),
+        entry(GcodeWidget::FileColour, message) };
     m_page->setFile(path);
-    QCOMPARE(logOf(*m_page),
-        QStringList({ entry(GcodeWidget::FileColour, "Ready to read file"),
-            entry(GcodeWidget::FileColour, message) }));
+    QCOMPARE(logOf(*m_page), failed);
     QCOMPARE(itemsOf(*m_page), QStringList({ "G90" }));
-    QCOMPARE(m_page->programName(), QFileInfo(path).baseName());
+    QCOMPARE(m_page->programName(), QStringLiteral("first"));
+    // The open dialog itself lets one choose only a file that exists.
+    if (kind == QLatin1String("missing") || kind == QLatin1String("folder"))
+        return;
+
+    ModalAnswerer answerer;
+    answerer.chooseFile(path);
+    m_page->form()->btnOpen->click();
+    QVERIFY(answerer.allAnswered());
+    QCOMPARE(logOf(*m_page), failed + failed);
+    QCOMPARE(itemsOf(*m_page), QStringList({ "G90" }));
+    QCOMPARE(m_page->programName(), QStringLiteral("first"));
 }
 
 void TestGcodePage::programNameAndAppending()
@@ -324,16 +367,16 @@ void TestGcodePage::programNameAndAppending()
     QVERIFY(m_page->programName().isEmpty());
 }
 
-void TestGcodePage::openClearsFirstAndCancelLeavesThePageEmpty()
+void TestGcodePage::openReplacesOnceReadAndCancelLeavesThePageEmpty()
 {
     load({ "G90" });
     const QString path = writeFile(QStringLiteral("chosen.v2.gcode"), "G01 X5\nG01 X6");
     {
         ModalAnswerer answerer;
         answerer.setInspector([&](QWidget*) {
-            // The page is cleared before anything is asked.
-            QVERIFY(itemsOf(*m_page).isEmpty());
-            QVERIFY(m_page->programName().isEmpty());
+            // The page shows its program until the new file has been read.
+            QCOMPARE(itemsOf(*m_page), QStringList({ "G90" }));
+            QCOMPARE(m_page->programName(), QStringLiteral("prog"));
         });
         answerer.chooseFile(path);
         m_page->form()->btnOpen->click();
@@ -637,6 +680,31 @@ void TestGcodePage::virtualRobotAcknowledgesEveryLineAtOnce()
     QCOMPARE(logOf(*m_page),
         QStringList({ entry(GcodeWidget::SentColour, "G01 X1"), "- ",
             entry(GcodeWidget::SentColour, "G01 X2"), "- " }));
+}
+
+void TestGcodePage::logOfALongRunKeepsItsNewestEntries()
+{
+    QVERIFY(openArm());
+    g_QSerial.startModbus(QStringLiteral("127.0.0.1"), 0, 1, 1, 1, 1);
+    const int lines = GcodeWidget::MaxLogEntries / 2 + GcodeWidget::LogTrimEntries + 500;
+    Lines program;
+    for (int i = 0; i < lines; ++i)
+        program << "G01 X" + QByteArray::number(i);
+    load(program);
+    start();
+    // Two file entries and two per line; the oldest go, in batches.
+    const QStringList log = logOf(*m_page);
+    QVERIFY2(log.size() >= GcodeWidget::MaxLogEntries
+            && log.size() <= GcodeWidget::MaxLogEntries + GcodeWidget::LogTrimEntries,
+        qPrintable(QString::number(log.size())));
+    const int dropped = 2 + 2 * lines - log.size();
+    QVERIFY(dropped > 0);
+    // The oldest entry kept is the one after the last dropped, whichever kind it is.
+    const QString first = QStringLiteral("G01 X%1").arg((dropped - 2) / 2);
+    QCOMPARE(log.first(), dropped % 2 ? QStringLiteral("- ") : entry(GcodeWidget::SentColour, first));
+    QCOMPARE(log.at(log.size() - 2),
+        entry(GcodeWidget::SentColour, QStringLiteral("G01 X%1").arg(lines - 1)));
+    QCOMPARE(log.last(), QStringLiteral("- "));
 }
 
 void TestGcodePage::secretRepliesAreMasked()

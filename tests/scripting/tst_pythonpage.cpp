@@ -15,6 +15,7 @@
 #include "tests/support/testwaits.h"
 
 #include <QDir>
+#include <QFile>
 #include <QMenu>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -537,15 +538,59 @@ private slots:
         QCOMPARE(answerer.last().text, QStringLiteral("Save content is empty"));
     }
 
-    void openShowsTheFileOrSaysItCannot()
+    void openShowsTheFile()
     {
         m_app->writeFile(QStringLiteral("data/opened.py"), "print('\xc3\xa4')\n");
         QVERIFY(m_page->loadFile(m_app->dataPath(QStringLiteral("opened.py"))));
         QCOMPARE(m_page->editor()->toPlainText(), QStringLiteral("print('\u00e4')\n"));
         QCOMPARE(output().last(), QStringLiteral("Open file complete opened"));
-        QVERIFY(!m_page->loadFile(m_app->dataPath(QStringLiteral("missing.py"))));
-        QCOMPARE(output().last(), QStringLiteral("Can't open file missing"));
         QCOMPARE(m_page->currentFile(), m_app->dataPath(QStringLiteral("opened.py")));
+    }
+
+    // A file that cannot be shown whole is reported and changes nothing: the editor keeps its
+    // script and the next Save writes where it wrote before.
+    void openThatFailsKeepsTheScriptAndItsFile_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("content"); // "huge", "folder", "missing": made below
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("missing") << "missing.py" << QByteArray("missing") << "does not exist";
+        QTest::newRow("a folder") << "folder.py" << QByteArray("folder") << "cannot be opened";
+        QTest::newRow("NUL byte") << "nul.py" << QByteArray("print(1)\n\0", 10)
+                                  << "not a text file";
+        QTest::newRow("Latin-1") << "latin.py" << QByteArray("# caf\xe9\n") << "not a text file";
+        QTest::newRow("above the limit") << "huge.py" << QByteArray("huge") << "larger than 2 MB";
+    }
+    void openThatFailsKeepsTheScriptAndItsFile()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, content);
+        QFETCH(QString, reason);
+        m_app->writeFile(QStringLiteral("data/mine.py"), "print('mine')\n");
+        QVERIFY(m_page->loadFile(m_app->dataPath(QStringLiteral("mine.py"))));
+        m_page->editor()->setPlainText(QStringLiteral("print('edited')\n"));
+        const QString path = m_app->dataPath(name);
+        if (content == "huge") {
+            m_app->writeFile("data/" + name, "print(1)\n");
+            QVERIFY(QFile(path).resize(Pythonprogram::MaxScriptBytes + 1));
+        } else if (content == "folder") {
+            QVERIFY(QDir().mkpath(path));
+        } else if (content != "missing") {
+            m_app->writeFile("data/" + name, content);
+        }
+
+        QVERIFY(!m_page->loadFile(path));
+        const QStringList shown = output();
+        QCOMPARE(shown.at(shown.size() - 2), "Can't open file " + QFileInfo(name).baseName());
+        QVERIFY2(shown.last().contains(name) && shown.last().contains(reason),
+            qPrintable(shown.last()));
+        QCOMPARE(m_page->editor()->toPlainText(), QStringLiteral("print('edited')\n"));
+        QCOMPARE(m_page->currentFile(), m_app->dataPath(QStringLiteral("mine.py")));
+
+        button("BtnSave")->click();
+        QCOMPARE(m_app->readFile(QStringLiteral("data/mine.py")), QByteArray("print('edited')\n"));
+        if (content != "huge" && content != "folder" && content != "missing")
+            QCOMPARE(m_app->readFile("data/" + name), content);
     }
 
     void downloadStoresTheLinesOnTheControllerBox()

@@ -668,6 +668,34 @@ void TestScratchPage::blockPageTalksOverTheChannelAndSavesProjects()
     QVERIFY(m_dir->readFile("temp.ino").contains("armSend(\"$h\");"));
     QCOMPARE(invocations(ArduinoTool).value(0).value(7), QString("--verify"));
 
+    // A project that cannot be opened whole leaves the workspace, and the sketch it made, as
+    // they were, and says why.
+    {
+        const QString sketch = plain(code);
+        const QString unknown = "JSON.stringify({format: 'rovana-scratch', version: 1, target: "
+                                "'arduino', workspace: {blocks: {languageVersion: 0, blocks: "
+                                "[{type: 'no_such_block'}]}}})";
+        const QList<QPair<QString, QString>> files = {
+            { "[" + unknown + "], 'odd.sb3'", "The project holds blocks this page does not know." },
+            { "[new Uint8Array(16 * 1024 * 1024 + 1)], 'big.sb3'",
+                "This file is larger than 16 MB, the most a project may be; it was not opened." },
+            { "[new Uint8Array([0, 255, 1, 128])], 'noise.sb3'",
+                "This file is no Scratch project of this program." },
+        };
+        for (const auto& file : files) {
+            ModalAnswerer answerer;
+            answerer.accept();
+            runJs("rovanaScratch.openProject(new File(" + file.first + "))");
+            QVERIFY(answerer.waitUntilAnswered(20000));
+            QCOMPARE(answerer.last().text, file.second);
+            auto shown = std::make_shared<QVariant>();
+            web->runJavaScript("rovanaScratch.code()", [shown](const QVariant& v) { *shown = v; });
+            QTRY_VERIFY_WITH_TIMEOUT(shown->isValid(), 20000);
+            QVERIFY2(shown->toString().contains("armSend(\"$h\");"), qPrintable(shown->toString()));
+            QCOMPARE(plain(code), sketch);
+        }
+    }
+
     // Save project: the dialog cancelled saves nothing and says nothing.
     {
         ModalAnswerer answerer;

@@ -3,7 +3,8 @@
 // The program publishes one object, "content". It asks with signals and the page answers by
 // calling its slots: getBlocklyCount -> recvBlocklyCount, getPythonCode -> recvForRunCode,
 // saveBlockly -> recvSaveBlockly; LoadBlocklyXml and clearContent replace or empty the
-// workspace. The page also hands over the code of every change (recvUpdateCode), the line of
+// workspace, and each load is answered with recvBlocksLoaded (true when its blocks stand). The
+// page also hands over the code of every change (recvUpdateCode), the line of
 // the selected block for single steps (receJsLineCode), load errors (receiveJsError), and
 // asks for the arm's pose for a pose block (the family's pose requests and answers).
 (function (root, factory) {
@@ -237,7 +238,12 @@
         }
 
         blocks.hooks.requestPose = requestPose;
-        content.LoadBlocklyXml.connect(loadXml);
+        content.LoadBlocklyXml.connect(function (text) {
+            var loaded = loadXml(text);
+            // The program takes a block file as its current file only once its blocks stand.
+            if (typeof content.recvBlocksLoaded === 'function')
+                content.recvBlocksLoaded(loaded);
+        });
         content.getBlocklyCount.connect(function () {
             content.recvBlocklyCount(countBlocks());
         });

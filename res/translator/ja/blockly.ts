@@ -150,5 +150,17 @@
         <source>Unable to read the point file %1: %2</source>
         <translation>ポイントファイル %1 を読み込めません: %2</translation>
     </message>
+    <message>
+        <source>line %1: %2</source>
+        <translation>%1 行目: %2</translation>
+    </message>
+    <message>
+        <source>Unable to read the block file %1: it is not a whole block file (%2)</source>
+        <translation>ブロックファイル %1 を読み込めません: 完全なブロックファイルではありません（%2）</translation>
+    </message>
+    <message>
+        <source>The block file %1 was not opened: its blocks could not be built.</source>
+        <translation>ブロックファイル %1 は開かれませんでした: ブロックを組み立てられませんでした。</translation>
+    </message>
 </context>
 </TS>

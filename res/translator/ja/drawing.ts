@@ -120,4 +120,35 @@
         <translation>読み取れずにスキップしたファイルの行数: %1</translation>
     </message>
 </context>
+<context>
+    <name>GraphicsView</name>
+    <message>
+        <source>%1 is larger than %2 MB, the most this page inserts; it was not inserted.</source>
+        <translation>%1 はこのページで挿入できる上限の %2 MB を超えているため、挿入しませんでした。</translation>
+    </message>
+    <message>
+        <source>%1 was not inserted: no temporary folder for its tracing.</source>
+        <translation>%1 を挿入できませんでした: トレース用の一時フォルダを作成できません。</translation>
+    </message>
+    <message>
+        <source>%1 is not a picture this page can read: %2</source>
+        <translation>%1 はこのページで読み込める画像ではありません: %2</translation>
+    </message>
+    <message>
+        <source>%1 has %2 x %3 pixels, more than the %4 megapixels this page traces; it was not inserted.</source>
+        <translation>%1 は %2 x %3 ピクセルで、このページでトレースできる %4 メガピクセルを超えているため、挿入しませんでした。</translation>
+    </message>
+    <message>
+        <source>%1 is not a picture this page can read.</source>
+        <translation>%1 はこのページで読み込める画像ではありません。</translation>
+    </message>
+    <message>
+        <source>%1 could not be traced; it was not inserted.</source>
+        <translation>%1 をトレースできなかったため、挿入しませんでした。</translation>
+    </message>
+    <message>
+        <source>%1 is not an SVG file this page can read.</source>
+        <translation>%1 はこのページで読み込める SVG ファイルではありません。</translation>
+    </message>
+</context>
 </TS>

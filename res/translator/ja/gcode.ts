@@ -55,5 +55,13 @@
         <source>GCode Files(*.gcode)</source>
         <translation>Gコードファイル(*.gcode)</translation>
     </message>
+    <message>
+        <source>The file has more than %1 lines, the most this page lists; it was not read.</source>
+        <translation>ファイルの行数がこのページで表示できる上限の %1 行を超えているため、読み込みませんでした。</translation>
+    </message>
+    <message>
+        <source>Listing the file's lines...</source>
+        <translation>ファイルの行を一覧に追加しています...</translation>
+    </message>
 </context>
 </TS>

@@ -82,4 +82,35 @@
         <translation>成功</translation>
     </message>
 </context>
+<context>
+    <name>UserTextFileTexts</name>
+    <message>
+        <source>it is a folder</source>
+        <translation>フォルダーです</translation>
+    </message>
+    <message>
+        <source>%1 MB</source>
+        <translation>%1 メガバイト</translation>
+    </message>
+    <message>
+        <source>%1 does not exist.</source>
+        <translation>%1 は存在しません。</translation>
+    </message>
+    <message>
+        <source>%1 cannot be opened: %2</source>
+        <translation>%1 を開けません: %2</translation>
+    </message>
+    <message>
+        <source>%1 is larger than %2, the most this page opens; it was not read.</source>
+        <translation>%1 はこのページで開ける上限の %2 を超えているため、読み込みませんでした。</translation>
+    </message>
+    <message>
+        <source>%1 is not a text file (it holds a NUL byte or is not UTF-8); it was not read.</source>
+        <translation>%1 はテキストファイルではありません（NUL バイトを含むか、UTF-8 ではありません）。読み込みませんでした。</translation>
+    </message>
+    <message>
+        <source>%1 could not be read whole: %2</source>
+        <translation>%1 を最後まで読み込めませんでした: %2</translation>
+    </message>
+</context>
 </TS>

@@ -150,5 +150,17 @@
         <source>Unable to read the point file %1: %2</source>
         <translation>포인트 파일 %1을(를) 읽을 수 없습니다: %2</translation>
     </message>
+    <message>
+        <source>line %1: %2</source>
+        <translation>%1번째 줄: %2</translation>
+    </message>
+    <message>
+        <source>Unable to read the block file %1: it is not a whole block file (%2)</source>
+        <translation>블록 파일 %1을(를) 읽을 수 없습니다: 온전한 블록 파일이 아닙니다(%2)</translation>
+    </message>
+    <message>
+        <source>The block file %1 was not opened: its blocks could not be built.</source>
+        <translation>블록 파일 %1을(를) 열지 않았습니다: 블록을 만들 수 없습니다.</translation>
+    </message>
 </context>
 </TS>

@@ -120,4 +120,35 @@
         <translation>읽을 수 없어 건너뛴 파일 줄 수: %1</translation>
     </message>
 </context>
+<context>
+    <name>GraphicsView</name>
+    <message>
+        <source>%1 is larger than %2 MB, the most this page inserts; it was not inserted.</source>
+        <translation>%1이(가) 이 페이지에서 삽입할 수 있는 최대 크기인 %2MB보다 커서 삽입하지 않았습니다.</translation>
+    </message>
+    <message>
+        <source>%1 was not inserted: no temporary folder for its tracing.</source>
+        <translation>%1을(를) 삽입하지 못했습니다: 추적에 사용할 임시 폴더가 없습니다.</translation>
+    </message>
+    <message>
+        <source>%1 is not a picture this page can read: %2</source>
+        <translation>%1은(는) 이 페이지에서 읽을 수 있는 그림이 아닙니다: %2</translation>
+    </message>
+    <message>
+        <source>%1 has %2 x %3 pixels, more than the %4 megapixels this page traces; it was not inserted.</source>
+        <translation>%1은(는) %2 x %3 픽셀로, 이 페이지에서 추적할 수 있는 %4메가픽셀보다 커서 삽입하지 않았습니다.</translation>
+    </message>
+    <message>
+        <source>%1 is not a picture this page can read.</source>
+        <translation>%1은(는) 이 페이지에서 읽을 수 있는 그림이 아닙니다.</translation>
+    </message>
+    <message>
+        <source>%1 could not be traced; it was not inserted.</source>
+        <translation>%1을(를) 추적하지 못해 삽입하지 않았습니다.</translation>
+    </message>
+    <message>
+        <source>%1 is not an SVG file this page can read.</source>
+        <translation>%1은(는) 이 페이지에서 읽을 수 있는 SVG 파일이 아닙니다.</translation>
+    </message>
+</context>
 </TS>

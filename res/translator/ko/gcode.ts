@@ -55,5 +55,13 @@
         <source>GCode Files(*.gcode)</source>
         <translation>G코드 파일(*.gcode)</translation>
     </message>
+    <message>
+        <source>The file has more than %1 lines, the most this page lists; it was not read.</source>
+        <translation>파일의 줄 수가 이 페이지에서 표시할 수 있는 최대값인 %1줄을 넘어 읽지 않았습니다.</translation>
+    </message>
+    <message>
+        <source>Listing the file's lines...</source>
+        <translation>파일의 줄을 목록에 추가하는 중...</translation>
+    </message>
 </context>
 </TS>

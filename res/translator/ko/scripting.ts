@@ -82,4 +82,35 @@
         <translation>성공</translation>
     </message>
 </context>
+<context>
+    <name>UserTextFileTexts</name>
+    <message>
+        <source>it is a folder</source>
+        <translation>폴더입니다</translation>
+    </message>
+    <message>
+        <source>%1 MB</source>
+        <translation>%1메가바이트</translation>
+    </message>
+    <message>
+        <source>%1 does not exist.</source>
+        <translation>%1이(가) 없습니다.</translation>
+    </message>
+    <message>
+        <source>%1 cannot be opened: %2</source>
+        <translation>%1을(를) 열 수 없습니다: %2</translation>
+    </message>
+    <message>
+        <source>%1 is larger than %2, the most this page opens; it was not read.</source>
+        <translation>%1이(가) 이 페이지에서 열 수 있는 최대 크기인 %2보다 커서 읽지 않았습니다.</translation>
+    </message>
+    <message>
+        <source>%1 is not a text file (it holds a NUL byte or is not UTF-8); it was not read.</source>
+        <translation>%1은(는) 텍스트 파일이 아닙니다(NUL 바이트가 있거나 UTF-8이 아님). 읽지 않았습니다.</translation>
+    </message>
+    <message>
+        <source>%1 could not be read whole: %2</source>
+        <translation>%1을(를) 끝까지 읽지 못했습니다: %2</translation>
+    </message>
+</context>
 </TS>

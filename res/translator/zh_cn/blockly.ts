@@ -130,5 +130,17 @@
         <source>Unable to read the point file %1: %2</source>
         <translation>无法读取点位文件 %1：%2</translation>
     </message>
+    <message>
+        <source>line %1: %2</source>
+        <translation>第 %1 行：%2</translation>
+    </message>
+    <message>
+        <source>Unable to read the block file %1: it is not a whole block file (%2)</source>
+        <translation>无法读取积木文件 %1：它不是完整的积木文件（%2）</translation>
+    </message>
+    <message>
+        <source>The block file %1 was not opened: its blocks could not be built.</source>
+        <translation>未打开积木文件 %1：无法构建其中的积木。</translation>
+    </message>
 </context>
 </TS>

@@ -120,4 +120,35 @@
         <translation>无法读取而跳过的文件行数：%1</translation>
     </message>
 </context>
+<context>
+    <name>GraphicsView</name>
+    <message>
+        <source>%1 is larger than %2 MB, the most this page inserts; it was not inserted.</source>
+        <translation>%1 超过本页面可插入的上限 %2 MB，未插入。</translation>
+    </message>
+    <message>
+        <source>%1 was not inserted: no temporary folder for its tracing.</source>
+        <translation>未插入 %1：无法创建用于描摹的临时文件夹。</translation>
+    </message>
+    <message>
+        <source>%1 is not a picture this page can read: %2</source>
+        <translation>%1 不是本页面能读取的图片：%2</translation>
+    </message>
+    <message>
+        <source>%1 has %2 x %3 pixels, more than the %4 megapixels this page traces; it was not inserted.</source>
+        <translation>%1 为 %2 x %3 像素，超过本页面可描摹的 %4 百万像素，未插入。</translation>
+    </message>
+    <message>
+        <source>%1 is not a picture this page can read.</source>
+        <translation>%1 不是本页面能读取的图片。</translation>
+    </message>
+    <message>
+        <source>%1 could not be traced; it was not inserted.</source>
+        <translation>无法描摹 %1，未插入。</translation>
+    </message>
+    <message>
+        <source>%1 is not an SVG file this page can read.</source>
+        <translation>%1 不是本页面能读取的 SVG 文件。</translation>
+    </message>
+</context>
 </TS>

@@ -55,5 +55,13 @@
         <source>GCode Files(*.gcode)</source>
         <translation>G代码文件(*.gcode)</translation>
     </message>
+    <message>
+        <source>The file has more than %1 lines, the most this page lists; it was not read.</source>
+        <translation>文件行数超过本页面可列出的上限 %1 行，未读取。</translation>
+    </message>
+    <message>
+        <source>Listing the file's lines...</source>
+        <translation>正在列出文件的各行...</translation>
+    </message>
 </context>
 </TS>

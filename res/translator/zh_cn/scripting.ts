@@ -82,4 +82,35 @@
         <translation>成功</translation>
     </message>
 </context>
+<context>
+    <name>UserTextFileTexts</name>
+    <message>
+        <source>it is a folder</source>
+        <translation>这是一个文件夹</translation>
+    </message>
+    <message>
+        <source>%1 MB</source>
+        <translation>%1 兆字节</translation>
+    </message>
+    <message>
+        <source>%1 does not exist.</source>
+        <translation>%1 不存在。</translation>
+    </message>
+    <message>
+        <source>%1 cannot be opened: %2</source>
+        <translation>无法打开 %1：%2</translation>
+    </message>
+    <message>
+        <source>%1 is larger than %2, the most this page opens; it was not read.</source>
+        <translation>%1 超过本页面可打开的上限 %2，未读取。</translation>
+    </message>
+    <message>
+        <source>%1 is not a text file (it holds a NUL byte or is not UTF-8); it was not read.</source>
+        <translation>%1 不是文本文件（含有 NUL 字节或不是 UTF-8 编码），未读取。</translation>
+    </message>
+    <message>
+        <source>%1 could not be read whole: %2</source>
+        <translation>无法完整读取 %1：%2</translation>
+    </message>
+</context>
 </TS>

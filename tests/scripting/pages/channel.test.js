@@ -129,6 +129,7 @@ test('a file that cannot be loaded is reported and leaves the workspace as it wa
         page.content.LoadBlocklyXml.emit(text);
         assert.equal(page.calls('receiveJsError').length, errors + 1, what + ' is reported once');
         assert.match(page.calls('receiveJsError').at(-1).args[0], /^The block program could not be loaded: ./);
+        assert.deepEqual(page.calls('recvBlocksLoaded').at(-1).args, [false], what + ' is answered as not loaded');
         assert.deepEqual(await page.ask('getPythonCode', [], 'recvForRunCode'), [before],
             what + ' leaves the program as it was');
     }
@@ -142,6 +143,8 @@ test('a file that cannot be loaded is reported and leaves the workspace as it wa
     // And the page still works.
     page.content.LoadBlocklyXml.emit(SMALL);
     assert.deepEqual(await page.ask('getBlocklyCount', [], 'recvBlocklyCount'), [6]);
+    assert.deepEqual(page.calls('recvBlocksLoaded').map((c) => c.args[0]),
+        [true, false, false, false, false, true, true]);
 });
 
 test('the selected block is handed over as the single-step line', async (t) => {

@@ -25,7 +25,8 @@ const SLOTS = ['receiveJsText', 'receiveJsError', 'recvBlocklyCount', 'recvUpdat
     'recvSaveBlockly', 'onPageLoadStarted', 'onPageLoadProgress', 'onPageLoadFinished', 'OnBtnNew',
     'OnBtnRun', 'OnBtnSave', 'OnBtnSaveAs', 'OnBtnOpen', 'OnBtnExportGCode', 'OnBtnTransmit',
     'OnBtnReload', 'OnBtnStepRun', 'OnBtnPasueRun', 'receJsLineCode', 'getRovanaAngle',
-    'getRovanaCartesian', 'get3AxisRovanaAngle', 'get3AxisRovanaCartesian', 'onActionExampleTriggered'];
+    'getRovanaCartesian', 'get3AxisRovanaAngle', 'get3AxisRovanaCartesian', 'onActionExampleTriggered',
+    'recvBlocksLoaded'];
 
 // qwebchannel.js stand-in: hands the page the recording object once the page asks for it.
 // A test that wants to emit signals as soon as the page has connected gets the channel at

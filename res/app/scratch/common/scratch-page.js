@@ -93,8 +93,18 @@
     setTimeout(() => URL.revokeObjectURL(link.href), 60000);
   }
 
+  // Far above a real project (tens of kilobytes), low enough to read and parse at once.
+  const MAX_PROJECT_MB = 16;
+
+  // The workspace shown stays until the project has been read and built whole: a file that
+  // fails leaves the page, and what the program's code pane holds, as they were.
   function openProject(file) {
+    if (file.size > MAX_PROJECT_MB * 1024 * 1024) {
+      report(T('PROJECT_TOO_LARGE').replace('%1', String(MAX_PROJECT_MB)));
+      return;
+    }
     const reader = new FileReader();
+    reader.onerror = () => report(T('PROJECT_NOT_READ'));
     reader.onload = () => {
       let project;
       try {
@@ -111,13 +121,20 @@
         report(T('OTHER_BOARD'));
         return;
       }
+      const before = Blockly.serialization.workspaces.save(workspace);
       try {
         workspace.clear();
         loadState(project.workspace);
       } catch (e) {
         workspace.clear();
-        ensureProgramBlock();
+        try {
+          loadState(before);
+        } catch (ignored) {
+          workspace.clear();
+          ensureProgramBlock();
+        }
         report(T('UNKNOWN_BLOCKS'));
+        return;
       }
       saveLocally();
       pushCode();
@@ -205,6 +222,7 @@
     workspace: () => workspace,
     load: (state) => { workspace.clear(); loadState(state); pushCode(); },
     saveProject: saveProject,
+    openProject: openProject,
     isConnected: () => content !== null,
   };
 })();

@@ -1,0 +1,113 @@
+#include "core/usertextfile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTextCodec>
+
+#include <cstring>
+
+namespace UserTextFile {
+
+namespace {
+    const qint64 ChunkBytes = 1 << 20;
+
+    // The text of bytes without NUL that decode as UTF-8, decoded once; false otherwise.
+    bool decodeText(const QByteArray& bytes, QString* text)
+    {
+        if (std::memchr(bytes.constData(), 0, size_t(bytes.size())))
+            return false;
+        QTextCodec::ConverterState state;
+        const QString decoded
+            = QTextCodec::codecForMib(106)->toUnicode(bytes.constData(), bytes.size(), &state);
+        // A sequence cut at the end of the file is left over in the state, not counted invalid.
+        if (state.invalidChars != 0 || state.remainingChars != 0)
+            return false;
+        *text = decoded;
+        return true;
+    }
+
+    // The limit as the messages name it, in binary megabytes: every limit is a whole number of
+    // them.
+    QString limitText(qint64 maxBytes)
+    {
+        return UserTextFileTexts::tr("%1 MB").arg(maxBytes >> 20);
+    }
+}
+
+Result readOpened(QIODevice& device, qint64 maxBytes)
+{
+    Result result;
+    if (!device.isSequential() && device.size() > maxBytes) {
+        result.verdict = Verdict::TooLarge;
+        return result;
+    }
+    QByteArray bytes;
+    if (!device.isSequential())
+        bytes.reserve(int(device.size()));
+    for (;;) {
+        const QByteArray chunk = device.read(qMin(ChunkBytes, maxBytes + 1 - bytes.size()));
+        if (chunk.isEmpty()) {
+            if (!device.isSequential() && !device.atEnd()) {
+                result.verdict = Verdict::ReadFailed;
+                result.error = device.errorString();
+                return result;
+            }
+            break;
+        }
+        bytes += chunk;
+        if (bytes.size() > maxBytes) {
+            result.verdict = Verdict::TooLarge;
+            return result;
+        }
+    }
+    if (!decodeText(bytes, &result.text)) {
+        result.verdict = Verdict::NotText;
+        return result;
+    }
+    result.verdict = Verdict::Read;
+    return result;
+}
+
+Result read(const QString& path, qint64 maxBytes)
+{
+    Result result;
+    const QFileInfo info(path);
+    if (!info.exists()) {
+        result.verdict = Verdict::Missing;
+        return result;
+    }
+    QFile file(path);
+    // A folder opens on Linux but reads nothing: it is no file the user meant.
+    if (info.isDir() || !file.open(QIODevice::ReadOnly)) {
+        result.verdict = Verdict::NotOpened;
+        result.error = info.isDir() ? UserTextFileTexts::tr("it is a folder") : file.errorString();
+        return result;
+    }
+    return readOpened(file, maxBytes);
+}
+
+QString message(const Result& result, const QString& path, qint64 maxBytes)
+{
+    const QString name = QFileInfo(path).fileName();
+    switch (result.verdict) {
+    case Verdict::Read:
+        return QString();
+    case Verdict::Missing:
+        return UserTextFileTexts::tr("%1 does not exist.").arg(name);
+    case Verdict::NotOpened:
+        return UserTextFileTexts::tr("%1 cannot be opened: %2").arg(name, result.error);
+    case Verdict::TooLarge:
+        return UserTextFileTexts::tr("%1 is larger than %2, the most this page opens; it was "
+                                     "not read.")
+            .arg(name, limitText(maxBytes));
+    case Verdict::NotText:
+        return UserTextFileTexts::tr("%1 is not a text file (it holds a NUL byte or is not "
+                                     "UTF-8); it was not read.")
+            .arg(name);
+    case Verdict::ReadFailed:
+        return UserTextFileTexts::tr("%1 could not be read whole: %2").arg(name, result.error);
+    }
+    return QString();
+}
+
+}
