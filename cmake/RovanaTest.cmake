@@ -17,5 +17,16 @@ function(rovana_add_test name)
         add_test(NAME ${name} COMMAND ${name} ${T_ARGS})
         set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
     endif()
-    set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT})
+    rovana_test_timeout(${name} ${T_TIMEOUT})
+endfunction()
+
+# rovana_test_timeout(<test> <s>)
+# The test's time limit, and the same limit for each of its QtTest functions: QtTest's own
+# default ends a single function after five minutes, which a long case on a busy two-core
+# machine can pass while the test as a whole is still within its limit. The function limit sits
+# a little below the test's, so that QtTest names the function that ran out first.
+function(rovana_test_timeout name seconds)
+    math(EXPR function_ms "${seconds} * 950")
+    set_tests_properties(${name} PROPERTIES TIMEOUT ${seconds})
+    set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT "QTEST_FUNCTION_TIMEOUT=${function_ms}")
 endfunction()
