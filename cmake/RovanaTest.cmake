@@ -1,6 +1,9 @@
 # rovana_add_test(<name> SOURCES <files...> [LIBS <targets...>] [XVFB] [TIMEOUT <s>] [ARGS <args...>])
 # Registers one QtTest executable with CTest. Widget tests run offscreen; web engine tests
 # need a real display and run under Xvfb.
+# TIMEOUT (default 300 s) only catches a hang: it is at least five times what the test takes on a
+# loaded two-core machine (ctest -j2 pinned to two cores beside three busy loops), and 600 s or
+# more for a test that takes over a minute there.
 function(rovana_add_test name)
     cmake_parse_arguments(T "XVFB" "TIMEOUT" "SOURCES;LIBS;ARGS" ${ARGN})
     add_executable(${name} ${T_SOURCES})
@@ -11,11 +14,26 @@ function(rovana_add_test name)
     endif()
     if(T_XVFB)
         add_test(NAME ${name} COMMAND xvfb-run -a $<TARGET_FILE:${name}> ${T_ARGS})
+        # A web engine test starts a browser's worth of processes and threads: one at a time, so
+        # that two of them on a two-core machine do not starve each other's page loads. Other
+        # tests still run beside it under ctest -j.
         set_tests_properties(${name} PROPERTIES ENVIRONMENT
-            "QTWEBENGINE_DISABLE_SANDBOX=1;QTWEBENGINE_CHROMIUM_FLAGS=--disable-gpu")
+            "QTWEBENGINE_DISABLE_SANDBOX=1;QTWEBENGINE_CHROMIUM_FLAGS=--disable-gpu"
+            RESOURCE_LOCK rovana_webengine)
     else()
         add_test(NAME ${name} COMMAND ${name} ${T_ARGS})
         set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
     endif()
-    set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT})
+    rovana_test_timeout(${name} ${T_TIMEOUT})
+endfunction()
+
+# rovana_test_timeout(<test> <s>)
+# The test's time limit, and the same limit for each of its QtTest functions: QtTest's own
+# default ends a single function after five minutes, which a long case on a busy two-core
+# machine can pass while the test as a whole is still within its limit. The function limit sits
+# a little below the test's, so that QtTest names the function that ran out first.
+function(rovana_test_timeout name seconds)
+    math(EXPR function_ms "${seconds} * 950")
+    set_tests_properties(${name} PROPERTIES TIMEOUT ${seconds})
+    set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT "QTEST_FUNCTION_TIMEOUT=${function_ms}")
 endfunction()

@@ -6,3 +6,5 @@ rovana_add_test(tst_webenginesandbox SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_weben
 set_tests_properties(tst_webenginesandbox PROPERTIES
     ENVIRONMENT "QTWEBENGINE_CHROMIUM_FLAGS=--disable-gpu"
     ENVIRONMENT_MODIFICATION "QTWEBENGINE_DISABLE_SANDBOX=unset:")
+# The environment above replaces the one the helper set; the function limit goes back in.
+rovana_test_timeout(tst_webenginesandbox 300)
