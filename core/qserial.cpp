@@ -208,6 +208,7 @@ bool QSerial::open(const QString& name, int baud)
             port.close();
         }
     }
+    m_owed.forget();
     emit sigMessage(SerialReset, QString());
 
     bool opened;
@@ -226,6 +227,8 @@ bool QSerial::open(const QString& name, int baud)
     }
     if (opened)
         QThread::msleep(ulong(timing().settleMs));
+    // The boards reset as the port opens: nothing written before is answered.
+    m_owed.forget();
 
     const QByteArray portText = name.toUtf8();
     if (opened) {
@@ -256,6 +259,7 @@ bool QSerial::close()
             port.close();
         }
     }
+    m_owed.forget();
     emit sigMessage(SerialClosed, QStringLiteral("close serial success!"));
     return true;
 }
@@ -270,7 +274,8 @@ bool QSerial::portIsOpen()
 
 QString QSerial::getPortName() const { return currentPort; }
 
-qint64 QSerial::writeBytes(const QByteArray& bytes, bool startWaiting, bool secret)
+qint64 QSerial::writeBytes(
+    const QByteArray& bytes, bool startWaiting, bool secret, quint64* owedLine)
 {
     qint64 written = -1;
     onOwnerThread([&] {
@@ -280,8 +285,16 @@ qint64 QSerial::writeBytes(const QByteArray& bytes, bool startWaiting, bool secr
         // Armed before the write: the answer may be read before this call returns.
         if (secret)
             m_secretPending = true;
-        if (port.isOpen())
+        if (port.isOpen()) {
+            // Owed before the write, for the same reason.
+            const QString text = QString::fromUtf8(bytes);
+            const quint64 owed = m_owed.written(text);
             written = port.write(bytes);
+            if (written <= 0)
+                m_owed.notWritten(text);
+            else if (owedLine)
+                *owedLine = owed;
+        }
     });
     return written;
 }
@@ -302,7 +315,7 @@ bool QSerial::waitWritten()
 QSerial::WriteResult QSerial::writeLine(const QByteArray& bytes, bool startWaiting, bool secret)
 {
     WriteResult result;
-    result.written = writeBytes(bytes, startWaiting, secret);
+    result.written = writeBytes(bytes, startWaiting, secret, &result.owed);
     if (result.written >= 0)
         result.flushed = waitWritten();
     return result;
@@ -312,21 +325,42 @@ void QSerial::discardInput()
 {
     onOwnerThread([&] {
         QMutexLocker lock(&mutex);
-        if (port.isOpen())
-            port.readAll();
+        if (!port.isOpen())
+            return;
+        const QByteArray data = port.readAll();
+        if (data.isEmpty())
+            return;
+        // Dropped from the reply, not from the record: an answer in it still pays its line, or
+        // the line would be owed for ever.
+        lineBuffer += decoder->toUnicode(data);
+        int from = 0;
+        int nl;
+        while ((nl = lineBuffer.indexOf(QLatin1Char('\n'), from)) >= 0) {
+            if (!droppingLine)
+                m_owed.received(lineBuffer.mid(from, nl - from));
+            droppingLine = false;
+            from = nl + 1;
+        }
+        lineBuffer.remove(0, from);
     });
 }
 
-bool QSerial::send(const QString& cmd)
+bool QSerial::send(const QString& cmd, quint64* owedLine)
 {
+    if (owedLine)
+        *owedLine = 0;
     if (cmd.isEmpty())
         return false;
     const QString line = cmd + QLatin1Char('\n');
     modbus.mirrorCommand(toGbk(line));
 
     if (m_linkMode == 1) {
+        // The made-up "ok" answers the line at once.
+        const quint64 owed = m_owed.written(line);
+        if (owedLine)
+            *owedLine = owed;
         emit sigMessage(SerialSent, cmd);
-        emit sigMessage(SerialReceived, QStringLiteral("ok\n"));
+        deliver(QStringLiteral("ok\n"), false);
         return true;
     }
     if (!portIsOpen())
@@ -340,9 +374,12 @@ bool QSerial::send(const QString& cmd)
     const QByteArray bytes = line.toUtf8();
     const WriteResult r = writeLine(bytes, false, isSecretQuery(cmd));
     if (r.written == bytes.size()) {
+        quint64 owed = r.owed;
         emit sigMessage(SerialSent, cmd);
         if (homing)
-            send(QStringLiteral("G01 F2000"));
+            send(QStringLiteral("G01 F2000"), &owed);
+        if (owedLine)
+            *owedLine = owed;
         return true;
     }
     emit sigMessage(SerialWriteError,
@@ -405,14 +442,15 @@ bool QSerial::sendAndWait(
 
     if (m_linkMode == 1) {
         endWait();
+        m_owed.written(line);
         emit sigMessage(SerialSent, cmd);
-        emit sigMessage(SerialReceived, QStringLiteral("ok\n"));
+        deliver(QStringLiteral("ok\n"), false);
         return true;
     }
 
     const bool secret = isSecretQuery(cmd);
     const QByteArray bytes = line.toUtf8();
-    const qint64 written = writeBytes(bytes, true, secret);
+    const qint64 written = writeBytes(bytes, true, secret, nullptr);
     // The echo goes out before the wait for the write: that wait may already deliver received
     // lines, and they follow the command they answer.
     emit sigMessage(SerialSent, cmd);
@@ -441,8 +479,9 @@ bool QSerial::sendAndWait(
         if (verdict == WaitStopWord) {
             endWait();
             reply = copy;
-            // A secret answer ahead of the error word stays a secret when shown again.
-            deliver(QString::fromUtf8(copy), secret);
+            // A secret answer ahead of the error word stays a secret when shown again. Its
+            // lines were delivered and paid as they came; shown again, they pay nothing.
+            deliver(QString::fromUtf8(copy), secret, false);
             return false;
         }
         if (verdict == WaitReplied)
@@ -497,13 +536,18 @@ void QSerial::waitForInput(const QByteArray& judged)
         replyArrived.wait(&mutex, ulong(tick));
 }
 
-void QSerial::deliver(const QString& line, bool secret)
+void QSerial::deliver(const QString& line, bool secret, bool answers)
 {
+    // Paid as each line is delivered, so that a receiver sees the line its answer belongs to.
+    const quint64 answered = answers ? m_owed.received(line) : 0;
     // Kept and restored: a receiver may run a nested wait that delivers lines of its own.
     const bool previous = m_deliveringSecret;
+    const quint64 previousLine = m_answeringLine;
     m_deliveringSecret = secret;
+    m_answeringLine = answered;
     emit sigMessage(SerialReceived, line);
     m_deliveringSecret = previous;
+    m_answeringLine = previousLine;
 }
 
 void QSerial::OnReceive()
@@ -658,6 +702,7 @@ QString QSerial::autoConnect(QByteArray& reply)
             continue;
         QThread::msleep(ulong(timing().settleMs));
         if (probe(info.portName, reply)) {
+            m_owed.forget();
             currentPort = info.portName;
             return info.portName;
         }

@@ -8,7 +8,6 @@
 #include "scripting/scriptreplies.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QFile>
 #include <QThread>
 
@@ -38,8 +37,8 @@ void C2PythonInterface::setClock(Clock clock)
 
 bool C2PythonInterface::resetRun()
 {
-    m_answers.followPortEvents();
-    m_answers.endRun();
+    m_awaitedLine = 0;
+    m_lineSent = false;
     m_commandCount = 0;
     m_runStart = m_clock();
     m_warning = true;
@@ -75,24 +74,40 @@ bool C2PythonInterface::sendLine(const char* line)
     if (!checkRate())
         return false;
     waitWhile([this] { return m_pause.load(); });
-    // Answers still owed to the run before come first, so that a line of this run waits for
-    // its own "ok".
-    QDeadlineTimer owedWait(OwedAnswers::StoppedWaitMs);
-    waitWhile([this, &owedWait] {
-        return m_answers.owedByStopped() > 0 && !owedWait.hasExpired()
-            && m_state.load() != LinkAborted;
+    OwedAnswers& owed = g_QSerial.owedAnswers();
+    if (!m_lineSent) {
+        // The run's first line goes out with nothing older owed (a stopped run's line, another
+        // page's), so that every answer the run takes is its own.
+        const OwedAnswers::StartWait wait = owed.waitForStart(
+            [this] { return m_state.load() == LinkAborted; },
+            [this] { emit sigLogInfo(OwedAnswers::waitingText()); });
+        if (wait == OwedAnswers::StartWait::TimedOut) {
+            emit sigLogInfo(OwedAnswers::timedOutText());
+            m_state = LinkAborted;
+        }
+        if (wait != OwedAnswers::StartWait::Clear)
+            return false;
+        m_lineSent = true;
+    }
+    // Each line waits for its own answer to the line before.
+    waitWhile([this, &owed] {
+        return m_state.load() == LinkAwaitingOk && !owed.isAnswered(m_awaitedLine.load());
     });
-    m_answers.forgetStopped();
-    waitWhile([this] { return m_state.load() == LinkAwaitingOk; });
+    int awaiting = LinkAwaitingOk;
+    m_state.compare_exchange_strong(awaiting, LinkOkReceived);
     if (m_state.load() == LinkAborted)
         return false;
     m_state = LinkAwaitingOk;
-    // Owed before the write: the link may deliver the answer while it writes.
-    const QString text = QString::fromUtf8(line);
-    const int lines = OwedAnswers::lineCount(text);
-    m_answers.sent(lines);
-    if (!g_QSerial.send(text))
-        m_answers.unsent(lines);
+    // Until the send returns the line's number is unknown: an answer read meanwhile is left to
+    // the wait above, which asks the record.
+    m_awaitedLine = PendingLine;
+    quint64 sent = 0;
+    g_QSerial.send(QString::fromUtf8(line), &sent);
+    m_awaitedLine = sent;
+    if (owed.isAnswered(sent)) {
+        awaiting = LinkAwaitingOk;
+        m_state.compare_exchange_strong(awaiting, LinkOkReceived);
+    }
     return true;
 }
 
@@ -138,17 +153,17 @@ void C2PythonInterface::abort()
 
 void C2PythonInterface::OnSerialMessage(int type, QString message)
 {
-    // Every answer pays for the oldest line owed; an error reply stands in for an "ok".
     const bool failure = type == SerialReceived && isScriptFailureReply(message);
-    const OwedAnswers::Answer answer = m_answers.take(type, message, failure);
     if (type == SerialClosed || type == SerialWriteError) {
         m_state = LinkAborted;
         return;
     }
     if (type != SerialReceived)
         return;
-    // The "ok" owed to a line of a run that has ended answers no line of this one.
-    if (!failure && answer == OwedAnswers::Answer::Stopped)
+    // The "ok" owed to an earlier line (a stopped run's, another page's) answers no line of
+    // this run: the link's record says which line an answer pays.
+    const quint64 answered = g_QSerial.answeringLine();
+    if (!failure && answered != 0 && answered < m_awaitedLine.load())
         return;
     const int state = m_state.load();
     if (isScriptFailureReply(message))

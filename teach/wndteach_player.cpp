@@ -18,11 +18,12 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
+#include <QLabel>
+#include <QVBoxLayout>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QThread>
@@ -79,7 +80,8 @@ void WndTeach::OnBtnRun()
         // A stop asked for between two repetitions ends the program too.
         if (g_teachStopAll || aborted || (i > 0 && m_playState == PlayStopRequested))
             return;
-        startPlayback(0, ui->tableWidget->rowCount());
+        // A later repetition may wait for the last pause line's answer: no stopped program.
+        startPlayback(0, ui->tableWidget->rowCount(), i == 0);
     }
 }
 
@@ -89,10 +91,9 @@ void WndTeach::OnBtnStepRun()
     startPlayback(row, row + 1);
 }
 
-void WndTeach::startPlayback(int first, int end)
+void WndTeach::startPlayback(int first, int end, bool afterStop)
 {
-    m_answers.endRun();
-    m_unwaitedTail = 0;
+    m_awaitedLine = 0;
     m_statusPoll.stop();
     m_pendingPolls = 0;
     m_playState = PlayStarted;
@@ -102,14 +103,28 @@ void WndTeach::startPlayback(int first, int end)
     motionSent = false;
     lastSendTime.start();
     setRunning(1);
-    // Answers still owed to a stopped run come first, so that this run's first line waits
-    // for its own "ok"; Stop ends this wait too.
-    QDeadlineTimer owedWait(OwedAnswers::StoppedWaitMs);
-    while (m_answers.owedByStopped() > 0 && !owedWait.hasExpired() && running == 1) {
-        QCoreApplication::processEvents();
-        QThread::msleep(10);
+    // The first line goes out with nothing older owed, so that every answer this run takes
+    // is its own; Stop ends the wait, and a wait that runs out starts nothing.
+    if (outputMode >= OutputDevice) {
+        const OwedAnswers::StartWait wait = g_QSerial.owedAnswers().waitForStart(
+            [this] { return running != 1 || m_playState == PlayStopRequested; },
+            [this, afterStop] {
+                if (afterStop)
+                    showPlayerNotice(OwedAnswers::waitingText());
+            });
+        if (wait == OwedAnswers::StartWait::TimedOut) {
+            showPlayerNotice(OwedAnswers::timedOutText());
+            m_playState = PlayStopRequested;
+        } else {
+            showPlayerNotice(QString());
+        }
+        if (wait != OwedAnswers::StartWait::Clear) {
+            if (running == 1)
+                stopPlayback();
+            aborted = true;
+            return;
+        }
     }
-    m_answers.forgetStopped();
     if (running != 1)
         return;
     // The first motion line goes out at once, not on the first tick.
@@ -149,11 +164,15 @@ bool WndTeach::sendStep()
 {
     if (currentRow < firstRow || currentRow >= endRow)
         return false;
-    // Clicks, received lines and the main window's stop are handled inside this wait.
-    while (m_playState == PlayAwaitingOk) {
+    // Clicks, received lines and the main window's stop are handled inside this wait, which
+    // ends on the awaited line's own answer.
+    while (m_playState == PlayAwaitingOk
+        && !g_QSerial.owedAnswers().isAnswered(m_awaitedLine)) {
         QCoreApplication::processEvents();
         QThread::msleep(10);
     }
+    if (m_playState == PlayAwaitingOk)
+        m_playState = PlayOkReceived;
     if (running == 0)
         return false;
     if (m_playState == PlayStopRequested) {
@@ -190,7 +209,8 @@ bool WndTeach::sendStep()
         m_playState = PlayAwaitingOk;
         emitLine(text);
     }
-    // No wait for the "ok" of the pause line; its answer is still owed and counted.
+    // No wait for the "ok" of the pause line: the next step waits for its own line's answer,
+    // which comes after it.
     const QString pause = TeachGcode::pauseLine(point.values[7]);
     if (!pause.isEmpty())
         emitLine(pause, false);
@@ -233,12 +253,6 @@ void WndTeach::emitLine(const QString& line, bool waited)
             programName = QFileInfo(outputFile).baseName();
         }
     }
-    // The answers to the lines before a waited line come before its own; the answers to those
-    // after it (a pause line) do not hold the next step back. Counted before the write: the
-    // link may deliver an answer while it writes.
-    const int lines = OwedAnswers::lineCount(line);
-    if (waited)
-        m_unwaitedTail = 0;
     if (outputMode > OutputDevice) {
         if (outputMode == OutputDownload) {
             QByteArray reply;
@@ -251,42 +265,51 @@ void WndTeach::emitLine(const QString& line, bool waited)
                 stopPlayback();
                 return;
             }
-            // The box answers in order: once "o120" is answered, nothing sent before it is
-            // still to be answered (the wait itself drops what was unread). Its "ok" reached
-            // the reply slot too, but answers none of the program's lines.
-            m_answers.clear();
         }
         ++outputMode;
-        if (!waited)
-            m_unwaitedTail += lines;
-        sendOwed(line);
+        sendOwed(line, waited);
     } else if (outputMode < OutputDevice) {
         // An export acknowledges its own lines.
-        m_answers.sent(1);
-        OnSerialMessage(SerialReceived, QStringLiteral("ok"));
+        if (waited) {
+            m_awaitedLine = 0;
+            if (m_playState == PlayAwaitingOk)
+                m_playState = PlayOkReceived;
+        }
     } else {
-        if (!waited)
-            m_unwaitedTail += lines;
-        sendOwed(line);
+        sendOwed(line, waited);
     }
 }
 
-bool WndTeach::sendOwed(const QString& line)
+bool WndTeach::sendOwed(const QString& line, bool waited)
 {
-    const int lines = OwedAnswers::lineCount(line);
-    m_answers.sent(lines);
-    if (g_QSerial.send(line))
-        return true;
-    m_answers.unsent(lines);
-    return false;
+    quint64 owed = 0;
+    const bool sent = g_QSerial.send(line, &owed);
+    // The next step waits for the answer of this line's last line; a line that owes nothing
+    // (or did not go out) holds nothing back.
+    if (waited)
+        m_awaitedLine = owed;
+    return sent;
+}
+
+void WndTeach::showPlayerNotice(const QString& text)
+{
+    if (!m_playerNotice) {
+        if (text.isEmpty())
+            return;
+        m_playerNotice = new QLabel(ui->TeachControlWidget);
+        m_playerNotice->setObjectName(QStringLiteral("labelPlayerNotice"));
+        m_playerNotice->setTextFormat(Qt::PlainText);
+        m_playerNotice->setWordWrap(true);
+        ui->verticalLayout_2->addWidget(m_playerNotice);
+    }
+    m_playerNotice->setText(text);
+    m_playerNotice->setVisible(!text.isEmpty());
 }
 
 void WndTeach::OnSerialMessage(int type, QString message)
 {
-    // Every answer pays for the oldest line owed, in any state: an error reply stands in for
-    // the "ok" of the line it refuses.
+    // Which line an answer belongs to, the link's record decides (QSerial::answeringLine).
     const bool stopWord = type == SerialReceived && holdsStopWord(message);
-    const OwedAnswers::Answer answer = m_answers.take(type, message, stopWord);
     if (type == SerialClosed || type == SerialWriteError) {
         m_playState = PlayStopRequested;
         return;
@@ -302,9 +325,9 @@ void WndTeach::OnSerialMessage(int type, QString message)
             m_statusPoll.start();
     } else if (message.contains(QLatin1String("ok"))) {
         // Only the answer to this run's last waited line lets the next step go; an answer
-        // owed to a stopped run's line answers nothing of this one.
-        if (answer == OwedAnswers::Answer::Current && m_answers.owed() <= m_unwaitedTail
-            && m_playState != PlayStopped && m_playState != PlayStopRequested)
+        // owed to an earlier line (a stopped run's, another page's) answers nothing of this one.
+        if (m_playState == PlayAwaitingOk && g_QSerial.answeringLine() != 0
+            && g_QSerial.owedAnswers().isAnswered(m_awaitedLine))
             m_playState = PlayOkReceived;
     }
 }
@@ -321,7 +344,6 @@ void WndTeach::sendStatusPoll()
 
 void WndTeach::stopPlayback()
 {
-    m_answers.endRun();
     motionSent = false;
     playerTimer.stop();
     lastSendTime.start();
