@@ -26,7 +26,12 @@ int OwedAnswers::answersOwed(const QString& wireLine)
     if (line.isEmpty())
         return 0;
     const QStringRef c = line.trimmed();
-    if (c == QLatin1String("?") || c == QLatin1String("!") || c == QLatin1String("~"))
+    if (c == QLatin1String("!") || c == QLatin1String("~"))
+        return 0;
+    // Questions ("?", the controller box's "o162?", "O163=?") and the box's reads are answered
+    // with a report or their values, never with "ok".
+    if (c.endsWith(QLatin1Char('?')) || c == QLatin1String("o101") || c == QLatin1String("o102")
+        || c == QLatin1String("o110") || c.startsWith(QLatin1String("o114")))
         return 0;
     return 1;
 }
@@ -34,7 +39,8 @@ int OwedAnswers::answersOwed(const QString& wireLine)
 bool OwedAnswers::isAnswer(const QString& line)
 {
     // A status report answers the query, never a line.
-    if (line.trimmed().startsWith(QLatin1Char('<')))
+    const QString t = line.trimmed();
+    if (t.startsWith(QLatin1Char('<')) && t.endsWith(QLatin1Char('>')))
         return false;
     if (line.contains(QLatin1String("ok")))
         return true;

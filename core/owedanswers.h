@@ -35,9 +35,11 @@ public:
     // Whether the line numbered so has had its answer (or was forgotten). 0 always has.
     bool isAnswered(quint64 line) const;
 
-    // The answers one line of the wire owes: none for an empty line (the device skips it) and
-    // for the realtime controls "?", "!" and "~" (answered by a report or not at all); one
-    // otherwise. "%" owes one, and the device drops every line it has not taken yet.
+    // The answers one line of the wire owes: none for an empty line (the device skips it), for
+    // the controls "!" and "~" (not answered), for questions ("?", "o162?", "O163=?") and the
+    // controller box's reads ("o101", "o102", "o110", "o114<name>"), answered by a report or
+    // their values; one otherwise. "%" owes one, and the device drops every line it has not
+    // taken yet.
     static int answersOwed(const QString& wireLine);
     // "ok", or an error reply standing in for it.
     static bool isAnswer(const QString& line);

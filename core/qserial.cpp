@@ -413,8 +413,8 @@ QSerial::WaitVerdict QSerial::judgeReply(
     return pastTimeout ? WaitTimedOut : WaitGoOn;
 }
 
-bool QSerial::sendAndWait(
-    const QString& cmd, QByteArray& reply, int timeoutMs, const QByteArray& expect)
+bool QSerial::sendAndWait(const QString& cmd, QByteArray& reply, int timeoutMs,
+    const QByteArray& expect, const std::function<bool()>& cancelled)
 {
     if (!portIsOpen() || cmd.isEmpty())
         return false;
@@ -474,7 +474,8 @@ bool QSerial::sendAndWait(
         QCoreApplication::processEvents(QEventLoop::EventLoopExec, 1000);
 
         const qint64 elapsedMs = (monotonicSeconds() - start) * 1000;
-        const WaitVerdict verdict = judgeReply(copy, expect, timeout != 0 && elapsedMs > timeout);
+        const bool pastTimeout = timeout != 0 && elapsedMs > timeout;
+        const WaitVerdict verdict = judgeReply(copy, expect, pastTimeout);
         judged = copy;
         if (verdict == WaitStopWord) {
             endWait();
@@ -490,6 +491,13 @@ bool QSerial::sendAndWait(
             endWait();
             emit sigMessage(SerialReceived, QStringLiteral("timeout"));
             reply = QByteArrayLiteral("timeout");
+            return false;
+        }
+        if (cancelled && cancelled()) {
+            QMutexLocker lock(&mutex);
+            reply = replyBuffer;
+            lock.unlock();
+            endWait();
             return false;
         }
         if (!portIsOpen()) {

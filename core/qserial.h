@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 #include "core/owedanswers.h"
@@ -57,8 +58,10 @@ public:
     // line: the number of the last line of cmd that owes an answer (0 when none does), so that
     // the caller can wait for that line's own answer (owedAnswers().isAnswered(line)).
     bool send(const QString& cmd, quint64* line = nullptr);
-    bool sendAndWait(
-        const QString& cmd, QByteArray& reply, int timeoutMs, const QByteArray& expect);
+    // cancelled, checked on every pass, ends the wait early (false); the answer stays owed in
+    // owedAnswers().
+    bool sendAndWait(const QString& cmd, QByteArray& reply, int timeoutMs,
+        const QByteArray& expect, const std::function<bool()>& cancelled = {});
     bool probe(const QString& port, QByteArray& reply);
     QString autoConnect(QByteArray& reply);
 

@@ -67,9 +67,13 @@ private slots:
             << QStringList { "w:G0 X1\n \nG0 X2", "w:G4 P1\n\nG0 X3\r\n\r", "r:ok", "r:ok",
                    "r:ok", "r:ok" }
             << L { 3, 5 } << L { 1, 2, 3, 4 } << 1;
-        QTest::newRow("the realtime controls ? ! ~ owe nothing")
-            << QStringList { "w:?", "w:!", "w:~", "w: ?", "w:G0 X1", "r:ok" } << L { 0, 0, 0, 0, 1 }
-            << L { 1 } << 0;
+        QTest::newRow("the controls ! ~, questions and the box's reads owe nothing")
+            << QStringList { "w:?", "w:!", "w:~", "w: ?", "w:o162?", "w:O163=?", "w:o110",
+                   "w:o114prog", "w:G0 X1", "r:ok" }
+            << L { 0, 0, 0, 0, 0, 0, 0, 0, 1 } << L { 1 } << 0;
+        QTest::newRow("the box's writes each owe one")
+            << QStringList { "w:o120prog", "w:O132=1", "w:o121", "r:ok", "r:error:busy", "r:ok" }
+            << L { 1, 2, 3 } << L { 1, 2, 3 } << 0;
         QTest::newRow("the stop's answer settles every line before it")
             << QStringList { "w:G0 X1", "w:G0 X2", "w:G0 X3", "w:%", "r:ok", "w:G0 X4", "r:ok" }
             << L { 1, 2, 3, 4, 5 } << L { 4, 5 } << 0;
