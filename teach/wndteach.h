@@ -142,6 +142,8 @@ private:
     // Sends the line to the device; when waited, the next step waits for its own answer. False
     // when it could not be written.
     bool sendOwed(const QString& line, bool waited);
+    // The step waits for the answer of the line it is about to send.
+    void awaitNextLine();
     // The player's notice under the table (waiting for owed answers, a run that did not
     // start); an empty text hides it.
     void showPlayerNotice(const QString& text);
@@ -195,6 +197,7 @@ private:
     // The number, in the link's record of owed answers, of the line whose own answer the next
     // step waits for (0: nothing to wait for).
     quint64 m_awaitedLine = 0;
+    static constexpr quint64 PendingLine = ~quint64(0); // the line is being sent
     QLabel* m_playerNotice = nullptr;
     // After a run, while the arm still reports "<Run,", the status is asked for again once a
     // second per report, on this timer: the window keeps working meanwhile.

@@ -190,7 +190,7 @@ bool WndTeach::sendStep()
         float offsets[6];
         for (int i = 0; i < 6; ++i)
             offsets[i] = m_xmlPanel ? m_xmlPanel->getAxisOffset(i) : 0.0f;
-        m_playState = PlayAwaitingOk;
+        awaitNextLine();
         emitLine(TeachGcode::motionLine(point, offsets));
         motionSent = true;
         return true;
@@ -206,7 +206,7 @@ bool WndTeach::sendStep()
         text = accessoryCommand();
     }
     if (!text.isEmpty()) {
-        m_playState = PlayAwaitingOk;
+        awaitNextLine();
         emitLine(text);
     }
     // No wait for the "ok" of the pause line: the next step waits for its own line's answer,
@@ -280,8 +280,18 @@ void WndTeach::emitLine(const QString& line, bool waited)
     }
 }
 
+void WndTeach::awaitNextLine()
+{
+    m_playState = PlayAwaitingOk;
+    // Until the line is sent its number is unknown: no answer read before (the "ok" of a
+    // download's opening line, of a pause line) lets the step go on.
+    m_awaitedLine = PendingLine;
+}
+
 bool WndTeach::sendOwed(const QString& line, bool waited)
 {
+    // Until the send returns the line's number is unknown: an answer read meanwhile is left to
+    // the step's wait, which asks the record.
     quint64 owed = 0;
     const bool sent = g_QSerial.send(line, &owed);
     // The next step waits for the answer of this line's last line; a line that owes nothing

@@ -403,13 +403,13 @@ void TestTeachPlayer::stopRequestAtAnyMomentEndsEveryRepetition()
         page()->form()->BtnRun->click();
         QVERIFY(stopped());
         QVERIFY(atStop >= 0);
-        QTest::qWait(100);
         // At most the line under way, its repetition's query and the stop's query follow.
-        QVERIFY2(m_device->receivedLines().size() <= atStop + 3,
+        const int all = linesBeforeMarker().size();
+        QVERIFY2(all <= atStop + 3,
             qPrintable(QStringLiteral("try %1: %2 lines at the stop, %3 in all")
                            .arg(attempt)
                            .arg(atStop)
-                           .arg(m_device->receivedLines().size())));
+                           .arg(all)));
     }
 }
 
@@ -436,9 +436,7 @@ void TestTeachPlayer::receivedStopWordEndsTheRun()
     QVERIFY(stopped());
     const Lines oneRun = { rowLine(1), rowLine(2), rowLine(3), "?" };
     const Lines expected = ends ? Lines { rowLine(1), "?" } : oneRun + oneRun;
-    QVERIFY(arrived(expected.size()));
-    QTest::qWait(50);
-    QCOMPARE(m_device->receivedLines(), expected);
+    QCOMPARE(linesBeforeMarker(), expected);
     if (ends)
         QCOMPARE(table()->currentRow(), 0);
 }
@@ -477,9 +475,7 @@ void TestTeachPlayer::repeatCountSetsTheNumberOfRuns()
     page()->form()->lineEditRepeatValue->setText(text);
     page()->form()->BtnRun->click();
     QVERIFY(stopped());
-    QVERIFY(arrived(2 * runs));
-    QTest::qWait(50);
-    const Lines lines = m_device->receivedLines();
+    const Lines lines = linesBeforeMarker();
     QCOMPARE(lines.size(), 2 * runs);
     for (int i = 0; i < runs; ++i) {
         QCOMPARE(lines.at(2 * i), rowLine(1));
@@ -494,18 +490,14 @@ void TestTeachPlayer::stepPlaysTheCurrentRowOnly()
     table()->setCurrentCell(1, 2);
     page()->form()->BtnStepRun->click();
     QVERIFY(stopped());
-    QVERIFY(arrived(4));
-    QTest::qWait(50);
-    QCOMPARE(m_device->receivedLines(), (Lines { moved("M21 G90 G00"), "M3S500", "G4 P3", "?" }));
+    QCOMPARE(linesBeforeMarker(), (Lines { moved("M21 G90 G00"), "M3S500", "G4 P3", "?" }));
     QCOMPARE(table()->currentRow(), 2); // the selection moves on to the next row
 
     m_device->clearReceived();
     table()->setCurrentCell(-1, -1);
     page()->form()->BtnStepRun->click();
     QVERIFY(stopped());
-    QVERIFY(arrived(1));
-    QTest::qWait(50);
-    QCOMPARE(m_device->receivedLines(), Lines { "?" });
+    QCOMPARE(linesBeforeMarker(), Lines { "?" });
 }
 
 void TestTeachPlayer::emptyTableStopsAtTheFirstTick()
@@ -513,9 +505,7 @@ void TestTeachPlayer::emptyTableStopsAtTheFirstTick()
     page()->form()->lineEditRepeatValue->setText(QStringLiteral("3"));
     page()->form()->BtnRun->click();
     QVERIFY(stopped());
-    QVERIFY(arrived(3));
-    QTest::qWait(50);
-    QCOMPARE(m_device->receivedLines(), (Lines { "?", "?", "?" }));
+    QCOMPARE(linesBeforeMarker(), (Lines { "?", "?", "?" }));
 }
 
 void TestTeachPlayer::messyRepliesStillPaceTheRun()
@@ -530,9 +520,7 @@ void TestTeachPlayer::messyRepliesStillPaceTheRun()
     m_device->setReply(second, SimReply::lines({ "ok", "ok" }));
     page()->form()->BtnRun->click();
     QVERIFY(stopped());
-    QVERIFY(arrived(4));
-    QTest::qWait(50);
-    QCOMPARE(m_device->receivedLines(), (Lines { first, second, third, "?" }));
+    QCOMPARE(linesBeforeMarker(), (Lines { first, second, third, "?" }));
 }
 
 void TestTeachPlayer::stopThenRunAtOnceWaitsForEachLinesOwnOk()
@@ -548,7 +536,6 @@ void TestTeachPlayer::stopThenRunAtOnceWaitsForEachLinesOwnOk()
     QVERIFY(received(*m_device, rowLine(2)));
     QVERIFY(page()->isRunning());
     page()->form()->BtnStop->click();
-    QTest::qWait(50);
     QVERIFY(!page()->isRunning());
     page()->form()->BtnRun->click();
     const int firstOfNewRun = log.indexOf(QString::fromUtf8(rowLine(1)), 1);
