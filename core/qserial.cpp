@@ -289,11 +289,15 @@ qint64 QSerial::writeBytes(
             // Owed before the write, for the same reason.
             const QString text = QString::fromUtf8(bytes);
             const quint64 owed = m_owed.written(text);
-            written = port.write(bytes);
-            if (written <= 0)
-                m_owed.notWritten(text);
-            else if (owedLine)
+            // The caller learns the line's number before its answer can be read.
+            if (owedLine)
                 *owedLine = owed;
+            written = port.write(bytes);
+            if (written <= 0) {
+                m_owed.notWritten(text);
+                if (owedLine)
+                    *owedLine = 0;
+            }
         }
     });
     return written;
@@ -312,10 +316,11 @@ bool QSerial::waitWritten()
     return flushed;
 }
 
-QSerial::WriteResult QSerial::writeLine(const QByteArray& bytes, bool startWaiting, bool secret)
+QSerial::WriteResult QSerial::writeLine(
+    const QByteArray& bytes, bool startWaiting, bool secret, quint64* owedLine)
 {
     WriteResult result;
-    result.written = writeBytes(bytes, startWaiting, secret, &result.owed);
+    result.written = writeBytes(bytes, startWaiting, secret, owedLine);
     if (result.written >= 0)
         result.flushed = waitWritten();
     return result;
@@ -347,10 +352,11 @@ void QSerial::discardInput()
 
 bool QSerial::send(const QString& cmd, quint64* owedLine)
 {
-    if (owedLine)
-        *owedLine = 0;
-    if (cmd.isEmpty())
+    if (cmd.isEmpty()) {
+        if (owedLine)
+            *owedLine = 0;
         return false;
+    }
     const QString line = cmd + QLatin1Char('\n');
     modbus.mirrorCommand(toGbk(line));
 
@@ -363,8 +369,11 @@ bool QSerial::send(const QString& cmd, quint64* owedLine)
         deliver(QStringLiteral("ok\n"), false);
         return true;
     }
-    if (!portIsOpen())
+    if (!portIsOpen()) {
+        if (owedLine)
+            *owedLine = 0;
         return false;
+    }
 
     const bool homing = isHoming(line);
     // The firmware needs a short dwell before homing and a feed rate after it.
@@ -372,16 +381,16 @@ bool QSerial::send(const QString& cmd, quint64* owedLine)
         send(QStringLiteral("G4 P0.1"));
 
     const QByteArray bytes = line.toUtf8();
-    const WriteResult r = writeLine(bytes, false, isSecretQuery(cmd));
+    // Homing's number is that of its last line, the feed rate.
+    const WriteResult r = writeLine(bytes, false, isSecretQuery(cmd), homing ? nullptr : owedLine);
     if (r.written == bytes.size()) {
-        quint64 owed = r.owed;
         emit sigMessage(SerialSent, cmd);
         if (homing)
-            send(QStringLiteral("G01 F2000"), &owed);
-        if (owedLine)
-            *owedLine = owed;
+            send(QStringLiteral("G01 F2000"), owedLine);
         return true;
     }
+    if (owedLine)
+        *owedLine = 0;
     emit sigMessage(SerialWriteError,
         QString::asprintf("error:comamnd length=%d,write=%d,pls check serial status",
             int(cmd.length()), int(r.written)));

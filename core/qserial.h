@@ -55,8 +55,10 @@ public:
     bool isOpen();
     QString getPortName() const;
 
-    // line: the number of the last line of cmd that owes an answer (0 when none does), so that
-    // the caller can wait for that line's own answer (owedAnswers().isAnswered(line)).
+    // line: the number of the last line of cmd that owes an answer (0 when none does or the
+    // write failed), so that the caller can wait for that line's own answer
+    // (owedAnswers().isAnswered(line)). Set on the link's thread before the line goes out, so
+    // that a receiver of the answer already finds it there.
     bool send(const QString& cmd, quint64* line = nullptr);
     // cancelled, checked on every pass, ends the wait early (false); the answer stays owed in
     // owedAnswers().
@@ -136,10 +138,11 @@ private:
     struct WriteResult {
         qint64 written = -1;
         bool flushed = false;
-        quint64 owed = 0; // the last line of the write that owes an answer
     };
     // Port work of send/sendAndWait, run on the owner thread.
-    WriteResult writeLine(const QByteArray& bytes, bool startWaiting, bool secret);
+    // owedLine: set to the number of the written text's last owed line before the bytes go out.
+    WriteResult writeLine(
+        const QByteArray& bytes, bool startWaiting, bool secret, quint64* owedLine = nullptr);
     qint64 writeBytes(
         const QByteArray& bytes, bool startWaiting, bool secret, quint64* owedLine);
     // Emits one received line, marked as a secret answer while the receivers run.

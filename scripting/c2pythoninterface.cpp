@@ -89,23 +89,17 @@ bool C2PythonInterface::sendLine(const char* line)
             return false;
         m_lineSent = true;
     }
-    // Each line waits for its own answer to the line before.
-    waitWhile([this, &owed] {
-        return m_state.load() == LinkAwaitingOk && !owed.isAnswered(m_awaitedLine.load());
-    });
-    int awaiting = LinkAwaitingOk;
-    m_state.compare_exchange_strong(awaiting, LinkOkReceived);
+    // Each line waits for the answer to the line before, that line's own (OnSerialMessage).
+    waitWhile([this] { return m_state.load() == LinkAwaitingOk; });
     if (m_state.load() == LinkAborted)
         return false;
     m_state = LinkAwaitingOk;
-    // Until the send returns the line's number is unknown: an answer read meanwhile is left to
-    // the wait above, which asks the record.
+    // The link sets the line's number before the line goes out; until then no answer is its.
     m_awaitedLine = PendingLine;
-    quint64 sent = 0;
-    g_QSerial.send(QString::fromUtf8(line), &sent);
-    m_awaitedLine = sent;
-    if (owed.isAnswered(sent)) {
-        awaiting = LinkAwaitingOk;
+    g_QSerial.send(QString::fromUtf8(line), &m_awaitedLine);
+    // A line the device does not answer ("?") waits for nothing.
+    if (m_awaitedLine == 0) {
+        int awaiting = LinkAwaitingOk;
         m_state.compare_exchange_strong(awaiting, LinkOkReceived);
     }
     return true;
@@ -163,7 +157,7 @@ void C2PythonInterface::OnSerialMessage(int type, QString message)
     // The "ok" owed to an earlier line (a stopped run's, another page's) answers no line of
     // this run: the link's record says which line an answer pays.
     const quint64 answered = g_QSerial.answeringLine();
-    if (!failure && answered != 0 && answered < m_awaitedLine.load())
+    if (!failure && answered != 0 && answered < m_awaitedLine)
         return;
     const int state = m_state.load();
     if (isScriptFailureReply(message))

@@ -70,9 +70,11 @@ private:
     std::atomic<int> m_state { LinkIdle };
     std::atomic<bool> m_pause { false };
     // The number, in the link's record of owed answers, of the run's last line (PendingLine
-    // while it is being sent); only its own answer lets the next line go.
+    // until the link has numbered it); only its own answer lets the next line go. Written by
+    // the link on the GUI thread while the script thread waits for the send, read there by
+    // OnSerialMessage.
     static constexpr quint64 PendingLine = ~quint64(0);
-    std::atomic<quint64> m_awaitedLine { 0 };
+    quint64 m_awaitedLine = 0;
     bool m_lineSent = false; // the run's first line has gone out
     QString m_recordFile;
     bool m_recordOnly = false;

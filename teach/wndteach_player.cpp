@@ -290,15 +290,11 @@ void WndTeach::awaitNextLine()
 
 bool WndTeach::sendOwed(const QString& line, bool waited)
 {
-    // Until the send returns the line's number is unknown: an answer read meanwhile is left to
-    // the step's wait, which asks the record.
-    quint64 owed = 0;
-    const bool sent = g_QSerial.send(line, &owed);
     // The next step waits for the answer of this line's last line; a line that owes nothing
     // (or did not go out) holds nothing back.
     if (waited)
-        m_awaitedLine = owed;
-    return sent;
+        return g_QSerial.send(line, &m_awaitedLine);
+    return g_QSerial.send(line);
 }
 
 void WndTeach::showPlayerNotice(const QString& text)
