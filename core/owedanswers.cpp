@@ -9,9 +9,10 @@
 
 namespace {
 
-// The device's replies that stand in for the "ok" of a line it refuses.
-const char* const kErrorWords[]
-    = { "Locked", "limit triggered", "error", "OUT OF WORKSPACE", "fail", "Soft limit", "Error" };
+// The device's replies that stand in for the "ok" of a line it refuses: the link's error words
+// and those the players and script runners add.
+const char* const kErrorWords[] = { "Locked", "limit triggered", "error", "OUT OF WORKSPACE",
+    "fail", "Soft limit", "Error", "Undefined", "Using reset" };
 
 QStringRef withoutReturn(const QStringRef& line)
 {

@@ -23,7 +23,9 @@
 namespace {
 
 // The run's last line in the link's record of owed answers, and whether the run has sent one.
-std::atomic<quint64> s_awaitedLine { 0 };
+// Written by the link on the GUI thread while the script thread waits for the send, and read
+// there by the page's reply slot.
+quint64 s_awaitedLine = 0;
 std::atomic<bool> s_lineSent { false };
 
 PyObject* sendMessage(PyObject*, PyObject* args)
@@ -48,13 +50,12 @@ PyObject* sendMessage(PyObject*, PyObject* args)
                 return;
             s_lineSent = true;
         }
-        // Each line waits for the answer to the run's line before it, that line's own.
-        while (g_pythonRunState.load() == RunAwaitingOk && !owed.isAnswered(s_awaitedLine.load())) {
+        // Each line waits for the answer to the run's line before it, that line's own: the
+        // page's reply slot pairs them by the record (answersEarlierLine).
+        while (g_pythonRunState.load() == RunAwaitingOk) {
             QCoreApplication::processEvents();
             QThread::msleep(10);
         }
-        int awaiting = RunAwaitingOk;
-        g_pythonRunState.compare_exchange_strong(awaiting, RunReady);
     });
     if (start == OwedAnswers::StartWait::TimedOut) {
         emit g_pythonMessage.pythonMessage(OwedAnswers::timedOutText());
@@ -74,13 +75,15 @@ PyObject* sendMessage(PyObject*, PyObject* args)
     if (!g_pythonDownloadFile.isEmpty())
         PythonCallBack::appendRecord(g_pythonDownloadFile, line);
 
-    // Until the send returns the line's number is unknown: an answer read meanwhile is left to
-    // the next call's wait, which asks the record.
+    // The link sets the line's number before the line goes out; until then no answer is its.
     s_awaitedLine = PythonCallBack::PendingLine;
     bool sent = false;
-    quint64 number = 0;
-    withoutInterpreterLock([&] { sent = g_QSerial.send(line, &number); });
-    s_awaitedLine = number;
+    withoutInterpreterLock([&] { sent = g_QSerial.send(line, &s_awaitedLine); });
+    if (sent && s_awaitedLine == 0) {
+        // A line the device does not answer ("?") waits for nothing.
+        int awaiting = RunAwaitingOk;
+        g_pythonRunState.compare_exchange_strong(awaiting, RunReady);
+    }
     if (!sent) {
         int awaiting = RunAwaitingOk;
         g_pythonRunState.compare_exchange_strong(awaiting, RunFailed);
@@ -179,7 +182,7 @@ bool answersEarlierLine(int type)
     if (type != SerialReceived)
         return false;
     const quint64 answered = g_QSerial.answeringLine();
-    return answered != 0 && answered < s_awaitedLine.load();
+    return answered != 0 && answered < s_awaitedLine;
 }
 
 bool registerModule()
