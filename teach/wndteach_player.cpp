@@ -165,14 +165,11 @@ bool WndTeach::sendStep()
     if (currentRow < firstRow || currentRow >= endRow)
         return false;
     // Clicks, received lines and the main window's stop are handled inside this wait, which
-    // ends on the awaited line's own answer.
-    while (m_playState == PlayAwaitingOk
-        && !g_QSerial.owedAnswers().isAnswered(m_awaitedLine)) {
+    // ends on the awaited line's own answer (OnSerialMessage).
+    while (m_playState == PlayAwaitingOk) {
         QCoreApplication::processEvents();
         QThread::msleep(10);
     }
-    if (m_playState == PlayAwaitingOk)
-        m_playState = PlayOkReceived;
     if (running == 0)
         return false;
     if (m_playState == PlayStopRequested) {
@@ -292,9 +289,12 @@ bool WndTeach::sendOwed(const QString& line, bool waited)
 {
     // The next step waits for the answer of this line's last line; a line that owes nothing
     // (or did not go out) holds nothing back.
-    if (waited)
-        return g_QSerial.send(line, &m_awaitedLine);
-    return g_QSerial.send(line);
+    if (!waited)
+        return g_QSerial.send(line);
+    const bool sent = g_QSerial.send(line, &m_awaitedLine);
+    if (m_awaitedLine == 0 && m_playState == PlayAwaitingOk)
+        m_playState = PlayOkReceived;
+    return sent;
 }
 
 void WndTeach::showPlayerNotice(const QString& text)
@@ -332,8 +332,7 @@ void WndTeach::OnSerialMessage(int type, QString message)
     } else if (message.contains(QLatin1String("ok"))) {
         // Only the answer to this run's last waited line lets the next step go; an answer
         // owed to an earlier line (a stopped run's, another page's) answers nothing of this one.
-        if (m_playState == PlayAwaitingOk && g_QSerial.answeringLine() != 0
-            && g_QSerial.owedAnswers().isAnswered(m_awaitedLine))
+        if (m_playState == PlayAwaitingOk && g_QSerial.owedAnswers().isAnswered(m_awaitedLine))
             m_playState = PlayOkReceived;
     }
 }
