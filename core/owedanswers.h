@@ -3,56 +3,67 @@
 #include <QMutex>
 #include <QString>
 
-// The answers that the device owes for the lines a run sent. The device answers every line it
-// takes with one "ok" (or with an error reply in its place), in the order the lines came; a
-// run that stops while answers are owed leaves them on their way, and they must never be taken
-// for the answers to the next run's lines. So a new run first waits for what a stopped run is
-// owed, StoppedWaitMs at most: an answer that has not come by then (an "ok" the device lost,
-// or the wait of another page's command dropped) is taken as lost. Thread-safe: a script
-// thread records its lines while the GUI thread's reply slot takes the answers.
+#include <functional>
+
+// The answers that the device owes for the lines the link wrote: one record for the whole link,
+// fed by the link itself as it writes and reads. The device answers every line it takes with
+// one "ok" (or an error reply in its place), in the order the lines came, so each answer pays
+// the oldest line owed. Every owed line gets a number; a run pairs its line with that line's
+// own answer through isAnswered() and never with an answer owed to an earlier line (of a
+// stopped run, of another page, a jog line).
+//
+// Only what empties the device's input forgets: the port opened or closed, the device's
+// start-up banner. Neither a status report (an idle arm may still hold unread lines) nor a
+// clock does. Thread-safe: script threads write while the GUI thread reads.
 class OwedAnswers {
 public:
-    enum class Answer {
-        Current, // answers a line of the run under way
-        Stopped, // answers a line of a run that has stopped
-        Unowed, // an answer, but nothing was owed
-        None, // no answer at all
-    };
+    // The link writes text; each of its lines (split at line feeds) that the device answers is
+    // owed one answer. Answers the number of the last line of the text owed (0: none owed).
+    // Counted before the bytes go out: the answer may be read before the write returns.
+    quint64 written(const QString& text);
+    // A write counted by written() failed: its lines, still unanswered, are owed nothing.
+    void notWritten(const QString& text);
+    // One line the link read. An answer pays the oldest line owed and answers its number; any
+    // other line answers 0. The banner forgets everything owed.
+    quint64 received(const QString& line);
+    // The device's input is gone (port opened, closed or reopened).
+    void forget();
 
-    // Lines of the current run go out, each owed one answer. Recorded before the write: the
-    // link may deliver the answer before its send returns.
-    void sent(int lines = 1);
-    // Lines recorded by sent() that could not be written after all.
-    void unsent(int lines = 1);
-    // The run has ended or stopped: what it still owes belongs to a stopped run.
-    void endRun();
-    // What stopped runs were owed is taken as lost.
-    void forgetStopped();
-    static constexpr int StoppedWaitMs = 3000;
-    // Nothing sent before can be answered any more.
-    void clear();
+    int owed() const;
+    // The number of the newest line written that owes an answer.
+    quint64 newest() const;
+    // Whether the line numbered so has had its answer (or was forgotten). 0 always has.
+    bool isAnswered(quint64 line) const;
 
-    // One message of the link (QSerial::sigMessage). A port opened, closed or about to be
-    // opened, and the start-up banner of a device that restarted, clear the record; an idle
-    // status report (an idle arm has answered every line it took) forgets what stopped runs
-    // owed; an "ok", or a failure reply (failure: the receiver's own judgement), pays for the
-    // oldest line owed.
-    Answer take(int type, const QString& message, bool failure = false);
-    // An answer judged by the receiver itself: pays for the oldest line owed.
-    Answer pay();
-    // The port events clear the record even while no receiver of the record listens; for a
-    // record that lives as long as the program.
-    void followPortEvents();
+    // The answers one line of the wire owes: none for an empty line (the device skips it), for
+    // the controls "!" and "~" (not answered), for questions ("?", "o162?", "O163=?") and the
+    // controller box's reads ("o101", "o102", "o110", "o114<name>"), answered by a report or
+    // their values; one otherwise. "%" owes one, and the device drops every line it has not
+    // taken yet.
+    static int answersOwed(const QString& wireLine);
+    // "ok", or an error reply standing in for it.
+    static bool isAnswer(const QString& line);
+    static bool isBanner(const QString& line);
 
-    int owed() const; // by the run under way
-    int owedByStopped() const;
+    // ---- a run that must start with nothing owed
 
-    // The number of lines the link writes for a text: its non-empty lines.
-    static int lineCount(const QString& text);
+    enum class StartWait { Clear, Stopped, TimedOut };
+    // Blocks the calling thread, handling its events, until nothing is owed, stopped() holds or
+    // startBoundMs() has passed. waiting() runs once when the wait begins (there is something
+    // owed), so that the page can say why it waits.
+    StartWait waitForStart(const std::function<bool()>& stopped,
+        const std::function<void()>& waiting = {}) const;
+    // The bound of that wait: longer than homing, whose answer comes when the arm is home.
+    // Tests shorten it.
+    static int& startBoundMs();
+    static constexpr int DefaultStartBoundMs = 30000;
+    // What a page shows while it waits, and when the wait ran out and the run did not start.
+    static QString waitingText();
+    static QString timedOutText();
 
 private:
     mutable QMutex m_lock;
-    int m_current = 0;
-    int m_stopped = 0;
-    bool m_following = false;
+    quint64 m_written = 0; // number of the newest line owed
+    quint64 m_paid = 0; // every line up to this one is answered
+    quint64 m_drop = 0; // an owed "%": its answer settles every line before it
 };

@@ -36,6 +36,8 @@ public:
     // Reads Base.xml. The link table is emptied first; triggers already read stay.
     bool load() override;
     virtual bool moveTo(float x, float y, float z, int type);
+    // The number of the last move line moveTo sent, in the link's record of owed answers.
+    quint64 lastMoveLine() const { return m_lastMoveLine; }
     virtual int onReply(const QString& line);
 
     int getState() const { return m_state; }
@@ -59,6 +61,9 @@ public:
     QString resetXmlPath() const;
     // The jog panel file of the current run mode; empty for a mode without one.
     QString panelXmlPath() const;
+
+protected:
+    quint64 m_lastMoveLine = 0;
 
 signals:
     void changeMode(int nPrevMode, int nCurMode);

@@ -208,6 +208,7 @@ bool QSerial::open(const QString& name, int baud)
             port.close();
         }
     }
+    m_owed.forget();
     emit sigMessage(SerialReset, QString());
 
     bool opened;
@@ -226,6 +227,8 @@ bool QSerial::open(const QString& name, int baud)
     }
     if (opened)
         QThread::msleep(ulong(timing().settleMs));
+    // The boards reset as the port opens: nothing written before is answered.
+    m_owed.forget();
 
     const QByteArray portText = name.toUtf8();
     if (opened) {
@@ -256,6 +259,7 @@ bool QSerial::close()
             port.close();
         }
     }
+    m_owed.forget();
     emit sigMessage(SerialClosed, QStringLiteral("close serial success!"));
     return true;
 }
@@ -270,7 +274,8 @@ bool QSerial::portIsOpen()
 
 QString QSerial::getPortName() const { return currentPort; }
 
-qint64 QSerial::writeBytes(const QByteArray& bytes, bool startWaiting, bool secret)
+qint64 QSerial::writeBytes(
+    const QByteArray& bytes, bool startWaiting, bool secret, quint64* owedLine)
 {
     qint64 written = -1;
     onOwnerThread([&] {
@@ -280,8 +285,20 @@ qint64 QSerial::writeBytes(const QByteArray& bytes, bool startWaiting, bool secr
         // Armed before the write: the answer may be read before this call returns.
         if (secret)
             m_secretPending = true;
-        if (port.isOpen())
+        if (port.isOpen()) {
+            // Owed before the write, for the same reason.
+            const QString text = QString::fromUtf8(bytes);
+            const quint64 owed = m_owed.written(text);
+            // The caller learns the line's number before its answer can be read.
+            if (owedLine)
+                *owedLine = owed;
             written = port.write(bytes);
+            if (written <= 0) {
+                m_owed.notWritten(text);
+                if (owedLine)
+                    *owedLine = 0;
+            }
+        }
     });
     return written;
 }
@@ -299,10 +316,11 @@ bool QSerial::waitWritten()
     return flushed;
 }
 
-QSerial::WriteResult QSerial::writeLine(const QByteArray& bytes, bool startWaiting, bool secret)
+QSerial::WriteResult QSerial::writeLine(
+    const QByteArray& bytes, bool startWaiting, bool secret, quint64* owedLine)
 {
     WriteResult result;
-    result.written = writeBytes(bytes, startWaiting, secret);
+    result.written = writeBytes(bytes, startWaiting, secret, owedLine);
     if (result.written >= 0)
         result.flushed = waitWritten();
     return result;
@@ -312,25 +330,50 @@ void QSerial::discardInput()
 {
     onOwnerThread([&] {
         QMutexLocker lock(&mutex);
-        if (port.isOpen())
-            port.readAll();
+        if (!port.isOpen())
+            return;
+        const QByteArray data = port.readAll();
+        if (data.isEmpty())
+            return;
+        // Dropped from the reply, not from the record: an answer in it still pays its line, or
+        // the line would be owed for ever.
+        lineBuffer += decoder->toUnicode(data);
+        int from = 0;
+        int nl;
+        while ((nl = lineBuffer.indexOf(QLatin1Char('\n'), from)) >= 0) {
+            if (!droppingLine)
+                m_owed.received(lineBuffer.mid(from, nl - from));
+            droppingLine = false;
+            from = nl + 1;
+        }
+        lineBuffer.remove(0, from);
     });
 }
 
-bool QSerial::send(const QString& cmd)
+bool QSerial::send(const QString& cmd, quint64* owedLine)
 {
-    if (cmd.isEmpty())
+    if (cmd.isEmpty()) {
+        if (owedLine)
+            *owedLine = 0;
         return false;
+    }
     const QString line = cmd + QLatin1Char('\n');
     modbus.mirrorCommand(toGbk(line));
 
     if (m_linkMode == 1) {
+        // The made-up "ok" answers the line at once.
+        const quint64 owed = m_owed.written(line);
+        if (owedLine)
+            *owedLine = owed;
         emit sigMessage(SerialSent, cmd);
-        emit sigMessage(SerialReceived, QStringLiteral("ok\n"));
+        deliver(QStringLiteral("ok\n"), false);
         return true;
     }
-    if (!portIsOpen())
+    if (!portIsOpen()) {
+        if (owedLine)
+            *owedLine = 0;
         return false;
+    }
 
     const bool homing = isHoming(line);
     // The firmware needs a short dwell before homing and a feed rate after it.
@@ -338,13 +381,16 @@ bool QSerial::send(const QString& cmd)
         send(QStringLiteral("G4 P0.1"));
 
     const QByteArray bytes = line.toUtf8();
-    const WriteResult r = writeLine(bytes, false, isSecretQuery(cmd));
+    // Homing's number is that of its last line, the feed rate.
+    const WriteResult r = writeLine(bytes, false, isSecretQuery(cmd), homing ? nullptr : owedLine);
     if (r.written == bytes.size()) {
         emit sigMessage(SerialSent, cmd);
         if (homing)
-            send(QStringLiteral("G01 F2000"));
+            send(QStringLiteral("G01 F2000"), owedLine);
         return true;
     }
+    if (owedLine)
+        *owedLine = 0;
     emit sigMessage(SerialWriteError,
         QString::asprintf("error:comamnd length=%d,write=%d,pls check serial status",
             int(cmd.length()), int(r.written)));
@@ -376,8 +422,8 @@ QSerial::WaitVerdict QSerial::judgeReply(
     return pastTimeout ? WaitTimedOut : WaitGoOn;
 }
 
-bool QSerial::sendAndWait(
-    const QString& cmd, QByteArray& reply, int timeoutMs, const QByteArray& expect)
+bool QSerial::sendAndWait(const QString& cmd, QByteArray& reply, int timeoutMs,
+    const QByteArray& expect, const std::function<bool()>& cancelled)
 {
     if (!portIsOpen() || cmd.isEmpty())
         return false;
@@ -405,14 +451,15 @@ bool QSerial::sendAndWait(
 
     if (m_linkMode == 1) {
         endWait();
+        m_owed.written(line);
         emit sigMessage(SerialSent, cmd);
-        emit sigMessage(SerialReceived, QStringLiteral("ok\n"));
+        deliver(QStringLiteral("ok\n"), false);
         return true;
     }
 
     const bool secret = isSecretQuery(cmd);
     const QByteArray bytes = line.toUtf8();
-    const qint64 written = writeBytes(bytes, true, secret);
+    const qint64 written = writeBytes(bytes, true, secret, nullptr);
     // The echo goes out before the wait for the write: that wait may already deliver received
     // lines, and they follow the command they answer.
     emit sigMessage(SerialSent, cmd);
@@ -436,13 +483,15 @@ bool QSerial::sendAndWait(
         QCoreApplication::processEvents(QEventLoop::EventLoopExec, 1000);
 
         const qint64 elapsedMs = (monotonicSeconds() - start) * 1000;
-        const WaitVerdict verdict = judgeReply(copy, expect, timeout != 0 && elapsedMs > timeout);
+        const bool pastTimeout = timeout != 0 && elapsedMs > timeout;
+        const WaitVerdict verdict = judgeReply(copy, expect, pastTimeout);
         judged = copy;
         if (verdict == WaitStopWord) {
             endWait();
             reply = copy;
-            // A secret answer ahead of the error word stays a secret when shown again.
-            deliver(QString::fromUtf8(copy), secret);
+            // A secret answer ahead of the error word stays a secret when shown again. Its
+            // lines were delivered and paid as they came; shown again, they pay nothing.
+            deliver(QString::fromUtf8(copy), secret, false);
             return false;
         }
         if (verdict == WaitReplied)
@@ -451,6 +500,13 @@ bool QSerial::sendAndWait(
             endWait();
             emit sigMessage(SerialReceived, QStringLiteral("timeout"));
             reply = QByteArrayLiteral("timeout");
+            return false;
+        }
+        if (cancelled && cancelled()) {
+            QMutexLocker lock(&mutex);
+            reply = replyBuffer;
+            lock.unlock();
+            endWait();
             return false;
         }
         if (!portIsOpen()) {
@@ -497,13 +553,18 @@ void QSerial::waitForInput(const QByteArray& judged)
         replyArrived.wait(&mutex, ulong(tick));
 }
 
-void QSerial::deliver(const QString& line, bool secret)
+void QSerial::deliver(const QString& line, bool secret, bool answers)
 {
+    // Paid as each line is delivered, so that a receiver sees the line its answer belongs to.
+    const quint64 answered = answers ? m_owed.received(line) : 0;
     // Kept and restored: a receiver may run a nested wait that delivers lines of its own.
     const bool previous = m_deliveringSecret;
+    const quint64 previousLine = m_answeringLine;
     m_deliveringSecret = secret;
+    m_answeringLine = answered;
     emit sigMessage(SerialReceived, line);
     m_deliveringSecret = previous;
+    m_answeringLine = previousLine;
 }
 
 void QSerial::OnReceive()
@@ -658,6 +719,7 @@ QString QSerial::autoConnect(QByteArray& reply)
             continue;
         QThread::msleep(ulong(timing().settleMs));
         if (probe(info.portName, reply)) {
+            m_owed.forget();
             currentPort = info.portName;
             return info.portName;
         }

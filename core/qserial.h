@@ -9,8 +9,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
+#include "core/owedanswers.h"
 #include "core/qextserialenumerator.h"
 #include "modbus/modbusthread.h"
 
@@ -53,9 +55,15 @@ public:
     bool isOpen();
     QString getPortName() const;
 
-    bool send(const QString& cmd);
-    bool sendAndWait(
-        const QString& cmd, QByteArray& reply, int timeoutMs, const QByteArray& expect);
+    // line: the number of the last line of cmd that owes an answer (0 when none does or the
+    // write failed), so that the caller can wait for that line's own answer
+    // (owedAnswers().isAnswered(line)). Set on the link's thread before the line goes out, so
+    // that a receiver of the answer already finds it there.
+    bool send(const QString& cmd, quint64* line = nullptr);
+    // cancelled, checked on every pass, ends the wait early (false); the answer stays owed in
+    // owedAnswers().
+    bool sendAndWait(const QString& cmd, QByteArray& reply, int timeoutMs,
+        const QByteArray& expect, const std::function<bool()>& cancelled = {});
     bool probe(const QString& port, QByteArray& reply);
     QString autoConnect(QByteArray& reply);
 
@@ -86,6 +94,13 @@ public:
     // line received after such a query went out, whatever it holds). Receivers that show or
     // log received lines read it inside their slot; it is valid for direct deliveries only.
     bool isDeliveringSecret() const { return m_deliveringSecret; }
+
+    // The answers the device owes for what the link wrote: every page and run pairs its lines
+    // with their own answers through it.
+    OwedAnswers& owedAnswers() { return m_owed; }
+    // While sigMessage delivers a received line: the number of the owed line it answers (0 when
+    // it answers none). Valid for direct deliveries only, like isDeliveringSecret().
+    quint64 answeringLine() const { return m_answeringLine; }
 
     // Waits of the link that tests may shorten; the program keeps the defaults.
     struct Timing {
@@ -125,14 +140,19 @@ private:
         bool flushed = false;
     };
     // Port work of send/sendAndWait, run on the owner thread.
-    WriteResult writeLine(const QByteArray& bytes, bool startWaiting, bool secret);
-    qint64 writeBytes(const QByteArray& bytes, bool startWaiting, bool secret);
+    // owedLine: set to the number of the written text's last owed line before the bytes go out.
+    WriteResult writeLine(
+        const QByteArray& bytes, bool startWaiting, bool secret, quint64* owedLine = nullptr);
+    qint64 writeBytes(
+        const QByteArray& bytes, bool startWaiting, bool secret, quint64* owedLine);
     // Emits one received line, marked as a secret answer while the receivers run.
-    void deliver(const QString& line, bool secret);
+    // answers: the line came from the port and may pay an owed line (false: shown again).
+    void deliver(const QString& line, bool secret, bool answers = true);
     // Blocks the calling thread until something may have arrived or a tick passed.
     void waitForInput(const QByteArray& judged);
     void endWait();
     bool waitWritten(); // waitForBytesWritten, bounded
+    // Drops what was received and not yet read; the answers in it still pay their lines.
     void discardInput();
     bool portIsOpen();
     // Runs fn on the owner thread and waits for it when called from another thread.
@@ -150,6 +170,8 @@ private:
     // A secret query went out: the next received line answers it.
     bool m_secretPending = false;
     bool m_deliveringSecret = false;
+    OwedAnswers m_owed;
+    quint64 m_answeringLine = 0;
     ModbusThread modbus;
     int m_linkMode = 0;
     QString currentPort;

@@ -461,27 +461,17 @@ void GraphicsView::resizeEvent(QResizeEvent* event)
 
 void GraphicsView::onSerialMessage(int type, const QString& text)
 {
-    switch (type) {
-    case SerialOpened:
-    case SerialClosed:
-        m_answers.clear();
+    if (type != SerialReceived)
         return;
-    case SerialSent:
-        if (text.trimmed() != g_SysConfig.getGcodeQuery().trimmed())
-            m_answers.sent();
-        return;
-    case SerialReceived:
-        break;
-    default:
-        return;
-    }
-    // An "ok" or an error word answers a line; the device answers in order.
     const QByteArray stopWord = QSerial::findStopWord(text.toUtf8());
-    if (!text.contains(QLatin1String("ok")) && stopWord.isEmpty())
+    if (stopWord.isEmpty())
         return;
-    if (m_answers.pay() == OwedAnswers::Answer::Stopped)
+    // An error reply owed to an earlier line (a stopped run's point, another page's line)
+    // refuses no point of this run: the link's record says which line it answers.
+    const quint64 answered = g_QSerial.answeringLine();
+    if (answered != 0 && answered < m_awaitedLine)
         return;
-    if (!stopWord.isEmpty() && isRunning() && sendIndex > 0)
+    if (isRunning() && sendIndex > 0)
         endRunOnError(text.trimmed());
 }
 
@@ -513,18 +503,46 @@ void GraphicsView::startRun()
     convertSceneToPoints();
     g_AppLog.debug("start drawing");
     viewport()->update();
-    timer.start(1);
-    emit syncDrawing(true);
     sendIndex = 0;
+    m_awaitedLine = 0;
+    m_stopRequested = false;
+    emit syncDrawing(true);
+    // The first point goes out with nothing older owed (a stopped run's point and lift,
+    // another page's line), so that every answer the run takes is its own.
+    const OwedAnswers::StartWait wait = g_QSerial.owedAnswers().waitForStart(
+        [this] { return m_stopRequested; }, [this] { showNotice(OwedAnswers::waitingText()); });
+    if (wait == OwedAnswers::StartWait::TimedOut) {
+        showNotice(OwedAnswers::timedOutText());
+        g_AppLog.debug("drawing not started: answers still owed");
+        emit syncDrawing(false);
+        return;
+    }
+    if (wait == OwedAnswers::StartWait::Stopped)
+        return; // stopRun has ended it
+    showNotice(QString());
+    timer.start(1);
     lastSendTime = now().addMSecs(kStartDelayMs);
-    // Answers still owed to earlier lines would each free the arm for one more point of this
-    // run before its own answer: the run waits for them first.
-    m_answers.endRun();
-    m_staleWait.start();
+}
+
+void GraphicsView::showNotice(const QString& text)
+{
+    if (!m_notice) {
+        if (text.isEmpty())
+            return;
+        m_notice = new QLabel(this);
+        m_notice->setObjectName(QStringLiteral("labelRunNotice"));
+        m_notice->setTextFormat(Qt::PlainText);
+        m_notice->setWordWrap(true);
+        m_notice->move(4, 24);
+    }
+    m_notice->setText(text);
+    m_notice->resize(qMax(200, width() - 8), m_notice->heightForWidth(qMax(200, width() - 8)));
+    m_notice->setVisible(!text.isEmpty());
 }
 
 void GraphicsView::stopRun()
 {
+    m_stopRequested = true;
     if (sendIndex > 0 && !runPoints.isEmpty()) {
         if (auto* arm = qobject_cast<QArm*>(g_MachineRegistry.currentMachine()))
             arm->SwitchState(ArmIdle);
@@ -545,8 +563,10 @@ void GraphicsView::sendPoint(float x, float y, float z, int kind)
     auto* arm = qobject_cast<QArm*>(g_MachineRegistry.currentMachine());
     if (!arm)
         return;
-    if (arm->moveTo(x, y, z, kind))
+    if (arm->moveTo(x, y, z, kind)) {
+        m_awaitedLine = arm->lastMoveLine();
         ++sendIndex;
+    }
 }
 
 void GraphicsView::sendPoint(const DrawPoint& point)
@@ -560,12 +580,10 @@ void GraphicsView::OnTick()
         stopRun();
         return;
     }
-    if (m_answers.owedByStopped() > 0) {
-        if (m_staleWait.elapsed() < OwedAnswers::StoppedWaitMs)
-            return;
-        // Never coming: forgotten, so that they hold no later run either.
-        m_answers.forgetStopped();
-    }
+    // The next point waits for the last one's own answer: an "ok" owed to an earlier line frees
+    // the arm's state, but not this.
+    if (!g_QSerial.owedAnswers().isAnswered(m_awaitedLine))
+        return;
     if (sendIndex == 0) {
         sendPoint(runPoints.first());
         return;

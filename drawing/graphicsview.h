@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/armtypes.h"
-#include "core/owedanswers.h"
 #include "drawing/graphictool.h"
 
 #include <QDateTime>
@@ -161,9 +160,11 @@ private:
     bool bDrawMode = false;
     GraphicTool tool;
     Clock clock;
-    // Answers owed by the device to every line sent (status queries get none); at a run's
-    // start the ones owed so far (a stopped run's last point and lift, another page's line)
-    // become the stopped ones that the run waits for, OwedAnswers::StoppedWaitMs at most.
-    OwedAnswers m_answers;
-    QElapsedTimer m_staleWait;
+    // The last point's line in the link's record of owed answers: the next point waits for
+    // its own answer.
+    quint64 m_awaitedLine = 0;
+    bool m_stopRequested = false; // ends the wait for owed answers at a run's start
+    // Why a run waits for owed answers, or did not start.
+    QLabel* m_notice = nullptr;
+    void showNotice(const QString& text);
 };

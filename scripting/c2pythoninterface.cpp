@@ -8,7 +8,6 @@
 #include "scripting/scriptreplies.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QFile>
 #include <QThread>
 
@@ -38,8 +37,8 @@ void C2PythonInterface::setClock(Clock clock)
 
 bool C2PythonInterface::resetRun()
 {
-    m_answers.followPortEvents();
-    m_answers.endRun();
+    m_awaitedLine = 0;
+    m_lineSent = false;
     m_commandCount = 0;
     m_runStart = m_clock();
     m_warning = true;
@@ -76,24 +75,34 @@ bool C2PythonInterface::sendLine(const char* line)
     if (!checkRate())
         return false;
     waitWhile([this] { return m_pause.load(); });
-    // Answers still owed to the run before come first, so that a line of this run waits for
-    // its own "ok".
-    QDeadlineTimer owedWait(OwedAnswers::StoppedWaitMs);
-    waitWhile([this, &owedWait] {
-        return m_answers.owedByStopped() > 0 && !owedWait.hasExpired()
-            && m_state.load() != LinkAborted;
-    });
-    m_answers.forgetStopped();
+    OwedAnswers& owed = g_QSerial.owedAnswers();
+    if (!m_lineSent) {
+        // The run's first line goes out with nothing older owed (a stopped run's line, another
+        // page's), so that every answer the run takes is its own.
+        const OwedAnswers::StartWait wait = owed.waitForStart(
+            [this] { return m_state.load() == LinkAborted; },
+            [this] { emit sigLogInfo(OwedAnswers::waitingText()); });
+        if (wait == OwedAnswers::StartWait::TimedOut) {
+            emit sigLogInfo(OwedAnswers::timedOutText());
+            m_state = LinkAborted;
+        }
+        if (wait != OwedAnswers::StartWait::Clear)
+            return false;
+        m_lineSent = true;
+    }
+    // Each line waits for the answer to the line before, that line's own (OnSerialMessage).
     waitWhile([this] { return m_state.load() == LinkAwaitingOk; });
     if (m_state.load() == LinkAborted)
         return false;
     m_state = LinkAwaitingOk;
-    // Owed before the write: the link may deliver the answer while it writes.
-    const QString text = QString::fromUtf8(line);
-    const int lines = OwedAnswers::lineCount(text);
-    m_answers.sent(lines);
-    if (!g_QSerial.send(text))
-        m_answers.unsent(lines);
+    // The link sets the line's number before the line goes out; until then no answer is its.
+    m_awaitedLine = PendingLine;
+    g_QSerial.send(QString::fromUtf8(line), &m_awaitedLine);
+    // A line the device does not answer ("?") waits for nothing.
+    if (m_awaitedLine == 0) {
+        int awaiting = LinkAwaitingOk;
+        m_state.compare_exchange_strong(awaiting, LinkOkReceived);
+    }
     return true;
 }
 
@@ -146,17 +155,17 @@ void C2PythonInterface::setFinishing()
 
 void C2PythonInterface::OnSerialMessage(int type, QString message)
 {
-    // Every answer pays for the oldest line owed; an error reply stands in for an "ok".
     const bool failure = type == SerialReceived && isScriptFailureReply(message);
-    const OwedAnswers::Answer answer = m_answers.take(type, message, failure);
     if (type == SerialClosed || type == SerialWriteError) {
         m_state = LinkAborted;
         return;
     }
     if (type != SerialReceived)
         return;
-    // The "ok" owed to a line of a run that has ended answers no line of this one.
-    if (!failure && answer == OwedAnswers::Answer::Stopped)
+    // The "ok" owed to an earlier line (a stopped run's, another page's) answers no line of
+    // this run: the link's record says which line an answer pays.
+    const quint64 answered = g_QSerial.answeringLine();
+    if (!failure && answered != 0 && answered < m_awaitedLine)
         return;
     const int state = m_state.load();
     // Status reports are the status poll's: it follows only the answers to its own queries.

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/owedanswers.h"
 #include "core/statusfollower.h"
 
 #include <QDateTime>
@@ -47,11 +46,6 @@ public:
     void pause() { m_pause = true; }
     void abort();
     int linkState() const { return m_state.load(); }
-    // The answers the device owes for the lines sent, a stopped run's kept apart.
-    const OwedAnswers& owedAnswers() const { return m_answers; }
-    // The device answered a line that went out after all others (a download's opening line):
-    // nothing sent before it is still to be answered.
-    void answeredInFull() { m_answers.clear(); }
     void setIdle() { m_state = LinkIdle; }
     // The script has ended: the status poll follows the arm until it stops (ended by the next
     // run, Stop or a closed port).
@@ -80,8 +74,13 @@ private:
     bool m_warning = true;
     std::atomic<int> m_state { LinkIdle };
     std::atomic<bool> m_pause { false };
-    // An "ok" owed to an earlier run's line never answers a line of this run.
-    OwedAnswers m_answers;
+    // The number, in the link's record of owed answers, of the run's last line (PendingLine
+    // until the link has numbered it); only its own answer lets the next line go. Written by
+    // the link on the GUI thread while the script thread waits for the send, read there by
+    // OnSerialMessage.
+    static constexpr quint64 PendingLine = ~quint64(0);
+    quint64 m_awaitedLine = 0;
+    bool m_lineSent = false; // the run's first line has gone out
     QString m_recordFile;
     bool m_recordOnly = false;
     Clock m_clock;

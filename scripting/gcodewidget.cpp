@@ -299,6 +299,17 @@ void GcodeWidget::onBtnStartClicked()
 {
     setBusy(true);
     stopFlag = false;
+    // The first line goes out with nothing older owed (a stopped run's line, another page's),
+    // so that every answer the run takes is its own; Stop ends the wait.
+    const OwedAnswers::StartWait wait = g_QSerial.owedAnswers().waitForStart(
+        [this] { return stopFlag; },
+        [this] { log(OwedAnswers::waitingText(), QLatin1String(FileColour)); });
+    if (wait == OwedAnswers::StartWait::TimedOut)
+        log(OwedAnswers::timedOutText(), QLatin1String(FailColour));
+    if (wait != OwedAnswers::StartWait::Clear) {
+        setBusy(false);
+        return;
+    }
     QListWidget* list = ui.listWidgetGCode;
     const int n = list->count();
     for (int i = 0; i < n; ++i) {
@@ -309,7 +320,11 @@ void GcodeWidget::onBtnStartClicked()
         list->setCurrentItem(item);
         const QString line = item->text();
         log(maskSecrets(line), QLatin1String(SentColour));
-        if (!sendLine(line, reply, 0)) {
+        if (!sendLine(line, reply, 0, true)) {
+            // Stopped while the answer was awaited: it stays owed, and the next run waits
+            // for it.
+            if (stopFlag)
+                break;
             log(shownReply(line, reply), QLatin1String(FailColour));
             break;
         }
@@ -358,7 +373,7 @@ void GcodeWidget::setBusy(bool busy)
     ui.btnStop->setEnabled(busy);
 }
 
-bool GcodeWidget::sendLine(const QString& line, QByteArray& reply, int timeoutMs)
+bool GcodeWidget::sendLine(const QString& line, QByteArray& reply, int timeoutMs, bool stoppable)
 {
     // QCoreApplication::exit() ends every running event loop of the thread, so this loop of
     // the page's own tells that the program quits while the link waits inside it. After an
@@ -367,7 +382,10 @@ bool GcodeWidget::sendLine(const QString& line, QByteArray& reply, int timeoutMs
     bool ok = false;
     bool returned = false;
     QTimer::singleShot(0, &guard, [&] {
-        ok = g_QSerial.sendAndWait(line, reply, timeoutMs, QByteArrayLiteral("ok"));
+        std::function<bool()> stopped;
+        if (stoppable)
+            stopped = [this] { return stopFlag; };
+        ok = g_QSerial.sendAndWait(line, reply, timeoutMs, QByteArrayLiteral("ok"), stopped);
         returned = true;
         guard.exit();
     });

@@ -41,7 +41,8 @@ public:
     // A file that cannot be read (missing, not openable, not text, above the limits) is
     // reported in the log and changes nothing else.
     void setFile(QString path);
-    // Asks a run to end before its next line; the line whose reply is awaited completes.
+    // Ends a run: a wait for a line's answer ends at once, the answer still owed to the link's
+    // record, so that the next run waits for it before its first line.
     void stop();
     void loadFile(const QString& path);
     void addLine(QByteArray line);
@@ -90,7 +91,8 @@ private:
     // One line through the link, waiting for "ok". A wait without time limit also ends when
     // the program is told to quit: the wait pumps events but is no event loop of its own, so
     // the exit would otherwise wait for a reply that may never come.
-    bool sendLine(const QString& line, QByteArray& reply, int timeoutMs);
+    // stoppable: Stop ends the wait for the answer.
+    bool sendLine(const QString& line, QByteArray& reply, int timeoutMs, bool stoppable = false);
     void setBusy(bool busy);
     // Highlights row i, unless the list was cleared since the caller took its lines.
     void highlight(int row, quint64 generation);

@@ -13,13 +13,21 @@
 
 #include <QColor>
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QFile>
 #include <QList>
 #include <QRegularExpression>
 #include <QThread>
 
+#include <atomic>
+
 namespace {
+
+// The run's last line in the link's record of owed answers, and whether the run has sent one.
+// Written by the link on the GUI thread while the script thread waits for the send, and read
+// there by the page's reply slot.
+quint64 s_awaitedLine = 0;
+std::atomic<bool> s_lineSent { false };
+
 PyObject* sendMessage(PyObject*, PyObject* args)
 {
     const char* text = nullptr;
@@ -29,21 +37,30 @@ PyObject* sendMessage(PyObject*, PyObject* args)
     if (line.isEmpty())
         return PyLong_FromLong(0);
 
-    withoutInterpreterLock([] {
-        // Answers still owed to the run before come first, so that a line of this run waits
-        // for its own "ok".
-        QDeadlineTimer owedWait(OwedAnswers::StoppedWaitMs);
-        while (PythonCallBack::answers().owedByStopped() > 0 && !owedWait.hasExpired()
-            && g_pythonRunState.load() != RunStopRequested) {
-            QCoreApplication::processEvents();
-            QThread::msleep(10);
+    OwedAnswers& owed = g_QSerial.owedAnswers();
+    OwedAnswers::StartWait start = OwedAnswers::StartWait::Clear;
+    withoutInterpreterLock([&] {
+        if (!s_lineSent) {
+            // The run's first line goes out with nothing older owed (a stopped run's line,
+            // another page's), so that every answer the run takes is its own.
+            start = owed.waitForStart(
+                [] { return g_pythonRunState.load() == RunStopRequested; },
+                [] { emit g_pythonMessage.pythonMessage(OwedAnswers::waitingText()); });
+            if (start != OwedAnswers::StartWait::Clear)
+                return;
+            s_lineSent = true;
         }
-        PythonCallBack::answers().forgetStopped();
+        // Each line waits for the answer to the run's line before it, that line's own: the
+        // page's reply slot pairs them by the record (answersEarlierLine).
         while (g_pythonRunState.load() == RunAwaitingOk) {
             QCoreApplication::processEvents();
             QThread::msleep(10);
         }
     });
+    if (start == OwedAnswers::StartWait::TimedOut) {
+        emit g_pythonMessage.pythonMessage(OwedAnswers::timedOutText());
+        g_pythonRunState = RunStopRequested;
+    }
     // Claim the line for this call; a Stop that comes in between is never overwritten.
     int state = g_pythonRunState.load();
     do {
@@ -58,13 +75,16 @@ PyObject* sendMessage(PyObject*, PyObject* args)
     if (!g_pythonDownloadFile.isEmpty())
         PythonCallBack::appendRecord(g_pythonDownloadFile, line);
 
-    // Owed before the write: the link may deliver the answer while it writes.
-    const int lines = OwedAnswers::lineCount(line);
-    PythonCallBack::answers().sent(lines);
+    // The link sets the line's number before the line goes out; until then no answer is its.
+    s_awaitedLine = PythonCallBack::PendingLine;
     bool sent = false;
-    withoutInterpreterLock([&] { sent = g_QSerial.send(line); });
+    withoutInterpreterLock([&] { sent = g_QSerial.send(line, &s_awaitedLine); });
+    if (sent && s_awaitedLine == 0) {
+        // A line the device does not answer ("?") waits for nothing.
+        int awaiting = RunAwaitingOk;
+        g_pythonRunState.compare_exchange_strong(awaiting, RunReady);
+    }
     if (!sent) {
-        PythonCallBack::answers().unsent(lines);
         int awaiting = RunAwaitingOk;
         g_pythonRunState.compare_exchange_strong(awaiting, RunFailed);
     }
@@ -151,18 +171,18 @@ PyObject* getIOAFIValue(PyObject*, PyObject* args)
     return PyFloat_FromDouble(double(value));
 }
 
-OwedAnswers& answers()
+void startRun()
 {
-    static OwedAnswers owed;
-    return owed;
+    s_awaitedLine = 0;
+    s_lineSent = false;
 }
 
-bool takeAnswer(int type, const QString& message)
+bool answersEarlierLine(int type)
 {
-    // An error reply stands in for the "ok" of the line it refuses.
-    const bool failure = type == SerialReceived && isScriptFailureReply(message);
-    const OwedAnswers::Answer answer = answers().take(type, message, failure);
-    return !failure && answer == OwedAnswers::Answer::Stopped;
+    if (type != SerialReceived)
+        return false;
+    const quint64 answered = g_QSerial.answeringLine();
+    return answered != 0 && answered < s_awaitedLine;
 }
 
 bool registerModule()

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "core/owedanswers.h"
-
 #include <QByteArray>
 #include <QString>
 
@@ -15,12 +13,14 @@ extern "C" struct _object* PyInit_PythonCallBack(void);
 namespace PythonCallBack {
 // Registers the module as built-in; call before every interpreter start. False on failure.
 bool registerModule();
-// The answers the device owes for the lines that Python page scripts sent: a run ends what it
-// owed when it ends, so that an "ok" owed to it never answers a line of the next run.
-OwedAnswers& answers();
-// Takes one message of the link into account (port events, answers, an idle report); true
-// when it is an "ok" owed to a line of a run that has ended, which answers nothing now.
-bool takeAnswer(int type, const QString& message);
+// A new run: its first line waits until the device owes nothing (QSerial::owedAnswers).
+void startRun();
+// Inside a slot of QSerial::sigMessage: true when the received line answers a line sent before
+// the run's last one (a stopped run's, another page's), by the link's record; such an answer
+// releases nothing.
+bool answersEarlierLine(int type);
+// The number a line has while it is being sent.
+constexpr quint64 PendingLine = ~quint64(0);
 // 1 when the colour of an "M60" reply ("...Color:r,g,b...") lies in the hue range of code
 // (1 red, 2 green, 3 blue), else 0.
 int colorMatches(int code, const QByteArray& reply);

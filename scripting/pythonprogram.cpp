@@ -333,8 +333,8 @@ void Pythonprogram::stopScript()
 
 void Pythonprogram::OnSerialMessage(int type, QString line)
 {
-    // Taken in any state: an "ok" owed to an ended run's line answers no line of this one.
-    const bool stale = PythonCallBack::takeAnswer(type, line);
+    // An "ok" owed to an earlier line (an ended run's, another page's) answers none of this run.
+    const bool stale = PythonCallBack::answersEarlierLine(type);
     // The run flag, not the thread's state: the echo of a script's last line is queued from the
     // script thread and may arrive after the thread has ended, but never after the finished
     // signal that clears the flag.

@@ -167,7 +167,6 @@ void QScriptThread::run()
                 emit sigScriptResult(tr("Error, unable to connect device!"));
                 return;
             }
-            g_C2PythonInterface.answeredInFull();
         }
         if (!started || !engine.loadModule(m_module, true))
             emit sigScriptResult(engine.lastError());

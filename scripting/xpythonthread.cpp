@@ -28,8 +28,7 @@ bool XPythonThread::runFile(const QString& path)
         return false;
     }
     // What an earlier run still owes is no answer to this run's lines.
-    PythonCallBack::answers().followPortEvents();
-    PythonCallBack::answers().endRun();
+    PythonCallBack::startRun();
     g_pythonRunState = RunReady;
     start(QThread::InheritPriority);
     return true;
@@ -37,7 +36,6 @@ bool XPythonThread::runFile(const QString& path)
 
 void XPythonThread::endRun()
 {
-    PythonCallBack::answers().endRun();
     // Given back before the last signals, so that the page may start again once it sees them.
     ScriptRunGuard::release(guardOwner());
     emit pythonRunStatus(false);
@@ -76,8 +74,6 @@ void XPythonThread::run()
                 endRun();
                 return;
             }
-            // Answered in order: nothing sent before the opening line is still to be answered.
-            PythonCallBack::answers().clear();
         }
         error = engine.lastError();
         engine.loadModule(module, true);

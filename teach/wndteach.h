@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/owedanswers.h"
 #include "core/statusfollower.h"
 #include "teach/teachpoint.h"
 
@@ -20,6 +19,7 @@ class QComboBoxEx;
 class QFile;
 class QDoubleValidatorEx;
 class QHideEvent;
+class QLabel;
 class QShowEvent;
 class TeachTable;
 struct RowWidgets;
@@ -134,13 +134,20 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
-    void startPlayback(int first, int end);
+    // afterStop: a wait for answers still owed is said to be for a stopped program's line.
+    void startPlayback(int first, int end, bool afterStop = true);
     void stopPlayback();
     bool sendStep();
     // waited: the next step waits for this line's "ok" (not so for a pause line).
     void emitLine(const QString& line, bool waited = true);
-    // Sends the line to the device, its answers owed; false when it could not be written.
-    bool sendOwed(const QString& line);
+    // Sends the line to the device; when waited, the next step waits for its own answer. False
+    // when it could not be written.
+    bool sendOwed(const QString& line, bool waited);
+    // The step waits for the answer of the line it is about to send.
+    void awaitNextLine();
+    // The player's notice under the table (waiting for owed answers, a run that did not
+    // start); an empty text hides it.
+    void showPlayerNotice(const QString& text);
     QString accessoryCommand();
     // Export and download: empties the G-code file and plays the table once into it.
     void startOutput(const QString& gcodePath, TeachOutputMode mode);
@@ -196,11 +203,11 @@ private:
     bool aborted = false;
     QTimer playerTimer;
     bool inTick = false;
-    // The answers the device owes for the lines sent, so that a run waits for the "ok" of its own
-    // line and never takes one that a stopped run's line was owed.
-    OwedAnswers m_answers;
-    // Lines owed that no step waits for (pause lines) sent since the last waited line.
-    int m_unwaitedTail = 0;
+    // The number, in the link's record of owed answers, of the line whose own answer the next
+    // step waits for (0: nothing to wait for).
+    quint64 m_awaitedLine = 0;
+    static constexpr quint64 PendingLine = ~quint64(0); // the line is being sent
+    QLabel* m_playerNotice = nullptr;
     // After a run, while the arm still reports "<Run,", the status is asked for again once a
     // second: the window keeps working meanwhile.
     StatusFollower m_statusPoll;

@@ -18,11 +18,12 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
+#include <QLabel>
+#include <QVBoxLayout>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QThread>
@@ -79,7 +80,8 @@ void WndTeach::OnBtnRun()
         // A stop asked for between two repetitions ends the program too.
         if (g_teachStopAll || aborted || (i > 0 && m_playState == PlayStopRequested))
             return;
-        startPlayback(0, ui->tableWidget->rowCount());
+        // A later repetition may wait for the last pause line's answer: no stopped program.
+        startPlayback(0, ui->tableWidget->rowCount(), i == 0);
     }
 }
 
@@ -89,10 +91,9 @@ void WndTeach::OnBtnStepRun()
     startPlayback(row, row + 1);
 }
 
-void WndTeach::startPlayback(int first, int end)
+void WndTeach::startPlayback(int first, int end, bool afterStop)
 {
-    m_answers.endRun();
-    m_unwaitedTail = 0;
+    m_awaitedLine = 0;
     m_statusPoll.stop();
     m_playState = PlayStarted;
     firstRow = first;
@@ -101,14 +102,28 @@ void WndTeach::startPlayback(int first, int end)
     motionSent = false;
     lastSendTime.start();
     setRunning(1);
-    // Answers still owed to a stopped run come first, so that this run's first line waits
-    // for its own "ok"; Stop ends this wait too.
-    QDeadlineTimer owedWait(OwedAnswers::StoppedWaitMs);
-    while (m_answers.owedByStopped() > 0 && !owedWait.hasExpired() && running == 1) {
-        QCoreApplication::processEvents();
-        QThread::msleep(10);
+    // The first line goes out with nothing older owed, so that every answer this run takes
+    // is its own; Stop ends the wait, and a wait that runs out starts nothing.
+    if (outputMode >= OutputDevice) {
+        const OwedAnswers::StartWait wait = g_QSerial.owedAnswers().waitForStart(
+            [this] { return running != 1 || m_playState == PlayStopRequested; },
+            [this, afterStop] {
+                if (afterStop)
+                    showPlayerNotice(OwedAnswers::waitingText());
+            });
+        if (wait == OwedAnswers::StartWait::TimedOut) {
+            showPlayerNotice(OwedAnswers::timedOutText());
+            m_playState = PlayStopRequested;
+        } else {
+            showPlayerNotice(QString());
+        }
+        if (wait != OwedAnswers::StartWait::Clear) {
+            if (running == 1)
+                stopPlayback();
+            aborted = true;
+            return;
+        }
     }
-    m_answers.forgetStopped();
     if (running != 1)
         return;
     // The first motion line goes out at once, not on the first tick.
@@ -148,7 +163,8 @@ bool WndTeach::sendStep()
 {
     if (currentRow < firstRow || currentRow >= endRow)
         return false;
-    // Clicks, received lines and the main window's stop are handled inside this wait.
+    // Clicks, received lines and the main window's stop are handled inside this wait, which
+    // ends on the awaited line's own answer (OnSerialMessage).
     while (m_playState == PlayAwaitingOk) {
         QCoreApplication::processEvents();
         QThread::msleep(10);
@@ -170,7 +186,7 @@ bool WndTeach::sendStep()
         float offsets[6];
         for (int i = 0; i < 6; ++i)
             offsets[i] = m_xmlPanel ? m_xmlPanel->getAxisOffset(i) : 0.0f;
-        m_playState = PlayAwaitingOk;
+        awaitNextLine();
         emitLine(TeachGcode::motionLine(point, offsets));
         motionSent = true;
         return true;
@@ -186,10 +202,11 @@ bool WndTeach::sendStep()
         text = accessoryCommand();
     }
     if (!text.isEmpty()) {
-        m_playState = PlayAwaitingOk;
+        awaitNextLine();
         emitLine(text);
     }
-    // No wait for the "ok" of the pause line; its answer is still owed and counted.
+    // No wait for the "ok" of the pause line: the next step waits for its own line's answer,
+    // which comes after it.
     const QString pause = TeachGcode::pauseLine(point.values[7]);
     if (!pause.isEmpty())
         emitLine(pause, false);
@@ -232,12 +249,6 @@ void WndTeach::emitLine(const QString& line, bool waited)
             programName = QFileInfo(outputFile).baseName();
         }
     }
-    // The answers to the lines before a waited line come before its own; the answers to those
-    // after it (a pause line) do not hold the next step back. Counted before the write: the
-    // link may deliver an answer while it writes.
-    const int lines = OwedAnswers::lineCount(line);
-    if (waited)
-        m_unwaitedTail = 0;
     if (outputMode > OutputDevice) {
         if (outputMode == OutputDownload) {
             QByteArray reply;
@@ -250,42 +261,60 @@ void WndTeach::emitLine(const QString& line, bool waited)
                 stopPlayback();
                 return;
             }
-            // The box answers in order: once "o120" is answered, nothing sent before it is
-            // still to be answered (the wait itself drops what was unread). Its "ok" reached
-            // the reply slot too, but answers none of the program's lines.
-            m_answers.clear();
         }
         ++outputMode;
-        if (!waited)
-            m_unwaitedTail += lines;
-        sendOwed(line);
+        sendOwed(line, waited);
     } else if (outputMode < OutputDevice) {
         // An export acknowledges its own lines.
-        m_answers.sent(1);
-        OnSerialMessage(SerialReceived, QStringLiteral("ok"));
+        if (waited) {
+            m_awaitedLine = 0;
+            if (m_playState == PlayAwaitingOk)
+                m_playState = PlayOkReceived;
+        }
     } else {
-        if (!waited)
-            m_unwaitedTail += lines;
-        sendOwed(line);
+        sendOwed(line, waited);
     }
 }
 
-bool WndTeach::sendOwed(const QString& line)
+void WndTeach::awaitNextLine()
 {
-    const int lines = OwedAnswers::lineCount(line);
-    m_answers.sent(lines);
-    if (g_QSerial.send(line))
-        return true;
-    m_answers.unsent(lines);
-    return false;
+    m_playState = PlayAwaitingOk;
+    // Until the line is sent its number is unknown: no answer read before (the "ok" of a
+    // download's opening line, of a pause line) lets the step go on.
+    m_awaitedLine = PendingLine;
+}
+
+bool WndTeach::sendOwed(const QString& line, bool waited)
+{
+    // The next step waits for the answer of this line's last line; a line that owes nothing
+    // (or did not go out) holds nothing back.
+    if (!waited)
+        return g_QSerial.send(line);
+    const bool sent = g_QSerial.send(line, &m_awaitedLine);
+    if (m_awaitedLine == 0 && m_playState == PlayAwaitingOk)
+        m_playState = PlayOkReceived;
+    return sent;
+}
+
+void WndTeach::showPlayerNotice(const QString& text)
+{
+    if (!m_playerNotice) {
+        if (text.isEmpty())
+            return;
+        m_playerNotice = new QLabel(ui->TeachControlWidget);
+        m_playerNotice->setObjectName(QStringLiteral("labelPlayerNotice"));
+        m_playerNotice->setTextFormat(Qt::PlainText);
+        m_playerNotice->setWordWrap(true);
+        ui->verticalLayout_2->addWidget(m_playerNotice);
+    }
+    m_playerNotice->setText(text);
+    m_playerNotice->setVisible(!text.isEmpty());
 }
 
 void WndTeach::OnSerialMessage(int type, QString message)
 {
-    // Every answer pays for the oldest line owed, in any state: an error reply stands in for
-    // the "ok" of the line it refuses.
+    // Which line an answer belongs to, the link's record decides (QSerial::answeringLine).
     const bool stopWord = type == SerialReceived && holdsStopWord(message);
-    const OwedAnswers::Answer answer = m_answers.take(type, message, stopWord);
     if (type == SerialClosed || type == SerialWriteError) {
         m_playState = PlayStopRequested;
         return;
@@ -296,16 +325,14 @@ void WndTeach::OnSerialMessage(int type, QString message)
         m_playState = PlayStopRequested;
     } else if (message.contains(QLatin1String("ok"))) {
         // Only the answer to this run's last waited line lets the next step go; an answer
-        // owed to a stopped run's line answers nothing of this one.
-        if (answer == OwedAnswers::Answer::Current && m_answers.owed() <= m_unwaitedTail
-            && m_playState != PlayStopped && m_playState != PlayStopRequested)
+        // owed to an earlier line (a stopped run's, another page's) answers nothing of this one.
+        if (m_playState == PlayAwaitingOk && g_QSerial.owedAnswers().isAnswered(m_awaitedLine))
             m_playState = PlayOkReceived;
     }
 }
 
 void WndTeach::stopPlayback()
 {
-    m_answers.endRun();
     motionSent = false;
     playerTimer.stop();
     lastSendTime.start();

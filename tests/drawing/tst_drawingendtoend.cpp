@@ -22,6 +22,7 @@
 #include <QElapsedTimer>
 #include <QGraphicsItem>
 #include <QImage>
+#include <QLabel>
 #include <QMatrix4x4>
 #include <QPainter>
 #include <QRegularExpression>
@@ -231,6 +232,9 @@ private slots:
     void everyShippedSampleDrawsToItsEnd();
     void errorAnswerEndsTheRunWithALiftAndSaysWhere();
     void stopThenRunAtOnceWaitsForTheOwedAnswers();
+    void lateAnswersAfterStopHoldTheNewRunOrItDoesNotStart_data();
+    void lateAnswersAfterStopHoldTheNewRunOrItDoesNotStart();
+    void pauseAndResumeOweNothing();
 };
 
 void TestDrawingEndToEnd::initTestCase()
@@ -735,6 +739,88 @@ void TestDrawingEndToEnd::stopThenRunAtOnceWaitsForTheOwedAnswers()
         ++sent;
     }
     QVERIFY(runLines >= stoppedLines + 4);
+}
+
+// The device keeps the answers to the stopped run's point and lift: the new run's first point
+// goes out only once they have come (later than any fixed wait of a few seconds), or, when the
+// bound runs out first, the run does not start and the page says why.
+void TestDrawingEndToEnd::lateAnswersAfterStopHoldTheNewRunOrItDoesNotStart_data()
+{
+    QTest::addColumn<bool>("answered");
+    QTest::newRow("answers 3.5 s late") << true;
+    QTest::newRow("bound runs out") << false;
+}
+
+void TestDrawingEndToEnd::lateAnswersAfterStopHoldTheNewRunOrItDoesNotStart()
+{
+    QFETCH(bool, answered);
+    QVERIFY(openDrawingTab(false));
+    // The window's questions after connecting are answered before the device goes quiet.
+    QTRY_COMPARE_WITH_TIMEOUT(g_QSerial.owedAnswers().owed(), 0, WaitBoundMs);
+    m_device->setDefaultReply(SimReply::silence());
+    QVERIFY(runSample(QStringLiteral("star.svg"), 400));
+    QVERIFY(m_device->waitForLines(1, 10000));
+    page()->form()->BtnStop->click(); // the lift: two answers owed
+    QCOMPARE(g_QSerial.owedAnswers().owed(), 2);
+    m_device->setDefaultReply(SimReply::lines({ "ok" }));
+    const int saved = OwedAnswers::startBoundMs();
+    if (answered)
+        QTimer::singleShot(3500, this, [this] { m_device->write("ok\r\nok\r\n"); });
+    else
+        OwedAnswers::startBoundMs() = 300;
+    const int stoppedLines = sentCount();
+    const bool running = clickRun(400);
+    OwedAnswers::startBoundMs() = saved;
+    auto* notice = view()->findChild<QLabel*>(QStringLiteral("labelRunNotice"));
+    if (!answered) {
+        QVERIFY(!running);
+        QVERIFY(notice && !notice->isHidden());
+        QCOMPARE(notice->text(), OwedAnswers::timedOutText());
+        QVERIFY(!page()->form()->BtnRun->isHidden());
+        QVERIFY(allSentLinesArrived());
+        QCOMPARE(sentCount(), stoppedLines);
+        return;
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(sentCount() >= stoppedLines + 4, 20000);
+    page()->form()->BtnStop->click();
+    QVERIFY(notice && notice->isHidden());
+    // The n-th answer answers the n-th line that owes one: each line of the new run goes out
+    // only after every line before it was answered.
+    int owing = 0;
+    int answers = 0;
+    int sent = 0;
+    for (const LinkEvent& e : qAsConst(m_events)) {
+        if (!e.sent) {
+            answers += e.text == QLatin1String("ok");
+            continue;
+        }
+        if (sent++ >= stoppedLines && e.text != QLatin1String("?")) {
+            QVERIFY2(answers >= owing,
+                qPrintable(QStringLiteral("%1 went with %2 answers owed")
+                               .arg(e.text)
+                               .arg(owing - answers)));
+        }
+        if (e.text != QLatin1String("?"))
+            ++owing;
+    }
+}
+
+// The arm's firmware answers neither PAUSE's "!" nor CONTINUE's "~": they owe nothing, and a
+// run after them starts at once.
+void TestDrawingEndToEnd::pauseAndResumeOweNothing()
+{
+    QVERIFY(openDrawingTab(true));
+    QTRY_COMPARE_WITH_TIMEOUT(g_QSerial.owedAnswers().owed(), 0, WaitBoundMs);
+    QVERIFY(g_QSerial.send(QStringLiteral("!")));
+    QVERIFY(g_QSerial.send(QStringLiteral("~")));
+    QVERIFY(received(*m_device, "~"));
+    QCOMPARE(g_QSerial.owedAnswers().owed(), 0);
+    const int before = m_device->receivedLines().size();
+    QVERIFY(runSample(QStringLiteral("star.svg"), 400));
+    // No wait: the notice never showed, and the points go out.
+    QVERIFY(!view()->findChild<QLabel*>(QStringLiteral("labelRunNotice")));
+    QVERIFY(m_device->waitForLines(before + 2, WaitBoundMs));
+    page()->form()->BtnStop->click();
 }
 
 QTEST_MAIN(TestDrawingEndToEnd)

@@ -375,6 +375,70 @@ private slots:
         QVERIFY2(early.isEmpty(), qPrintable(early.join(QStringLiteral("; "))));
     }
 
+    void newRunWaitsForEveryAnswerOwed_data()
+    {
+        QTest::addColumn<QString>("owedBy");
+        QTest::addColumn<int>("lateMs");
+        // Later than any fixed wait of a few seconds; the device reports Idle meanwhile.
+        QTest::newRow("stopped run's line") << "stopped" << 3500;
+        QTest::newRow("another page's line") << "jog" << 400;
+        QTest::newRow("homing, three lines") << "homing" << 400;
+    }
+
+    void newRunWaitsForEveryAnswerOwed()
+    {
+        QFETCH(QString, owedBy);
+        QFETCH(int, lateMs);
+        HandshakeLog log;
+        const QString body = QStringLiteral("sendMessage('G0 X1')\nsendMessage('G0 X2')\n"
+                                            "sendMessage('G0 X3')\n");
+        if (owedBy == QLatin1String("stopped")) {
+            m_dev->setReply("G0 X1", SimReply::silence());
+            QVERIFY(start(body));
+            QVERIFY(receivedAtLeast(*m_dev, 1));
+            m_thread->abortRun();
+            QVERIFY(waitForEnd());
+            m_dev->removeReply("G0 X1");
+        } else {
+            const QString line = owedBy == QLatin1String("jog") ? "G0 X7" : "$h";
+            m_dev->setReply(line.toUtf8(), SimReply::silence());
+            QVERIFY(g_QSerial.send(line));
+        }
+        QVERIFY(g_QSerial.owedAnswers().owed() > 0);
+        const int before = log.sent().size();
+        QTimer::singleShot(lateMs, this, [this] { m_dev->write("ok\r\n"); });
+        QVERIFY(start(body));
+        QVERIFY(waitForEnd(30000));
+        const int first = log.indexOf(QStringLiteral("G0 X1"), owedBy == "stopped" ? 1 : 0);
+        QVERIFY(first >= before);
+        QVERIFY2(log.early(first).isEmpty(), qPrintable(log.early(first).join("; ")));
+        QCOMPARE(log.sent().size() - first, 4); // three lines and the end's query
+        QVERIFY(m_log.contains(OwedAnswers::waitingText()));
+    }
+
+    void boundRunsOutAndTheRunDoesNotStart()
+    {
+        m_dev->setReply("G0 X1", SimReply::silence());
+        const QString body = QStringLiteral("sendMessage('G0 X1')\nsendMessage('G0 X2')\n");
+        QVERIFY(start(body));
+        QVERIFY(receivedAtLeast(*m_dev, 1));
+        m_thread->abortRun();
+        QVERIFY(waitForEnd());
+        const int saved = OwedAnswers::startBoundMs();
+        OwedAnswers::startBoundMs() = 300;
+        QVERIFY(start(body));
+        const bool ended = waitForEnd();
+        OwedAnswers::startBoundMs() = saved;
+        QVERIFY(ended);
+        QVERIFY(m_log.contains(OwedAnswers::timedOutText()));
+        // Nothing of the new run went out: a marker through the link comes right after the
+        // stopped run's line and the two end queries.
+        g_QSerial.send(QStringLiteral("M400"));
+        QVERIFY(received(*m_dev, "M400"));
+        QCOMPARE(texts(m_dev->receivedLines()),
+            (QStringList { QStringLiteral("G0 X1"), query(), query(), QStringLiteral("M400") }));
+    }
+
     void pauseHoldsThenStopEnds()
     {
         // G0 X2 may already wait for the held "ok" of G0 X1, past its pause check; G0 X3 surely

@@ -95,9 +95,12 @@ private slots:
     void runSendsEachLineAfterTheOkBefore();
     void runEndsOnTheFirstFailingLine_data();
     void runEndsOnTheFirstFailingLine();
-    void stopLetsTheAwaitedLineComplete_data();
-    void stopLetsTheAwaitedLineComplete();
+    void stopEndsTheRunAndTheNextWaitsForTheAnswer_data();
+    void stopEndsTheRunAndTheNextWaitsForTheAnswer();
     void stopThenStartAtOnceWaitsForEachLinesOwnOk();
+    void startWaitEndsOnStopOrBound_data();
+    void startWaitEndsOnStopOrBound();
+    void anotherLinesLateOkIsNoAnswer();
     void runCountsTheLinesAtItsStart();
     void silentDeviceEndsWhenThePortCloses();
     void quittingEndsTheWaitOfASilentDevice();
@@ -478,7 +481,7 @@ void TestGcodePage::runEndsOnTheFirstFailingLine()
     QCOMPARE(m_arm->receivedLines(), received);
 }
 
-void TestGcodePage::stopLetsTheAwaitedLineComplete_data()
+void TestGcodePage::stopEndsTheRunAndTheNextWaitsForTheAnswer_data()
 {
     QTest::addColumn<QString>("how");
     QTest::newRow("Stop button") << "button";
@@ -486,7 +489,7 @@ void TestGcodePage::stopLetsTheAwaitedLineComplete_data()
     QTest::newRow("another tab hides the page") << "hide";
 }
 
-void TestGcodePage::stopLetsTheAwaitedLineComplete()
+void TestGcodePage::stopEndsTheRunAndTheNextWaitsForTheAnswer()
 {
     QFETCH(QString, how);
     QVERIFY(openArm());
@@ -507,26 +510,33 @@ void TestGcodePage::stopLetsTheAwaitedLineComplete()
     start();
     QVERIFY(stopper.done());
     QVERIFY(m_page->isStopped());
+    // The stop ends the run at once; the awaited answer stays owed.
     QVERIFY(idle());
+    QVERIFY(received(*m_arm, "G01 X2"));
+    QCOMPARE(g_QSerial.owedAnswers().owed(), 1);
     QCOMPARE(m_arm->receivedLines(), Lines({ "G01 X1", "G01 X2" }));
     QCOMPARE(logOf(*m_page),
         QStringList({ entry(GcodeWidget::SentColour, "G01 X1"),
-            entry(GcodeWidget::ReplyColour, "ok "), entry(GcodeWidget::SentColour, "G01 X2"),
-            entry(GcodeWidget::ReplyColour, "ok ") }));
+            entry(GcodeWidget::ReplyColour, "ok "), entry(GcodeWidget::SentColour, "G01 X2") }));
 
-    // The next run starts afresh.
+    // The next run says it waits for that answer, and starts once it has come.
     m_arm->clearReceived();
+    m_page->form()->textBrowserResult->clear();
     m_page->show();
+    HandshakeLog handshake;
     start();
     QVERIFY(!m_page->isStopped());
     QCOMPARE(m_arm->receivedLines(), Lines({ "G01 X1", "G01 X2", "G01 X3" }));
+    QVERIFY2(handshake.early(0).isEmpty(), qPrintable(handshake.early(0).join("; ")));
+    QCOMPARE(logOf(*m_page).first(), entry(GcodeWidget::FileColour, OwedAnswers::waitingText()));
+    QCOMPARE(logOf(*m_page).size(), 7);
 }
 
 void TestGcodePage::stopThenStartAtOnceWaitsForEachLinesOwnOk()
 {
     // A device that answers every line a second late. Stop while the first line's "ok" is
-    // owed, then Start at once: Start stays disabled until that "ok" has come and ended the
-    // run, and the next run's lines each wait for their own answer.
+    // owed, then Start at once: the new run's first line waits until that "ok" has come, and
+    // each later line waits for its own answer.
     QVERIFY(openArm());
     m_arm->setDefaultReply(SimReply::lines({ "ok" }, 1000));
     load({ "G01 X1", "G01 X2", "G01 X3" });
@@ -544,12 +554,73 @@ void TestGcodePage::stopThenStartAtOnceWaitsForEachLinesOwnOk()
     });
     start();
     QVERIFY(stopper.done());
-    QVERIFY(!startTaken);
-    QVERIFY(idle());
-    start();
+    QVERIFY(startTaken);
+    QVERIFY(m_arm->waitForLines(4, WaitBoundMs));
+    QTRY_VERIFY_WITH_TIMEOUT(idle(), WaitBoundMs);
     QCOMPARE(m_arm->receivedLines(), Lines({ "G01 X1", "G01 X1", "G01 X2", "G01 X3" }));
     const QStringList early = log.early(0);
     QVERIFY2(early.isEmpty(), qPrintable(early.join(QStringLiteral("; "))));
+}
+
+void TestGcodePage::startWaitEndsOnStopOrBound_data()
+{
+    QTest::addColumn<bool>("stop");
+    QTest::newRow("Stop ends the wait") << true;
+    QTest::newRow("the bound runs out") << false;
+}
+
+void TestGcodePage::startWaitEndsOnStopOrBound()
+{
+    // The stopped run's line is never answered: a new run waits, and does not start.
+    QFETCH(bool, stop);
+    QVERIFY(openArm());
+    m_arm->setReply("G01 X1", SimReply::silence());
+    load({ "G01 X1", "G01 X2" });
+    OnSent stopper(QStringLiteral("G01 X1"), [&] { m_page->form()->btnStop->click(); });
+    start();
+    QVERIFY(stopper.done());
+    QVERIFY(idle());
+    m_page->form()->textBrowserResult->clear();
+    const int saved = OwedAnswers::startBoundMs();
+    if (!stop)
+        OwedAnswers::startBoundMs() = 300;
+    QTimer stopper2;
+    stopper2.setSingleShot(true);
+    connect(&stopper2, &QTimer::timeout, this, [this] { m_page->form()->btnStop->click(); });
+    if (stop)
+        stopper2.start(200);
+    start();
+    OwedAnswers::startBoundMs() = saved;
+    QVERIFY(idle());
+    QStringList expected = { entry(GcodeWidget::FileColour, OwedAnswers::waitingText()) };
+    if (!stop)
+        expected << entry(GcodeWidget::FailColour, OwedAnswers::timedOutText());
+    QCOMPARE(logOf(*m_page), expected);
+    // A marker through the link: nothing of the new run went out before it.
+    g_QSerial.send(QStringLiteral("M400"));
+    QVERIFY(received(*m_arm, "M400"));
+    QCOMPARE(m_arm->receivedLines(), Lines({ "G01 X1", "M400" }));
+}
+
+void TestGcodePage::anotherLinesLateOkIsNoAnswer()
+{
+    // A jog line still owed its answer when Start is pressed: that late "ok" answers the jog
+    // line, and the run's first line goes out only after it.
+    QVERIFY(openArm());
+    m_arm->setReply("G0 X7", SimReply::silence());
+    load({ "G01 X1", "G01 X2" });
+    m_page->form()->textBrowserResult->clear();
+    HandshakeLog handshake;
+    QVERIFY(g_QSerial.send(QStringLiteral("G0 X7")));
+    QTimer::singleShot(400, this, [this] { m_arm->write("ok\r\n"); });
+    start();
+    QVERIFY(idle());
+    QCOMPARE(m_arm->receivedLines(), Lines({ "G0 X7", "G01 X1", "G01 X2" }));
+    QVERIFY2(handshake.early(0).isEmpty(), qPrintable(handshake.early(0).join("; ")));
+    QCOMPARE(logOf(*m_page),
+        QStringList({ entry(GcodeWidget::FileColour, OwedAnswers::waitingText()),
+            entry(GcodeWidget::SentColour, "G01 X1"), entry(GcodeWidget::ReplyColour, "ok "),
+            entry(GcodeWidget::SentColour, "G01 X2"), entry(GcodeWidget::ReplyColour, "ok ") }));
 }
 
 void TestGcodePage::runCountsTheLinesAtItsStart()

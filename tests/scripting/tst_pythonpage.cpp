@@ -256,6 +256,67 @@ private slots:
         QVERIFY2(early.isEmpty(), qPrintable(early.join(QStringLiteral("; "))));
     }
 
+    void newRunWaitsForEveryAnswerOwed_data()
+    {
+        QTest::addColumn<QString>("owedBy");
+        QTest::addColumn<int>("lateMs");
+        // Later than any fixed wait of a few seconds.
+        QTest::newRow("stopped run's line") << "stopped" << 3500;
+        QTest::newRow("another page's line") << "jog" << 400;
+        QTest::newRow("homing, three lines") << "homing" << 400;
+    }
+
+    void newRunWaitsForEveryAnswerOwed()
+    {
+        QFETCH(QString, owedBy);
+        QFETCH(int, lateMs);
+        HandshakeLog log;
+        const QString script = kHead
+            + "sendMessage('G0 X1')\nsendMessage('G0 X2')\nsendMessage('G0 X3')\nsleep(0.1)\n";
+        if (owedBy == QLatin1String("stopped")) {
+            m_dev->setReply("G0 X1", SimReply::silence());
+            run(script);
+            QVERIFY(receivedAtLeast(1));
+            m_page->stopScript();
+            QVERIFY(waitForEnd(5000));
+            m_dev->removeReply("G0 X1");
+        } else {
+            const QString line = owedBy == QLatin1String("jog") ? "G0 X7" : "$h";
+            m_dev->setReply(line.toUtf8(), SimReply::silence());
+            QVERIFY(g_QSerial.send(line));
+        }
+        QVERIFY(g_QSerial.owedAnswers().owed() > 0);
+        const int before = log.sent().size();
+        QTimer::singleShot(lateMs, this, [this] { m_dev->write("ok\r\n"); });
+        run(script);
+        QVERIFY(waitForEnd(30000));
+        const int first = log.indexOf(QStringLiteral("G0 X1"), owedBy == "stopped" ? 1 : 0);
+        QVERIFY(first >= before);
+        QVERIFY2(log.early(first).isEmpty(), qPrintable(log.early(first).join("; ")));
+        QCOMPARE(log.sent().size() - first, 3);
+        QVERIFY(output().contains(OwedAnswers::waitingText()));
+    }
+
+    void boundRunsOutAndTheRunDoesNotStart()
+    {
+        m_dev->setReply("G0 X1", SimReply::silence());
+        const QString script = kHead + "sendMessage('G0 X1')\nsendMessage('G0 X2')\n";
+        run(script);
+        QVERIFY(receivedAtLeast(1));
+        m_page->stopScript();
+        QVERIFY(waitForEnd(5000));
+        const int saved = OwedAnswers::startBoundMs();
+        OwedAnswers::startBoundMs() = 300;
+        run(script);
+        const bool ended = waitForEnd(WaitBoundMs);
+        OwedAnswers::startBoundMs() = saved;
+        QVERIFY(ended);
+        QVERIFY(output().contains(OwedAnswers::timedOutText()));
+        g_QSerial.send(QStringLiteral("M400"));
+        QVERIFY(received(*m_dev, "M400"));
+        QCOMPARE(lines(m_dev->receivedLines()), QStringList({ "G0 X1", "M400" }));
+    }
+
     void okAfterAnErrorLeavesTheRunFailed()
     {
         m_dev->setReply("G0 X1", SimReply::lines({ "error: 9", "ok" }));

@@ -10,6 +10,7 @@
 #include "tests/teach/teachbench.h"
 
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QTimer>
@@ -97,6 +98,10 @@ private slots:
     void emptyTableStopsAtTheFirstTick();
     void messyRepliesStillPaceTheRun();
     void stopThenRunAtOnceWaitsForEachLinesOwnOk();
+    void newRunWaitsForEveryAnswerOwed_data();
+    void newRunWaitsForEveryAnswerOwed();
+    void boundRunsOutAndTheRunDoesNotStart();
+    void stopEndsTheWaitForOwedAnswers();
     void arrivalAfterStopIsPolledOnceASecondUntilIdle();
     void reportsThatOthersAskedForStartNoPoll();
 
@@ -113,6 +118,13 @@ private:
     // (Run's repeat loop blocks the click that starts it).
     void when(const QByteArray& line, const std::function<void()>& action);
     bool stopped(int ms = WaitBoundMs);
+    // Sends a marker line through the link and waits until the device has it: the lines the
+    // device received before it are everything the page wrote until then.
+    Lines linesBeforeMarker();
+    // Runs the table, stops it while the second row's answer is owed (the device keeps it),
+    // and answers the index of the stopped run's last line in log.
+    void runAndStopWhileOwed(HandshakeLog& log);
+    QString notice() const;
 
     std::unique_ptr<TeachBench> m_bench;
     std::unique_ptr<SimDevice> m_device;
@@ -193,6 +205,34 @@ void TestTeachPlayer::when(const QByteArray& line, const std::function<void()>& 
 }
 
 bool TestTeachPlayer::stopped(int ms) { return m_bench->waitStopped(ms); }
+
+Lines TestTeachPlayer::linesBeforeMarker()
+{
+    const QByteArray marker = "M400";
+    g_QSerial.send(QString::fromLatin1(marker));
+    if (!received(*m_device, marker))
+        return { "no marker" };
+    const Lines lines = m_device->receivedLines();
+    return lines.mid(0, lines.indexOf(marker));
+}
+
+void TestTeachPlayer::runAndStopWhileOwed(HandshakeLog& log)
+{
+    Q_UNUSED(log);
+    rowsAt(3);
+    m_device->setReply(rowLine(2), SimReply::silence());
+    page()->form()->BtnRun->click();
+    QVERIFY(received(*m_device, rowLine(2)));
+    page()->form()->BtnStop->click();
+    QVERIFY(!page()->isRunning());
+    QCOMPARE(g_QSerial.owedAnswers().owed(), 1);
+}
+
+QString TestTeachPlayer::notice() const
+{
+    auto* label = page()->findChild<QLabel*>(QStringLiteral("labelPlayerNotice"));
+    return label && !label->isHidden() ? label->text() : QString();
+}
 
 void TestTeachPlayer::rowFormsSendTheirLines_data()
 {
@@ -313,8 +353,8 @@ void TestTeachPlayer::stopWhileWaitingSendsOnlyTheQuery()
     QVERIFY(page()->form()->BtnStop->isHidden());
     QVERIFY(arrived(2));
     m_device->write("ok\r\n"); // late: acknowledges nothing any more
-    QTest::qWait(100);
-    QCOMPARE(m_device->receivedLines(), (Lines { rowLine(1), "?" }));
+    QTRY_COMPARE_WITH_TIMEOUT(g_QSerial.owedAnswers().owed(), 0, WaitBoundMs);
+    QCOMPARE(linesBeforeMarker(), (Lines { rowLine(1), "?" }));
     QCOMPARE(page()->playState(), int(PlayStopped));
 }
 
@@ -330,9 +370,10 @@ void TestTeachPlayer::stopRequestEndsTheRunAtTheWaitingOrNextStep()
     page()->form()->BtnRun->click();
     QVERIFY(!page()->isRunning());
     QCOMPARE(table()->currentRow(), 0);
-    QVERIFY(arrived(2));
-    QTest::qWait(50);
-    QCOMPARE(m_device->receivedLines(), (Lines { rowLine(1), "?" }));
+    QCOMPARE(linesBeforeMarker(), (Lines { rowLine(1), "?" }));
+    // The kept answer comes, so that the next run need not wait for it.
+    m_device->write("ok\r\n");
+    QTRY_COMPARE_WITH_TIMEOUT(g_QSerial.owedAnswers().owed(), 0, WaitBoundMs);
 
     // With no step waiting, the next tick's step stops the run.
     m_device->clearReceived();
@@ -342,9 +383,7 @@ void TestTeachPlayer::stopRequestEndsTheRunAtTheWaitingOrNextStep()
     page()->form()->BtnRun->click();
     page()->requestStop();
     QVERIFY(stopped());
-    QVERIFY(arrived(2));
-    QTest::qWait(50);
-    QCOMPARE(m_device->receivedLines(), (Lines { rowLine(1), "?" }));
+    QCOMPARE(linesBeforeMarker(), (Lines { rowLine(1), "?" }));
     QCOMPARE(table()->currentRow(), 0);
 }
 
@@ -365,13 +404,13 @@ void TestTeachPlayer::stopRequestAtAnyMomentEndsEveryRepetition()
         page()->form()->BtnRun->click();
         QVERIFY(stopped());
         QVERIFY(atStop >= 0);
-        QTest::qWait(100);
         // At most the line under way, its repetition's query and the stop's query follow.
-        QVERIFY2(m_device->receivedLines().size() <= atStop + 3,
+        const int all = linesBeforeMarker().size();
+        QVERIFY2(all <= atStop + 3,
             qPrintable(QStringLiteral("try %1: %2 lines at the stop, %3 in all")
                            .arg(attempt)
                            .arg(atStop)
-                           .arg(m_device->receivedLines().size())));
+                           .arg(all)));
     }
 }
 
@@ -398,9 +437,7 @@ void TestTeachPlayer::receivedStopWordEndsTheRun()
     QVERIFY(stopped());
     const Lines oneRun = { rowLine(1), rowLine(2), rowLine(3), "?" };
     const Lines expected = ends ? Lines { rowLine(1), "?" } : oneRun + oneRun;
-    QVERIFY(arrived(expected.size()));
-    QTest::qWait(50);
-    QCOMPARE(m_device->receivedLines(), expected);
+    QCOMPARE(linesBeforeMarker(), expected);
     if (ends)
         QCOMPARE(table()->currentRow(), 0);
 }
@@ -439,9 +476,7 @@ void TestTeachPlayer::repeatCountSetsTheNumberOfRuns()
     page()->form()->lineEditRepeatValue->setText(text);
     page()->form()->BtnRun->click();
     QVERIFY(stopped());
-    QVERIFY(arrived(2 * runs));
-    QTest::qWait(50);
-    const Lines lines = m_device->receivedLines();
+    const Lines lines = linesBeforeMarker();
     QCOMPARE(lines.size(), 2 * runs);
     for (int i = 0; i < runs; ++i) {
         QCOMPARE(lines.at(2 * i), rowLine(1));
@@ -456,18 +491,14 @@ void TestTeachPlayer::stepPlaysTheCurrentRowOnly()
     table()->setCurrentCell(1, 2);
     page()->form()->BtnStepRun->click();
     QVERIFY(stopped());
-    QVERIFY(arrived(4));
-    QTest::qWait(50);
-    QCOMPARE(m_device->receivedLines(), (Lines { moved("M21 G90 G00"), "M3S500", "G4 P3", "?" }));
+    QCOMPARE(linesBeforeMarker(), (Lines { moved("M21 G90 G00"), "M3S500", "G4 P3", "?" }));
     QCOMPARE(table()->currentRow(), 2); // the selection moves on to the next row
 
     m_device->clearReceived();
     table()->setCurrentCell(-1, -1);
     page()->form()->BtnStepRun->click();
     QVERIFY(stopped());
-    QVERIFY(arrived(1));
-    QTest::qWait(50);
-    QCOMPARE(m_device->receivedLines(), Lines { "?" });
+    QCOMPARE(linesBeforeMarker(), Lines { "?" });
 }
 
 void TestTeachPlayer::emptyTableStopsAtTheFirstTick()
@@ -475,9 +506,7 @@ void TestTeachPlayer::emptyTableStopsAtTheFirstTick()
     page()->form()->lineEditRepeatValue->setText(QStringLiteral("3"));
     page()->form()->BtnRun->click();
     QVERIFY(stopped());
-    QVERIFY(arrived(3));
-    QTest::qWait(50);
-    QCOMPARE(m_device->receivedLines(), (Lines { "?", "?", "?" }));
+    QCOMPARE(linesBeforeMarker(), (Lines { "?", "?", "?" }));
 }
 
 void TestTeachPlayer::messyRepliesStillPaceTheRun()
@@ -492,16 +521,15 @@ void TestTeachPlayer::messyRepliesStillPaceTheRun()
     m_device->setReply(second, SimReply::lines({ "ok", "ok" }));
     page()->form()->BtnRun->click();
     QVERIFY(stopped());
-    QVERIFY(arrived(4));
-    QTest::qWait(50);
-    QCOMPARE(m_device->receivedLines(), (Lines { first, second, third, "?" }));
+    QCOMPARE(linesBeforeMarker(), (Lines { first, second, third, "?" }));
 }
 
 void TestTeachPlayer::stopThenRunAtOnceWaitsForEachLinesOwnOk()
 {
     // A device that answers every line a second late: Stop while the second line's "ok" is
     // owed, Run again at once. That late "ok" answers the stopped run's line, never the new
-    // run's first one; every line waits for its own answer, and so does the end of the run.
+    // run's first one: the new run starts once it has come, and every line waits for its own
+    // answer, and so does the end of the run.
     rowsAt(5);
     m_device->setDefaultReply(SimReply::lines({ "ok" }, 1000));
     HandshakeLog log;
@@ -509,7 +537,6 @@ void TestTeachPlayer::stopThenRunAtOnceWaitsForEachLinesOwnOk()
     QVERIFY(received(*m_device, rowLine(2)));
     QVERIFY(page()->isRunning());
     page()->form()->BtnStop->click();
-    QTest::qWait(50);
     QVERIFY(!page()->isRunning());
     page()->form()->BtnRun->click();
     const int firstOfNewRun = log.indexOf(QString::fromUtf8(rowLine(1)), 1);
@@ -519,11 +546,85 @@ void TestTeachPlayer::stopThenRunAtOnceWaitsForEachLinesOwnOk()
     const Lines oneRun = { rowLine(1), rowLine(2), rowLine(3), rowLine(4), rowLine(5), "?" };
     QVERIFY(arrived(9, 15000));
     QCOMPARE(m_device->receivedLines(), (Lines { rowLine(1), rowLine(2), "?" } + oneRun));
-    // The new run's first line goes out at once; every later one, and the query that ends the
-    // run, only once the device has answered everything sent before it.
-    const QStringList early = log.early(firstOfNewRun + 1);
+    // Every line of the new run, and the query that ends it, goes out only once the device
+    // has answered everything sent before it.
+    const QStringList early = log.early(firstOfNewRun);
     QVERIFY2(early.isEmpty(), qPrintable(early.join(QStringLiteral("; "))));
     QCOMPARE(page()->playState(), int(PlayStopped));
+}
+
+void TestTeachPlayer::newRunWaitsForEveryAnswerOwed_data()
+{
+    QTest::addColumn<QString>("owedBy");
+    // The stopped run's line, its answer late while the device reports Idle at once.
+    QTest::newRow("stopped run, idle reports") << "stopped";
+    QTest::newRow("jog line") << "jog";
+    QTest::newRow("homing, three lines") << "homing";
+}
+
+void TestTeachPlayer::newRunWaitsForEveryAnswerOwed()
+{
+    QFETCH(QString, owedBy);
+    HandshakeLog log;
+    if (owedBy == QLatin1String("stopped")) {
+        runAndStopWhileOwed(log);
+        if (QTest::currentTestFailed())
+            return;
+        m_device->removeReply(rowLine(2));
+    } else {
+        rowsAt(3);
+        const QString line = owedBy == QLatin1String("jog") ? QStringLiteral("G0 X7") : "$h";
+        m_device->setReply(line.toUtf8(), SimReply::silence());
+        QVERIFY(g_QSerial.send(line));
+    }
+    const int owed = g_QSerial.owedAnswers().owed();
+    QVERIFY(owed > 0);
+    const int before = log.sent().size();
+    // The kept answer comes late; a status query sent meanwhile is answered Idle at once.
+    QTimer::singleShot(100, [] { g_QSerial.send(QStringLiteral("?")); });
+    QTimer::singleShot(700, this, [this] { m_device->write("ok\r\n"); });
+    page()->form()->BtnRun->click();
+    QVERIFY(stopped());
+    const int first = log.indexOf(QString::fromUtf8(rowLine(1)), owedBy == "stopped" ? 1 : 0);
+    QVERIFY(first >= before);
+    QVERIFY2(log.early(first).isEmpty(), qPrintable(log.early(first).join(QStringLiteral("; "))));
+    const Lines all = linesBeforeMarker();
+    QCOMPARE(all.mid(all.size() - 4), (Lines { rowLine(1), rowLine(2), rowLine(3), "?" }));
+    QCOMPARE(notice(), QString());
+}
+
+void TestTeachPlayer::boundRunsOutAndTheRunDoesNotStart()
+{
+    HandshakeLog log;
+    runAndStopWhileOwed(log);
+    const int saved = OwedAnswers::startBoundMs();
+    OwedAnswers::startBoundMs() = 300;
+    page()->form()->BtnRun->click();
+    OwedAnswers::startBoundMs() = saved;
+    QVERIFY(stopped());
+    QCOMPARE(notice(), OwedAnswers::timedOutText());
+    // Nothing of the new run went out: the stopped one's lines, its query and the query of
+    // the run that did not start.
+    QCOMPARE(linesBeforeMarker(), (Lines { rowLine(1), rowLine(2), "?", "?" }));
+}
+
+void TestTeachPlayer::stopEndsTheWaitForOwedAnswers()
+{
+    HandshakeLog log;
+    runAndStopWhileOwed(log);
+    QString shownWhileWaiting;
+    QTimer::singleShot(100, this, [&] {
+        shownWhileWaiting = notice();
+        page()->form()->BtnStop->click();
+    });
+    QElapsedTimer clock;
+    clock.start();
+    page()->form()->BtnRun->click();
+    QVERIFY(stopped());
+    QVERIFY(clock.elapsed() < OwedAnswers::DefaultStartBoundMs);
+    QCOMPARE(shownWhileWaiting, OwedAnswers::waitingText());
+    QCOMPARE(notice(), QString());
+    QCOMPARE(linesBeforeMarker(), (Lines { rowLine(1), rowLine(2), "?", "?" }));
 }
 
 void TestTeachPlayer::arrivalAfterStopIsPolledOnceASecondUntilIdle()

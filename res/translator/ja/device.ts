@@ -300,4 +300,15 @@ A protection mechanism for the mechanical arm when locked.</source>
         <translation>ブロー</translation>
     </message>
 </context>
+<context>
+    <name>OwedAnswers</name>
+    <message>
+        <source>Waiting for the arm to answer the stopped program&apos;s last line...</source>
+        <translation>ロボットアームが停止したプログラムの最後の行に応答するのを待っています...</translation>
+    </message>
+    <message>
+        <source>The arm has not answered the stopped program&apos;s last line, so the program did not start. Press STOP, or reconnect the arm, then start again.</source>
+        <translation>ロボットアームが停止したプログラムの最後の行に応答していないため、プログラムは開始されませんでした。STOP を押すか、ロボットアームを再接続してから、もう一度開始してください。</translation>
+    </message>
+</context>
 </TS>

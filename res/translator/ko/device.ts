@@ -300,4 +300,15 @@ A protection mechanism for the mechanical arm when locked.</source>
         <translation>블로우</translation>
     </message>
 </context>
+<context>
+    <name>OwedAnswers</name>
+    <message>
+        <source>Waiting for the arm to answer the stopped program&apos;s last line...</source>
+        <translation>로봇 팔이 중지된 프로그램의 마지막 줄에 응답하기를 기다리는 중...</translation>
+    </message>
+    <message>
+        <source>The arm has not answered the stopped program&apos;s last line, so the program did not start. Press STOP, or reconnect the arm, then start again.</source>
+        <translation>로봇 팔이 중지된 프로그램의 마지막 줄에 응답하지 않아 프로그램이 시작되지 않았습니다. STOP을 누르거나 로봇 팔을 다시 연결한 다음 다시 시작하십시오.</translation>
+    </message>
+</context>
 </TS>

@@ -300,4 +300,15 @@ A protection mechanism for the mechanical arm when locked.</source>
         <translation>吹气</translation>
     </message>
 </context>
+<context>
+    <name>OwedAnswers</name>
+    <message>
+        <source>Waiting for the arm to answer the stopped program&apos;s last line...</source>
+        <translation>正在等待机械臂应答已停止程序的最后一行……</translation>
+    </message>
+    <message>
+        <source>The arm has not answered the stopped program&apos;s last line, so the program did not start. Press STOP, or reconnect the arm, then start again.</source>
+        <translation>机械臂未应答已停止程序的最后一行，因此程序没有开始。请按 STOP，或重新连接机械臂，然后再次开始。</translation>
+    </message>
+</context>
 </TS>

@@ -22,6 +22,11 @@ QStringList logOf(GcodeWidget& page)
     return colouredEntries(*page.form()->textBrowserResult->document(), 200);
 }
 
+QString sentEntry(const QString& text)
+{
+    return QLatin1String(GcodeWidget::SentColour) + QLatin1Char(' ') + text;
+}
+
 QString failEntry(const QString& text)
 {
     return QLatin1String(GcodeWidget::FailColour) + QLatin1Char(' ') + text;
@@ -64,14 +69,18 @@ void run(FaultBench& bench, const FaultCell& cell)
     bench.arm()->setReply(
         Struck, fault == StopWord ? SimReply::lines({ reply }) : faultReply(cell));
 
-    // A lost "ok" is awaited without end: the user stops the page, which lets the awaited line
-    // complete, and then closes the port, the one way to end that wait.
+    // A lost "ok" is awaited without end: the user stops the page, which ends the run at once,
+    // the answer still owed, and then closes the port.
     std::unique_ptr<OnSent> user;
+    auto closed = std::make_shared<bool>(false);
     if (fault == LostOk) {
-        user.reset(new OnSent(QString::fromUtf8(Struck), [page] {
-            QTimer::singleShot(100, [page] {
+        user.reset(new OnSent(QString::fromUtf8(Struck), [page, closed] {
+            QTimer::singleShot(100, [page, closed] {
                 page->form()->btnStop->click();
-                QTimer::singleShot(200, [] { g_QSerial.close(); });
+                QTimer::singleShot(200, [closed] {
+                    g_QSerial.close();
+                    *closed = true;
+                });
             });
         }));
     }
@@ -103,13 +112,21 @@ void run(FaultBench& bench, const FaultCell& cell)
             QVERIFY2(log.size() == 2 * Program.size(), qPrintable(log.join('\n')));
             QVERIFY(!log.last().startsWith(QLatin1String(GcodeWidget::FailColour)));
         } else {
-            // The run ends on the struck line with the error entry; no later line goes out.
+            // The run ends on the struck line with the error entry (none when stopped while the
+            // answer was awaited); no later line goes out.
             QCOMPARE(received, head);
-            QVERIFY2(log.size() == 4, qPrintable(log.join('\n')));
-            // Without a reply the error entry has no text.
-            QCOMPARE(log.last(),
-                fault == StopWord ? failEntry(QString::fromUtf8(reply) + QLatin1Char(' '))
-                                  : QStringLiteral("- "));
+            if (fault == LostOk) {
+                QVERIFY2(log.size() == 3, qPrintable(log.join('\n')));
+                QCOMPARE(log.last(), sentEntry(QString::fromUtf8(Struck)));
+                // The user's close comes after the run has ended; no later case may meet it.
+                QTRY_VERIFY_WITH_TIMEOUT(*closed, WaitBoundMs);
+            } else {
+                QVERIFY2(log.size() == 4, qPrintable(log.join('\n')));
+                // Without a reply the error entry has no text.
+                QCOMPARE(log.last(),
+                    fault == StopWord ? failEntry(QString::fromUtf8(reply) + QLatin1Char(' '))
+                                      : QStringLiteral("- "));
+            }
         }
     } else {
         if (fault == Garbage || fault == StopWord) {
