@@ -1,5 +1,7 @@
 #include "scripting/blocklyspliter.h"
 
+#include <algorithm>
+
 #include "core/applog.h"
 #include "core/apppaths.h"
 #include "core/examplecatalog.h"
@@ -489,8 +491,14 @@ bool BlocklySpliter::panelPose(int mode, int count, double* values) const
 {
     if (!xmlPanel || xmlPanel->getMode() != mode)
         return false;
-    for (int i = 0; i < count; ++i)
-        values[i] = xmlPanel->getValue(QLatin1String(PoseKeys[i])).toDouble();
+    // Every field first: a field that holds no number warns and leaves the block as it was,
+    // never a pose with a 0 in it.
+    double pose[6] = {};
+    for (int i = 0; i < count && i < 6; ++i) {
+        if (!xmlPanel->checkedValue(QLatin1String(PoseKeys[i]), &pose[i]))
+            return false;
+    }
+    std::copy(pose, pose + qMin(count, 6), values);
     return true;
 }
 

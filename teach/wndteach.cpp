@@ -846,9 +846,17 @@ void WndTeach::OnBtnAdd()
     }
     TeachPoint point;
     if (m_xmlPanel) {
-        for (int i = 0; i < 6; ++i)
-            point.values[i] = float(toNumber(m_xmlPanel->getValue(QLatin1String(PoseKeys[i]))));
-        point.values[6] = float(toNumber(m_xmlPanel->getValue(QStringLiteral("speed"))));
+        // A pose field that holds no number of its range is refused with a warning that names
+        // it: the point would otherwise be taught, and later played, at 0.
+        double value = 0;
+        for (int i = 0; i < 6; ++i) {
+            if (!m_xmlPanel->checkedValue(QLatin1String(PoseKeys[i]), &value))
+                return;
+            point.values[i] = float(value);
+        }
+        if (!m_xmlPanel->checkedValue(QStringLiteral("speed"), &value))
+            return;
+        point.values[6] = float(value);
         point.mode = uint(m_xmlPanel->getMode());
     }
     point.values[7] = float(toNumber(ui->edtPause->text()));

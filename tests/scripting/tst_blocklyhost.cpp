@@ -535,8 +535,8 @@ private slots:
         QFETCH(bool, fromPanel);
         XmlPanel panel;
         panel.loadPanelFile(m_app->resPath("Kelvary/Angle.xml"));
-        const QStringList panelTexts = { "12.5", "-30", "45.5", "not a number", "-0.5", "180" };
-        const QList<double> panelValues = { 12.5, -30, 45.5, 0, -0.5, 180 };
+        const QStringList panelTexts = { "12.5", "-30", " 45.5", "90", "-0.5", "180" };
+        const QList<double> panelValues = { 12.5, -30, 45.5, 90, -0.5, 180 };
         const char* keys[] = { "px", "py", "pz", "pa", "pb", "pc" };
         for (int i = 0; i < 6; ++i) {
             QVERIFY2(panel.findEdit(keys[i]), keys[i]);
@@ -571,6 +571,33 @@ private slots:
         QCOMPARE(args.size(), three ? 3 : 6);
         for (int i = 0; i < args.size(); ++i)
             QCOMPARE(args.at(i).toDouble(), fromPanel ? panelValues[i] : own[i]);
+    }
+
+    void poseFieldThatHoldsNoNumberKeepsTheBlocksValues()
+    {
+        XmlPanel panel;
+        panel.loadPanelFile(m_app->resPath("Kelvary/Angle.xml"));
+        const char* keys[] = { "px", "py", "pz", "pa", "pb", "pc" };
+        const QStringList panelTexts = { "12.5", "-30", "45.5", "not a number", "-0.5", "180" };
+        for (int i = 0; i < 6; ++i)
+            panel.setValue(keys[i], panelTexts[i]);
+        panel.setMode(0);
+        BlocklySpliter host;
+        host.setXmlPanel(&panel);
+        QSignalSpy angle(&host, &BlocklySpliter::setBlocklyAngle);
+        ModalAnswerer answerer;
+        answerer.clickButton(QStringLiteral("btnClose"));
+        QVERIFY(QMetaObject::invokeMethod(&host, "getRovanaAngle", Q_ARG(double, 1),
+            Q_ARG(double, 2), Q_ARG(double, 3), Q_ARG(double, 4), Q_ARG(double, 5),
+            Q_ARG(double, 6)));
+        QVERIFY(answerer.allAnswered());
+        QVERIFY2(answerer.last().text.contains(QStringLiteral("holds no number")),
+            qPrintable(answerer.last().text));
+        // The block keeps its own values: no pose with a 0 for the field.
+        QCOMPARE(angle.count(), 1);
+        const QList<QVariant> args = angle.first();
+        for (int i = 0; i < 6; ++i)
+            QCOMPARE(args.at(i).toDouble(), double(i + 1));
     }
 
     void openingGoesBySuffix_data()

@@ -53,6 +53,8 @@ private slots:
 
     void columnsHiddenByFamily_data();
     void columnsHiddenByFamily();
+    void addRefusesAPoseFieldThatHoldsNoNumber_data();
+    void addRefusesAPoseFieldThatHoldsNoNumber();
     void repeatEditTakesOneToHundred_data();
     void repeatEditTakesOneToHundred();
     void exampleMenuListsNewestFirstByBaseName();
@@ -421,6 +423,36 @@ void TestTeachTable::rowButtonsRefuseWhileRunning()
     QCOMPARE(m_bench->saved(), before);
     QCOMPARE(page()->snapshotPosition(), steps);
     page()->setRunning(0);
+}
+
+void TestTeachTable::addRefusesAPoseFieldThatHoldsNoNumber_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("warning"); // the start of the warning
+    QTest::newRow("a word") << "py" << "abc" << "The field \"J2\" holds no number.";
+    QTest::newRow("empty") << "px" << "" << "The field \"J1\" is empty.";
+    QTest::newRow("a half-typed sign") << "pz" << "-" << "The field \"J3\" holds no number.";
+    QTest::newRow("speed") << "speed" << "fast" << "The field";
+}
+
+void TestTeachTable::addRefusesAPoseFieldThatHoldsNoNumber()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, text);
+    QFETCH(QString, warning);
+    addRowAt(10);
+    const QByteArray before = m_bench->saved();
+    // As another page's setValue or a paste past the validator would leave it.
+    m_bench->panel()->setValue(key, text);
+    ModalAnswerer answerer;
+    answerer.clickButton(QStringLiteral("btnClose"));
+    page()->OnBtnAdd();
+    QVERIFY(answerer.allAnswered());
+    QVERIFY2(answerer.last().text.startsWith(warning), qPrintable(answerer.last().text));
+    // No point at 0 is taught.
+    QCOMPARE(m_bench->rows(), 1);
+    QCOMPARE(m_bench->saved(), before);
 }
 
 void TestTeachTable::pasteInsertsBelowTheCurrentRow()
