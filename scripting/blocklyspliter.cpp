@@ -1,7 +1,5 @@
 #include "scripting/blocklyspliter.h"
 
-#include <algorithm>
-
 #include "core/applog.h"
 #include "core/apppaths.h"
 #include "core/examplecatalog.h"
@@ -37,6 +35,7 @@
 #include <QWebEngineView>
 #include <QXmlStreamReader>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
