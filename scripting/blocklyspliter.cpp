@@ -5,8 +5,8 @@
 #include "core/examplecatalog.h"
 #include "core/pagetoolbutton.h"
 #include "core/qserial.h"
-#include "core/xmessagebox.h"
 #include "core/usertextfile.h"
+#include "core/xmessagebox.h"
 #include "core/xsysconfig.h"
 #include "panels/controlboxwidget.h"
 #include "panels/xmlpanel.h"
@@ -590,8 +590,8 @@ void BlocklySpliter::recvBlocksLoaded(bool loaded)
     if (loaded || load.file.isEmpty() || currentFile != load.file)
         return;
     currentFile = load.before;
-    emit operateMessage(tr("The block file %1 was not opened: its blocks could not be built.")
-                            .arg(load.file));
+    emit operateMessage(
+        tr("The block file %1 was not opened: its blocks could not be built.").arg(load.file));
 }
 
 void BlocklySpliter::forgetLoad(int fromEnd)
