@@ -1,5 +1,7 @@
 #include "core/owedanswers.h"
 
+#include "core/qserial.h"
+
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -9,10 +11,9 @@
 
 namespace {
 
-// The device's replies that stand in for the "ok" of a line it refuses: the link's error words
-// and those the players and script runners add.
-const char* const kErrorWords[] = { "Locked", "limit triggered", "error", "OUT OF WORKSPACE",
-    "fail", "Soft limit", "Error", "Undefined", "Using reset" };
+// Replies that stand in for the "ok" of a line the device refuses, beyond the link's own stop
+// words: those the players and script runners add.
+const char* const kPlayerErrorWords[] = { "Undefined", "Using reset" };
 
 QStringRef withoutReturn(const QStringRef& line)
 {
@@ -39,17 +40,23 @@ int OwedAnswers::answersOwed(const QString& wireLine)
 
 bool OwedAnswers::isAnswer(const QString& line)
 {
-    // A status report answers the query, never a line.
-    const QString t = line.trimmed();
-    if (t.startsWith(QLatin1Char('<')) && t.endsWith(QLatin1Char('>')))
+    if (isStatusReport(line))
         return false;
     if (line.contains(QLatin1String("ok")))
         return true;
-    for (const char* word : kErrorWords) {
+    if (!QSerial::findStopWord(line.toUtf8()).isEmpty())
+        return true;
+    for (const char* word : kPlayerErrorWords) {
         if (line.contains(QLatin1String(word)))
             return true;
     }
     return false;
+}
+
+bool OwedAnswers::isStatusReport(const QString& line)
+{
+    const QString trimmed = line.trimmed();
+    return trimmed.startsWith(QLatin1Char('<')) && trimmed.endsWith(QLatin1Char('>'));
 }
 
 bool OwedAnswers::isBanner(const QString& line)

@@ -29,6 +29,10 @@ public:
     // The device's input is gone (port opened, closed or reopened).
     void forget();
 
+    // The number a caller keeps for its line while the link is writing it: greater than every
+    // number, so that no answer read meanwhile counts as the line's own or a later one's.
+    static constexpr quint64 PendingLine = ~quint64(0);
+
     int owed() const;
     // The number of the newest line written that owes an answer.
     quint64 newest() const;
@@ -43,6 +47,8 @@ public:
     static int answersOwed(const QString& wireLine);
     // "ok", or an error reply standing in for it.
     static bool isAnswer(const QString& line);
+    // A status report: a line in angle brackets. It answers a query, never a line.
+    static bool isStatusReport(const QString& line);
     static bool isBanner(const QString& line);
 
     // ---- a run that must start with nothing owed

@@ -101,6 +101,12 @@ public:
     // While sigMessage delivers a received line: the number of the owed line it answers (0 when
     // it answers none). Valid for direct deliveries only, like isDeliveringSecret().
     quint64 answeringLine() const { return m_answeringLine; }
+    // While sigMessage delivers a received line: whether it answers a line older than line (a
+    // stopped run's, another page's), so that it releases nothing that waits for line.
+    bool answersLineBefore(quint64 line) const
+    {
+        return m_answeringLine != 0 && m_answeringLine < line;
+    }
 
     // Waits of the link that tests may shorten; the program keeps the defaults.
     struct Timing {

@@ -41,12 +41,6 @@ void StatusFollower::setFollows(Follows follows)
         m_follows = std::move(follows);
 }
 
-bool StatusFollower::isStatusReport(const QString& line)
-{
-    const QString trimmed = line.trimmed();
-    return trimmed.startsWith(QLatin1Char('<')) && trimmed.endsWith(QLatin1Char('>'));
-}
-
 void StatusFollower::start()
 {
     // A script thread ends its run with this call; the follow itself belongs to the GUI thread.
@@ -130,7 +124,7 @@ void StatusFollower::onSerialMessage(int type, const QString& message)
     default:
         return;
     }
-    if (!m_inFlight || !isStatusReport(message))
+    if (!m_inFlight || !OwedAnswers::isStatusReport(message))
         return;
     m_inFlight = false;
     if (m_follows(message))

@@ -49,9 +49,6 @@ public:
     // The queries sent since the last start.
     int queriesSent() const { return m_sent; }
 
-    // A report: a line in angle brackets.
-    static bool isStatusReport(const QString& line);
-
 public slots:
     void onSerialMessage(int type, const QString& message);
 

@@ -468,8 +468,7 @@ void GraphicsView::onSerialMessage(int type, const QString& text)
         return;
     // An error reply owed to an earlier line (a stopped run's point, another page's line)
     // refuses no point of this run: the link's record says which line it answers.
-    const quint64 answered = g_QSerial.answeringLine();
-    if (answered != 0 && answered < m_awaitedLine)
+    if (g_QSerial.answersLineBefore(m_awaitedLine))
         return;
     if (isRunning() && sendIndex > 0)
         endRunOnError(text.trimmed());

@@ -96,7 +96,7 @@ bool C2PythonInterface::sendLine(const char* line)
         return false;
     m_state = LinkAwaitingOk;
     // The link sets the line's number before the line goes out; until then no answer is its.
-    m_awaitedLine = PendingLine;
+    m_awaitedLine = OwedAnswers::PendingLine;
     g_QSerial.send(QString::fromUtf8(line), &m_awaitedLine);
     // A line the device does not answer ("?") waits for nothing.
     if (m_awaitedLine == 0) {
@@ -164,8 +164,7 @@ void C2PythonInterface::OnSerialMessage(int type, QString message)
         return;
     // The "ok" owed to an earlier line (a stopped run's, another page's) answers no line of
     // this run: the link's record says which line an answer pays.
-    const quint64 answered = g_QSerial.answeringLine();
-    if (!failure && answered != 0 && answered < m_awaitedLine)
+    if (!failure && g_QSerial.answersLineBefore(m_awaitedLine))
         return;
     const int state = m_state.load();
     // Status reports are the status poll's: it follows only the answers to its own queries.

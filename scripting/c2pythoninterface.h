@@ -74,11 +74,10 @@ private:
     bool m_warning = true;
     std::atomic<int> m_state { LinkIdle };
     std::atomic<bool> m_pause { false };
-    // The number, in the link's record of owed answers, of the run's last line (PendingLine
-    // until the link has numbered it); only its own answer lets the next line go. Written by
-    // the link on the GUI thread while the script thread waits for the send, read there by
-    // OnSerialMessage.
-    static constexpr quint64 PendingLine = ~quint64(0);
+    // The number, in the link's record of owed answers, of the run's last line
+    // (OwedAnswers::PendingLine until the link has numbered it); only its own answer lets the
+    // next line go. Written by the link on the GUI thread while the script thread waits for
+    // the send, read there by OnSerialMessage.
     quint64 m_awaitedLine = 0;
     bool m_lineSent = false; // the run's first line has gone out
     QString m_recordFile;

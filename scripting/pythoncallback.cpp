@@ -76,7 +76,7 @@ PyObject* sendMessage(PyObject*, PyObject* args)
         PythonCallBack::appendRecord(g_pythonDownloadFile, line);
 
     // The link sets the line's number before the line goes out; until then no answer is its.
-    s_awaitedLine = PythonCallBack::PendingLine;
+    s_awaitedLine = OwedAnswers::PendingLine;
     bool sent = false;
     withoutInterpreterLock([&] { sent = g_QSerial.send(line, &s_awaitedLine); });
     if (sent && s_awaitedLine == 0) {
@@ -181,8 +181,7 @@ bool answersEarlierLine(int type)
 {
     if (type != SerialReceived)
         return false;
-    const quint64 answered = g_QSerial.answeringLine();
-    return answered != 0 && answered < s_awaitedLine;
+    return g_QSerial.answersLineBefore(s_awaitedLine);
 }
 
 bool registerModule()

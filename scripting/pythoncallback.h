@@ -19,8 +19,6 @@ void startRun();
 // the run's last one (a stopped run's, another page's), by the link's record; such an answer
 // releases nothing.
 bool answersEarlierLine(int type);
-// The number a line has while it is being sent.
-constexpr quint64 PendingLine = ~quint64(0);
 // 1 when the colour of an "M60" reply ("...Color:r,g,b...") lies in the hue range of code
 // (1 red, 2 green, 3 blue), else 0.
 int colorMatches(int code, const QByteArray& reply);

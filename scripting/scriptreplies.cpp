@@ -1,5 +1,7 @@
 #include "scripting/scriptreplies.h"
 
+#include "core/owedanswers.h"
+
 bool isScriptFailureReply(const QString& line)
 {
     static const char* const words[] = { "Locked", "limit triggered", "error", "OUT OF WORKSPACE",
@@ -8,5 +10,5 @@ bool isScriptFailureReply(const QString& line)
         if (line.contains(QLatin1String(word)))
             return true;
     }
-    return line.contains(QLatin1String("ROVANA Robot"), Qt::CaseInsensitive);
+    return OwedAnswers::isBanner(line);
 }

@@ -206,7 +206,6 @@ private:
     // The number, in the link's record of owed answers, of the line whose own answer the next
     // step waits for (0: nothing to wait for).
     quint64 m_awaitedLine = 0;
-    static constexpr quint64 PendingLine = ~quint64(0); // the line is being sent
     QLabel* m_playerNotice = nullptr;
     // After a run, while the arm still reports "<Run,", the status is asked for again once a
     // second: the window keeps working meanwhile.

@@ -281,7 +281,7 @@ void WndTeach::awaitNextLine()
     m_playState = PlayAwaitingOk;
     // Until the line is sent its number is unknown: no answer read before (the "ok" of a
     // download's opening line, of a pause line) lets the step go on.
-    m_awaitedLine = PendingLine;
+    m_awaitedLine = OwedAnswers::PendingLine;
 }
 
 bool WndTeach::sendOwed(const QString& line, bool waited)

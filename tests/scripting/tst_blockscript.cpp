@@ -237,9 +237,9 @@ private slots:
         QVERIFY2(m_dev->setMotion(true), qPrintable(m_dev->errorString()));
         QStringList reports;
         QObject watch; // the connection ends with the test, also when a check fails
-        connect(&g_QSerial, &QSerial::sigMessage, &watch,
-            [&reports](int type, const QString& line) {
-                if (type == SerialReceived && StatusFollower::isStatusReport(line))
+        connect(
+            &g_QSerial, &QSerial::sigMessage, &watch, [&reports](int type, const QString& line) {
+                if (type == SerialReceived && OwedAnswers::isStatusReport(line))
                     reports << line.trimmed();
             });
         QElapsedTimer clock;
