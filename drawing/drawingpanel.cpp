@@ -576,17 +576,9 @@ FieldText::NumberField drawingpanel::zField() const
 
 void drawingpanel::stepZ(double delta)
 {
-    const FieldText::NumberField field = zField();
-    double z = 0;
-    FieldText::NumberVerdict verdict
-        = FieldText::judgeNumber(field.edit->text(), field.range, nullptr, &z);
-    const QString next = PanelFormat::general(z + delta);
-    if (verdict == FieldText::NumberVerdict::Number)
-        verdict = FieldText::judgeNumber(next, field.range);
-    if (verdict != FieldText::NumberVerdict::Number) {
-        FieldText::refuseNumber(this, field, verdict);
+    QString next;
+    if (!FieldText::steppedNumber(this, zField(), delta, &next))
         return;
-    }
     ui->lineEditZnumber->setText(next);
     moveRovanaZ();
 }
@@ -620,13 +612,8 @@ void drawingpanel::moveRovanaZ()
 void drawingpanel::onBtnSetPenHeightClicked()
 {
     double z = 0;
-    const FieldText::NumberField field = zField();
-    const FieldText::NumberVerdict verdict
-        = FieldText::judgeNumber(field.edit->text(), field.range, nullptr, &z);
-    if (verdict != FieldText::NumberVerdict::Number) {
-        FieldText::refuseNumber(this, field, verdict);
+    if (!FieldText::numberForWire(this, zField(), nullptr, &z))
         return;
-    }
     if (QArm6* arm = currentArm())
         arm->setDrawOffsetZ(float(z));
 }

@@ -134,13 +134,8 @@ bool FieldText::numbersForWire(
     QStringList taken;
     for (const NumberField& field : fields) {
         QString number;
-        const NumberVerdict verdict = field.edit
-            ? judgeNumber(field.edit->text(), field.range, &number)
-            : NumberVerdict::Empty;
-        if (verdict != NumberVerdict::Number) {
-            refuseNumber(parent, field, verdict);
+        if (!numberForWire(parent, field, &number))
             return false;
-        }
         taken << number;
     }
     if (numbers)
@@ -148,13 +143,31 @@ bool FieldText::numbersForWire(
     return true;
 }
 
-bool FieldText::numberForWire(QWidget* parent, const NumberField& field, QString* number)
+bool FieldText::numberForWire(
+    QWidget* parent, const NumberField& field, QString* number, double* value)
 {
-    QStringList numbers;
-    if (!numbersForWire(parent, { field }, &numbers))
+    const NumberVerdict verdict = field.edit
+        ? judgeNumber(field.edit->text(), field.range, number, value)
+        : NumberVerdict::Empty;
+    if (verdict == NumberVerdict::Number)
+        return true;
+    refuseNumber(parent, field, verdict);
+    return false;
+}
+
+bool FieldText::steppedNumber(
+    QWidget* parent, const NumberField& field, double delta, QString* next)
+{
+    double current = 0;
+    if (!numberForWire(parent, field, nullptr, &current))
         return false;
-    if (number)
-        *number = numbers.value(0);
+    const QString text = PanelFormat::general(current + delta);
+    const NumberVerdict verdict = judgeNumber(text, field.range);
+    if (verdict != NumberVerdict::Number) {
+        refuseNumber(parent, field, verdict);
+        return false;
+    }
+    *next = text;
     return true;
 }
 

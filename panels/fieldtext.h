@@ -61,7 +61,14 @@ public:
     // warning names it and says why, and the answer is false: the caller sends nothing.
     static bool numbersForWire(
         QWidget* parent, const QList<NumberField>& fields, QStringList* numbers);
-    static bool numberForWire(QWidget* parent, const NumberField& field, QString* number);
+    // The same for one field; *value gets its value.
+    static bool numberForWire(
+        QWidget* parent, const NumberField& field, QString* number, double* value = nullptr);
+    // The field's number moved by delta, as the field shows numbers, when the field holds a
+    // number of its range and the result stays within it; otherwise the warning and false: a
+    // step past the range leaves the field and the arm where they are, never a clipped value.
+    static bool steppedNumber(
+        QWidget* parent, const NumberField& field, double delta, QString* next);
 
     // The warning for a field that fails as verdict says (also for a value computed from the
     // field, such as a jog step past the range); the field takes the focus.

@@ -374,12 +374,7 @@ bool ToolContorl::checked(QLineEdit* edit, QString* text, double* value)
             + edit->placeholderText();
         field.range = { -100, 100 };
     }
-    const FieldText::NumberVerdict verdict
-        = FieldText::judgeNumber(edit->text(), field.range, text, value);
-    if (verdict == FieldText::NumberVerdict::Number)
-        return true;
-    FieldText::refuseNumber(this, field, verdict);
-    return false;
+    return FieldText::numberForWire(this, field, text, value);
 }
 
 bool ToolContorl::checkedSpeed(QString* text, double* value)

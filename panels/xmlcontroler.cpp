@@ -249,13 +249,7 @@ FieldText::NumberField XmlControler::numberField(QLineEdit* edit) const
 
 bool XmlControler::checkedNumber(QLineEdit* edit, QString* text, double* value)
 {
-    const FieldText::NumberField field = numberField(edit);
-    const FieldText::NumberVerdict verdict
-        = FieldText::judgeNumber(edit->text(), field.range, text, value);
-    if (verdict == FieldText::NumberVerdict::Number)
-        return true;
-    FieldText::refuseNumber(this, field, verdict);
-    return false;
+    return FieldText::numberForWire(this, numberField(edit), text, value);
 }
 
 void XmlControler::sendCommands(const QString& text)
@@ -409,21 +403,15 @@ void XmlControler::runSlide(const QString& command, QWidget* button)
     if (!slideEdit)
         return;
     XmlControler* slideRow = rowOf(slideEdit);
-    double current = 0;
-    if (!(slideRow ? slideRow : this)->checkedNumber(slideEdit, nullptr, &current))
-        return;
+    XmlControler* slideOwner = slideRow ? slideRow : this;
     auto* source = qobject_cast<QAbstractButton*>(button);
-    const double position = current + (source ? toNumber(source->text()) : 0);
-    const FieldText::NumberField field = (slideRow ? slideRow : this)->numberField(slideEdit);
-    const FieldText::NumberVerdict verdict
-        = FieldText::judgeNumber(general(position), field.range);
-    if (verdict != FieldText::NumberVerdict::Number) {
-        FieldText::refuseNumber(this, field, verdict);
+    QString position;
+    if (!FieldText::steppedNumber(slideOwner, slideOwner->numberField(slideEdit),
+            source ? toNumber(source->text()) : 0, &position))
         return;
-    }
-    text = fillLowest(text, general(position));
+    text = fillLowest(text, position);
     text = fillLowest(text, general(speed));
-    slideEdit->setText(general(position));
+    slideEdit->setText(position);
     sendCommands(text);
 }
 

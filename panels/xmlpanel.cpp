@@ -353,21 +353,7 @@ float XmlPanel::jogStep() const
 bool XmlPanel::steppedValue(QLineEdit* field, double delta, QString* next)
 {
     XmlControler* row = XmlControler::rowOf(field);
-    if (!row)
-        return false;
-    double current = 0;
-    if (!row->checkedNumber(field, nullptr, &current))
-        return false;
-    const QString text = general(current + delta);
-    // Past the range the field and the arm stay where they are: no clipped move.
-    const FieldText::NumberField numberField = row->numberField(field);
-    const FieldText::NumberVerdict verdict = FieldText::judgeNumber(text, numberField.range);
-    if (verdict != FieldText::NumberVerdict::Number) {
-        FieldText::refuseNumber(this, numberField, verdict);
-        return false;
-    }
-    *next = text;
-    return true;
+    return row && FieldText::steppedNumber(row, row->numberField(field), delta, next);
 }
 
 bool XmlPanel::checkedStep(double* step)

@@ -88,30 +88,14 @@ void ParamDialog::onBtnMoveRovanaClicked()
     if (!field)
         return;
     // A step or an angle that is no number moves nothing: it would count as 0.
-    const FieldText::NumberField stepField = numberField(ui.lineeditMoveStep);
-    const FieldText::NumberField angleField = numberField(field);
     double step = 0;
-    double current = 0;
-    FieldText::NumberVerdict verdict
-        = FieldText::judgeNumber(stepField.edit->text(), stepField.range, nullptr, &step);
-    if (verdict != FieldText::NumberVerdict::Number) {
-        FieldText::refuseNumber(this, stepField, verdict);
+    if (!FieldText::numberForWire(this, numberField(ui.lineeditMoveStep), nullptr, &step))
         return;
-    }
-    verdict = FieldText::judgeNumber(field->text(), angleField.range, nullptr, &current);
-    if (verdict != FieldText::NumberVerdict::Number) {
-        FieldText::refuseNumber(this, angleField, verdict);
-        return;
-    }
     // Minus buttons are the ones whose name carries "_".
     const bool minus = button->objectName().contains(QLatin1Char('_'));
-    const QString next = PanelFormat::general(minus ? current - step : current + step);
-    // A step past the range leaves the field and the arm where they are.
-    verdict = FieldText::judgeNumber(next, angleField.range);
-    if (verdict != FieldText::NumberVerdict::Number) {
-        FieldText::refuseNumber(this, angleField, verdict);
+    QString next;
+    if (!FieldText::steppedNumber(this, numberField(field), minus ? -step : step, &next))
         return;
-    }
     field->setText(next);
     g_QSerial.send(moveLine(field->property("move").toString(), next));
 }
