@@ -1,33 +1,84 @@
 #pragma once
 
+#include <QHash>
 #include <QMutex>
 #include <QString>
 
+#include <deque>
 #include <functional>
+
+// Why a conversation with the device ended: what a run that belonged to it tells the user.
+enum class ConversationEnd {
+    None, // it goes on
+    Opened, // a port was opened while none was
+    Closed, // the port was closed
+    Lost, // the device went away: unplugged, powered off, the line hung up
+    Reopened, // the same port was opened again
+    PortChanged, // another port was opened in its place
+    Restarted, // the device restarted (its start-up banner)
+};
 
 // The answers that the device owes for the lines the link wrote: one record for the whole link,
 // fed by the link itself as it writes and reads. The device answers every line it takes with
 // one "ok" (or an error reply in its place), in the order the lines came, so each answer pays
-// the oldest line owed. Every owed line gets a number; a run pairs its line with that line's
-// own answer through isAnswered() and never with an answer owed to an earlier line (of a
-// stopped run, of another page, a jog line).
+// the oldest line owed. Every owed line gets a number and remembers who sent it; a run pairs
+// its line with that line's own answer through isAnswered(), and an answer tells whose line it
+// paid, so that no run takes another sender's answer (a stopped run's, another page's, a jog
+// line's) for its own.
 //
-// Only what empties the device's input forgets: the port opened or closed, the device's
-// start-up banner. Neither a status report (an idle arm may still hold unread lines) nor a
-// clock does. Thread-safe: script threads write while the GUI thread reads.
+// A conversation is one port kept open to one device. What empties the device's input ends it
+// and forgets everything owed: the port opened, closed or lost, the device's start-up banner.
+// A run belongs to the conversation it began in; the link sends nothing of it into another.
+// Neither a status report (an idle arm may still hold unread lines) nor a clock forgets.
+//
+// STOP ("%"): the device drops every line it has not taken. Whatever was owed is settled at
+// once, and for a short settle window answers pay nothing: those already on their way belong to
+// the dropped lines, or to "%" itself, if the device answers it at all. The window ends after
+// settleQuietMs() without an answer, or settleBoundMs() after the stop, or at the next line
+// written that owes an answer; a run waits for it to end (isClear()).
+//
+// Thread-safe: script threads write while the GUI thread reads.
 class OwedAnswers {
 public:
+    // A run's share of the conversation: its lines are told apart from every other sender's,
+    // and it ends with the conversation it began in.
+    struct Run {
+        quint64 conversation = 0;
+        quint64 id = 0; // 0: no run (a jog, the console, a panel)
+        bool isRun() const { return id != 0; }
+    };
+    // A new run in the conversation under way.
+    Run beginRun();
+    quint64 conversation() const;
+    bool isCurrent(const Run& run) const;
+    // How the conversation numbered so ended: None while it goes on.
+    ConversationEnd endOf(quint64 conversation) const;
+    // What a page says when its run ended with its conversation.
+    static QString endedText(ConversationEnd end);
+
     // The link writes text; each of its lines (split at line feeds) that the device answers is
-    // owed one answer. Answers the number of the last line of the text owed (0: none owed).
-    // Counted before the bytes go out: the answer may be read before the write returns.
-    quint64 written(const QString& text);
+    // owed one answer, on behalf of run (0: no run). Answers the number of the last line of the
+    // text owed (0: none owed). keep: keep that line's answer for takeAnswer(). Counted before
+    // the bytes go out: the answer may be read before the write returns.
+    quint64 written(const QString& text, quint64 run = 0, bool keep = false);
     // A write counted by written() failed: its lines, still unanswered, are owed nothing.
     void notWritten(const QString& text);
-    // One line the link read. An answer pays the oldest line owed and answers its number; any
-    // other line answers 0. The banner forgets everything owed.
-    quint64 received(const QString& line);
-    // The device's input is gone (port opened, closed or reopened).
-    void forget();
+
+    struct Answer {
+        quint64 line = 0; // the line it paid; 0: none
+        quint64 run = 0; // that line's run; 0: none
+        bool restarted = false; // the start-up banner: the conversation ended
+    };
+    // One line the link read. An answer pays the oldest line owed; any other line pays nothing.
+    // The banner forgets everything owed.
+    Answer received(const QString& line);
+    // The device's input is gone: the conversation ended for the reason given.
+    void forget(ConversationEnd why);
+    // The answer of a line written with keep, once it came; false while it is owed. A line
+    // forgotten before its answer came answers an empty text.
+    bool takeAnswer(quint64 line, QString* answer);
+    // Nobody waits for that line's answer any more.
+    void dropKept(quint64 line);
 
     // The number a caller keeps for its line while the link is writing it: greater than every
     // number, so that no answer read meanwhile counts as the line's own or a later one's.
@@ -36,40 +87,69 @@ public:
     int owed() const;
     // The number of the newest line written that owes an answer.
     quint64 newest() const;
-    // Whether the line numbered so has had its answer (or was forgotten). 0 always has.
+    // Whether the line numbered so has had its answer (or was forgotten or settled by a stop).
+    // 0 always has.
     bool isAnswered(quint64 line) const;
+    // A stop's settle window is open.
+    bool isSettling() const;
+    // Nothing owed and no stop settling: a run's first line pairs with its own answer.
+    bool isClear() const;
 
     // The answers one line of the wire owes: none for an empty line (the device skips it), for
-    // the controls "!" and "~" (not answered), for questions ("?", "o162?", "O163=?") and the
-    // controller box's reads ("o101", "o102", "o110", "o114<name>"), answered by a report or
-    // their values; one otherwise. "%" owes one, and the device drops every line it has not
-    // taken yet.
+    // the controls "!", "~" and "%" (not answered, or settled: see STOP), for questions ("?",
+    // "o162?", "O163=?") and the controller box's reads ("o101", "o102", "o110",
+    // "o114<name>"), answered by a report or their values; one otherwise.
     static int answersOwed(const QString& wireLine);
+    static bool isStop(const QString& wireLine);
     // "ok", or an error reply standing in for it.
     static bool isAnswer(const QString& line);
+    // An answer that refuses its line: anything but a plain "ok".
+    static bool isRefusal(const QString& answer);
     // A status report: a line in angle brackets. It answers a query, never a line.
     static bool isStatusReport(const QString& line);
     static bool isBanner(const QString& line);
 
     // ---- a run that must start with nothing owed
 
-    enum class StartWait { Clear, Stopped, TimedOut };
-    // Blocks the calling thread, handling its events, until nothing is owed, stopped() holds or
-    // startBoundMs() has passed. waiting() runs once when the wait begins (there is something
-    // owed), so that the page can say why it waits.
-    StartWait waitForStart(const std::function<bool()>& stopped,
+    enum class StartWait { Clear, Stopped, TimedOut, Ended };
+    // Blocks the calling thread, handling its events, until nothing is owed and no stop
+    // settles (isClear()), stopped() holds, run's conversation ends or startBoundMs() has
+    // passed. waiting() runs once when the wait for an owed answer begins, so that the page can
+    // say why it waits; a stop's short settle window alone calls nothing.
+    StartWait waitForStart(const Run& run, const std::function<bool()>& stopped,
         const std::function<void()>& waiting = {}) const;
     // The bound of that wait: longer than homing, whose answer comes when the arm is home.
     // Tests shorten it.
     static int& startBoundMs();
     static constexpr int DefaultStartBoundMs = 30000;
+    // The settle window after a stop: it ends after this long without an answer...
+    static int& settleQuietMs();
+    static constexpr int DefaultSettleQuietMs = 300;
+    // ...and at the latest this long after the stop.
+    static int& settleBoundMs();
+    static constexpr int DefaultSettleBoundMs = 900;
     // What a page shows while it waits, and when the wait ran out and the run did not start.
     static QString waitingText();
     static QString timedOutText();
 
 private:
+    struct Owed {
+        quint64 run = 0;
+        bool keep = false;
+    };
+    void forgetLocked(ConversationEnd why);
+    bool settlingLocked(qint64 now) const;
+    static qint64 nowMs();
+
     mutable QMutex m_lock;
     quint64 m_written = 0; // number of the newest line owed
     quint64 m_paid = 0; // every line up to this one is answered
-    quint64 m_drop = 0; // an owed "%": its answer settles every line before it
+    std::deque<Owed> m_owed; // lines m_paid + 1 .. m_written, oldest first
+    QHash<quint64, QString> m_kept; // answers of kept lines, until taken
+    quint64 m_conversation = 1;
+    quint64 m_lastRun = 0;
+    QHash<quint64, ConversationEnd> m_ends; // the recent conversations that ended
+    // The settle window after a stop, in nowMs() time; m_settleFrom < 0: none.
+    qint64 m_settleFrom = -1;
+    qint64 m_lastSettleAnswer = -1;
 };

@@ -201,14 +201,19 @@ bool QSerial::open(const QString& name, int baud)
     if (!listed)
         return false;
 
+    bool wasOpen;
     {
         QMutexLocker lock(&mutex);
-        if (port.isOpen()) {
+        wasOpen = port.isOpen();
+        if (wasOpen) {
             port.clear(QSerialPort::AllDirections);
             port.close();
         }
     }
-    m_owed.forget();
+    // The conversation with the device on the old port ends here, whatever the new one does.
+    m_owed.forget(!wasOpen             ? ConversationEnd::Opened
+            : name == currentPort ? ConversationEnd::Reopened
+                                  : ConversationEnd::PortChanged);
     emit sigMessage(SerialReset, QString());
 
     bool opened;
@@ -225,10 +230,10 @@ bool QSerial::open(const QString& name, int baud)
         m_secretPending = false;
         resetDecoder();
     }
+    // The boards reset as the port opens. Nothing is written meanwhile: every write goes
+    // through this thread.
     if (opened)
         QThread::msleep(ulong(timing().settleMs));
-    // The boards reset as the port opens: nothing written before is answered.
-    m_owed.forget();
 
     const QByteArray portText = name.toUtf8();
     if (opened) {
@@ -245,7 +250,9 @@ bool QSerial::open(const QString& name, int baud)
     return opened;
 }
 
-bool QSerial::close()
+bool QSerial::close() { return close(ConversationEnd::Closed); }
+
+bool QSerial::close(ConversationEnd why)
 {
     {
         QMutexLocker lock(&mutex);
@@ -259,7 +266,7 @@ bool QSerial::close()
             port.close();
         }
     }
-    m_owed.forget();
+    m_owed.forget(why);
     emit sigMessage(SerialClosed, QStringLiteral("close serial success!"));
     return true;
 }
@@ -274,12 +281,18 @@ bool QSerial::portIsOpen()
 
 QString QSerial::getPortName() const { return currentPort; }
 
-qint64 QSerial::writeBytes(
-    const QByteArray& bytes, bool startWaiting, bool secret, quint64* owedLine)
+qint64 QSerial::writeBytes(const QByteArray& bytes, bool startWaiting, bool secret,
+    quint64* owedLine, const OwedAnswers::Run& run, bool keep)
 {
     qint64 written = -1;
     onOwnerThread([&] {
         QMutexLocker lock(&mutex);
+        // Checked where the port changes hands: a run's line never reaches another
+        // conversation than its own, however long a script thread took to get here.
+        if (run.conversation != 0 && run.conversation != m_owed.conversation()) {
+            written = EndedWrite;
+            return;
+        }
         if (startWaiting)
             replyBuffer.clear();
         // Armed before the write: the answer may be read before this call returns.
@@ -288,7 +301,7 @@ qint64 QSerial::writeBytes(
         if (port.isOpen()) {
             // Owed before the write, for the same reason.
             const QString text = QString::fromUtf8(bytes);
-            const quint64 owed = m_owed.written(text);
+            const quint64 owed = m_owed.written(text, run.id, keep);
             // The caller learns the line's number before its answer can be read.
             if (owedLine)
                 *owedLine = owed;
@@ -316,77 +329,71 @@ bool QSerial::waitWritten()
     return flushed;
 }
 
-QSerial::WriteResult QSerial::writeLine(
-    const QByteArray& bytes, bool startWaiting, bool secret, quint64* owedLine)
+QSerial::WriteResult QSerial::writeLine(const QByteArray& bytes, bool startWaiting, bool secret,
+    quint64* owedLine, const OwedAnswers::Run& run)
 {
     WriteResult result;
-    result.written = writeBytes(bytes, startWaiting, secret, owedLine);
+    result.written = writeBytes(bytes, startWaiting, secret, owedLine, run);
     if (result.written >= 0)
         result.flushed = waitWritten();
     return result;
 }
 
-void QSerial::discardInput()
+void QSerial::drainInput()
 {
-    onOwnerThread([&] {
-        QMutexLocker lock(&mutex);
-        if (!port.isOpen())
-            return;
-        const QByteArray data = port.readAll();
-        if (data.isEmpty())
-            return;
-        // Dropped from the reply, not from the record: an answer in it still pays its line, or
-        // the line would be owed for ever.
-        lineBuffer += decoder->toUnicode(data);
-        int from = 0;
-        int nl;
-        while ((nl = lineBuffer.indexOf(QLatin1Char('\n'), from)) >= 0) {
-            if (!droppingLine)
-                m_owed.received(lineBuffer.mid(from, nl - from));
-            droppingLine = false;
-            from = nl + 1;
-        }
-        lineBuffer.remove(0, from);
-    });
+    onOwnerThread([this] { OnReceive(); });
 }
 
 bool QSerial::send(const QString& cmd, quint64* owedLine)
 {
-    if (cmd.isEmpty()) {
-        if (owedLine)
-            *owedLine = 0;
+    return sendLine(cmd, OwedAnswers::Run(), owedLine);
+}
+
+bool QSerial::send(const QString& cmd, const OwedAnswers::Run& run, quint64* owedLine)
+{
+    return sendLine(cmd, run, owedLine);
+}
+
+bool QSerial::sendLine(const QString& cmd, const OwedAnswers::Run& run, quint64* owedLine)
+{
+    if (owedLine)
+        *owedLine = 0;
+    if (cmd.isEmpty())
         return false;
-    }
+    // An ended run's line goes nowhere, the virtual robot included.
+    if (run.isRun() && !m_owed.isCurrent(run))
+        return false;
     const QString line = cmd + QLatin1Char('\n');
     modbus.mirrorCommand(toGbk(line));
 
     if (m_linkMode == 1) {
         // The made-up "ok" answers the line at once.
-        const quint64 owed = m_owed.written(line);
+        const quint64 owed = m_owed.written(line, run.id);
         if (owedLine)
             *owedLine = owed;
         emit sigMessage(SerialSent, cmd);
         deliver(QStringLiteral("ok\n"), false);
         return true;
     }
-    if (!portIsOpen()) {
-        if (owedLine)
-            *owedLine = 0;
+    if (!portIsOpen())
         return false;
-    }
 
     const bool homing = isHoming(line);
     // The firmware needs a short dwell before homing and a feed rate after it.
-    if (homing)
-        send(QStringLiteral("G4 P0.1"));
+    if (homing && !sendLine(QStringLiteral("G4 P0.1"), run, nullptr) && run.isRun()
+        && !m_owed.isCurrent(run))
+        return false;
 
     const QByteArray bytes = line.toUtf8();
     // Homing's number is that of its last line, the feed rate.
-    const WriteResult r = writeLine(bytes, false, isSecretQuery(cmd), homing ? nullptr : owedLine);
+    const WriteResult r
+        = writeLine(bytes, false, isSecretQuery(cmd), homing ? nullptr : owedLine, run);
+    if (r.written == EndedWrite)
+        return false;
     if (r.written == bytes.size()) {
         emit sigMessage(SerialSent, cmd);
         if (homing)
-            send(QStringLiteral("G01 F2000"), owedLine);
+            return sendLine(QStringLiteral("G01 F2000"), run, owedLine);
         return true;
     }
     if (owedLine)
@@ -423,9 +430,11 @@ QSerial::WaitVerdict QSerial::judgeReply(
 }
 
 bool QSerial::sendAndWait(const QString& cmd, QByteArray& reply, int timeoutMs,
-    const QByteArray& expect, const std::function<bool()>& cancelled)
+    const QByteArray& expect, const std::function<bool()>& cancelled, const OwedAnswers::Run& run)
 {
     if (!portIsOpen() || cmd.isEmpty())
+        return false;
+    if (run.isRun() && !m_owed.isCurrent(run))
         return false;
     {
         // One reply buffer: a second wait would clear the reply that the running one collects.
@@ -444,87 +453,130 @@ bool QSerial::sendAndWait(const QString& cmd, QByteArray& reply, int timeoutMs,
         QThread::msleep(100);
     const int timeout = effectiveTimeout(cmd, timeoutMs);
 
-    discardInput();
-
     const QString line = cmd + QLatin1Char('\n');
     modbus.mirrorCommand(toGbk(line));
 
     if (m_linkMode == 1) {
         endWait();
-        m_owed.written(line);
+        m_owed.written(line, run.id);
         emit sigMessage(SerialSent, cmd);
         deliver(QStringLiteral("ok\n"), false);
         return true;
     }
 
+    // What arrived before the line goes to its receivers now: the line's reply starts after it.
+    drainInput();
+    // The wait ends with the conversation it began in.
+    const OwedAnswers::Run owner
+        = run.isRun() ? run : OwedAnswers::Run { m_owed.conversation(), 0 };
+
     const bool secret = isSecretQuery(cmd);
     const QByteArray bytes = line.toUtf8();
-    const qint64 written = writeBytes(bytes, true, secret, nullptr);
+    quint64 number = 0;
+    const qint64 written = writeBytes(bytes, true, secret, &number, owner, true);
+    if (written == EndedWrite) {
+        endWait();
+        return false;
+    }
     // The echo goes out before the wait for the write: that wait may already deliver received
     // lines, and they follow the command they answer.
     emit sigMessage(SerialSent, cmd);
     const bool flushed = written >= 0 && waitWritten();
-    if (written != bytes.size() || !flushed) {
+    const auto giveUp = [&] {
+        if (number != 0)
+            m_owed.dropKept(number);
         endWait();
+    };
+    if (written != bytes.size() || !flushed) {
+        giveUp();
         return false;
     }
 
+    // The device went away or is another one now; with time-out 0 the wait would never end
+    // otherwise.
+    const auto conversationEnded = [&] {
+        if (portIsOpen() && m_owed.isCurrent(owner))
+            return false;
+        g_AppLog.log((portIsOpen() ? QStringLiteral("serial: the device restarted or the port "
+                                                    "changed while waiting for the reply to: %1")
+                                   : QStringLiteral(
+                                       "serial port closed while waiting for the reply to: %1"))
+                         .arg(maskSecrets(cmd)));
+        return true;
+    };
     const qint64 start = monotonicSeconds();
     QByteArray copy;
-    QByteArray judged;
+    quint64 seen = 0;
+    bool first = true;
     for (;;) {
+        if (!first)
+            waitForInput(seen);
+        first = false;
+        {
+            QMutexLocker lock(&mutex);
+            seen = inputGeneration;
+        }
+        QCoreApplication::processEvents(QEventLoop::EventLoopExec, 1000);
         {
             QMutexLocker lock(&mutex);
             copy = replyBuffer;
         }
-        // Nothing new since the last judgement: sleep until an event or a tick, never spin.
-        if (copy.size() == judged.size())
-            waitForInput(copy);
-        QCoreApplication::processEvents(QEventLoop::EventLoopExec, 1000);
 
         const qint64 elapsedMs = (monotonicSeconds() - start) * 1000;
         const bool pastTimeout = timeout != 0 && elapsedMs > timeout;
-        const WaitVerdict verdict = judgeReply(copy, expect, pastTimeout);
-        judged = copy;
-        if (verdict == WaitStopWord) {
-            endWait();
-            reply = copy;
-            // A secret answer ahead of the error word stays a secret when shown again. Its
-            // lines were delivered and paid as they came; shown again, they pay nothing.
-            deliver(QString::fromUtf8(copy), secret, false);
-            return false;
+        if (number != 0 && !expect.isEmpty()) {
+            // The line's own answer, paired by its number: an answer to another line (a jog,
+            // a stopped run's) neither ends nor fails this wait.
+            QString answer;
+            if (m_owed.takeAnswer(number, &answer)) {
+                endWait();
+                reply = copy;
+                // Forgotten with the conversation, or settled by a stop: no answer comes.
+                if (answer.isEmpty()) {
+                    if (!conversationEnded())
+                        g_AppLog.log(QStringLiteral("serial: a stop settled the line awaited: %1")
+                                         .arg(maskSecrets(cmd)));
+                    return false;
+                }
+                if (OwedAnswers::isRefusal(answer)) {
+                    // Shown again as the whole reply; it pays nothing and belongs to the line.
+                    deliverAgain(QString::fromUtf8(copy), secret, Shown { number, owner.id });
+                    return false;
+                }
+                return true;
+            }
+        } else {
+            const WaitVerdict verdict = judgeReply(copy, expect, pastTimeout);
+            if (verdict == WaitStopWord) {
+                endWait();
+                reply = copy;
+                // A secret answer ahead of the error word stays a secret when shown again.
+                deliverAgain(QString::fromUtf8(copy), secret, Shown());
+                return false;
+            }
+            if (verdict == WaitReplied) {
+                reply = copy;
+                endWait();
+                return true;
+            }
         }
-        if (verdict == WaitReplied)
-            break;
-        if (verdict == WaitTimedOut) {
-            endWait();
+        if (pastTimeout) {
+            giveUp();
             emit sigMessage(SerialReceived, QStringLiteral("timeout"));
             reply = QByteArrayLiteral("timeout");
             return false;
         }
         if (cancelled && cancelled()) {
-            QMutexLocker lock(&mutex);
-            reply = replyBuffer;
-            lock.unlock();
-            endWait();
+            reply = copy;
+            giveUp();
             return false;
         }
-        if (!portIsOpen()) {
-            // The device went away; with time-out 0 the wait would never end otherwise.
-            g_AppLog.log(
-                QStringLiteral("serial port closed while waiting for the reply to: %1")
-                    .arg(maskSecrets(cmd)));
-            {
-                QMutexLocker lock(&mutex);
-                reply = replyBuffer;
-            }
-            endWait();
+        if (conversationEnded()) {
+            reply = copy;
+            giveUp();
             return false;
         }
     }
-    reply = copy;
-    endWait();
-    return true;
 }
 
 void QSerial::endWait()
@@ -534,7 +586,7 @@ void QSerial::endWait()
     waitingCommand.clear();
 }
 
-void QSerial::waitForInput(const QByteArray& judged)
+void QSerial::waitForInput(quint64 seen)
 {
     const int tick = qMax(1, timing().tickMs);
     if (QThread::currentThread() == thread()) {
@@ -547,24 +599,37 @@ void QSerial::waitForInput(const QByteArray& judged)
             dispatcher->processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::EventLoopExec);
         return;
     }
-    // A script thread: the owner thread reads the port and wakes it.
+    // A script thread: the owner thread reads the port, delivers and wakes it.
     QMutexLocker lock(&mutex);
-    if (replyBuffer.size() == judged.size())
+    if (inputGeneration == seen)
         replyArrived.wait(&mutex, ulong(tick));
 }
 
-void QSerial::deliver(const QString& line, bool secret, bool answers)
+void QSerial::deliver(const QString& line, bool secret)
 {
     // Paid as each line is delivered, so that a receiver sees the line its answer belongs to.
-    const quint64 answered = answers ? m_owed.received(line) : 0;
+    const OwedAnswers::Answer answer = m_owed.received(line);
+    emitReceived(line, secret, Shown { answer.line, answer.run });
+}
+
+void QSerial::deliverAgain(const QString& text, bool secret, Shown answered)
+{
+    emitReceived(text, secret, answered);
+}
+
+void QSerial::emitReceived(const QString& line, bool secret, Shown answered)
+{
     // Kept and restored: a receiver may run a nested wait that delivers lines of its own.
-    const bool previous = m_deliveringSecret;
-    const quint64 previousLine = m_answeringLine;
+    const bool previous = m_deliveringSecret.load();
+    const quint64 previousLine = m_answeringLine.load();
+    const quint64 previousRun = m_answeringRun.load();
     m_deliveringSecret = secret;
-    m_answeringLine = answered;
+    m_answeringLine = answered.line;
+    m_answeringRun = answered.run;
     emit sigMessage(SerialReceived, line);
     m_deliveringSecret = previous;
     m_answeringLine = previousLine;
+    m_answeringRun = previousRun;
 }
 
 void QSerial::OnReceive()
@@ -584,6 +649,7 @@ void QSerial::OnReceive()
         lineBuffer += decoder->toUnicode(data);
         if (waitingReply) {
             replyBuffer += data;
+            ++inputGeneration;
             replyArrived.wakeAll();
         }
         int from = 0;
@@ -613,6 +679,12 @@ void QSerial::OnReceive()
                          .arg(MaxPartialLine));
     for (int i = 0; i < lines.size(); ++i)
         deliver(lines.at(i), secrets.at(i));
+    if (!lines.isEmpty()) {
+        // A waiting script thread looks again: the answer it waits for is paid now.
+        QMutexLocker lock(&mutex);
+        ++inputGeneration;
+        replyArrived.wakeAll();
+    }
 }
 
 void QSerial::onPortError(QSerialPort::SerialPortError error)
@@ -641,7 +713,7 @@ void QSerial::onPortError(QSerialPort::SerialPortError error)
         [this] {
             // Closing a failed port may report one more error; it is this same failure.
             if (portIsOpen())
-                close();
+                close(ConversationEnd::Lost);
             closePending = false;
         },
         Qt::QueuedConnection);
@@ -719,7 +791,7 @@ QString QSerial::autoConnect(QByteArray& reply)
             continue;
         QThread::msleep(ulong(timing().settleMs));
         if (probe(info.portName, reply)) {
-            m_owed.forget();
+            m_owed.forget(ConversationEnd::Opened);
             currentPort = info.portName;
             return info.portName;
         }
@@ -751,7 +823,7 @@ void QSerial::onDeviceRemoved(const QextPortInfo& info)
         return;
     lastRemovedPort = info.portName;
     if (info.portName == currentPort)
-        close();
+        close(ConversationEnd::Lost);
     emit sigOnDeviceChanged(-1, info.portName);
 }
 

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -39,6 +40,12 @@ enum class ModbusStart { Stopped, Started, Retrying, Refused };
 // The port belongs to the thread that built the link (the GUI thread). send() and
 // sendAndWait() may be called from script threads: their port work is carried out on the
 // owner thread while the caller waits.
+//
+// Every line that owes an answer is numbered in owedAnswers() before it goes out, and every
+// answer pays the oldest line owed there: a caller pairs its line with that line's own answer
+// by the number, never by text collected since its write. A run (OwedAnswers::Run) sends
+// through the overloads that take it: the link refuses its lines once its conversation ended
+// (the port closed, lost, reopened or changed, the device restarted).
 class QSerial : public QObject {
     Q_OBJECT
 public:
@@ -51,7 +58,9 @@ public:
         const QString& ip, int port, int serverId, int use, int speed, int step);
 
     bool open(const QString& port, int baud);
+    // The user closes the port; close(ConversationEnd::Lost) when the device went away.
     bool close();
+    bool close(ConversationEnd why);
     bool isOpen();
     QString getPortName() const;
 
@@ -60,10 +69,19 @@ public:
     // (owedAnswers().isAnswered(line)). Set on the link's thread before the line goes out, so
     // that a receiver of the answer already finds it there.
     bool send(const QString& cmd, quint64* line = nullptr);
-    // cancelled, checked on every pass, ends the wait early (false); the answer stays owed in
-    // owedAnswers().
+    // The same for a line of run: refused (false, nothing sent, mirrored or shown) once the
+    // run's conversation has ended.
+    bool send(const QString& cmd, const OwedAnswers::Run& run, quint64* line = nullptr);
+    // A line that owes an answer waits for its own answer, by its number: true for "ok", false
+    // for an error reply (the whole collected reply is shown again as a received message). A
+    // line that owes none (a question, a box read) waits until the collected reply holds
+    // expect; an empty expect waits for nothing but the write (true after the first pass). Both end false on a stop word in the reply (for a line owing none), the
+    // time-out, the port closing, the conversation ending, or cancelled (checked on every
+    // pass), with the answer still owed in owedAnswers(). run: the line is the run's, refused
+    // once its conversation ended.
     bool sendAndWait(const QString& cmd, QByteArray& reply, int timeoutMs,
-        const QByteArray& expect, const std::function<bool()>& cancelled = {});
+        const QByteArray& expect, const std::function<bool()>& cancelled = {},
+        const OwedAnswers::Run& run = {});
     bool probe(const QString& port, QByteArray& reply);
     QString autoConnect(QByteArray& reply);
 
@@ -93,19 +111,22 @@ public:
     // True while sigMessage delivers a received line that answers a secret query (the first
     // line received after such a query went out, whatever it holds). Receivers that show or
     // log received lines read it inside their slot; it is valid for direct deliveries only.
-    bool isDeliveringSecret() const { return m_deliveringSecret; }
+    bool isDeliveringSecret() const { return m_deliveringSecret.load(); }
 
     // The answers the device owes for what the link wrote: every page and run pairs its lines
     // with their own answers through it.
     OwedAnswers& owedAnswers() { return m_owed; }
     // While sigMessage delivers a received line: the number of the owed line it answers (0 when
-    // it answers none). Valid for direct deliveries only, like isDeliveringSecret().
-    quint64 answeringLine() const { return m_answeringLine; }
-    // While sigMessage delivers a received line: whether it answers a line older than line (a
-    // stopped run's, another page's), so that it releases nothing that waits for line.
-    bool answersLineBefore(quint64 line) const
+    // it answers none), and the run that sent that line (0: no run). Valid for direct
+    // deliveries only, like isDeliveringSecret().
+    quint64 answeringLine() const { return m_answeringLine.load(); }
+    quint64 answeringRun() const { return m_answeringRun.load(); }
+    // While sigMessage delivers a received line: whether it answers a line that another sender
+    // sent (a stopped run, another page, a jog), so that it is none of run's business. A line
+    // that answers no line at all (an alarm while nothing is owed) is everybody's.
+    bool answersOtherSender(const OwedAnswers::Run& run) const
     {
-        return m_answeringLine != 0 && m_answeringLine < line;
+        return m_answeringLine.load() != 0 && m_answeringRun.load() != run.id;
     }
 
     // Waits of the link that tests may shorten; the program keeps the defaults.
@@ -147,19 +168,32 @@ private:
     };
     // Port work of send/sendAndWait, run on the owner thread.
     // owedLine: set to the number of the written text's last owed line before the bytes go out.
-    WriteResult writeLine(
-        const QByteArray& bytes, bool startWaiting, bool secret, quint64* owedLine = nullptr);
-    qint64 writeBytes(
-        const QByteArray& bytes, bool startWaiting, bool secret, quint64* owedLine);
+    // run: the sender; when its conversation is set and has ended, nothing is written and the
+    // result is EndedWrite. keep: the last line's answer is kept for the waiter.
+    static constexpr qint64 EndedWrite = -2;
+    WriteResult writeLine(const QByteArray& bytes, bool startWaiting, bool secret,
+        quint64* owedLine, const OwedAnswers::Run& run);
+    qint64 writeBytes(const QByteArray& bytes, bool startWaiting, bool secret, quint64* owedLine,
+        const OwedAnswers::Run& run, bool keep = false);
+    bool sendLine(const QString& cmd, const OwedAnswers::Run& run, quint64* owedLine);
     // Emits one received line, marked as a secret answer while the receivers run.
-    // answers: the line came from the port and may pay an owed line (false: shown again).
-    void deliver(const QString& line, bool secret, bool answers = true);
-    // Blocks the calling thread until something may have arrived or a tick passed.
-    void waitForInput(const QByteArray& judged);
+    // answers: the line came from the port and may pay an owed line. A line shown again pays
+    // nothing and carries the line and run it answered.
+    struct Shown {
+        quint64 line = 0;
+        quint64 run = 0;
+    };
+    void deliver(const QString& line, bool secret);
+    void deliverAgain(const QString& text, bool secret, Shown answered);
+    void emitReceived(const QString& line, bool secret, Shown answered);
+    // Blocks the calling thread until input may have arrived or been delivered since the
+    // generation seen, or a tick passed.
+    void waitForInput(quint64 seen);
     void endWait();
     bool waitWritten(); // waitForBytesWritten, bounded
-    // Drops what was received and not yet read; the answers in it still pay their lines.
-    void discardInput();
+    // Reads and delivers what was received and not yet read, before a wait's line goes out:
+    // answers to earlier lines reach their receivers, not the wait's reply.
+    void drainInput();
     bool portIsOpen();
     // Runs fn on the owner thread and waits for it when called from another thread.
     template <typename Fn> void onOwnerThread(Fn fn);
@@ -173,11 +207,14 @@ private:
     bool waitingReply = false;
     QString waitingCommand; // the command whose reply sendAndWait collects
     QWaitCondition replyArrived; // wakes a script thread that waits for a reply
+    quint64 inputGeneration = 0; // counts input read and lines delivered, under the lock
     // A secret query went out: the next received line answers it.
     bool m_secretPending = false;
-    bool m_deliveringSecret = false;
+    // Read by the receivers of a delivery, which may run on other threads than the link's.
+    std::atomic<bool> m_deliveringSecret { false };
     OwedAnswers m_owed;
-    quint64 m_answeringLine = 0;
+    std::atomic<quint64> m_answeringLine { 0 };
+    std::atomic<quint64> m_answeringRun { 0 };
     ModbusThread modbus;
     int m_linkMode = 0;
     QString currentPort;

@@ -463,12 +463,16 @@ void GraphicsView::onSerialMessage(int type, const QString& text)
 {
     if (type != SerialReceived)
         return;
+    if (isRunning() && endIfConversationEnded())
+        return;
     const QByteArray stopWord = QSerial::findStopWord(text.toUtf8());
     if (stopWord.isEmpty())
         return;
-    // An error reply owed to an earlier line (a stopped run's point, another page's line)
-    // refuses no point of this run: the link's record says which line it answers.
-    if (g_QSerial.answersLineBefore(m_awaitedLine))
+    // Only an error reply to the run's own point refuses it (or an alarm that answers no line);
+    // one to another line (a stopped run's point, another page's line, a jog) does not: the
+    // link's record says which line it answers.
+    const quint64 answering = g_QSerial.answeringLine();
+    if (answering != 0 && answering != m_awaitedLine)
         return;
     if (isRunning() && sendIndex > 0)
         endRunOnError(text.trimmed());
@@ -505,11 +509,17 @@ void GraphicsView::startRun()
     sendIndex = 0;
     m_awaitedLine = 0;
     m_stopRequested = false;
+    m_run = g_QSerial.owedAnswers().beginRun();
     emit syncDrawing(true);
     // The first point goes out with nothing older owed (a stopped run's point and lift,
     // another page's line), so that every answer the run takes is its own.
-    const OwedAnswers::StartWait wait = g_QSerial.owedAnswers().waitForStart(
+    const OwedAnswers::StartWait wait = g_QSerial.owedAnswers().waitForStart(m_run,
         [this] { return m_stopRequested; }, [this] { showNotice(OwedAnswers::waitingText()); });
+    if (wait == OwedAnswers::StartWait::Ended) {
+        showNotice(OwedAnswers::endedText(g_QSerial.owedAnswers().endOf(m_run.conversation)));
+        emit syncDrawing(false);
+        return;
+    }
     if (wait == OwedAnswers::StartWait::TimedOut) {
         showNotice(OwedAnswers::timedOutText());
         g_AppLog.debug("drawing not started: answers still owed");
@@ -557,10 +567,26 @@ void GraphicsView::stopRun()
     g_AppLog.debug("stop drawing");
 }
 
+bool GraphicsView::endIfConversationEnded()
+{
+    const OwedAnswers& owed = g_QSerial.owedAnswers();
+    if (owed.isCurrent(m_run))
+        return false;
+    // stopRun lifts the pen of nothing: the device it would reach is another conversation's.
+    stopRun();
+    showNotice(OwedAnswers::endedText(owed.endOf(m_run.conversation)));
+    g_AppLog.logf("drawing ended: the conversation with the device ended");
+    return true;
+}
+
 void GraphicsView::sendPoint(float x, float y, float z, int kind)
 {
     auto* arm = qobject_cast<QArm*>(g_MachineRegistry.currentMachine());
     if (!arm)
+        return;
+    // The run's points reach only the conversation it began in (this is the link's thread:
+    // nothing changes the port between this check and the send).
+    if (!g_QSerial.owedAnswers().isCurrent(m_run))
         return;
     if (arm->moveTo(x, y, z, kind)) {
         m_awaitedLine = arm->lastMoveLine();
@@ -575,6 +601,8 @@ void GraphicsView::sendPoint(const DrawPoint& point)
 
 void GraphicsView::OnTick()
 {
+    if (endIfConversationEnded())
+        return;
     if (!g_QSerial.isOpen() || sendIndex < 0 || sendIndex >= runPoints.size()) {
         stopRun();
         return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/armtypes.h"
+#include "core/owedanswers.h"
 #include "drawing/graphictool.h"
 
 #include <QDateTime>
@@ -164,6 +165,11 @@ private:
     // its own answer.
     quint64 m_awaitedLine = 0;
     bool m_stopRequested = false; // ends the wait for owed answers at a run's start
+    // The run's share of the conversation with the device: no point of it, its pen lift
+    // included, goes into another.
+    OwedAnswers::Run m_run;
+    // The conversation ended under the run: ends it without a lift and says why; true.
+    bool endIfConversationEnded();
     // Why a run waits for owed answers, or did not start.
     QLabel* m_notice = nullptr;
     void showNotice(const QString& text);

@@ -220,7 +220,8 @@ void ControlBoxWidget::appendMessage(const QString& text, const QString& colour)
         QStringLiteral("<font color=%1>%2</font>").arg(colour, text.toHtmlEscaped()));
 }
 
-QByteArray ControlBoxWidget::sendAndLog(const QString& cmd, const QByteArray& expect, int timeoutMs)
+QByteArray ControlBoxWidget::sendAndLog(
+    const QString& cmd, const QByteArray& expect, int timeoutMs, const OwedAnswers::Run& run)
 {
     const bool passwordSet = cmd.startsWith(QLatin1String("o162")) && cmd != QLatin1String("o162?");
     const bool passwordQuery = QSerial::isSecretQuery(cmd);
@@ -228,7 +229,7 @@ QByteArray ControlBoxWidget::sendAndLog(const QString& cmd, const QByteArray& ex
         QLatin1String(SentColour));
 
     QByteArray reply;
-    const bool ok = g_QSerial.sendAndWait(cmd, reply, timeoutMs, expect);
+    const bool ok = g_QSerial.sendAndWait(cmd, reply, timeoutMs, expect, {}, run);
     QString shown = QString::fromUtf8(reply);
     if (ok && !reply.contains("timeout")) {
         appendMessage(
@@ -516,12 +517,15 @@ void ControlBoxWidget::on_btnWriteFile_clicked()
         return;
     }
 
-    // A failed line is logged and the next one follows, but once the port is gone no further
-    // line can reach the box: the download ends there instead of reporting it finished.
+    // A failed line is logged and the next one follows, but once the conversation with the
+    // box has ended (the port closed, lost or changed, the box restarted) no further line of
+    // the download may reach a box: it ends there instead of reporting it finished.
+    OwedAnswers& owed = g_QSerial.owedAnswers();
+    const OwedAnswers::Run run = owed.beginRun();
     bool linkLost = false;
     const auto step = [&](const QString& line) {
-        sendAndLog(line, AwaitOk, 1000);
-        linkLost = !g_QSerial.isOpen();
+        sendAndLog(line, AwaitOk, 1000, run);
+        linkLost = !g_QSerial.isOpen() || !owed.isCurrent(run);
         return !linkLost;
     };
     if (step(QLatin1String("o120") + name)) {
@@ -535,8 +539,12 @@ void ControlBoxWidget::on_btnWriteFile_clicked()
     }
     if (!linkLost)
         step(QStringLiteral("o121"));
-    if (linkLost)
+    if (linkLost) {
         appendMessage(tr("Write file failed"), QLatin1String(FailColour));
+        if (!owed.isCurrent(run))
+            appendMessage(OwedAnswers::endedText(owed.endOf(run.conversation)),
+                QLatin1String(FailColour));
+    }
     else
         appendMessage(tr("Write file finish"), QLatin1String(SentColour));
     readStatus();

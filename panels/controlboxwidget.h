@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/owedanswers.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QWidget>
@@ -22,9 +24,11 @@ public:
     explicit ControlBoxWidget(QWidget* parent = nullptr);
     ~ControlBoxWidget() override;
 
-    // One exchange: logs the command, waits for expect and logs the reply. Answers the reply
-    // without its line feeds, or "?" when the exchange failed.
-    QByteArray sendAndLog(const QString& cmd, const QByteArray& expect, int timeoutMs);
+    // One exchange: logs the command, waits for its own answer (or, for a read, for expect) and
+    // logs the reply. Answers the reply without its line feeds, or "?" when the exchange
+    // failed. run: the exchange is a line of that run, refused once its conversation ended.
+    QByteArray sendAndLog(const QString& cmd, const QByteArray& expect, int timeoutMs,
+        const OwedAnswers::Run& run = {});
     // Appends one paragraph in the given colour; the text is shown as plain text.
     void appendMessage(const QString& text, const QString& colour);
 

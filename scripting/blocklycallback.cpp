@@ -16,8 +16,7 @@ PyObject* sendMessage(PyObject*, PyObject* args)
     bool sent = false;
     withoutInterpreterLock([&] { sent = g_C2PythonInterface.sendLine(text); });
     if (!sent) {
-        PyErr_SetString(PyExc_RuntimeError, "The device command was refused: the run was stopped "
-                                            "or the script calls the device too fast.");
+        PyErr_SetString(PyExc_RuntimeError, g_C2PythonInterface.refusalText().toUtf8().constData());
         return nullptr;
     }
     return PyLong_FromLong(0);

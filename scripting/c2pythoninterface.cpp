@@ -37,6 +37,10 @@ void C2PythonInterface::setClock(Clock clock)
 
 bool C2PythonInterface::resetRun()
 {
+    const OwedAnswers::Run run = g_QSerial.owedAnswers().beginRun();
+    m_runConversation = run.conversation;
+    m_runId = run.id;
+    m_linkEnd = int(ConversationEnd::None);
     m_awaitedLine = 0;
     m_lineSent = false;
     m_commandCount = 0;
@@ -80,30 +84,70 @@ bool C2PythonInterface::sendLine(const char* line)
         // The run's first line goes out with nothing older owed (a stopped run's line, another
         // page's), so that every answer the run takes is its own.
         const OwedAnswers::StartWait wait = owed.waitForStart(
-            [this] { return m_state.load() == LinkAborted; },
+            run(), [this] { return m_state.load() == LinkAborted; },
             [this] { emit sigLogInfo(OwedAnswers::waitingText()); });
         if (wait == OwedAnswers::StartWait::TimedOut) {
             emit sigLogInfo(OwedAnswers::timedOutText());
             m_state = LinkAborted;
         }
+        if (wait == OwedAnswers::StartWait::Ended)
+            linkEnded();
         if (wait != OwedAnswers::StartWait::Clear)
             return false;
         m_lineSent = true;
     }
-    // Each line waits for the answer to the line before, that line's own (OnSerialMessage).
-    waitWhile([this] { return m_state.load() == LinkAwaitingOk; });
-    if (m_state.load() == LinkAborted)
+    // Each line waits for the answer to the line before, that line's own by its number.
+    waitForLastLine(10);
+    if (m_state.load() == LinkAborted || linkEnded())
         return false;
     m_state = LinkAwaitingOk;
-    // The link sets the line's number before the line goes out; until then no answer is its.
-    m_awaitedLine = OwedAnswers::PendingLine;
-    g_QSerial.send(QString::fromUtf8(line), &m_awaitedLine);
-    // A line the device does not answer ("?") waits for nothing.
+    // The link numbers the line before it goes out; the next call waits for its answer.
+    if (!g_QSerial.send(QString::fromUtf8(line), run(), &m_awaitedLine) && linkEnded())
+        return false;
+    // A line the device does not answer ("?"), or that did not go out, waits for nothing.
     if (m_awaitedLine == 0) {
         int awaiting = LinkAwaitingOk;
         m_state.compare_exchange_strong(awaiting, LinkOkReceived);
     }
     return true;
+}
+
+void C2PythonInterface::waitForLastLine(int stepMs)
+{
+    const OwedAnswers& owed = g_QSerial.owedAnswers();
+    while (m_state.load() == LinkAwaitingOk && !linkEnded()) {
+        if (owed.isAnswered(m_awaitedLine)) {
+            int awaiting = LinkAwaitingOk;
+            m_state.compare_exchange_strong(awaiting, LinkOkReceived);
+            return;
+        }
+        QCoreApplication::processEvents();
+        QThread::msleep(ulong(stepMs));
+    }
+}
+
+bool C2PythonInterface::linkEnded()
+{
+    if (ConversationEnd(m_linkEnd.load()) != ConversationEnd::None)
+        return true;
+    const OwedAnswers& owed = g_QSerial.owedAnswers();
+    const OwedAnswers::Run current = run();
+    if (owed.isCurrent(current))
+        return false;
+    int none = int(ConversationEnd::None);
+    m_linkEnd.compare_exchange_strong(none, int(owed.endOf(current.conversation)));
+    m_state = LinkAborted;
+    m_statusPoll.stop();
+    return true;
+}
+
+QString C2PythonInterface::refusalText() const
+{
+    const auto end = ConversationEnd(m_linkEnd.load());
+    if (end != ConversationEnd::None)
+        return OwedAnswers::endedText(end);
+    return QStringLiteral("The device command was refused: the run was stopped or the script "
+                          "calls the device too fast.");
 }
 
 void C2PythonInterface::log(const char* text)
@@ -149,30 +193,31 @@ void C2PythonInterface::abort()
 
 void C2PythonInterface::setFinishing()
 {
+    // Nothing of an ended run goes to the device of another conversation.
+    if (linkEnded())
+        return;
     m_state = LinkFinishing;
     m_statusPoll.start();
 }
 
 void C2PythonInterface::OnSerialMessage(int type, QString message)
 {
-    const bool failure = type == SerialReceived && isScriptFailureReply(message);
+    const int state = m_state.load();
+    // The port closed, lost, reopened or changed, or the device restarted, while a run went on.
+    if (state != LinkIdle && linkEnded())
+        return;
     if (type == SerialClosed || type == SerialWriteError) {
         m_state = LinkAborted;
         return;
     }
     if (type != SerialReceived)
         return;
-    // The "ok" owed to an earlier line (a stopped run's, another page's) answers no line of
-    // this run: the link's record says which line an answer pays.
-    if (!failure && g_QSerial.answersLineBefore(m_awaitedLine))
-        return;
-    const int state = m_state.load();
-    // Status reports are the status poll's: it follows only the answers to its own queries.
-    if (isScriptFailureReply(message))
+    // The script thread pairs each line with its own answer by number. An error reply to this
+    // run's line, or an alarm that answers no line, ends the run; one to another sender's line
+    // (a stopped run's, another page's, a jog) is none of its business. Status reports are the
+    // status poll's: it follows only the answers to its own queries.
+    if (isScriptFailureReply(message) && !g_QSerial.answersOtherSender(run()))
         m_state = LinkAborted;
-    else if (message.contains(QLatin1String("ok")) && state != LinkFinishing
-        && state != LinkAborted)
-        m_state = LinkOkReceived;
 }
 
 namespace BlocklyCallBack {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/owedanswers.h"
 #include "core/statusfollower.h"
 
 #include <QDateTime>
@@ -15,7 +16,8 @@ struct _object;
 enum BridgeLinkState {
     LinkIdle = 0, // no command awaits a reply
     LinkAwaitingOk = 1, // a paced line went out and its "ok" is awaited
-    LinkAborted = 2, // serial fault, error line or Stop: every further paced send fails
+    LinkAborted = 2, // serial fault, error line, Stop or the link's end: every further paced
+                     // send fails
     LinkOkReceived = 3, // an "ok" arrived
     LinkFinishing = 4, // the script ended; the status poll follows the arm until it stops
 };
@@ -46,6 +48,16 @@ public:
     void pause() { m_pause = true; }
     void abort();
     int linkState() const { return m_state.load(); }
+    // The run's share of the conversation with the device (set by resetRun).
+    OwedAnswers::Run run() const { return OwedAnswers::Run { m_runConversation, m_runId }; }
+    // True once the run's conversation has ended (the port closed, lost, reopened or changed,
+    // the device restarted): the run is aborted. Either thread may ask.
+    bool linkEnded();
+    // Why a paced send was refused, as the script's error says it.
+    QString refusalText() const;
+    // On the script thread: waits, handling its events in steps, until the last paced line has
+    // its own answer, the run is aborted or its link ended.
+    void waitForLastLine(int stepMs);
     void setIdle() { m_state = LinkIdle; }
     // The script has ended: the status poll follows the arm until it stops (ended by the next
     // run, Stop or a closed port).
@@ -74,12 +86,14 @@ private:
     bool m_warning = true;
     std::atomic<int> m_state { LinkIdle };
     std::atomic<bool> m_pause { false };
-    // The number, in the link's record of owed answers, of the run's last line
-    // (OwedAnswers::PendingLine until the link has numbered it); only its own answer lets the
-    // next line go. Written by the link on the GUI thread while the script thread waits for
-    // the send, read there by OnSerialMessage.
+    // The number, in the link's record of owed answers, of the run's last line: only its own
+    // answer lets the next line go. The script thread alone reads and writes it (the link sets
+    // it while that thread waits for the send).
     quint64 m_awaitedLine = 0;
     bool m_lineSent = false; // the run's first line has gone out
+    std::atomic<quint64> m_runConversation { 0 };
+    std::atomic<quint64> m_runId { 0 };
+    std::atomic<int> m_linkEnd { int(ConversationEnd::None) };
     QString m_recordFile;
     bool m_recordOnly = false;
     Clock m_clock;

@@ -299,13 +299,16 @@ void GcodeWidget::onBtnStartClicked()
 {
     setBusy(true);
     stopFlag = false;
+    m_run = g_QSerial.owedAnswers().beginRun();
     // The first line goes out with nothing older owed (a stopped run's line, another page's),
     // so that every answer the run takes is its own; Stop ends the wait.
-    const OwedAnswers::StartWait wait = g_QSerial.owedAnswers().waitForStart(
+    const OwedAnswers::StartWait wait = g_QSerial.owedAnswers().waitForStart(m_run,
         [this] { return stopFlag; },
         [this] { log(OwedAnswers::waitingText(), QLatin1String(FileColour)); });
     if (wait == OwedAnswers::StartWait::TimedOut)
         log(OwedAnswers::timedOutText(), QLatin1String(FailColour));
+    if (wait == OwedAnswers::StartWait::Ended)
+        logIfConversationEnded();
     if (wait != OwedAnswers::StartWait::Clear) {
         setBusy(false);
         return;
@@ -325,6 +328,9 @@ void GcodeWidget::onBtnStartClicked()
             // for it.
             if (stopFlag)
                 break;
+            // The port closed, lost, reopened or changed, or the device restarted.
+            if (logIfConversationEnded())
+                break;
             log(shownReply(line, reply), QLatin1String(FailColour));
             break;
         }
@@ -343,6 +349,7 @@ void GcodeWidget::onBtnDownLoad()
     for (int i = 0; i < ui.listWidgetGCode->count(); ++i)
         lines << ui.listWidgetGCode->item(i)->text();
     const quint64 generation = m_generation;
+    m_run = g_QSerial.owedAnswers().beginRun();
 
     QByteArray reply;
     if (!sendLine(QStringLiteral("o120") + m_programName, reply, BoxLineTimeoutMs)) {
@@ -353,11 +360,23 @@ void GcodeWidget::onBtnDownLoad()
     for (int i = 0; i < lines.size(); ++i) {
         highlight(i, generation);
         log(maskSecrets(lines.at(i)), QLatin1String(SentColour));
-        if (!sendLine(lines.at(i), reply, 0))
+        if (!sendLine(lines.at(i), reply, 0)) {
+            logIfConversationEnded();
             break;
+        }
     }
-    // The box closes the program whether or not every line went in.
+    // The box closes the program whether or not every line went in; a box of another
+    // conversation gets nothing of it.
     sendLine(QStringLiteral("o121"), reply, BoxLineTimeoutMs);
+}
+
+bool GcodeWidget::logIfConversationEnded()
+{
+    const OwedAnswers& owed = g_QSerial.owedAnswers();
+    if (owed.isCurrent(m_run))
+        return false;
+    log(OwedAnswers::endedText(owed.endOf(m_run.conversation)), QLatin1String(FailColour));
+    return true;
 }
 
 void GcodeWidget::highlight(int row, quint64 generation)
@@ -385,7 +404,8 @@ bool GcodeWidget::sendLine(const QString& line, QByteArray& reply, int timeoutMs
         std::function<bool()> stopped;
         if (stoppable)
             stopped = [this] { return stopFlag; };
-        ok = g_QSerial.sendAndWait(line, reply, timeoutMs, QByteArrayLiteral("ok"), stopped);
+        ok = g_QSerial.sendAndWait(
+            line, reply, timeoutMs, QByteArrayLiteral("ok"), stopped, m_run);
         returned = true;
         guard.exit();
     });

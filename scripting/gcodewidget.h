@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/owedanswers.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringRef>
@@ -92,13 +94,18 @@ private:
     // the program is told to quit: the wait pumps events but is no event loop of its own, so
     // the exit would otherwise wait for a reply that may never come.
     // stoppable: Stop ends the wait for the answer.
+    // One line of the run or download m_run, waited for by its own answer.
     bool sendLine(const QString& line, QByteArray& reply, int timeoutMs, bool stoppable = false);
+    // The conversation of m_run ended: logs why, true.
+    bool logIfConversationEnded();
     void setBusy(bool busy);
     // Highlights row i, unless the list was cleared since the caller took its lines.
     void highlight(int row, quint64 generation);
 
     Ui_GcodeWidget ui;
     bool stopFlag = false;
+    // The run's or download's share of the conversation with the device.
+    OwedAnswers::Run m_run;
     QString m_programName;
     quint64 m_generation = 0; // counts the times the list was emptied
 };

@@ -22,11 +22,33 @@
 
 namespace {
 
-// The run's last line in the link's record of owed answers, and whether the run has sent one.
-// Written by the link on the GUI thread while the script thread waits for the send, and read
-// there by the page's reply slot.
+// The run's share of the conversation with the device: set on the GUI thread before the script
+// thread starts, read by both.
+std::atomic<quint64> s_runConversation { 0 };
+std::atomic<quint64> s_runId { 0 };
+// How the run's conversation ended (ConversationEnd::None while it goes on): set once, by
+// whichever thread notices first.
+std::atomic<int> s_linkEnd { int(ConversationEnd::None) };
+// The number of the run's last line in the link's record of owed answers. The script thread
+// alone writes and reads it (the link sets it while that thread waits for the send).
 quint64 s_awaitedLine = 0;
-std::atomic<bool> s_lineSent { false };
+bool s_lineSent = false;
+
+OwedAnswers::Run currentRun()
+{
+    return OwedAnswers::Run { s_runConversation.load(), s_runId.load() };
+}
+
+// The stop or the end of the link as the script sees it at its next device call.
+PyObject* raiseStop()
+{
+    const auto end = ConversationEnd(s_linkEnd.load());
+    if (end != ConversationEnd::None)
+        PyErr_SetString(PyExc_KeyboardInterrupt, OwedAnswers::endedText(end).toUtf8().constData());
+    else
+        PyErr_SetString(PyExc_KeyboardInterrupt, "The script was stopped.");
+    return nullptr;
+}
 
 PyObject* sendMessage(PyObject*, PyObject* args)
 {
@@ -38,21 +60,31 @@ PyObject* sendMessage(PyObject*, PyObject* args)
         return PyLong_FromLong(0);
 
     OwedAnswers& owed = g_QSerial.owedAnswers();
+    const OwedAnswers::Run run = currentRun();
     OwedAnswers::StartWait start = OwedAnswers::StartWait::Clear;
     withoutInterpreterLock([&] {
         if (!s_lineSent) {
             // The run's first line goes out with nothing older owed (a stopped run's line,
             // another page's), so that every answer the run takes is its own.
             start = owed.waitForStart(
-                [] { return g_pythonRunState.load() == RunStopRequested; },
+                run, [] { return g_pythonRunState.load() == RunStopRequested; },
                 [] { emit g_pythonMessage.pythonMessage(OwedAnswers::waitingText()); });
             if (start != OwedAnswers::StartWait::Clear)
                 return;
             s_lineSent = true;
         }
-        // Each line waits for the answer to the run's line before it, that line's own: the
-        // page's reply slot pairs them by the record (answersEarlierLine).
-        while (g_pythonRunState.load() == RunAwaitingOk) {
+        // Each line waits for the answer to the run's line before it, that line's own by its
+        // number; an error reply to it (the page's reply slot) lets the next go unawaited.
+        for (;;) {
+            if (PythonCallBack::linkEnded())
+                return;
+            if (g_pythonRunState.load() != RunAwaitingOk)
+                return;
+            if (owed.isAnswered(s_awaitedLine)) {
+                int awaiting = RunAwaitingOk;
+                g_pythonRunState.compare_exchange_strong(awaiting, RunReady);
+                return;
+            }
             QCoreApplication::processEvents();
             QThread::msleep(10);
         }
@@ -61,13 +93,15 @@ PyObject* sendMessage(PyObject*, PyObject* args)
         emit g_pythonMessage.pythonMessage(OwedAnswers::timedOutText());
         g_pythonRunState = RunStopRequested;
     }
+    if (start == OwedAnswers::StartWait::Ended)
+        PythonCallBack::linkEnded();
+    if (ConversationEnd(s_linkEnd.load()) != ConversationEnd::None)
+        return raiseStop();
     // Claim the line for this call; a Stop that comes in between is never overwritten.
     int state = g_pythonRunState.load();
     do {
-        if (state == RunStopRequested) {
-            PyErr_SetString(PyExc_KeyboardInterrupt, "The script was stopped.");
-            return nullptr;
-        }
+        if (state == RunStopRequested)
+            return raiseStop();
     } while (!g_pythonRunState.compare_exchange_weak(state, RunAwaitingOk));
 
     if (!g_pythonExportFile.isEmpty())
@@ -75,10 +109,12 @@ PyObject* sendMessage(PyObject*, PyObject* args)
     if (!g_pythonDownloadFile.isEmpty())
         PythonCallBack::appendRecord(g_pythonDownloadFile, line);
 
-    // The link sets the line's number before the line goes out; until then no answer is its.
-    s_awaitedLine = OwedAnswers::PendingLine;
+    // The link numbers the line before it goes out; the wait for its answer starts at the
+    // next call, with the number in place.
     bool sent = false;
-    withoutInterpreterLock([&] { sent = g_QSerial.send(line, &s_awaitedLine); });
+    withoutInterpreterLock([&] { sent = g_QSerial.send(line, run, &s_awaitedLine); });
+    if (!sent && PythonCallBack::linkEnded())
+        return raiseStop();
     if (sent && s_awaitedLine == 0) {
         // A line the device does not answer ("?") waits for nothing.
         int awaiting = RunAwaitingOk;
@@ -126,8 +162,9 @@ PyObject* getColorSensor(PyObject*, PyObject* args)
     if (!PyArg_ParseTuple(args, "i", &code))
         return nullptr;
     QByteArray reply;
+    const OwedAnswers::Run run = currentRun();
     ::withoutInterpreterLock(
-        [&] { g_QSerial.sendAndWait(QStringLiteral("M60"), reply, 1000, "Color:"); });
+        [&] { g_QSerial.sendAndWait(QStringLiteral("M60"), reply, 1000, "Color:", {}, run); });
     return PyLong_FromLong(PythonCallBack::colorMatches(code, reply));
 }
 
@@ -173,15 +210,35 @@ PyObject* getIOAFIValue(PyObject*, PyObject* args)
 
 void startRun()
 {
+    const OwedAnswers::Run run = g_QSerial.owedAnswers().beginRun();
+    s_runConversation = run.conversation;
+    s_runId = run.id;
+    s_linkEnd = int(ConversationEnd::None);
     s_awaitedLine = 0;
     s_lineSent = false;
 }
 
-bool answersEarlierLine(int type)
+OwedAnswers::Run run() { return currentRun(); }
+
+bool linkEnded()
 {
-    if (type != SerialReceived)
+    if (ConversationEnd(s_linkEnd.load()) != ConversationEnd::None)
+        return true;
+    const OwedAnswers::Run run = currentRun();
+    const OwedAnswers& owed = g_QSerial.owedAnswers();
+    if (owed.isCurrent(run))
         return false;
-    return g_QSerial.answersLineBefore(s_awaitedLine);
+    int none = int(ConversationEnd::None);
+    s_linkEnd.compare_exchange_strong(none, int(owed.endOf(run.conversation)));
+    g_pythonRunState = RunStopRequested;
+    return true;
+}
+
+ConversationEnd linkEnd() { return ConversationEnd(s_linkEnd.load()); }
+
+bool answersOtherSender(int type)
+{
+    return type == SerialReceived && g_QSerial.answersOtherSender(currentRun());
 }
 
 bool registerModule()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/owedanswers.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -13,12 +15,18 @@ extern "C" struct _object* PyInit_PythonCallBack(void);
 namespace PythonCallBack {
 // Registers the module as built-in; call before every interpreter start. False on failure.
 bool registerModule();
-// A new run: its first line waits until the device owes nothing (QSerial::owedAnswers).
+// A new run in the conversation under way, on the GUI thread before the script thread starts:
+// its first line waits until the device owes nothing (QSerial::owedAnswers).
 void startRun();
-// Inside a slot of QSerial::sigMessage: true when the received line answers a line sent before
-// the run's last one (a stopped run's, another page's), by the link's record; such an answer
-// releases nothing.
-bool answersEarlierLine(int type);
+OwedAnswers::Run run();
+// True once the run's conversation has ended (the port closed, lost, reopened or changed, the
+// device restarted): the run is stopped, and its next device call ends the script saying why.
+// Either thread may ask.
+bool linkEnded();
+ConversationEnd linkEnd();
+// Inside a slot of QSerial::sigMessage: true when the received line answers a line of another
+// sender (a stopped run, another page, a jog), by the link's record; it is none of the run's.
+bool answersOtherSender(int type);
 // 1 when the colour of an "M60" reply ("...Color:r,g,b...") lies in the hue range of code
 // (1 red, 2 green, 3 blue), else 0.
 int colorMatches(int code, const QByteArray& reply);

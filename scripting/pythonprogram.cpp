@@ -323,6 +323,11 @@ void Pythonprogram::stopScript()
     onPythonResult(tr("Stop execution of Python."));
     if (!m_thread->isRunning())
         return;
+    interruptAfterGrace();
+}
+
+void Pythonprogram::interruptAfterGrace()
+{
     // A script that does not call the device again never sees the request.
     const int run = m_runNumber;
     QTimer::singleShot(StopGraceMs, this, [this, run] {
@@ -333,13 +338,20 @@ void Pythonprogram::stopScript()
 
 void Pythonprogram::OnSerialMessage(int type, QString line)
 {
-    // An "ok" owed to an earlier line (an ended run's, another page's) answers none of this run.
-    const bool stale = PythonCallBack::answersEarlierLine(type);
     // The run flag, not the thread's state: the echo of a script's last line is queued from the
     // script thread and may arrive after the thread has ended, but never after the finished
     // signal that clears the flag.
     if (!m_running || g_pythonRunState.load() == RunStopRequested)
         return;
+    // The port closed, lost, reopened or changed, or the device restarted: the script ends
+    // (at its next device call, or interrupted after the grace time) and says why.
+    if (PythonCallBack::linkEnded()) {
+        interruptAfterGrace();
+        return;
+    }
+    // An answer to another sender's line (a stopped run's, another page's, a jog) is none of
+    // this run's, whatever it holds.
+    const bool others = PythonCallBack::answersOtherSender(type);
     switch (type) {
     case SerialClosed:
     case SerialWriteError:
@@ -348,12 +360,12 @@ void Pythonprogram::OnSerialMessage(int type, QString line)
         return;
     case SerialSent:
     case SerialReceived:
-        if (isScriptFailureReply(line)) {
+        // The script waits for its line's own answer by its number; an error reply to it lets
+        // the next line go unawaited.
+        if (!others && isScriptFailureReply(line)) {
             g_pythonRunState = RunFailed;
             return;
         }
-        if (!stale && g_pythonRunState.load() != RunFailed && line.contains(QLatin1String("ok")))
-            g_pythonRunState = RunReady;
         onPythonResult(line);
         return;
     default:

@@ -89,6 +89,8 @@ public slots:
     void onActionExampleTriggered(bool checked);
 
 private:
+    // Interrupts the script after the grace time unless it ended or another run began.
+    void interruptAfterGrace();
     void buildWorkArea();
     void buildExamplesMenu();
     void showLine(const QString& text); // straight into the output pane, at any time

@@ -25,10 +25,7 @@ bool blockRunUnderWay(int serial)
 
 void processWhileAwaitingOk(int stepMs)
 {
-    while (g_C2PythonInterface.linkState() == LinkAwaitingOk) {
-        QThread::msleep(stepMs);
-        QCoreApplication::processEvents();
-    }
+    g_C2PythonInterface.waitForLastLine(stepMs);
 }
 
 } // namespace
@@ -159,7 +156,8 @@ void QScriptThread::run()
         engine.addPath(app);
         if (!program.isEmpty()) {
             QByteArray reply;
-            if (!g_QSerial.sendAndWait(QStringLiteral("o120") + program, reply, 3000, "ok")) {
+            if (!g_QSerial.sendAndWait(QStringLiteral("o120") + program, reply, 3000, "ok", {},
+                    g_C2PythonInterface.run())) {
                 engine.finalize();
                 m_thread.quit();
                 ScriptRunGuard::release(guardOwner());
@@ -177,7 +175,8 @@ void QScriptThread::run()
     if (!program.isEmpty()) {
         processWhileAwaitingOk(100);
         QByteArray reply;
-        g_QSerial.sendAndWait(QStringLiteral("o121"), reply, 3000, "ok");
+        g_QSerial.sendAndWait(
+            QStringLiteral("o121"), reply, 3000, "ok", {}, g_C2PythonInterface.run());
         g_C2PythonInterface.setIdle();
     }
     if (!m_exportArg.isEmpty())

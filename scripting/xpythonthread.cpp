@@ -68,7 +68,7 @@ void XPythonThread::run()
         if (!download.isEmpty()) {
             QByteArray reply;
             const QString open = QStringLiteral("o120") + QFileInfo(download).baseName();
-            if (!g_QSerial.sendAndWait(open, reply, 3000, "ok")) {
+            if (!g_QSerial.sendAndWait(open, reply, 3000, "ok", {}, PythonCallBack::run())) {
                 engine.finalize();
                 emit pythonMessage(tr("python script execution complete."));
                 endRun();
@@ -79,13 +79,20 @@ void XPythonThread::run()
         engine.loadModule(module, true);
         if (!download.isEmpty()) {
             QByteArray reply;
-            g_QSerial.sendAndWait(QStringLiteral("o121"), reply, 3000, "ok");
+            g_QSerial.sendAndWait(
+                QStringLiteral("o121"), reply, 3000, "ok", {}, PythonCallBack::run());
         }
         error = engine.lastError();
     }
+    engine.finalize();
+    // A script ended by the end of its link did not complete: the page says why it ended.
+    if (PythonCallBack::linkEnded()) {
+        emit pythonMessage(OwedAnswers::endedText(PythonCallBack::linkEnd()));
+        endRun();
+        return;
+    }
     if (!error.isEmpty())
         emit pythonMessage(error);
-    engine.finalize();
     emit pythonMessage(tr("python script execution complete."));
     endRun();
 }

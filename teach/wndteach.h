@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/owedanswers.h"
 #include "core/statusfollower.h"
 #include "teach/teachpoint.h"
 
@@ -206,6 +207,10 @@ private:
     // The number, in the link's record of owed answers, of the line whose own answer the next
     // step waits for (0: nothing to wait for).
     quint64 m_awaitedLine = 0;
+    // The run's share of the conversation with the device: one for all repetitions of a Run.
+    OwedAnswers::Run m_run;
+    // The conversation ended under the run: says why, and ends the run.
+    bool endIfConversationEnded();
     QLabel* m_playerNotice = nullptr;
     // After a run, while the arm still reports "<Run,", the status is asked for again once a
     // second: the window keeps working meanwhile.

@@ -71,6 +71,8 @@ void WndTeach::OnBtnRun()
     }
     g_teachStopAll = false;
     aborted = false;
+    // Every repetition belongs to the conversation the Run began in.
+    m_run = g_QSerial.owedAnswers().beginRun();
     const int repeats
         = outputMode != OutputDevice ? 1 : repeatCount(ui->lineEditRepeatValue->text());
     for (int i = 0; i < repeats; ++i) {
@@ -88,6 +90,7 @@ void WndTeach::OnBtnRun()
 void WndTeach::OnBtnStepRun()
 {
     const int row = ui->tableWidget->currentRow();
+    m_run = g_QSerial.owedAnswers().beginRun();
     startPlayback(row, row + 1);
 }
 
@@ -105,7 +108,7 @@ void WndTeach::startPlayback(int first, int end, bool afterStop)
     // The first line goes out with nothing older owed, so that every answer this run takes
     // is its own; Stop ends the wait, and a wait that runs out starts nothing.
     if (outputMode >= OutputDevice) {
-        const OwedAnswers::StartWait wait = g_QSerial.owedAnswers().waitForStart(
+        const OwedAnswers::StartWait wait = g_QSerial.owedAnswers().waitForStart(m_run,
             [this] { return running != 1 || m_playState == PlayStopRequested; },
             [this, afterStop] {
                 if (afterStop)
@@ -114,6 +117,8 @@ void WndTeach::startPlayback(int first, int end, bool afterStop)
         if (wait == OwedAnswers::StartWait::TimedOut) {
             showPlayerNotice(OwedAnswers::timedOutText());
             m_playState = PlayStopRequested;
+        } else if (wait == OwedAnswers::StartWait::Ended) {
+            endIfConversationEnded();
         } else {
             showPlayerNotice(QString());
         }
@@ -252,8 +257,8 @@ void WndTeach::emitLine(const QString& line, bool waited)
     if (outputMode > OutputDevice) {
         if (outputMode == OutputDownload) {
             QByteArray reply;
-            const bool opened = g_QSerial.sendAndWait(
-                QStringLiteral("o120") + programName, reply, 3000, QByteArrayLiteral("ok"));
+            const bool opened = g_QSerial.sendAndWait(QStringLiteral("o120") + programName,
+                reply, 3000, QByteArrayLiteral("ok"), {}, m_run);
             // A stop during the wait has closed the bracket already: nothing may follow it.
             if (running == 0)
                 return;
@@ -289,8 +294,8 @@ bool WndTeach::sendOwed(const QString& line, bool waited)
     // The next step waits for the answer of this line's last line; a line that owes nothing
     // (or did not go out) holds nothing back.
     if (!waited)
-        return g_QSerial.send(line);
-    const bool sent = g_QSerial.send(line, &m_awaitedLine);
+        return g_QSerial.send(line, m_run);
+    const bool sent = g_QSerial.send(line, m_run, &m_awaitedLine);
     if (m_awaitedLine == 0 && m_playState == PlayAwaitingOk)
         m_playState = PlayOkReceived;
     return sent;
@@ -311,23 +316,41 @@ void WndTeach::showPlayerNotice(const QString& text)
     m_playerNotice->setVisible(!text.isEmpty());
 }
 
+bool WndTeach::endIfConversationEnded()
+{
+    OwedAnswers& owed = g_QSerial.owedAnswers();
+    if (owed.isCurrent(m_run))
+        return false;
+    if (m_playState != PlayStopped)
+        m_playState = PlayStopRequested;
+    showPlayerNotice(OwedAnswers::endedText(owed.endOf(m_run.conversation)));
+    return true;
+}
+
 void WndTeach::OnSerialMessage(int type, QString message)
 {
-    // Which line an answer belongs to, the link's record decides (QSerial::answeringLine).
+    // Which line an answer belongs to, the link's record decides (QSerial::answeringRun).
     const bool stopWord = type == SerialReceived && holdsStopWord(message);
+    // A port closed, lost, reopened or changed, or a restarted device, ends the run.
+    if (running == 1 && outputMode >= OutputDevice && endIfConversationEnded())
+        return;
     if (type == SerialClosed || type == SerialWriteError) {
         m_playState = PlayStopRequested;
         return;
     }
     if (type != SerialReceived)
         return;
+    // An error reply to another sender's line (a jog, another page) refuses none of this run.
+    if (stopWord && g_QSerial.answersOtherSender(m_run))
+        return;
     if (stopWord) {
         m_playState = PlayStopRequested;
-    } else if (message.contains(QLatin1String("ok"))) {
-        // Only the answer to this run's last waited line lets the next step go; an answer
-        // owed to an earlier line (a stopped run's, another page's) answers nothing of this one.
-        if (m_playState == PlayAwaitingOk && g_QSerial.owedAnswers().isAnswered(m_awaitedLine))
-            m_playState = PlayOkReceived;
+    } else if (m_playState == PlayAwaitingOk
+        && g_QSerial.owedAnswers().isAnswered(m_awaitedLine)) {
+        // Only the answer to this run's last waited line lets the next step go, whatever it
+        // says beside the stop words; an answer to another line (a stopped run's, another
+        // page's) answers nothing of this one. The link's record pairs them.
+        m_playState = PlayOkReceived;
     }
 }
 
@@ -342,12 +365,15 @@ void WndTeach::stopPlayback()
     if (m_playState == PlayStopRequested)
         aborted = true;
     m_playState = PlayStopped;
+    // Nothing of a run goes to a device of another conversation, its closing line and its
+    // status follow included.
+    const bool current = g_QSerial.owedAnswers().isCurrent(m_run);
     if (outputMode != OutputDevice) {
         if (outputMode > OutputDevice)
-            g_QSerial.send(QStringLiteral("o121"));
+            g_QSerial.send(QStringLiteral("o121"), m_run);
         outputMode = OutputDevice;
         outputFile.clear();
-    } else {
+    } else if (current) {
         // The arm may still run the queued moves: follow it until it stops.
         m_statusPoll.start();
     }

@@ -11,7 +11,7 @@ namespace {
 
 // One step of a sequence: "w:<text>" the link writes text (line feeds split it; "\\n" in the
 // table), "r:<line>" it reads one line, "forget" the port was opened or closed, "nw:<text>" a
-// counted write failed.
+// counted write failed. A sequence runs at once: a stop's settle window stays open through it.
 struct Outcome {
     QList<quint64> written; // the number each "w:" step answered
     QList<quint64> paid; // the number each "r:" step answered
@@ -28,9 +28,9 @@ Outcome play(const QStringList& steps)
         else if (step.startsWith(QLatin1String("nw:")))
             record.notWritten(step.mid(3));
         else if (step.startsWith(QLatin1String("r:")))
-            out.paid << record.received(step.mid(2));
+            out.paid << record.received(step.mid(2)).line;
         else if (step == QLatin1String("forget"))
-            record.forget();
+            record.forget(ConversationEnd::Reopened);
     }
     out.owed = record.owed();
     return out;
@@ -67,16 +67,24 @@ private slots:
             << QStringList { "w:G0 X1\n \nG0 X2", "w:G4 P1\n\nG0 X3\r\n\r", "r:ok", "r:ok",
                    "r:ok", "r:ok" }
             << L { 3, 5 } << L { 1, 2, 3, 4 } << 1;
-        QTest::newRow("the controls ! ~, questions and the box's reads owe nothing")
-            << QStringList { "w:?", "w:!", "w:~", "w: ?", "w:o162?", "w:O163=?", "w:o110",
-                   "w:o114prog", "w:G0 X1", "r:ok" }
-            << L { 0, 0, 0, 0, 0, 0, 0, 0, 1 } << L { 1 } << 0;
+        QTest::newRow("the controls ! ~ %, questions and the box's reads owe nothing")
+            << QStringList { "w:?", "w:!", "w:~", "w:%", "w: ?", "w:o162?", "w:O163=?",
+                   "w:o110", "w:o114prog", "w:G0 X1", "r:ok" }
+            << L { 0, 0, 0, 0, 0, 0, 0, 0, 0, 1 } << L { 1 } << 0;
         QTest::newRow("the box's writes each owe one")
             << QStringList { "w:o120prog", "w:O132=1", "w:o121", "r:ok", "r:error:busy", "r:ok" }
             << L { 1, 2, 3 } << L { 1, 2, 3 } << 0;
-        QTest::newRow("the stop's answer settles every line before it")
-            << QStringList { "w:G0 X1", "w:G0 X2", "w:G0 X3", "w:%", "r:ok", "w:G0 X4", "r:ok" }
-            << L { 1, 2, 3, 4, 5 } << L { 4, 5 } << 0;
+        QTest::newRow("a stop settles every line; answers on their way pay nothing")
+            << QStringList { "w:G0 X1", "w:G0 X2", "w:G0 X3", "w:%", "r:ok", "r:error:9",
+                   "w:G0 X4", "r:ok" }
+            << L { 1, 2, 3, 0, 4 } << L { 0, 0, 4 } << 0;
+        QTest::newRow("a stray ok puts pairing one line ahead until a stop")
+            << QStringList { "w:G0 X1", "w:G0 X2", "r:ok", "r:ok", "w:%", "r:ok", "w:G0 X3",
+                   "r:ok" }
+            << L { 1, 2, 0, 3 } << L { 1, 2, 0, 3 } << 0;
+        QTest::newRow("a missing ok is settled by a stop")
+            << QStringList { "w:G0 X1", "w:G0 X2", "r:ok", "w:%", "w:G0 X3", "r:ok" }
+            << L { 1, 2, 0, 3 } << L { 1, 3 } << 0;
         QTest::newRow("the banner forgets what was owed")
             << QStringList { "w:G0 X1", "w:G0 X2", "r:ROVANA Robot V2", "w:G0 X3", "r:ok" }
             << L { 1, 2, 3 } << L { 0, 3 } << 0;
@@ -122,25 +130,169 @@ private slots:
         OwedAnswers record;
         int waitingCalls = 0;
         const auto waiting = [&] { ++waitingCalls; };
-        QCOMPARE(record.waitForStart({}, waiting), OwedAnswers::StartWait::Clear);
+        QCOMPARE(record.waitForStart({}, {}, waiting), OwedAnswers::StartWait::Clear);
         QCOMPARE(waitingCalls, 0);
 
         record.written(QStringLiteral("G0 X1"));
         const int saved = OwedAnswers::startBoundMs();
         OwedAnswers::startBoundMs() = WaitBoundMs;
         QTimer::singleShot(20, [&] { record.received(QStringLiteral("ok")); });
-        QCOMPARE(record.waitForStart({}, waiting), OwedAnswers::StartWait::Clear);
+        QCOMPARE(record.waitForStart({}, {}, waiting), OwedAnswers::StartWait::Clear);
         QCOMPARE(waitingCalls, 1);
 
         record.written(QStringLiteral("G0 X2"));
         bool stop = false;
         QTimer::singleShot(20, [&] { stop = true; });
-        QCOMPARE(record.waitForStart([&] { return stop; }), OwedAnswers::StartWait::Stopped);
+        QCOMPARE(
+            record.waitForStart({}, [&] { return stop; }), OwedAnswers::StartWait::Stopped);
 
         OwedAnswers::startBoundMs() = 50;
-        QCOMPARE(record.waitForStart({}), OwedAnswers::StartWait::TimedOut);
+        QCOMPARE(record.waitForStart({}, {}), OwedAnswers::StartWait::TimedOut);
         QCOMPARE(record.owed(), 1); // the bound forgets nothing
         OwedAnswers::startBoundMs() = saved;
+
+        // A run whose conversation ends while it waits does not start in the next one.
+        const OwedAnswers::Run run = record.beginRun();
+        QTimer::singleShot(20, [&] { record.forget(ConversationEnd::Lost); });
+        QCOMPARE(record.waitForStart(run, {}), OwedAnswers::StartWait::Ended);
+        QVERIFY(record.isClear());
+        QCOMPARE(record.waitForStart(run, {}), OwedAnswers::StartWait::Ended);
+    }
+
+    // Each answer tells whose line it paid: a run takes only its own, whatever the order of
+    // senders on the wire.
+    void answersTellWhoseLineTheyPaid()
+    {
+        OwedAnswers record;
+        const OwedAnswers::Run run = record.beginRun();
+        const OwedAnswers::Run other = record.beginRun();
+        QVERIFY(run.id != other.id);
+        QCOMPARE(record.written(QStringLiteral("G0 X1"), run.id), quint64(1));
+        QCOMPARE(record.written(QStringLiteral("G0 X9")), quint64(2)); // a jog
+        QCOMPARE(record.written(QStringLiteral("G4 P1\nG0 X2"), run.id), quint64(4));
+        QCOMPARE(record.written(QStringLiteral("o120p"), other.id), quint64(5));
+        const QList<quint64> runs = { run.id, 0, run.id, run.id, other.id };
+        for (int i = 0; i < runs.size(); ++i) {
+            const OwedAnswers::Answer a = record.received(QStringLiteral("ok"));
+            QCOMPARE(a.line, quint64(i + 1));
+            QCOMPARE(a.run, runs.at(i));
+        }
+        QCOMPARE(record.received(QStringLiteral("ok")).run, quint64(0)); // nothing owed
+    }
+
+    // A waiter keeps its line's own answer, error replies included; a line forgotten or
+    // settled before its answer came answers an empty text.
+    void keptAnswersBelongToTheirLine()
+    {
+        OwedAnswers record;
+        const quint64 jog = record.written(QStringLiteral("G0 X9"));
+        const quint64 mine = record.written(QStringLiteral("G0 X1"), 0, true);
+        QString answer;
+        QVERIFY(!record.takeAnswer(mine, &answer));
+        record.received(QStringLiteral("ok")); // the jog's
+        QVERIFY(record.isAnswered(jog));
+        QVERIFY(!record.takeAnswer(mine, &answer));
+        record.received(QStringLiteral("error:22"));
+        QVERIFY(record.takeAnswer(mine, &answer));
+        QCOMPARE(answer, QStringLiteral("error:22"));
+        QVERIFY(OwedAnswers::isRefusal(answer));
+        QVERIFY(!record.takeAnswer(mine, &answer)); // taken once
+
+        const quint64 lost = record.written(QStringLiteral("G0 X2"), 0, true);
+        record.forget(ConversationEnd::Lost);
+        QVERIFY(record.takeAnswer(lost, &answer));
+        QVERIFY(answer.isEmpty());
+        const quint64 stopped = record.written(QStringLiteral("G0 X3"), 0, true);
+        record.written(QStringLiteral("%"));
+        QVERIFY(record.takeAnswer(stopped, &answer));
+        QVERIFY(answer.isEmpty());
+
+        const quint64 dropped = record.written(QStringLiteral("G0 X4"), 0, true);
+        record.dropKept(dropped);
+        record.received(QStringLiteral("ok"));
+        QVERIFY(!record.takeAnswer(dropped, &answer));
+        QVERIFY(!OwedAnswers::isRefusal(QStringLiteral("ok")));
+        QVERIFY(OwedAnswers::isRefusal(QStringLiteral("Undefined feed rate")));
+    }
+
+    // After a stop the record is clear once the device has been quiet for the settle window,
+    // whether or not it answers "%"; a new line closes the window at once.
+    void stopSettlesWithinItsWindow()
+    {
+        const int quiet = OwedAnswers::settleQuietMs();
+        const int bound = OwedAnswers::settleBoundMs();
+        OwedAnswers::settleQuietMs() = 150;
+        OwedAnswers::settleBoundMs() = 400;
+        OwedAnswers record;
+        record.written(QStringLiteral("G0 X1\nG0 X2"));
+        record.written(QStringLiteral("%"));
+        QCOMPARE(record.owed(), 0);
+        QVERIFY(record.isSettling());
+        QVERIFY(!record.isClear());
+        // A device that does not answer "%": clear after the quiet window.
+        QVERIFY(QTest::qWaitFor([&] { return record.isClear(); }, WaitBoundMs));
+
+        // Answers keep the window open, but never past its bound.
+        record.written(QStringLiteral("G0 X3"));
+        record.written(QStringLiteral("%"));
+        QElapsedTimer since;
+        since.start();
+        while (record.isSettling()) {
+            QCOMPARE(record.received(QStringLiteral("ok")).line, quint64(0));
+            QTest::qWait(20);
+        }
+        QVERIFY2(since.elapsed() >= 150, "the window closed while answers kept coming");
+        QCOMPARE(record.owed(), 0);
+        // Once closed, a new line pairs with the next answer.
+        const quint64 next = record.written(QStringLiteral("G0 X4"));
+        QCOMPARE(record.received(QStringLiteral("ok")).line, next);
+
+        record.written(QStringLiteral("%"));
+        QVERIFY(record.isSettling());
+        const quint64 early = record.written(QStringLiteral("G0 X5"));
+        QVERIFY(!record.isSettling());
+        QCOMPARE(record.received(QStringLiteral("ok")).line, early);
+        OwedAnswers::settleQuietMs() = quiet;
+        OwedAnswers::settleBoundMs() = bound;
+    }
+
+    // A run belongs to the conversation it began in; how that conversation ended is kept for
+    // the page to say.
+    void conversationsEndAndSayWhy_data()
+    {
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<int>("end");
+        QTest::newRow("closed") << "Closed" << int(ConversationEnd::Closed);
+        QTest::newRow("lost") << "Lost" << int(ConversationEnd::Lost);
+        QTest::newRow("port changed") << "PortChanged" << int(ConversationEnd::PortChanged);
+        QTest::newRow("reopened") << "Reopened" << int(ConversationEnd::Reopened);
+        QTest::newRow("banner") << "ROVANA Robot V2.1" << int(ConversationEnd::Restarted);
+    }
+
+    void conversationsEndAndSayWhy()
+    {
+        QFETCH(QString, step);
+        QFETCH(int, end);
+        OwedAnswers record;
+        const OwedAnswers::Run run = record.beginRun();
+        QVERIFY(record.isCurrent(run));
+        QCOMPARE(record.endOf(run.conversation), ConversationEnd::None);
+        record.written(QStringLiteral("G0 X1"), run.id);
+        if (step.startsWith(QLatin1String("ROVANA")))
+            QVERIFY(record.received(step).restarted);
+        else
+            record.forget(step == QLatin1String("Closed") ? ConversationEnd::Closed
+                    : step == QLatin1String("Lost")       ? ConversationEnd::Lost
+                    : step == QLatin1String("Reopened")   ? ConversationEnd::Reopened
+                                                          : ConversationEnd::PortChanged);
+        QVERIFY(!record.isCurrent(run));
+        QCOMPARE(int(record.endOf(run.conversation)), end);
+        QCOMPARE(record.owed(), 0);
+        QVERIFY(!OwedAnswers::endedText(ConversationEnd(end)).isEmpty());
+        // A later end does not change why this one ended.
+        record.forget(ConversationEnd::Opened);
+        QCOMPARE(int(record.endOf(run.conversation)), end);
+        QVERIFY(record.isCurrent(record.beginRun()));
     }
 
     // The link feeds the record from what goes on the wire: "$h" as the three lines it becomes,

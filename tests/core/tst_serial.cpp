@@ -118,10 +118,13 @@ private slots:
         m_dev.setSilent(false);
         m_dev.setDefaultReply(SimReply::lines({ "ok" }));
         m_dev.setModel(SimDevice::Kelvary);
-        // Answers owed to an earlier test arrive before this one starts counting: the device
+        // Answers owed to an earlier test arrive before this one starts counting: a STOP settles
+        // what an earlier test left owed (lines a silent device never answered), and the device
         // answers in order, so once a line sent now is answered, nothing earlier is on its way.
         if (m_serial.isOpen()) {
-            m_dev.setReply("sync", SimReply::lines({ "synced" }));
+            QVERIFY(m_serial.send(QStringLiteral("%")));
+            QVERIFY(QTest::qWaitFor([&] { return m_serial.owedAnswers().isClear(); }, WaitBoundMs));
+            m_dev.setReply("sync", SimReply::lines({ "synced", "ok" }));
             QByteArray reply;
             QVERIFY(m_serial.sendAndWait("sync", reply, WaitBoundMs, "synced"));
             m_dev.removeReply("sync");
@@ -366,8 +369,8 @@ private slots:
                 << QList<QByteArray> { "[" + w + "]\r\n" } << "[" + w + "]\r\n";
         QTest::newRow("inside a longer word")
             << QList<QByteArray> { "Terrors\r\n" } << QByteArray("Terrors\r\n");
-        QTest::newRow("wins over expected text")
-            << QList<QByteArray> { "ok\r\nerror:22\r\n" } << QByteArray("ok\r\nerror:22\r\n");
+        QTest::newRow("after a line of text")
+            << QList<QByteArray> { "busy\r\nerror:22\r\n" } << QByteArray("busy\r\nerror:22\r\n");
         QTest::newRow("split across writes and lines")
             << QList<QByteArray> { "Soft li", "mit X\r\n" } << QByteArray("Soft limit X\r\n");
     }
@@ -384,6 +387,37 @@ private slots:
         QCOMPARE(reply, whole);
         QVERIFY(!log.ofType(SerialReceived).isEmpty());
         QCOMPARE(log.ofType(SerialReceived).last(), QString::fromUtf8(whole));
+    }
+
+    // The wait pairs its line with that line's own answer by number: another sender's line
+    // sent just before (a jog, a console line) neither releases nor refuses it.
+    void ownAnswerDecidesTheWait_data()
+    {
+        QTest::addColumn<QByteArray>("jogAnswer");
+        QTest::addColumn<QByteArray>("ownAnswer");
+        QTest::addColumn<bool>("result");
+        QTest::newRow("jog ok, own error") << QByteArray("ok") << QByteArray("error:22") << false;
+        QTest::newRow("jog error, own ok") << QByteArray("error:9") << QByteArray("ok") << true;
+        QTest::newRow("both ok") << QByteArray("ok") << QByteArray("ok") << true;
+    }
+    void ownAnswerDecidesTheWait()
+    {
+        QFETCH(QByteArray, jogAnswer);
+        QFETCH(QByteArray, ownAnswer);
+        QFETCH(bool, result);
+        // Both answers come late and together, the jog's first, as a device answers in order.
+        m_dev.setReply("G0 Y1", SimReply::silence());
+        m_dev.setReply("G0 X5", SimReply::raw({ jogAnswer + "\r\n", ownAnswer + "\r\n" }, 150, 200));
+        MessageLog log(m_serial);
+        QVERIFY(m_serial.send("G0 Y1"));
+        QByteArray reply;
+        QCOMPARE(m_serial.sendAndWait("G0 X5", reply, 3000, "ok"), result);
+        QCOMPARE(reply, jogAnswer + "\r\n" + ownAnswer + "\r\n");
+        // The whole reply is shown again after a refusal, as the device's own lines were.
+        const QStringList shown = log.ofType(SerialReceived);
+        QCOMPARE(shown.mid(0, 2), QStringList({ QString(jogAnswer + "\r"), QString(ownAnswer + "\r") }));
+        QCOMPARE(shown.size(), result ? 2 : 3);
+        QCOMPARE(m_serial.owedAnswers().owed(), 0);
     }
 
     void timeoutRunsInWholeSeconds_data()
@@ -470,8 +504,9 @@ private slots:
         bool sent = false;
         bool waited = false;
         QByteArray reply;
-        // The fire-and-forget line gets no answer, so no late "ok" of it can fall into the wait.
-        m_dev.setReply("G0 X7", SimReply::silence());
+        // The fire-and-forget line's answer comes late, after the waited line went out: it
+        // pays its own line, and the wait takes only the next one.
+        m_dev.setReply("G0 X7", SimReply::lines({ "ok" }, 100));
         QThread* script = QThread::create([&] {
             sent = m_serial.send("G0 X7");
             waited = m_serial.sendAndWait("G0 X8", reply, 3000, "ok");
@@ -482,7 +517,8 @@ private slots:
         qInstallMessageHandler(previous);
         QVERIFY(sent);
         QVERIFY(waited);
-        QCOMPARE(reply, QByteArray("ok\r\n"));
+        QCOMPARE(reply, QByteArray("ok\r\nok\r\n"));
+        QCOMPARE(m_serial.owedAnswers().owed(), 0);
         QCOMPARE(m_dev.receivedLines(), (QList<QByteArray> { "G0 X7", "G0 X8" }));
         QTRY_COMPARE(log.ofType(SerialSent), (QStringList { "G0 X7", "G0 X8" }));
         QVERIFY2(threadWarnings.isEmpty(), qPrintable(threadWarnings.join('\n')));

@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QSignalSpy>
 #include <QSvgRenderer>
+#include <QLabel>
 #include <QtTest>
 
 #include <cmath>
@@ -491,16 +492,23 @@ private slots:
         QVERIFY(m_sent.isEmpty());
     }
 
-    void closedPortStopsTheRunWithItsLift()
+    // The run belongs to the conversation it began in: a closed port ends it, says why, and
+    // nothing of it (no pen lift either) goes out after; nor to the next device opened.
+    void closedPortEndsTheRunAndSaysWhy()
     {
         startRectangleRun();
         const QList<DrawPoint> points = m_view->points();
         tick(0);
+        QCOMPARE(m_sent, QStringList { lineFor(points.at(0)) });
         g_QSerial.close();
         tick(100000);
         QVERIFY(!m_view->isRunning());
-        QCOMPARE(m_sent.size(), 2);
-        QCOMPARE(m_sent.last(), upLine(points.at(1).targetX, points.at(1).targetY));
+        QVERIFY(g_QSerial.open(m_device.portPath(), 115200));
+        tick(200000);
+        QCOMPARE(m_sent, QStringList { lineFor(points.at(0)) });
+        auto* notice = m_view->findChild<QLabel*>(QStringLiteral("labelRunNotice"));
+        QVERIFY(notice && notice->isVisible());
+        QCOMPARE(notice->text(), OwedAnswers::endedText(ConversationEnd::Closed));
     }
 
     // --- items and gestures ---

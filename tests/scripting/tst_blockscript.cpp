@@ -162,6 +162,8 @@ private slots:
         QCOMPARE(m_log.last(), QStringLiteral("tmpkzq done!\r\n"));
     }
 
+    // The bridge's slot ends a run on an error reply or a closed link; an "ok" handed to it
+    // releases nothing: only the record's pairing of the run's own line does (below).
     void replyHandling_data()
     {
         QTest::addColumn<int>("from");
@@ -170,11 +172,10 @@ private slots:
         QTest::addColumn<int>("to");
         QTest::newRow("error") << int(LinkAwaitingOk) << 4 << "error:22" << int(LinkAborted);
         QTest::newRow("Error") << int(LinkAwaitingOk) << 4 << "Error:22" << int(LinkAwaitingOk);
-        QTest::newRow("banner lower") << int(LinkIdle) << 4 << "rovana robot v1" << int(LinkAborted);
         QTest::newRow("soft limit") << int(LinkFinishing) << 4 << "Soft limit" << int(LinkAborted);
         QTest::newRow("Locked") << int(LinkOkReceived) << 4 << "Locked" << int(LinkAborted);
-        QTest::newRow("ok") << int(LinkAwaitingOk) << 4 << "ok" << int(LinkOkReceived);
-        QTest::newRow("ok when idle") << int(LinkIdle) << 4 << "ok" << int(LinkOkReceived);
+        QTest::newRow("ok") << int(LinkAwaitingOk) << 4 << "ok" << int(LinkAwaitingOk);
+        QTest::newRow("ok when idle") << int(LinkIdle) << 4 << "ok" << int(LinkIdle);
         QTest::newRow("ok finishing") << int(LinkFinishing) << 4 << "ok" << int(LinkFinishing);
         QTest::newRow("ok aborted") << int(LinkAborted) << 4 << "ok" << int(LinkAborted);
         QTest::newRow("port closed") << int(LinkAwaitingOk) << 1 << "" << int(LinkAborted);
@@ -192,19 +193,36 @@ private slots:
             g_C2PythonInterface.abort();
         else if (from == LinkFinishing)
             g_C2PythonInterface.setFinishing();
-        else if (from != LinkIdle)
-            g_C2PythonInterface.OnSerialMessage(SerialReceived, QStringLiteral("ok"));
-        if (from == LinkAwaitingOk) {
-            // A paced send puts the bridge into the awaiting state.
-            g_C2PythonInterface.setIdle();
+        if (from == LinkAwaitingOk || from == LinkOkReceived) {
+            // A paced send puts the bridge into the awaiting state; the line's own answer,
+            // paired by the link's record, into the answered one.
+            m_dev->setReply("M400", SimReply::silence());
             g_C2PythonInterface.setClock([] { return qint64(1); });
             g_C2PythonInterface.resetRun();
             g_C2PythonInterface.setClock([] { return qint64(1000); });
             QVERIFY(g_C2PythonInterface.sendLine("M400"));
+            if (from == LinkOkReceived) {
+                m_dev->write("ok\r\n");
+                g_C2PythonInterface.waitForLastLine(10);
+            }
         }
         QCOMPARE(g_C2PythonInterface.linkState(), from);
         g_C2PythonInterface.OnSerialMessage(type, line);
         QCOMPARE(g_C2PythonInterface.linkState(), to);
+        m_dev->removeReply("M400");
+    }
+
+    // The device restarting (its banner) ends the run's conversation: the run is aborted and
+    // the script's error says why.
+    void bannerEndsTheRunAndSaysWhy()
+    {
+        g_C2PythonInterface.resetRun();
+        m_dev->write("ROVANA Robot V1.2\r\n");
+        QTRY_VERIFY(g_C2PythonInterface.linkEnded());
+        QCOMPARE(g_C2PythonInterface.linkState(), int(LinkAborted));
+        QCOMPARE(g_C2PythonInterface.refusalText(),
+            OwedAnswers::endedText(ConversationEnd::Restarted));
+        QVERIFY(!g_C2PythonInterface.sendLine("G0 X1"));
     }
 
     void finishingFollowsOnlyTheAnswersToItsOwnQueries()

@@ -649,10 +649,12 @@ void TestGcodePage::silentDeviceEndsWhenThePortCloses()
     start();
     QVERIFY(idle());
     QCOMPARE(m_arm->receivedLines(), Lines({ "G01 X1", "G01 X2" }));
+    // The run ended with its conversation, and says why.
     QCOMPARE(logOf(*m_page),
         QStringList({ entry(GcodeWidget::SentColour, "G01 X1"),
             entry(GcodeWidget::ReplyColour, "ok "), entry(GcodeWidget::SentColour, "G01 X2"),
-            entry(GcodeWidget::FailColour, "<Run> ") }));
+            entry(GcodeWidget::FailColour,
+                OwedAnswers::endedText(ConversationEnd::Closed).toUtf8()) }));
 }
 
 void TestGcodePage::quittingEndsTheWaitOfASilentDevice()
@@ -670,7 +672,10 @@ void TestGcodePage::quittingEndsTheWaitOfASilentDevice()
     QVERIFY(!g_QSerial.isOpen());
     QVERIFY(idle());
     QCOMPARE(m_arm->receivedLines(), Lines({ "G01 X1" }));
-    QCOMPARE(logOf(*m_page), QStringList({ entry(GcodeWidget::SentColour, "G01 X1"), "- " }));
+    QCOMPARE(logOf(*m_page),
+        QStringList({ entry(GcodeWidget::SentColour, "G01 X1"),
+            entry(GcodeWidget::FailColour,
+                OwedAnswers::endedText(ConversationEnd::Closed).toUtf8()) }));
 }
 
 void TestGcodePage::logShowsFileAndDeviceTextAsItStands()

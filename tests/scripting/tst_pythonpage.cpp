@@ -328,7 +328,9 @@ private slots:
         QVERIFY(output().last() == QStringLiteral("python script execution complete."));
     }
 
-    void portClosedMidRunShowsConnectionErrorAndTheScriptGoesOn()
+    // A lost link ends the script like every other page's run: it does not run on without
+    // the device and say it completed.
+    void portLostMidRunEndsTheScriptAndSaysWhy()
     {
         m_dev->setReply("G0 X1", SimReply::silence());
         run(kHead
@@ -338,10 +340,9 @@ private slots:
         m_dev->hangUp();
         QVERIFY(waitForEnd());
         const QStringList shown = output();
-        QVERIFY2(
-            shown.contains(QStringLiteral("Serial connection error")), qPrintable(shown.join('|')));
-        QVERIFY(shown.contains(QStringLiteral("went on")));
-        QCOMPARE(shown.last(), QStringLiteral("python script execution complete."));
+        QVERIFY2(!shown.contains(QStringLiteral("went on")), qPrintable(shown.join('|')));
+        QCOMPARE(shown.last(), OwedAnswers::endedText(ConversationEnd::Lost));
+        QVERIFY(!shown.contains(QStringLiteral("python script execution complete.")));
     }
 
     void exportRecordsEveryLineWithoutADevice()

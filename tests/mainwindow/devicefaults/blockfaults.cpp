@@ -128,18 +128,24 @@ void run(FaultBench& bench, const FaultCell& cell)
     watch.stop();
 
     const QString log = page->scriptPane()->logPane()->toPlainText();
+    // A hang-up or the device's restart ends the run with its conversation: it says why, and
+    // nothing of it (the closing lines and the status query included) reaches a device.
+    const bool ended = fault == HangUp || cell.word == "rovana robot";
     if (goesOn) {
         QVERIFY(arm->waitForLines(expected(stream, Program).size(), WaitBoundMs));
         QCOMPARE(arm->receivedLines(), expected(stream, Program));
         QVERIFY2(!log.contains(QLatin1String("The device command was refused")), qPrintable(log));
     } else {
         // The struck line ends the run: the script's next device call fails and nothing after
-        // it goes out. A hang-up leaves no port for the closing lines.
+        // it goes out.
         const Lines head = Program.mid(0, 2);
-        const Lines want = expected(stream, head, fault != HangUp);
+        const Lines want = expected(stream, head, !ended);
         QVERIFY(arm->waitForLines(want.size(), WaitBoundMs));
         QCOMPARE(arm->receivedLines(), want);
-        QVERIFY2(log.contains(QLatin1String("The device command was refused")), qPrintable(log));
+        const QString why = !ended ? QStringLiteral("The device command was refused")
+            : OwedAnswers::endedText(
+                fault == HangUp ? ConversationEnd::Lost : ConversationEnd::Restarted);
+        QVERIFY2(log.contains(why), qPrintable(log));
         if (fault == HangUp)
             QVERIFY(!g_QSerial.isOpen());
     }

@@ -122,10 +122,11 @@ void run(FaultBench& bench, const FaultCell& cell)
                 QTRY_VERIFY_WITH_TIMEOUT(*closed, WaitBoundMs);
             } else {
                 QVERIFY2(log.size() == 4, qPrintable(log.join('\n')));
-                // Without a reply the error entry has no text.
+                // A hang-up ends the run with its conversation, and the page says why.
                 QCOMPARE(log.last(),
-                    fault == StopWord ? failEntry(QString::fromUtf8(reply) + QLatin1Char(' '))
-                                      : QStringLiteral("- "));
+                    fault == StopWord
+                        ? failEntry(QString::fromUtf8(reply) + QLatin1Char(' '))
+                        : failEntry(OwedAnswers::endedText(ConversationEnd::Lost)));
             }
         }
     } else {

@@ -12,9 +12,10 @@ namespace {
 
 enum Stream { Run, Download };
 
-// What a fault does to the script: it goes on (the reply released its wait), it waits for an
-// "ok" until the user stops it, or it runs through without a link.
-enum Outcome { GoesOn, Waits, LinkLost };
+// What a fault does to the script: it goes on (the reply, the line's own answer, released its
+// wait), it waits for an answer until the user stops it, or it ends with its conversation (the
+// device hung up or restarted) and says why.
+enum Outcome { GoesOn, Waits, Ended };
 
 // Four command lines through the shipped API, then a text that shows the script went on.
 const QString Script = QStringLiteral("from kelvary import *\n"
@@ -36,12 +37,19 @@ const QString Complete = QStringLiteral("python script execution complete.");
 
 Outcome outcomeOf(const FaultCell& cell)
 {
-    if (cell.fault == HangUp)
-        return LinkLost;
-    // "Error" is no stop word of the page: the line is shown and its "ok" still awaited.
-    if (cell.fault == LostOk || cell.word == "Error")
+    if (cell.fault == HangUp || cell.word == "ROVANA Robot")
+        return Ended;
+    if (cell.fault == LostOk)
         return Waits;
+    // "Error" is no stop word of the page: the line is shown, and as the line's answer it
+    // lets the script go on like the stop words do.
     return GoesOn;
+}
+
+QString endedText(const FaultCell& cell)
+{
+    return OwedAnswers::endedText(
+        cell.fault == HangUp ? ConversationEnd::Lost : ConversationEnd::Restarted);
 }
 
 QStringList outputOf(Pythonprogram& page)
@@ -133,35 +141,38 @@ void run(FaultBench& bench, const FaultCell& cell)
     // Every line up to the fault arrived; a released script sends the rest, the box's program
     // is closed unless the link is gone.
     const Lines sent = outcome == GoesOn ? Program : Head;
-    const Lines expected = framed(sent, stream, outcome != LinkLost);
+    // Nothing of an ended run, its closing line included, reaches a device.
+    const Lines expected = framed(sent, stream, outcome != Ended);
     // The run may end before the device has read its last line.
     QVERIFY(arm->waitForLines(expected.size(), WaitBoundMs));
     QCOMPARE(arm->receivedLines().join('|'), expected.join('|'));
-    if (outcome == LinkLost)
+    if (cell.fault == HangUp)
         QVERIFY(!g_QSerial.isOpen());
     if (stream == Download) {
-        // The record holds every line the script sent, also those the device never got.
-        const Lines recorded = outcome == Waits ? Head : Program;
+        // The record holds every line the script sent, also those the device never got; a
+        // stopped or ended script sent none after the struck line.
+        const Lines recorded = outcome == GoesOn ? Program : Head;
         QCOMPARE(
             bench.dir()->readFile(QStringLiteral("data/arm.gcode")), recorded.join('\n') + '\n');
     }
 
     const QStringList shown = outputOf(*page);
     const QString all = shown.join('\n');
-    // The script does not wait for the "ok" of its last line: it may come after the end.
-    const int end = shown.lastIndexOf(Complete);
+    // The script does not wait for the "ok" of its last line: it may come after the end. An
+    // ended run ends saying why, not that it completed.
+    const QString last = outcome == Ended ? endedText(cell) : Complete;
+    const int end = shown.lastIndexOf(last);
     QVERIFY2(end >= 0 && shown.mid(end + 1).count(QStringLiteral("ok")) == shown.size() - end - 1,
         qPrintable(all));
-    QVERIFY2(shown.contains(QStringLiteral("went on")) == (outcome != Waits), qPrintable(all));
-    QVERIFY2(shown.contains(QStringLiteral("Serial connection error")) == (outcome == LinkLost),
-        qPrintable(all));
+    QVERIFY2(shown.contains(Complete) == (outcome != Ended), qPrintable(all));
+    QVERIFY2(shown.contains(QStringLiteral("went on")) == (outcome == GoesOn), qPrintable(all));
     QVERIFY2(shown.contains(QStringLiteral("Stop execution of Python.")) == (outcome == Waits),
         qPrintable(all));
     if (outcome == Waits)
         QVERIFY2(shown.contains(QStringLiteral("The script was stopped.")), qPrintable(all));
     // A stop word's line only releases the script; "Error" is shown like any other reply.
     if (cell.fault == StopWord)
-        QCOMPARE(all.contains(QString::fromUtf8(cell.word)), outcome == Waits);
+        QCOMPARE(all.contains(QString::fromUtf8(cell.word)), cell.word == "Error");
 
     const QString dialogs = dialogFault(answerer, locked);
     QVERIFY2(dialogs.isEmpty(), qPrintable(dialogs));
