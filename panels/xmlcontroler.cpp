@@ -491,11 +491,8 @@ bool XmlControler::eventFilter(QObject* watched, QEvent* event)
             if (WheelGuard::isUnfocusedWheel(edit, event))
                 return false;
             const int delta = static_cast<QWheelEvent*>(event)->angleDelta().y();
-            QString next;
-            if (delta != 0 && owner && owner->steppedValue(edit, delta > 0 ? 1 : -1, &next)) {
-                edit->setText(next);
-                owner->jogMove();
-            }
+            if (delta != 0 && owner)
+                owner->stepAndJog(edit, delta > 0 ? 1 : -1);
             // Taken here, so the panel does not scroll away under the field being turned.
             event->accept();
             return true;

@@ -9,6 +9,8 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include <memory>
+
 #include "core/qserial.h"
 #include "core/xsysconfig.h"
 #include "panels/toolcontorl.h"
@@ -202,6 +204,73 @@ private slots:
         panel.getToolPanel()->findChild<QLineEdit*>("lineStep")->setText("10");
         control<QToolButton>(panel, "x_dec")->click();
         QCOMPARE(panel.getValue("px"), QString("5"));
+    }
+
+    // The shipped Cartesian panel, Y at 23.1 and another part of the move not ready (X
+    // emptied, or the tool panel's speed): Y+ by button, key or wheel, three times. Each is
+    // refused with a warning; no field changes and nothing is sent. Once the fault is mended
+    // the next jog moves Y one step from 23.1, carrying none of the refused steps.
+    void refusedJogChangesNoField_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("warning"); // the start of the warning
+        QTest::addColumn<QString>("y"); // Y of the next good jog
+        for (const char* how : { "button", "key", "wheel" }) {
+            const QString y = QLatin1String(how) == "wheel" ? "24.10" : "28.10";
+            QTest::newRow(qPrintable(QString("%1, X empty").arg(how)))
+                << how << "x" << "The field \"X\" is empty." << y;
+            QTest::newRow(qPrintable(QString("%1, speed no number").arg(how)))
+                << how << "speed" << "The field \"Speed\" holds no whole number." << y;
+        }
+    }
+    void refusedJogChangesNoField()
+    {
+        QFETCH(QString, how);
+        QFETCH(QString, fault);
+        QFETCH(QString, warning);
+        QFETCH(QString, y);
+        if (fault == "speed")
+            g_ToolSpeed = QStringLiteral("fast");
+        std::unique_ptr<XmlPanel> panel(
+            makePanel(m_bench.app().path() + QStringLiteral("/res/Kelvary/Cartesian.xml")));
+        panel->setMode(1);
+        const QStringList pose = { fault == "x" ? "" : "242.2", "23.1", "150", "180", "0", "0" };
+        for (int i = 0; i < 6; ++i)
+            control<QLineEdit>(*panel, PoseKeys[i])->setText(pose.at(i));
+        auto* py = control<QLineEdit>(*panel, "py");
+        auto* speed = panel->getToolPanel()->findChild<QLineEdit*>("lineSpeed");
+        QVERIFY(py && speed);
+        QSignalSpy z(panel.get(), &XmlPanel::updateZNumber);
+        auto jogY = [&] {
+            if (how == "button")
+                control<QToolButton>(*panel, "y_inc")->click();
+            else if (how == "key")
+                QTest::keyClick(panel.get(), Qt::Key_2);
+            else if (focusControl(py)) // a warning took the focus to the field it names
+                turnWheel(py, 120);
+        };
+        ModalAnswerer answerer;
+        answerer.accept().accept().accept();
+        for (int i = 0; i < 3; ++i)
+            jogY();
+        QVERIFY(answerer.allAnswered());
+        QVERIFY(answerer.unexpected().isEmpty());
+        QVERIFY2(answerer.last().text.startsWith(warning), qPrintable(answerer.last().text));
+        QCOMPARE(m_bench.sent, QStringList {});
+        for (int i = 0; i < 6; ++i)
+            QCOMPARE(panel->getValue(PoseKeys[i]), pose.at(i));
+        QCOMPARE(speed->text(), g_ToolSpeed);
+        QCOMPARE(z.count(), 0);
+
+        if (fault == "x")
+            control<QLineEdit>(*panel, "px")->setText("242.2");
+        else
+            speed->setText("2000");
+        jogY();
+        QCOMPARE(m_bench.sent,
+            QStringList { "M20 G90 G00 X242.20 Y" + y + " Z150.00 A180.00 B0.00 C0.00 F2000.00" });
+        QCOMPARE(panel->getValue("py"), y.left(4));
     }
 
     void jogButtonWithoutAPoseFieldDoesNothing()
