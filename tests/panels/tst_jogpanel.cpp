@@ -273,6 +273,63 @@ private slots:
         QCOMPARE(panel->getValue("py"), y.left(4));
     }
 
+    // A mistyped value past a field's limit is clamped and the warning names the field and
+    // its limit. Enter closes the warning: pressed on the box, released on the field. That
+    // release moves nothing; a Return of the user's afterwards sends the clamped value.
+    void closingTheLimitWarningMovesNothing_data()
+    {
+        QTest::addColumn<QString>("panelFile"); // empty: a rail field of its own
+        QTest::addColumn<QString>("pname");
+        QTest::addColumn<QString>("warning");
+        QTest::addColumn<QString>("line"); // sent by the later Return
+        QTest::newRow("J2 of the joint panel")
+            << "res/Kelvary/Angle.xml" << "py"
+            << "Input value exceeds the limit of the field \"J2\": -90 to 90. The field now "
+               "holds 90; nothing was sent."
+            << "M21 G90 G00 X0.00 Y90.00 Z0.00 A0.00 B0.00 C0.00 F2000.00";
+        QTest::newRow("a field that sends its own line")
+            << "" << "slideEdit"
+            << "Input value exceeds the limit of the field \"Slider\": 0 to 50. The field now "
+               "holds 50; nothing was sent."
+            << "G90 G00 D50 F2000";
+    }
+    void closingTheLimitWarningMovesNothing()
+    {
+        QFETCH(QString, panelFile);
+        QFETCH(QString, pname);
+        QFETCH(QString, warning);
+        QFETCH(QString, line);
+        const QString path = panelFile.isEmpty()
+            ? m_bench.writeGroups("rail.xml", R"(<group><label>Slider:</label>
+  <edit pname="slideEdit" minnum="0" maxnum="50" event="enter" gcode="G90 G00 D%1 F2000">0</edit></group>)")
+            : m_bench.app().path() + '/' + panelFile;
+        std::unique_ptr<XmlPanel> panel(makePanel(path));
+        panel->setMode(0);
+        auto* field = control<QLineEdit>(*panel, pname);
+        QVERIFY(focusControl(field));
+        field->selectAll();
+        ModalAnswerer answerer;
+        answerer.call([](QWidget* box) {
+            QWidget* focused = box->focusWidget();
+            QTest::keyPress(focused ? focused : ModalAnswerer::findButton(box, "btnClose"),
+                Qt::Key_Return);
+        });
+        QTest::keyClicks(field, "99");
+        QVERIFY(answerer.allAnswered());
+        QVERIFY(answerer.unexpected().isEmpty());
+        QCOMPARE(field->text(), line.contains("Y90") ? QString("90") : QString("50"));
+        QTest::keyRelease(field, Qt::Key_Return);
+        QTest::keyRelease(field, Qt::Key_Enter, Qt::KeypadModifier);
+        QCOMPARE(m_bench.sent, QStringList {});
+        QCOMPARE(answerer.last().text, warning);
+
+        m_bench.device().clearReceived();
+        QTest::keyClick(field, Qt::Key_Return);
+        QCOMPARE(m_bench.sent, QStringList { line });
+        QVERIFY(m_bench.device().waitForLines(1, WaitBoundMs));
+        QCOMPARE(m_bench.device().receivedLines(), QList<QByteArray> { line.toLatin1() });
+    }
+
     void jogButtonWithoutAPoseFieldDoesNothing()
     {
         XmlPanel panel;

@@ -75,8 +75,8 @@
         <translation>警告</translation>
     </message>
     <message>
-        <source>Input value exceeds the limit</source>
-        <translation>入力値が制限を超えています</translation>
+        <source>Input value exceeds the limit of the field &quot;%1&quot;: %2 to %3. The field now holds %4; nothing was sent.</source>
+        <translation>入力値がフィールド「%1」の制限 %2 ～ %3 を超えています。フィールドを %4 にしました。何も送信していません。</translation>
     </message>
 </context>
 <context>
