@@ -16,11 +16,25 @@ qint64 steadyMs()
 
 } // namespace
 
+bool StatusFollower::isMoving(const QString& report)
+{
+    // The state word runs from "<" to the first ",", ":" or "|" ("<Hold:0|..." included).
+    const QString trimmed = report.trimmed();
+    if (!trimmed.startsWith(QLatin1Char('<')))
+        return false;
+    int end = 1;
+    while (end < trimmed.size() && trimmed.at(end).isLetter())
+        ++end;
+    const QStringRef state = trimmed.midRef(1, end - 1);
+    // A held arm still has its moves ahead of it: CONTINUE runs them.
+    return state == QLatin1String("Run") || state == QLatin1String("Hold");
+}
+
 StatusFollower::StatusFollower(QObject* parent)
     : QObject(parent)
     , m_send([] { return g_QSerial.send(g_SysConfig.getGcodeQuery()); })
     , m_clock(steadyMs)
-    , m_follows([](const QString& report) { return report.contains(QLatin1String("<Run,")); })
+    , m_follows(isMoving)
 {
     m_wake.setSingleShot(true);
     m_wake.setTimerType(Qt::PreciseTimer);

@@ -8,9 +8,10 @@
 
 // Follows the arm with status queries until it stops, and does nothing more. Once started it
 // keeps one query of its own in flight: the first status report after that query answers it,
-// and the next query goes out when the answer still shows the state it follows ("<Run," by
-// default), no sooner than the interval after the query before. It ends at the first answer
-// that shows another state, at stop() or the next start(), at a port that closes or opens, at
+// and the next query goes out when the answer still shows the state it follows (by default a
+// moving arm: "<Run" or "<Hold", so a PAUSE does not end it before CONTINUE), no sooner than
+// the interval after the query before. It ends at the first answer that shows another state
+// (Idle, an alarm), at stop() or the next start(), at a port that closes or opens, at
 // a write error, and when an answer does not come within AnswerTimeoutMs (a device that lost
 // the query, or a link that answers "ok" in place of reports). Reports that arrive while none
 // of its queries is in flight were asked for by someone else: they neither start nor feed it,
@@ -33,8 +34,10 @@ public:
     // By default the configured status query goes to the one serial link.
     void setSend(Send send);
     void setClock(Clock clock);
-    // Whether a report still shows the state followed; by default "<Run,".
+    // Whether a report still shows the state followed; by default isMoving().
     void setFollows(Follows follows);
+    // A report of an arm that runs or holds in the middle of its moves.
+    static bool isMoving(const QString& report);
     void setInterval(int ms) { m_intervalMs = ms; }
     int interval() const { return m_intervalMs; }
 

@@ -463,14 +463,18 @@ void XmlControler::onEditTextChanged(const QString&)
     const float value = float(toNumber(edit->text()));
     const float maximum = edit->property("maxnum").toFloat();
     const float minimum = edit->property("minnum").toFloat();
-    if (value > maximum) {
-        edit->setText(general(maximum));
-        XMessageBox::warning(this, tr("Warning"), tr("Input value exceeds the limit"));
-    }
-    if (minimum > value) {
-        edit->setText(general(minimum));
-        XMessageBox::warning(this, tr("Warning"), tr("Input value exceeds the limit"));
-    }
+    // The clamped value is only shown: it moves the arm on a Return or a jog of the user's.
+    auto refuse = [this, edit, minimum, maximum](float limit) {
+        edit->setText(general(limit));
+        XMessageBox::warning(this, tr("Warning"),
+            tr("Input value exceeds the limit of the field \"%1\": %2 to %3. The field now "
+               "holds %4; nothing was sent.")
+                .arg(numberField(edit).name, general(minimum), general(maximum), general(limit)));
+    };
+    if (value > maximum)
+        refuse(maximum);
+    if (minimum > value)
+        refuse(minimum);
 }
 
 bool XmlControler::eventFilter(QObject* watched, QEvent* event)
@@ -480,9 +484,22 @@ bool XmlControler::eventFilter(QObject* watched, QEvent* event)
         return false;
     auto* edit = static_cast<QLineEdit*>(watched);
     const QString myevent = edit->property("myevent").toString();
-    const bool returnKey = event->type() == QEvent::KeyRelease
+    const bool isKey = event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease;
+    const bool returnOrEnter = isKey
         && (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Return
             || static_cast<QKeyEvent*>(event)->key() == Qt::Key_Enter);
+    // A release acts only when its press reached this field too. The Return that closes a
+    // warning (the limit warning that a typed digit opened, say) is pressed on the box and
+    // released on the field: that release must not move the arm.
+    if (returnOrEnter && event->type() == QEvent::KeyPress)
+        returnPressedOn = edit;
+    else if (event->type() == QEvent::FocusOut && returnPressedOn == edit)
+        returnPressedOn.clear();
+    bool returnKey = false;
+    if (returnOrEnter && event->type() == QEvent::KeyRelease) {
+        returnKey = returnPressedOn == edit;
+        returnPressedOn.clear();
+    }
 
     if (myevent.contains(QLatin1String("wheel"))) {
         if (event->type() == QEvent::Wheel) {
@@ -491,11 +508,8 @@ bool XmlControler::eventFilter(QObject* watched, QEvent* event)
             if (WheelGuard::isUnfocusedWheel(edit, event))
                 return false;
             const int delta = static_cast<QWheelEvent*>(event)->angleDelta().y();
-            QString next;
-            if (delta != 0 && owner && owner->steppedValue(edit, delta > 0 ? 1 : -1, &next)) {
-                edit->setText(next);
-                owner->jogMove();
-            }
+            if (delta != 0 && owner)
+                owner->stepAndJog(edit, delta > 0 ? 1 : -1);
             // Taken here, so the panel does not scroll away under the field being turned.
             event->accept();
             return true;

@@ -4,6 +4,7 @@
 #include "panels/xmlcontrolitem.h"
 
 #include <QMap>
+#include <QPointer>
 #include <QWidget>
 
 class QHBoxLayout;
@@ -95,6 +96,8 @@ private:
     QList<QWidget*> fileOrder;
     QHBoxLayout* layout = nullptr;
     XmlPanel* owner = nullptr;
+    // The edit that saw the press of the Return or Enter key now held down.
+    QPointer<QLineEdit> returnPressedOn;
     bool retired = false;
     int busy = 0;
     bool disposePending = false;

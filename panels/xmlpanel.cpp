@@ -119,6 +119,13 @@ bool isPlainLineEdit(const QWidget* w)
     return w && w->metaObject() == &QLineEdit::staticMetaObject;
 }
 
+// Cut, not rounded, to the one decimal the fields accept.
+QString oneDecimal(const QString& text)
+{
+    const int point = text.indexOf(QLatin1Char('.'));
+    return point < 0 ? text : text.left(point + 1) + text.mid(point + 1, 1);
+}
+
 }
 
 XmlPanel::XmlPanel(QWidget* parent)
@@ -327,11 +334,7 @@ void XmlPanel::setValue(const QString& key, const QString& text)
     QWidget* w = findEdit(key);
     if (!isPlainLineEdit(w))
         return;
-    // Cut, not rounded, to the one decimal the fields accept.
-    QString shown = text;
-    const int point = shown.indexOf(QLatin1Char('.'));
-    if (point >= 0)
-        shown = shown.left(point + 1) + shown.mid(point + 1, 1);
+    const QString shown = oneDecimal(text);
     XmlControler::Busy guard(XmlControler::rowOf(w));
     static_cast<QLineEdit*>(w)->setText(shown);
     if (key == QLatin1String("pz"))
@@ -364,39 +367,73 @@ bool XmlPanel::checkedStep(double* step)
 
 bool XmlPanel::checkedValue(const QString& key, double* value)
 {
+    return checkedValue(key, value, nullptr, QString());
+}
+
+bool XmlPanel::checkedValue(
+    const QString& key, double* value, const QLineEdit* stepped, const QString& steppedText)
+{
     *value = 0;
     QWidget* w = findEdit(key);
     XmlControler* row = isPlainLineEdit(w) ? XmlControler::rowOf(w) : nullptr;
-    return !row || row->checkedNumber(static_cast<QLineEdit*>(w), nullptr, value);
+    if (!row)
+        return true;
+    auto* edit = static_cast<QLineEdit*>(w);
+    if (edit != stepped)
+        return row->checkedNumber(edit, nullptr, value);
+    const FieldText::NumberField field = row->numberField(edit);
+    const FieldText::NumberVerdict verdict
+        = FieldText::judgeNumber(steppedText, field.range, nullptr, value);
+    if (verdict == FieldText::NumberVerdict::Number)
+        return true;
+    FieldText::refuseNumber(row, field, verdict);
+    return false;
 }
 
-void XmlPanel::jogMove()
+bool XmlPanel::moveLine(QString* line, const QLineEdit* stepped, const QString& steppedText)
 {
     double values[6];
     for (int i = 0; i < 6; ++i) {
-        if (!checkedValue(QLatin1String(Axes[i].poseKey), &values[i]))
-            return;
+        if (!checkedValue(QLatin1String(Axes[i].poseKey), &values[i], stepped, steppedText))
+            return false;
         values[i] += getAxisOffset(i);
     }
     double feed = 2000.0;
     if (toolPanel && !toolPanel->checkedSpeed(nullptr, &feed))
-        return;
+        return false;
 
-    QString line;
     if (g_SysConfig.is3Axis()) {
-        line = QString::asprintf(
+        *line = QString::asprintf(
             "G90 G00 X%0.2f Y%0.2f Z%0.2f F%0.2f", values[0], values[1], values[2], feed);
     } else if (g_SysConfig.is4Axis()) {
-        line = QString::asprintf("G90 G00 X%0.2f Y%0.2f Z%0.2f A%0.2f F%0.2f", values[0],
+        *line = QString::asprintf("G90 G00 X%0.2f Y%0.2f Z%0.2f A%0.2f F%0.2f", values[0],
             values[1], values[2], values[3], feed);
     } else {
-        line = QString::asprintf("G90 G00 X%0.2f Y%0.2f Z%0.2f A%0.2f B%0.2f C%0.2f F%0.2f",
+        *line = QString::asprintf("G90 G00 X%0.2f Y%0.2f Z%0.2f A%0.2f B%0.2f C%0.2f F%0.2f",
             values[0], values[1], values[2], values[3], values[4], values[5], feed);
     }
     if (runMode == 0)
-        line = g_SysConfig.getGcodeAngle() + QLatin1Char(' ') + line;
+        *line = g_SysConfig.getGcodeAngle() + QLatin1Char(' ') + *line;
     else if (runMode == 1)
-        line = g_SysConfig.getGcodeCartesian() + QLatin1Char(' ') + line;
+        *line = g_SysConfig.getGcodeCartesian() + QLatin1Char(' ') + *line;
+    return true;
+}
+
+void XmlPanel::jogMove()
+{
+    QString line;
+    if (moveLine(&line))
+        g_QSerial.send(line);
+}
+
+void XmlPanel::stepAndJog(QLineEdit* field, double delta)
+{
+    XmlControler::Busy fieldGuard(XmlControler::rowOf(field));
+    QString next;
+    QString line;
+    if (!steppedValue(field, delta, &next) || !moveLine(&line, field, next))
+        return;
+    field->setText(next);
     g_QSerial.send(line);
 }
 
@@ -424,13 +461,9 @@ void XmlPanel::jogAxis(int axis, double sign)
         return;
     // The button that called belongs to a row that a reload inside this slot may retire.
     XmlControler::Busy callerGuard(XmlControler::rowOf(sender()));
-    XmlControler::Busy fieldGuard(XmlControler::rowOf(field));
     double step = 0;
-    QString next;
-    if (!checkedStep(&step) || !steppedValue(field, sign * step, &next))
-        return;
-    field->setText(next);
-    jogMove();
+    if (checkedStep(&step))
+        stepAndJog(field, sign * step);
 }
 
 void XmlPanel::Onx_decClicked() { jogAxis(0, -1); }
@@ -454,13 +487,20 @@ void XmlPanel::keyJog(int axis, double sign)
     QString next;
     if (!checkedStep(&step))
         return;
-    // An axis that the panel lacks moves nothing, but the move is sent all the same.
+    // An axis that the panel lacks moves nothing, but the move is sent all the same. The move
+    // carries the number as setValue() will show it, and the field shows it only once the
+    // move has passed its checks.
     if (field) {
         if (!steppedValue(field, sign * step, &next))
             return;
-        setValue(key, next);
+        next = oneDecimal(next);
     }
-    jogMove();
+    QString line;
+    if (!moveLine(&line, field, next))
+        return;
+    if (field)
+        setValue(key, next);
+    g_QSerial.send(line);
 }
 
 void XmlPanel::keyPressEvent(QKeyEvent* event)

@@ -33,9 +33,10 @@ public:
     // Sends the move to the pose of the six fields, when each of them holds a number of its
     // range (a field that the panel lacks counts 0); otherwise warns and sends nothing.
     void jogMove();
-    // The pose field's number moved by delta, as the field would show it; false after a
-    // warning when the field holds no number or the result leaves the field's range.
-    bool steppedValue(QLineEdit* field, double delta, QString* next);
+    // A field's number moved by delta, then the move there (jog buttons, the wheel). The field
+    // shows its new number only once the whole move has passed its checks: a refused jog
+    // leaves every field as it was, so no later move carries a step that was not sent.
+    void stepAndJog(QLineEdit* field, double delta);
     // The number of a field by key, 0 for a field that the panel lacks; false after a warning
     // when the field holds no number of its range.
     bool checkedValue(const QString& key, double* value);
@@ -81,6 +82,14 @@ private:
     void jogAxis(int axis, double sign);
     void keyJog(int axis, double sign);
     bool checkedStep(double* step);
+    // The field's number moved by delta as the field would show it; false after a warning.
+    bool steppedValue(QLineEdit* field, double delta, QString* next);
+    // The move line to the pose of the six fields, where stepped (when given) counts with
+    // steppedText, the text it is about to show; false after a warning that names the field.
+    bool moveLine(
+        QString* line, const QLineEdit* stepped = nullptr, const QString& steppedText = QString());
+    bool checkedValue(
+        const QString& key, double* value, const QLineEdit* stepped, const QString& steppedText);
 
     QList<XmlControler*> rows;
     float axisOffsets[6] = { 0, 0, 0, 0, 0, 0 };

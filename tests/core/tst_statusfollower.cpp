@@ -81,6 +81,39 @@ private slots:
         QCOMPARE(m_follow->queriesSent(), 3);
     }
 
+    // A moving arm runs or holds (PAUSE) in the middle of its moves: both are followed at the
+    // same pace; any other state ends the follow.
+    void followsRunAndHoldEndsAtAnyOtherState_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<bool>("follows");
+        QTest::newRow("run") << kRun << true;
+        QTest::newRow("hold") << QStringLiteral("<Hold,J:1,2,3,4,5,6,0,P:1,2,3,4,5,6,I:0,O:0,M:0>")
+                              << true;
+        QTest::newRow("hold with a code") << QStringLiteral("<Hold:0|MPos:1,2,3>") << true;
+        QTest::newRow("idle") << kIdle << false;
+        QTest::newRow("alarm") << QStringLiteral("<Alarm,J:1,2,3,4,5,6,0,P:1,2,3,4,5,6>") << false;
+        QTest::newRow("homing") << QStringLiteral("<Home,J:0,0,0,0,0,0,0>") << false;
+        QTest::newRow("another word beginning alike") << QStringLiteral("<Holder,J:0>") << false;
+    }
+    void followsRunAndHoldEndsAtAnyOtherState()
+    {
+        QFETCH(QString, line);
+        QFETCH(bool, follows);
+        m_follow->start();
+        for (int i = 0; i < 3 && m_follow->isActive(); ++i) {
+            m_now += 100;
+            report(line);
+        }
+        QCOMPARE(m_follow->isActive(), follows);
+        QCOMPARE(m_sent, follows ? 4 : 1);
+        QCOMPARE(m_ended->count(), follows ? 0 : 1);
+        if (follows) {
+            report(kIdle);
+            QVERIFY(!m_follow->isActive());
+        }
+    }
+
     void reportsNoQueryOfItsOwnAskedForStartOrFeedNothing()
     {
         // Not started: another page's answers send nothing.

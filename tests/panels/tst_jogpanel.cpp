@@ -9,6 +9,8 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include <memory>
+
 #include "core/qserial.h"
 #include "core/xsysconfig.h"
 #include "panels/toolcontorl.h"
@@ -202,6 +204,130 @@ private slots:
         panel.getToolPanel()->findChild<QLineEdit*>("lineStep")->setText("10");
         control<QToolButton>(panel, "x_dec")->click();
         QCOMPARE(panel.getValue("px"), QString("5"));
+    }
+
+    // The shipped Cartesian panel, Y at 23.1 and another part of the move not ready (X
+    // emptied, or the tool panel's speed): Y+ by button, key or wheel, three times. Each is
+    // refused with a warning; no field changes and nothing is sent. Once the fault is mended
+    // the next jog moves Y one step from 23.1, carrying none of the refused steps.
+    void refusedJogChangesNoField_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("warning"); // the start of the warning
+        QTest::addColumn<QString>("y"); // Y of the next good jog
+        for (const char* how : { "button", "key", "wheel" }) {
+            const QString y = QLatin1String(how) == "wheel" ? "24.10" : "28.10";
+            QTest::newRow(qPrintable(QString("%1, X empty").arg(how)))
+                << how << "x" << "The field \"X\" is empty." << y;
+            QTest::newRow(qPrintable(QString("%1, speed no number").arg(how)))
+                << how << "speed" << "The field \"Speed\" holds no whole number." << y;
+        }
+    }
+    void refusedJogChangesNoField()
+    {
+        QFETCH(QString, how);
+        QFETCH(QString, fault);
+        QFETCH(QString, warning);
+        QFETCH(QString, y);
+        if (fault == "speed")
+            g_ToolSpeed = QStringLiteral("fast");
+        std::unique_ptr<XmlPanel> panel(
+            makePanel(m_bench.app().path() + QStringLiteral("/res/Kelvary/Cartesian.xml")));
+        panel->setMode(1);
+        const QStringList pose = { fault == "x" ? "" : "242.2", "23.1", "150", "180", "0", "0" };
+        for (int i = 0; i < 6; ++i)
+            control<QLineEdit>(*panel, PoseKeys[i])->setText(pose.at(i));
+        auto* py = control<QLineEdit>(*panel, "py");
+        auto* speed = panel->getToolPanel()->findChild<QLineEdit*>("lineSpeed");
+        QVERIFY(py && speed);
+        QSignalSpy z(panel.get(), &XmlPanel::updateZNumber);
+        auto jogY = [&] {
+            if (how == "button")
+                control<QToolButton>(*panel, "y_inc")->click();
+            else if (how == "key")
+                QTest::keyClick(panel.get(), Qt::Key_2);
+            else if (focusControl(py)) // a warning took the focus to the field it names
+                turnWheel(py, 120);
+        };
+        ModalAnswerer answerer;
+        answerer.accept().accept().accept();
+        for (int i = 0; i < 3; ++i)
+            jogY();
+        QVERIFY(answerer.allAnswered());
+        QVERIFY(answerer.unexpected().isEmpty());
+        QVERIFY2(answerer.last().text.startsWith(warning), qPrintable(answerer.last().text));
+        QCOMPARE(m_bench.sent, QStringList {});
+        for (int i = 0; i < 6; ++i)
+            QCOMPARE(panel->getValue(PoseKeys[i]), pose.at(i));
+        QCOMPARE(speed->text(), g_ToolSpeed);
+        QCOMPARE(z.count(), 0);
+
+        if (fault == "x")
+            control<QLineEdit>(*panel, "px")->setText("242.2");
+        else
+            speed->setText("2000");
+        jogY();
+        QCOMPARE(m_bench.sent,
+            QStringList { "M20 G90 G00 X242.20 Y" + y + " Z150.00 A180.00 B0.00 C0.00 F2000.00" });
+        QCOMPARE(panel->getValue("py"), y.left(4));
+    }
+
+    // A mistyped value past a field's limit is clamped and the warning names the field and
+    // its limit. Enter closes the warning: pressed on the box, released on the field. That
+    // release moves nothing; a Return of the user's afterwards sends the clamped value.
+    void closingTheLimitWarningMovesNothing_data()
+    {
+        QTest::addColumn<QString>("panelFile"); // empty: a rail field of its own
+        QTest::addColumn<QString>("pname");
+        QTest::addColumn<QString>("warning");
+        QTest::addColumn<QString>("line"); // sent by the later Return
+        QTest::newRow("J2 of the joint panel")
+            << "res/Kelvary/Angle.xml" << "py"
+            << "Input value exceeds the limit of the field \"J2\": -90 to 90. The field now "
+               "holds 90; nothing was sent."
+            << "M21 G90 G00 X0.00 Y90.00 Z0.00 A0.00 B0.00 C0.00 F2000.00";
+        QTest::newRow("a field that sends its own line")
+            << "" << "slideEdit"
+            << "Input value exceeds the limit of the field \"Slider\": 0 to 50. The field now "
+               "holds 50; nothing was sent."
+            << "G90 G00 D50 F2000";
+    }
+    void closingTheLimitWarningMovesNothing()
+    {
+        QFETCH(QString, panelFile);
+        QFETCH(QString, pname);
+        QFETCH(QString, warning);
+        QFETCH(QString, line);
+        const QString path = panelFile.isEmpty()
+            ? m_bench.writeGroups("rail.xml", R"(<group><label>Slider:</label>
+  <edit pname="slideEdit" minnum="0" maxnum="50" event="enter" gcode="G90 G00 D%1 F2000">0</edit></group>)")
+            : m_bench.app().path() + '/' + panelFile;
+        std::unique_ptr<XmlPanel> panel(makePanel(path));
+        panel->setMode(0);
+        auto* field = control<QLineEdit>(*panel, pname);
+        QVERIFY(focusControl(field));
+        field->selectAll();
+        ModalAnswerer answerer;
+        answerer.call([](QWidget* box) {
+            QWidget* focused = box->focusWidget();
+            QTest::keyPress(focused ? focused : ModalAnswerer::findButton(box, "btnClose"),
+                Qt::Key_Return);
+        });
+        QTest::keyClicks(field, "99");
+        QVERIFY(answerer.allAnswered());
+        QVERIFY(answerer.unexpected().isEmpty());
+        QCOMPARE(field->text(), line.contains("Y90") ? QString("90") : QString("50"));
+        QTest::keyRelease(field, Qt::Key_Return);
+        QTest::keyRelease(field, Qt::Key_Enter, Qt::KeypadModifier);
+        QCOMPARE(m_bench.sent, QStringList {});
+        QCOMPARE(answerer.last().text, warning);
+
+        m_bench.device().clearReceived();
+        QTest::keyClick(field, Qt::Key_Return);
+        QCOMPARE(m_bench.sent, QStringList { line });
+        QVERIFY(m_bench.device().waitForLines(1, WaitBoundMs));
+        QCOMPARE(m_bench.device().receivedLines(), QList<QByteArray> { line.toLatin1() });
     }
 
     void jogButtonWithoutAPoseFieldDoesNothing()

@@ -338,7 +338,10 @@ private slots:
         QVERIFY(answerer.unexpected().isEmpty());
         if (warnings) {
             QCOMPARE(answerer.last().title, QString("Warning"));
-            QCOMPARE(answerer.last().text, QString("Input value exceeds the limit"));
+            const QString text = answerer.last().text;
+            QVERIFY2(text.startsWith("Input value exceeds the limit of the field \"e\": ")
+                    && text.contains(" now holds " + shown + ";"),
+                qPrintable(text));
         }
     }
 

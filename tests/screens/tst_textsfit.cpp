@@ -1,7 +1,8 @@
 // Texts against the widgets that show them, in each of the four languages, with the fonts the
 // program resolves its settings' families to, for the three arm families: every page of the
 // main window (and every page of every stack inside it), the settings dialog's pages, the
-// onboarding guide's steps and the dialogs the pages open, plus every shipped jog panel.
+// onboarding guide's steps and the dialogs the pages open, plus every shipped jog panel. The
+// warnings that refuse a field's value are looked at with the longest name a field may have.
 //
 // A misfit is a text wider than its label, button, check box, combo box, group box title,
 // table header section or empty edit's placeholder (a word-wrapped label: taller), a text
@@ -25,6 +26,7 @@
 #include "mainwindow/startdialog.h"
 #include "mainwindow/versiondialog.h"
 #include "mainwindow/xtopwidget.h"
+#include "panels/fieldtext.h"
 #include "panels/xmlpanel.h"
 #include "params/paramdialog.h"
 #include "tests/support/modalanswerer.h"
@@ -514,6 +516,53 @@ void TestTextsFit::inspectWindow(const char* tag, Inspector& inspector)
 
     inspectDialog(*window.settingsDialog(), inspector, QStringLiteral("settings"));
     {
+        // The refusals of a settings field, as Save on the Basics page shows them for what the
+        // tool offset X holds: a pasted line break, nothing, a word, too long a number, one
+        // out of range. The field's name is part of each.
+        ParamDialog* settings = window.settingsDialog();
+        Ui_ParamDialog* form = settings->form();
+        settings->setWindowModality(Qt::NonModal);
+        reveal(form->lineditbaseToolx, settings);
+        settings->show();
+        QVERIFY(QTest::qWaitForWindowExposed(settings));
+        const QString held = form->lineditbaseToolx->text();
+        for (const QString& text : { QStringLiteral("1\n2"), QString(), QStringLiteral("abc"),
+                 QString(FieldText::MaxNumberLength + 1, QLatin1Char('1')),
+                 QStringLiteral("5000") }) {
+            form->lineditbaseToolx->setText(text);
+            const int before = boxes;
+            form->btnBaseSave->click();
+            QCOMPARE(boxes, before + 1);
+        }
+        form->lineditbaseToolx->setText(held);
+        settings->hide();
+
+        // Every refusal of a field, named as the longest field name of the dialog could be
+        // (any of its labels, with an axis letter), with the widest range.
+        QString longest;
+        for (const QLabel* label : settings->findChildren<QLabel*>()) {
+            const QString text = label->text().trimmed();
+            const QString name = FieldText::nameOf(text);
+            if (name != text && name.size() > longest.size())
+                longest = name;
+        }
+        longest += QStringLiteral(" X");
+        QLineEdit field;
+        using Verdict = FieldText::NumberVerdict;
+        const QList<QPair<Verdict, bool>> refusals
+            = { { Verdict::Empty, false }, { Verdict::ControlCharacter, false },
+                  { Verdict::NotANumber, false }, { Verdict::NotANumber, true },
+                  { Verdict::TooLong, false }, { Verdict::OutOfRange, false } };
+        for (const auto& refusal : refusals) {
+            const int before = boxes;
+            FieldText::refuseNumber(&window,
+                { &field, longest, { -99999999, 99999999, refusal.second } }, refusal.first);
+            QCOMPARE(boxes, before + 1);
+        }
+        field.setText(QStringLiteral("1\n2"));
+        QVERIFY(!FieldText::acceptForWire(&window, { &field }));
+    }
+    {
         ErrorLogDialog dialog(&window);
         inspectDialog(dialog, inspector, QStringLiteral("errorlog"));
     }
@@ -654,6 +703,18 @@ void TestTextsFit::textsFitTheirWidgets()
             QVERIFY(QTest::qWaitForWindowExposed(&column));
             Inspector inspector(tag + '-' + machine + '-');
             inspector.inspect(&column, QFileInfo(path).baseName());
+            // The warning of a limited field, which names the field and its limit.
+            if (auto* field = qobject_cast<QLineEdit*>(panel.findEdit("px"))) {
+                if (field->property("maxnum").isValid()) {
+                    ModalAnswerer answerer;
+                    answerer.setInspector([&inspector](QWidget* box) {
+                        inspector.inspect(box, QStringLiteral("limit"));
+                    });
+                    answerer.clickButton(QStringLiteral("btnClose"));
+                    field->setText(QStringLiteral("-99999"));
+                    QVERIFY(answerer.allAnswered());
+                }
+            }
             take(inspector, QString("%1/%2 ").arg(machine, QFileInfo(path).fileName()));
         }
     }

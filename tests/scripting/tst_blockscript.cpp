@@ -284,6 +284,52 @@ private slots:
         QCOMPARE(reports.size(), queries);
     }
 
+    // PAUSE while the arm still runs the script's move, CONTINUE a while later: the poll
+    // follows the held arm at the same pace, one query in flight, and goes on after CONTINUE
+    // until the arm has run the rest of the move and is idle.
+    void statusPollFollowsThroughAPause()
+    {
+        QVERIFY2(m_dev->setMotion(true), qPrintable(m_dev->errorString()));
+        QStringList states; // of the reports, in order
+        QObject watch;
+        connect(&g_QSerial, &QSerial::sigMessage, &watch, [&states](int type, const QString& line) {
+            if (type == SerialReceived && OwedAnswers::isStatusReport(line))
+                states << line.trimmed().mid(1).section(QLatin1Char(','), 0, 0);
+        });
+        QElapsedTimer clock;
+        clock.start();
+        // About 2.7 s of motion.
+        QVERIFY(start(QStringLiteral("sendMessage('M21 G90 G00 X90 Y0 Z0 A0 B0 C0 F2000')\n")));
+        QVERIFY(waitForEnd());
+        QTRY_VERIFY_WITH_TIMEOUT(states.contains(QStringLiteral("Run")), WaitBoundMs);
+        // What the main window's PAUSE and CONTINUE send.
+        QVERIFY(g_QSerial.send(QStringLiteral("!")));
+        const QString held = QStringLiteral("Hold");
+        QTRY_VERIFY2_WITH_TIMEOUT(states.count(held) >= 5,
+            qPrintable("the poll stopped after: " + states.join(QLatin1Char(' '))), WaitBoundMs);
+        QVERIFY(g_C2PythonInterface.statusPoll().isActive());
+        const int queriesBeforeContinue = m_dev->receivedLines().count("?");
+        QVERIFY(g_QSerial.send(QStringLiteral("~")));
+        QTRY_VERIFY_WITH_TIMEOUT(!g_C2PythonInterface.statusPoll().isActive(), WaitBoundMs);
+        const qint64 span = clock.elapsed();
+        QTRY_COMPARE_WITH_TIMEOUT(states.size(), m_dev->receivedLines().count("?"), WaitBoundMs);
+        const int queries = states.size();
+        QVERIFY2(queries > queriesBeforeContinue, "no query after CONTINUE");
+        QVERIFY2(queries <= span / StatusFollower::DefaultIntervalMs + 1,
+            qPrintable(QStringLiteral("%1 queries in %2 ms").arg(queries).arg(span)));
+        // Run, held, on again (unless the rest of the move went by between two queries), idle.
+        QStringList phases;
+        for (const QString& state : qAsConst(states)) {
+            if (phases.isEmpty() || phases.last() != state)
+                phases << state;
+        }
+        const QStringList paused = { "Run", "Hold", "Idle" };
+        const QStringList resumed = { "Run", "Hold", "Run", "Idle" };
+        QVERIFY2(phases == resumed || phases == paused, qPrintable(states.join(QLatin1Char(' '))));
+        QTest::qWait(5 * StatusFollower::DefaultIntervalMs);
+        QCOMPARE(m_dev->receivedLines().count("?"), queries);
+    }
+
     void anotherPagesQueriesWhileTheArmMovesStartNoPoll()
     {
         QVERIFY2(m_dev->setMotion(true), qPrintable(m_dev->errorString()));

@@ -102,6 +102,7 @@ private slots:
     void newRunWaitsForEveryAnswerOwed();
     void boundRunsOutAndTheRunDoesNotStart();
     void stopEndsTheWaitForOwedAnswers();
+    void arrivalAfterStopIsPolledOnceASecondUntilIdle_data();
     void arrivalAfterStopIsPolledOnceASecondUntilIdle();
     void reportsThatOthersAskedForStartNoPoll();
 
@@ -627,14 +628,23 @@ void TestTeachPlayer::stopEndsTheWaitForOwedAnswers()
     QCOMPARE(linesBeforeMarker(), (Lines { rowLine(1), rowLine(2), "?", "?" }));
 }
 
+void TestTeachPlayer::arrivalAfterStopIsPolledOnceASecondUntilIdle_data()
+{
+    QTest::addColumn<QByteArray>("state");
+    QTest::newRow("running") << QByteArray("Run");
+    // PAUSE: the arm holds in the middle of its moves, which CONTINUE runs.
+    QTest::newRow("held") << QByteArray("Hold");
+}
+
 void TestTeachPlayer::arrivalAfterStopIsPolledOnceASecondUntilIdle()
 {
+    QFETCH(QByteArray, state);
     SimStatus moving;
-    moving.state = "Run";
+    moving.state = state;
     m_device->setStatus(moving);
     rowsAt(1);
     // The window keeps working during the second before the query is repeated: a timer due
-    // 50 ms after the first "<Run," report runs before the repeated query goes out.
+    // 50 ms after the first report of the moving arm runs before the repeated query goes out.
     int queriesWhenTimerRan = -1;
     QElapsedTimer clock;
     QList<qint64> queriesAt;
@@ -647,8 +657,8 @@ void TestTeachPlayer::arrivalAfterStopIsPolledOnceASecondUntilIdle()
     connect(&g_QSerial, &QSerial::sigMessage, &scope, [&](int type, const QString& text) {
         if (type == SerialSent && text == QLatin1String("?"))
             queriesAt << clock.elapsed();
-        if (type == SerialReceived && text.contains(QLatin1String("<Run,")) && !probe.isActive()
-            && queriesWhenTimerRan == -1)
+        if (type == SerialReceived && text.contains('<' + QString::fromLatin1(state) + ',')
+            && !probe.isActive() && queriesWhenTimerRan == -1)
             probe.start(50);
     });
     clock.start();

@@ -75,8 +75,8 @@
         <translation>警告</translation>
     </message>
     <message>
-        <source>Input value exceeds the limit</source>
-        <translation>入力値が制限を超えています</translation>
+        <source>Input value exceeds the limit of the field &quot;%1&quot;: %2 to %3. The field now holds %4; nothing was sent.</source>
+        <translation>入力値がフィールド「%1」の制限 %2 ～ %3 を超えています。フィールドを %4 にしました。何も送信していません。</translation>
     </message>
 </context>
 <context>
@@ -193,7 +193,7 @@
     </message>
     <message>
         <source>The field &quot;%1&quot; holds a line break or another control character, which the device would read as a further command. Nothing was sent; please correct the selected field.</source>
-        <translation>フィールド「%1」に改行またはその他の制御文字が含まれています。デバイスはこれを別のコマンドとして読み取ります。何も送信していません。選択されたフィールドを修正してください。</translation>
+        <translation>フィールド「%1」の改行などの制御文字はデバイスが別のコマンドとして読むため、何も送信していません。選択されたフィールドを修正してください。</translation>
     </message>
     <message>
         <source>The field &quot;%1&quot; holds no whole number. Nothing was sent; please enter a whole number in the selected field.</source>
@@ -205,7 +205,7 @@
     </message>
     <message>
         <source>The field &quot;%1&quot; holds a number of more than %2 characters, longer than the device reads. Nothing was sent; please correct the selected field.</source>
-        <translation>フィールド「%1」の数値は %2 文字を超えており、デバイスが読み取れる長さを超えています。何も送信していません。選択されたフィールドを修正してください。</translation>
+        <translation>フィールド「%1」の数値が %2 文字を超え、デバイスが読み取れません。何も送信していません。選択されたフィールドを修正してください。</translation>
     </message>
     <message>
         <source>The field &quot;%1&quot; holds a number outside its range of %2 to %3. Nothing was sent; please correct the selected field.</source>

@@ -75,8 +75,8 @@
         <translation>경고</translation>
     </message>
     <message>
-        <source>Input value exceeds the limit</source>
-        <translation>입력값이 제한을 초과했습니다</translation>
+        <source>Input value exceeds the limit of the field &quot;%1&quot;: %2 to %3. The field now holds %4; nothing was sent.</source>
+        <translation>입력값이 필드 &quot;%1&quot;의 제한(%2 ~ %3)을 넘었습니다. 필드 값을 %4(으)로 바꾸었으며 아무것도 보내지 않았습니다.</translation>
     </message>
 </context>
 <context>

@@ -75,8 +75,8 @@
         <translation>警告</translation>
     </message>
     <message>
-        <source>Input value exceeds the limit</source>
-        <translation>输入值超出限制</translation>
+        <source>Input value exceeds the limit of the field &quot;%1&quot;: %2 to %3. The field now holds %4; nothing was sent.</source>
+        <translation>输入值超出字段“%1”的限制 %2 ~ %3。字段已改为 %4，未发送任何内容。</translation>
     </message>
 </context>
 <context>
