@@ -212,8 +212,8 @@ private:
     // The conversation ended under the run: says why, and ends the run.
     bool endIfConversationEnded();
     QLabel* m_playerNotice = nullptr;
-    // After a run, while the arm still reports "<Run,", the status is asked for again once a
-    // second: the window keeps working meanwhile.
+    // After a run, while the arm still reports "<Run," or "<Hold", the status is asked for
+    // again once a second: the window keeps working meanwhile.
     StatusFollower m_statusPoll;
     TeachOutputMode outputMode = OutputDevice;
     QString outputFile;

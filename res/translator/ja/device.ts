@@ -310,5 +310,25 @@ A protection mechanism for the mechanical arm when locked.</source>
         <source>The arm has not answered the stopped program&apos;s last line, so the program did not start. Press STOP, or reconnect the arm, then start again.</source>
         <translation>ロボットアームが停止したプログラムの最後の行に応答していないため、プログラムは開始されませんでした。STOP を押すか、ロボットアームを再接続してから、もう一度開始してください。</translation>
     </message>
+    <message>
+        <source>The program ended: the port was closed.</source>
+        <translation>プログラムは終了しました：ポートが閉じられました。</translation>
+    </message>
+    <message>
+        <source>The program ended: the connection to the device was lost.</source>
+        <translation>プログラムは終了しました：デバイスとの接続が失われました。</translation>
+    </message>
+    <message>
+        <source>The program ended: the port was opened again.</source>
+        <translation>プログラムは終了しました：ポートが開き直されました。</translation>
+    </message>
+    <message>
+        <source>The program ended: another port was chosen.</source>
+        <translation>プログラムは終了しました：別のポートが選択されました。</translation>
+    </message>
+    <message>
+        <source>The program ended: the device restarted.</source>
+        <translation>プログラムは終了しました：デバイスが再起動しました。</translation>
+    </message>
 </context>
 </TS>

@@ -310,5 +310,25 @@ A protection mechanism for the mechanical arm when locked.</source>
         <source>The arm has not answered the stopped program&apos;s last line, so the program did not start. Press STOP, or reconnect the arm, then start again.</source>
         <translation>로봇 팔이 중지된 프로그램의 마지막 줄에 응답하지 않아 프로그램이 시작되지 않았습니다. STOP을 누르거나 로봇 팔을 다시 연결한 다음 다시 시작하십시오.</translation>
     </message>
+    <message>
+        <source>The program ended: the port was closed.</source>
+        <translation>프로그램이 종료되었습니다: 포트가 닫혔습니다.</translation>
+    </message>
+    <message>
+        <source>The program ended: the connection to the device was lost.</source>
+        <translation>프로그램이 종료되었습니다: 장치와의 연결이 끊어졌습니다.</translation>
+    </message>
+    <message>
+        <source>The program ended: the port was opened again.</source>
+        <translation>프로그램이 종료되었습니다: 포트가 다시 열렸습니다.</translation>
+    </message>
+    <message>
+        <source>The program ended: another port was chosen.</source>
+        <translation>프로그램이 종료되었습니다: 다른 포트가 선택되었습니다.</translation>
+    </message>
+    <message>
+        <source>The program ended: the device restarted.</source>
+        <translation>프로그램이 종료되었습니다: 장치가 다시 시작되었습니다.</translation>
+    </message>
 </context>
 </TS>

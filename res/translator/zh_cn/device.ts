@@ -310,5 +310,25 @@ A protection mechanism for the mechanical arm when locked.</source>
         <source>The arm has not answered the stopped program&apos;s last line, so the program did not start. Press STOP, or reconnect the arm, then start again.</source>
         <translation>机械臂未应答已停止程序的最后一行，因此程序没有开始。请按 STOP，或重新连接机械臂，然后再次开始。</translation>
     </message>
+    <message>
+        <source>The program ended: the port was closed.</source>
+        <translation>程序已结束：端口已关闭。</translation>
+    </message>
+    <message>
+        <source>The program ended: the connection to the device was lost.</source>
+        <translation>程序已结束：与设备的连接已断开。</translation>
+    </message>
+    <message>
+        <source>The program ended: the port was opened again.</source>
+        <translation>程序已结束：端口已重新打开。</translation>
+    </message>
+    <message>
+        <source>The program ended: another port was chosen.</source>
+        <translation>程序已结束：已选择另一个端口。</translation>
+    </message>
+    <message>
+        <source>The program ended: the device restarted.</source>
+        <translation>程序已结束：设备已重新启动。</translation>
+    </message>
 </context>
 </TS>
