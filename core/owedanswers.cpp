@@ -241,6 +241,17 @@ int OwedAnswers::owed() const
     return int(m_written - m_paid);
 }
 
+int OwedAnswers::owedToOthers(const Run& run) const
+{
+    QMutexLocker lock(&m_lock);
+    int count = 0;
+    for (const Owed& o : m_owed) {
+        if (!run.isRun() || o.run != run.id)
+            ++count;
+    }
+    return count;
+}
+
 quint64 OwedAnswers::newest() const
 {
     QMutexLocker lock(&m_lock);
@@ -319,6 +330,32 @@ OwedAnswers::StartWait OwedAnswers::waitForStart(const Run& run,
         }
         if (gui) {
             // Answers arrive as events of this thread; the tick bounds the block.
+            QTimer tick;
+            tick.setSingleShot(true);
+            tick.start(10);
+            if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance())
+                dispatcher->processEvents(
+                    QEventLoop::WaitForMoreEvents | QEventLoop::EventLoopExec);
+        } else {
+            QCoreApplication::processEvents();
+            QThread::msleep(10);
+        }
+    }
+}
+
+OwedAnswers::StartWait OwedAnswers::waitForNextLine(
+    const Run& run, const std::function<bool()>& stopped) const
+{
+    const bool gui = QCoreApplication::instance()
+        && QThread::currentThread() == QCoreApplication::instance()->thread();
+    for (;;) {
+        if (run.isRun() && !isCurrent(run))
+            return StartWait::Ended;
+        if (owedToOthers(run) == 0)
+            return StartWait::Clear;
+        if (stopped && stopped())
+            return StartWait::Stopped;
+        if (gui) {
             QTimer tick;
             tick.setSingleShot(true);
             tick.start(10);

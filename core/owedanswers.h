@@ -24,7 +24,9 @@ enum class ConversationEnd {
 // the oldest line owed. Every owed line gets a number and remembers who sent it; a run pairs
 // its line with that line's own answer through isAnswered(), and an answer tells whose line it
 // paid, so that no run takes another sender's answer (a stopped run's, another page's, a jog
-// line's) for its own.
+// line's) for its own. A run sends its next line only when nothing older is owed: its own
+// awaited line and any line another sender put after it have had their answers (only lines of
+// its own that it chose not to wait for may still be owed).
 //
 // A conversation is one port kept open to one device. What empties the device's input ends it
 // and forgets everything owed: the port opened, closed or lost, the device's start-up banner.
@@ -85,6 +87,8 @@ public:
     static constexpr quint64 PendingLine = ~quint64(0);
 
     int owed() const;
+    // Lines owed that another sender than run sent (all of them for a Run() that is no run).
+    int owedToOthers(const Run& run) const;
     // The number of the newest line written that owes an answer.
     quint64 newest() const;
     // Whether the line numbered so has had its answer (or was forgotten or settled by a stop).
@@ -118,6 +122,10 @@ public:
     // say why it waits; a stop's short settle window alone calls nothing.
     StartWait waitForStart(const Run& run, const std::function<bool()>& stopped,
         const std::function<void()>& waiting = {}) const;
+    // The wait before each further line of a run: until no line of another sender is owed (one
+    // put between the run's lines), stopped() holds or run's conversation ends. No bound: what
+    // is owed was sent after the run's own answered line and comes right after it.
+    StartWait waitForNextLine(const Run& run, const std::function<bool()>& stopped) const;
     // The bound of that wait: longer than homing, whose answer comes when the arm is home.
     // Tests shorten it.
     static int& startBoundMs();

@@ -607,9 +607,10 @@ void GraphicsView::OnTick()
         stopRun();
         return;
     }
-    // The next point waits for the last one's own answer: an "ok" owed to an earlier line frees
-    // the arm's state, but not this.
-    if (!g_QSerial.owedAnswers().isAnswered(m_awaitedLine))
+    // The next point waits for the last one's own answer, and for every line sent meanwhile
+    // (a jog, another page's): an "ok" owed to another line frees the arm's state, but not this.
+    const OwedAnswers& owed = g_QSerial.owedAnswers();
+    if (!owed.isAnswered(m_awaitedLine) || owed.owedToOthers(m_run) != 0)
         return;
     if (sendIndex == 0) {
         sendPoint(runPoints.first());

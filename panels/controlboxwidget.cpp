@@ -524,6 +524,9 @@ void ControlBoxWidget::on_btnWriteFile_clicked()
     const OwedAnswers::Run run = owed.beginRun();
     bool linkLost = false;
     const auto step = [&](const QString& line) {
+        // Each line goes out with nothing older owed: a line another sender put in between
+        // is answered first.
+        owed.waitForNextLine(run, {});
         sendAndLog(line, AwaitOk, 1000, run);
         linkLost = !g_QSerial.isOpen() || !owed.isCurrent(run);
         return !linkLost;

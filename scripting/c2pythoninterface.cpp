@@ -116,7 +116,9 @@ void C2PythonInterface::waitForLastLine(int stepMs)
 {
     const OwedAnswers& owed = g_QSerial.owedAnswers();
     while (m_state.load() == LinkAwaitingOk && !linkEnded()) {
-        if (owed.isAnswered(m_awaitedLine)) {
+        // The line's own answer, and every line sent meanwhile by another sender answered:
+        // the next line goes out with nothing older owed.
+        if (owed.isAnswered(m_awaitedLine) && owed.owedToOthers(run()) == 0) {
             int awaiting = LinkAwaitingOk;
             m_state.compare_exchange_strong(awaiting, LinkOkReceived);
             return;

@@ -56,7 +56,7 @@ public:
     // Why a paced send was refused, as the script's error says it.
     QString refusalText() const;
     // On the script thread: waits, handling its events in steps, until the last paced line has
-    // its own answer, the run is aborted or its link ended.
+    // its own answer and nothing else is owed, the run is aborted or its link ended.
     void waitForLastLine(int stepMs);
     void setIdle() { m_state = LinkIdle; }
     // The script has ended: the status poll follows the arm until it stops (ended by the next

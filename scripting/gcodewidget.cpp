@@ -321,6 +321,16 @@ void GcodeWidget::onBtnStartClicked()
         if (!item || stopFlag)
             break;
         list->setCurrentItem(item);
+        // A line another sender put between two of the run's (a jog, the console) is answered
+        // before the next one goes out.
+        const OwedAnswers::StartWait next
+            = g_QSerial.owedAnswers().waitForNextLine(m_run, [this] { return stopFlag; });
+        if (next == OwedAnswers::StartWait::Stopped)
+            break;
+        if (next == OwedAnswers::StartWait::Ended) {
+            logIfConversationEnded();
+            break;
+        }
         const QString line = item->text();
         log(maskSecrets(line), QLatin1String(SentColour));
         if (!sendLine(line, reply, 0, true)) {
@@ -358,6 +368,10 @@ void GcodeWidget::onBtnDownLoad()
         return;
     }
     for (int i = 0; i < lines.size(); ++i) {
+        if (g_QSerial.owedAnswers().waitForNextLine(m_run, {}) != OwedAnswers::StartWait::Clear) {
+            logIfConversationEnded();
+            break;
+        }
         highlight(i, generation);
         log(maskSecrets(lines.at(i)), QLatin1String(SentColour));
         if (!sendLine(lines.at(i), reply, 0)) {

@@ -74,13 +74,14 @@ PyObject* sendMessage(PyObject*, PyObject* args)
             s_lineSent = true;
         }
         // Each line waits for the answer to the run's line before it, that line's own by its
-        // number; an error reply to it (the page's reply slot) lets the next go unawaited.
+        // number, and for every line sent meanwhile by another sender: it goes out with nothing
+        // older owed. An error reply (the page's reply slot) lets the next go unawaited.
         for (;;) {
             if (PythonCallBack::linkEnded())
                 return;
             if (g_pythonRunState.load() != RunAwaitingOk)
                 return;
-            if (owed.isAnswered(s_awaitedLine)) {
+            if (owed.isAnswered(s_awaitedLine) && owed.owedToOthers(run) == 0) {
                 int awaiting = RunAwaitingOk;
                 g_pythonRunState.compare_exchange_strong(awaiting, RunReady);
                 return;

@@ -345,11 +345,13 @@ void WndTeach::OnSerialMessage(int type, QString message)
         return;
     if (stopWord) {
         m_playState = PlayStopRequested;
-    } else if (m_playState == PlayAwaitingOk
-        && g_QSerial.owedAnswers().isAnswered(m_awaitedLine)) {
-        // Only the answer to this run's last waited line lets the next step go, whatever it
-        // says beside the stop words; an answer to another line (a stopped run's, another
-        // page's) answers nothing of this one. The link's record pairs them.
+    } else if (m_playState == PlayAwaitingOk && g_QSerial.owedAnswers().isAnswered(m_awaitedLine)
+        && g_QSerial.owedAnswers().owedToOthers(m_run) == 0) {
+        // The answer to this run's last waited line lets the next step go, whatever it says
+        // beside the stop words, once every line sent meanwhile by another sender (a jog,
+        // another page) has had its own too: the next line goes out with nothing older owed but
+        // the run's own pause line. An answer to another line answers nothing of this run. The
+        // link's record pairs them.
         m_playState = PlayOkReceived;
     }
 }
