@@ -194,8 +194,8 @@ private slots:
             }
             return alive;
         };
-        QTest::qWaitFor([&] { return living().isEmpty(); }, 20000);
-        QVERIFY2(living().isEmpty(),
+        const bool ended = QTest::qWaitFor([&] { return living().isEmpty(); }, 20000);
+        QVERIFY2(ended,
             qPrintable(QStringLiteral("%1 of the old instance's %2 helpers still run beside the "
                                       "new instance")
                            .arg(living().size())
