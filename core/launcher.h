@@ -11,6 +11,8 @@
 using DetachedStarter = std::function<bool(const QString& program, const QStringList& args)>;
 using UrlOpener = std::function<bool(const QUrl& url)>;
 
+// The started program inherits no descriptor of this process but the standard three: every
+// other one is marked close-on-exec first, which holds for later starts too.
 bool startDetachedProcess(const QString& program, const QStringList& args);
 void setDetachedStarter(DetachedStarter starter); // empty restores the real one
 

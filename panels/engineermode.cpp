@@ -6,6 +6,7 @@
 #include "core/machineregistry.h"
 #include "core/qarm6.h"
 #include "core/qserial.h"
+#include "core/textlines.h"
 #include "panels/xmlpanel.h"
 
 #include <QAction>
@@ -17,7 +18,10 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTextBrowser>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTime>
 #include <QVBoxLayout>
 
@@ -56,6 +60,9 @@ engineermode::engineermode(QWidget* parent)
     m_clearAction = new QAction(tr("Clear"), this);
     connect(m_clearAction, &QAction::triggered, this, &engineermode::slot_ClearConsole);
     connect(&g_QSerial, &QSerial::sigMessage, this, &engineermode::OnSerialMessage);
+    m_batchTimer.setSingleShot(true);
+    m_batchTimer.setInterval(BatchMs);
+    connect(&m_batchTimer, &QTimer::timeout, this, &engineermode::showQueuedLines);
     commandline->installEventFilter(this);
     historyIndex = commandHistory.size();
 }
@@ -193,7 +200,7 @@ void engineermode::OnSerialMessage(int type, QString message)
         appendConsoleLine(message.toUtf8().constData(), "#DD6D67");
         return;
     case SerialSent:
-        appendConsoleLine(message.toUtf8().constData(), "#3C3F4F");
+        queueConsoleLine(message, "#3C3F4F");
         return;
     case SerialReceived:
         break;
@@ -218,10 +225,10 @@ void engineermode::OnSerialMessage(int type, QString message)
     // The link knows which line answers a secret query (the box's WIFI password, the pairing
     // code); that line is shown as the mask.
     if (g_QSerial.isDeliveringSecret()) {
-        appendConsoleLine(Mask, colour);
+        queueConsoleLine(QString::fromLatin1(Mask), colour);
         return;
     }
-    appendConsoleLine(line.toUtf8().constData(), colour);
+    queueConsoleLine(line, colour);
 }
 
 void engineermode::updateJointPose()
@@ -261,17 +268,52 @@ bool engineermode::isSecretQuery(const QString& line) { return QSerial::isSecret
 
 void engineermode::appendConsoleLine(const char* text, const char* colour)
 {
-    QString line = QString::fromUtf8(text);
+    queueConsoleLine(QString::fromUtf8(text), colour);
+    showQueuedLines();
+}
+
+void engineermode::queueConsoleLine(const QString& text, const char* colour)
+{
     if (checkBoxPosition->isChecked()) {
-        const bool echo = line.contains(QLatin1Char('<')) && line.contains(QLatin1Char('>'));
-        if (echo || line.contains(QLatin1Char('?')))
+        const bool echo = text.contains(QLatin1Char('<')) && text.contains(QLatin1Char('>'));
+        if (echo || text.contains(QLatin1Char('?')))
             return;
     }
-    line = maskSecrets(line);
-    const QString stamp = QTime::currentTime().toString(QStringLiteral("[hh:mm:ss.zzz]:"));
-    consoleInfo->append(QStringLiteral("<font color='%1'>%2 %3</font>")
-                            .arg(QString::fromLatin1(colour), stamp, line.toHtmlEscaped()));
+    const QString line = maskSecrets(text);
     g_AppLog.debug("%s", line.toUtf8().constData());
+    const QString stamp = QTime::currentTime().toString(QStringLiteral("[hh:mm:ss.zzz]:"));
+    if (m_queued.size() == MaxConsoleLines)
+        m_queued.removeFirst();
+    m_queued.append(
+        { stamp + QLatin1Char(' ') + TextLines::shown(line), QString::fromLatin1(colour) });
+    if (!m_batchTimer.isActive())
+        m_batchTimer.start();
+}
+
+void engineermode::showQueuedLines()
+{
+    m_batchTimer.stop();
+    if (m_queued.isEmpty())
+        return;
+    // As QTextEdit::append does: a console scrolled to its end follows the new lines.
+    QScrollBar* bar = consoleInfo->verticalScrollBar();
+    const bool atEnd = bar->value() >= bar->maximum();
+    QTextDocument* document = consoleInfo->document();
+    QTextCursor cursor(document);
+    cursor.movePosition(QTextCursor::End);
+    // Inserted as text with its colour: nothing from the device is read as markup.
+    cursor.beginEditBlock();
+    for (const ConsoleLine& line : qAsConst(m_queued)) {
+        QTextCharFormat format;
+        format.setForeground(QColor(line.colour));
+        if (!document->isEmpty())
+            cursor.insertBlock(QTextBlockFormat(), format);
+        cursor.insertText(line.text, format);
+    }
+    cursor.endEditBlock();
+    m_queued.clear();
+    if (atEnd)
+        bar->setValue(bar->maximum());
 }
 
 void engineermode::slot_ConsoleMenu(const QPoint& pos)
@@ -283,4 +325,8 @@ void engineermode::slot_ConsoleMenu(const QPoint& pos)
     delete menu;
 }
 
-void engineermode::slot_ClearConsole() { consoleInfo->setText(QString()); }
+void engineermode::slot_ClearConsole()
+{
+    m_queued.clear();
+    consoleInfo->setText(QString());
+}

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QList>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 #include <QWidget>
 
 class QAction;
@@ -28,7 +30,8 @@ public:
     void setXmlPanel(XmlPanel* panel);
     XmlPanel* xmlPanel() const;
 
-    // Appends a time-stamped line in the given colour to the console.
+    // Appends a time-stamped line in the given colour to the console at once, after the lines
+    // still waiting to be shown.
     void appendConsoleLine(const char* text, const char* colour);
 
     // The text as it may be shown: the value of a secret setting line (the box's WIFI
@@ -41,6 +44,9 @@ public:
     const QStringList& history() const { return commandHistory; }
 
     static constexpr int MaxConsoleLines = 300;
+    // Lines from the link wait this long to be shown together: a talkative device costs one
+    // layout per batch, not one per line.
+    static constexpr int BatchMs = 30;
 
 signals:
     void sigCommand(QString cmd);
@@ -57,6 +63,16 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    // A line as the console shows it: stamped, masked, shortened (TextLines), and its colour.
+    struct ConsoleLine {
+        QString text;
+        QString colour;
+    };
+    // Takes the line for the next batch, unless the echo filter hides it. Reads the filter and
+    // the time now, so that the line is shown as it was when it came.
+    void queueConsoleLine(const QString& text, const char* colour);
+    // Shows the waiting lines in one edit of the console.
+    void showQueuedLines();
     void buildForm();
     void updateJointPose();
     void updateCartesianPose();
@@ -76,4 +92,7 @@ private:
     QPointer<XmlPanel> m_xmlPanel;
     QStringList commandHistory;
     int historyIndex = 0;
+    // At most MaxConsoleLines, the newest: older ones would leave the console at once.
+    QList<ConsoleLine> m_queued;
+    QTimer m_batchTimer;
 };

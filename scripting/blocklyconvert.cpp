@@ -178,6 +178,21 @@ QString openPoint(QString& out, const QStringList& f)
     return closing;
 }
 
+// The header as the teaching page writes it, "machine:<name>,version:<number>": two fields of a
+// key and a value. Whose machine it names is not the block page's concern.
+bool isHeader(const QByteArray& line)
+{
+    const QList<QByteArray> fields = line.trimmed().split(',');
+    return fields.size() == 2 && fields.at(0).count(':') == 1 && fields.at(1).count(':') == 1;
+}
+
+void showMismatch()
+{
+    XMessageBox::information(QApplication::activeWindow(),
+        QCoreApplication::translate("BlocklySpliter", "Error"),
+        QCoreApplication::translate("BlocklySpliter", "File version mismatch"));
+}
+
 } // namespace
 
 QString BlocklyPointConverter::pointFileToXml(const QString& path)
@@ -187,8 +202,12 @@ QString BlocklyPointConverter::pointFileToXml(const QString& path)
         return QString();
     QString xml = QStringLiteral("<xml>");
     if (!file.atEnd()) {
-        file.readLine();
-        appendPointLines(file, xml);
+        if (!isHeader(file.readLine())) {
+            showMismatch();
+            return QString();
+        }
+        if (!appendPointLines(file, xml))
+            return QString();
     }
     xml += QStringLiteral("</xml>");
     return xml;
@@ -197,14 +216,15 @@ QString BlocklyPointConverter::pointFileToXml(const QString& path)
 QString BlocklyPointConverter::pointLinesToBlocks(QIODevice& file)
 {
     QString blocks;
-    appendPointLines(file, blocks);
+    if (!appendPointLines(file, blocks))
+        return QString();
     return blocks;
 }
 
 // Every point nests the following points of its stack inside its Delay block, so each stack is
 // built in one pass: the openings in file order, then the closings in reverse. No recursion,
 // however long the file, and no copy of the text.
-void BlocklyPointConverter::appendPointLines(QIODevice& file, QString& out)
+bool BlocklyPointConverter::appendPointLines(QIODevice& file, QString& out)
 {
     QVector<QString> closings;
     closings.reserve(StackPoints);
@@ -222,10 +242,8 @@ void BlocklyPointConverter::appendPointLines(QIODevice& file, QString& out)
             break;
         const QStringList fields = QString::fromUtf8(raw).trimmed().split(QLatin1Char(','));
         if (fields.size() != 15) {
-            XMessageBox::information(QApplication::activeWindow(),
-                QCoreApplication::translate("BlocklySpliter", "Error"),
-                QCoreApplication::translate("BlocklySpliter", "File version mismatch"));
-            break;
+            showMismatch();
+            return false;
         }
         if (closings.size() == StackPoints)
             closeStack();
@@ -234,6 +252,7 @@ void BlocklyPointConverter::appendPointLines(QIODevice& file, QString& out)
         closings.append(openPoint(out, fields));
     }
     closeStack();
+    return true;
 }
 
 // Reseeded from the clock before every id, as the page has always received them: ids made

@@ -19,15 +19,17 @@ public:
     static constexpr int StackPoints = 20;
 
     // "<xml>", the blocks of every point line after the header, "</xml>"; empty when the
-    // file cannot be opened.
+    // file cannot be opened, and when it is no whole point file (its first line is no header,
+    // or a line has not fifteen fields): then the box "File version mismatch" has shown, and
+    // no part of the file is taken, so that a page never shows a program cut short.
     static QString pointFileToXml(const QString& path);
     // The blocks of the line at the device's position and of every line after it: one stack,
-    // or one per StackPoints points.
+    // or one per StackPoints points. Empty, after the box, when a line has not fifteen fields.
     static QString pointLinesToBlocks(QIODevice& file);
     // A new block id: 30 characters of [a-zA-Z0-9].
     static QString makeBlockId();
 
 private:
-    // pointLinesToBlocks, appended to out.
-    static void appendPointLines(QIODevice& file, QString& out);
+    // pointLinesToBlocks, appended to out; false at a line without fifteen fields.
+    static bool appendPointLines(QIODevice& file, QString& out);
 };

@@ -565,7 +565,10 @@ void BlocklySpliter::openFile(QString path)
         return;
     }
     if (!blockFile) {
+        // A file that is no whole point file has shown why and changes nothing.
         const QString xml = pointFileToXml(path);
+        if (xml.isEmpty())
+            return;
         pendingLoads.append({ QString(), currentFile });
         emit LoadBlocklyXml(xml);
         return;
@@ -587,7 +590,15 @@ void BlocklySpliter::recvBlocksLoaded(bool loaded)
     if (pendingLoads.isEmpty())
         return;
     const PendingLoad load = pendingLoads.takeFirst();
-    if (loaded || load.file.isEmpty() || currentFile != load.file)
+    if (load.file.isEmpty()) {
+        // Blocks converted from a point file are no block file's content: once they stand, Save
+        // asks for a name rather than write them over the block file that was open. Unless the
+        // current file changed meanwhile (New, Save As, another file).
+        if (loaded && currentFile == load.before)
+            currentFile.clear();
+        return;
+    }
+    if (loaded || currentFile != load.file)
         return;
     currentFile = load.before;
     emit operateMessage(

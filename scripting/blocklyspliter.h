@@ -63,7 +63,8 @@ public:
     void setRunning(bool running);
     // A block file ("blockly") or a point file ("pmt") into the page; other suffixes do nothing.
     // A file that is missing, above its limit, not UTF-8 text or (a block file) not well-formed
-    // XML is reported in the script pane's log and changes nothing.
+    // XML is reported in the script pane's log and changes nothing; so does a point file that
+    // is no whole point file, after the converter's box.
     void openFile(QString path);
     // Far above real programs (a block file of ten thousand taught points is about 10 MB),
     // low enough for the page to hold.
@@ -127,7 +128,8 @@ public slots:
     void recvSaveBlockly(QString xmlContent);
     // The page's answer to each LoadBlocklyXml, in order: false when its blocks could not be
     // built (the page then keeps the workspace it had), and a block file taken as the current
-    // file by that load is given up for the one before it.
+    // file by that load is given up for the one before it; true for the blocks of a point file
+    // gives up the current file, so that Save asks for a name.
     void recvBlocksLoaded(bool loaded);
     void onPageLoadStarted();
     void onPageLoadProgress(int progress);
@@ -170,8 +172,8 @@ private:
     int stateBeforeLoad = -1;
     bool navigationRefused = false;
     QString currentFile;
-    // Loads the page has not answered yet: the file each made current (empty for a point file)
-    // and the current file before it.
+    // Loads the page has not answered yet: the file each made current (empty for a point file,
+    // which makes none) and the current file before it.
     struct PendingLoad {
         QString file;
         QString before;

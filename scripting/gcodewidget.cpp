@@ -5,6 +5,7 @@
 #include "core/pagetoolbutton.h"
 #include "core/qserial.h"
 #include "core/secretmask.h"
+#include "core/textlines.h"
 #include "core/usertextfile.h"
 
 #include <QCoreApplication>
@@ -38,17 +39,9 @@ namespace {
 // How often a waiting line looks whether the program was told to quit.
 const int QuitPollMs = 100;
 const int BoxLineTimeoutMs = 3000;
-// Text layout grows much faster than the length of a line without spaces: a line of a few
-// megabytes would hold the window for minutes at every paint. Rows and log entries show its
-// head and tail; the list item and the line sent stay whole.
-const int ShownChars = 8192;
-
-QString shownText(const QString& text)
-{
-    if (text.size() <= ShownChars)
-        return text;
-    return text.left(ShownChars / 2) + QStringLiteral(" \u2026 ") + text.right(ShownChars / 2);
-}
+// Rows and log entries show a long line's head and tail (TextLines); the list item and the
+// line sent stay whole.
+QString shownText(const QString& text) { return TextLines::shown(text); }
 
 class ShortRowDelegate : public QStyledItemDelegate {
 public:

@@ -4,6 +4,7 @@
 #include "core/apppaths.h"
 #include "core/examplecatalog.h"
 #include "core/qserial.h"
+#include "core/textlines.h"
 #include "core/xmessagebox.h"
 #include "core/xmlconfig.h"
 #include "core/usertextfile.h"
@@ -438,6 +439,15 @@ bool Pythonprogram::loadFile(const QString& path)
     if (read.verdict != UserTextFile::Verdict::Read) {
         showLine(tr("Can't open file") + QLatin1Char(' ') + name);
         showLine(UserTextFile::message(read, path, MaxScriptBytes));
+        return false;
+    }
+    // The editor lays out every line whole: a longer one would hold the window for seconds.
+    if (TextLines::longestLine(read.text) > TextLines::MaxShownChars) {
+        showLine(tr("Can't open file") + QLatin1Char(' ') + name);
+        showLine(tr("%1 has a line of more than %2 characters, the most the editor holds in one "
+                    "line; it was not opened.")
+                     .arg(QFileInfo(path).fileName())
+                     .arg(TextLines::MaxShownChars));
         return false;
     }
     m_currentFile = path;

@@ -50,8 +50,9 @@ public:
 
     void newScript();
     void loadApiTree();
-    // Reads the script whole into the editor; a file that is missing, above MaxScriptBytes or
-    // not UTF-8 text is reported in the output pane and changes nothing.
+    // Reads the script whole into the editor; a file that is missing, above MaxScriptBytes, not
+    // UTF-8 text or with a line longer than TextLines::MaxShownChars is reported in the output
+    // pane and changes nothing.
     bool loadFile(const QString& path);
     // Far above any script a person writes; the editor highlights what it holds.
     static constexpr qint64 MaxScriptBytes = 2 << 20;

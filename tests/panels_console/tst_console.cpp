@@ -6,11 +6,13 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTextBrowser>
+#include <QTextDocument>
 #include <QtTest>
 
 #include "core/machineregistry.h"
 #include "core/qarm6.h"
 #include "core/qserial.h"
+#include "core/textlines.h"
 #include "panels/engineermode.h"
 #include "panels/xmlpanel.h"
 #include "tests/panels_console/consolebench.h"
@@ -114,8 +116,11 @@ private slots:
         typeAndSend("  M117 <b>&amp; \"x\"  ");
         QCOMPARE(commands.count(), 1);
         QCOMPARE(commands.at(0).at(0).toString(), QString("M117 <b>&amp; \"x\""));
-        QVERIFY2(waitForLine("M117 <b>&amp; \"x\""), qPrintable(texts().join(" | ")));
-        QCOMPARE(lastColour(), Grey);
+        // The device's "ok" may follow it at once.
+        const QString sent = "M117 <b>&amp; \"x\"";
+        QVERIFY2(QTest::qWaitFor([&] { return texts().contains(sent); }, WaitBoundMs),
+            qPrintable(texts().join(" | ")));
+        QCOMPARE(loggedLines(console()).at(texts().indexOf(sent)).colour, Grey);
         QVERIFY(m_device.waitForLines(1, WaitBoundMs));
         QCOMPARE(m_device.receivedLines().first(), QByteArray("M117 <b>&amp; \"x\""));
         QVERIFY(edit()->text().isEmpty());
@@ -243,7 +248,7 @@ private slots:
         for (const char* k : keys)
             got.append(m_panel->getValue(k));
         QCOMPARE(got, expected);
-        QCOMPARE(texts().last(), QString::fromLatin1(status.report()));
+        QVERIFY(waitForLine(QString::fromLatin1(status.report())));
     }
 
     void statusReportWithoutPanelUpdatesOnlyTheArm()
@@ -281,6 +286,57 @@ private slots:
         QCOMPARE(lines.last(), QString("349"));
     }
 
+    // A line of 60,000 characters would hold the window for seconds at every layout: the
+    // console shows its head and tail.
+    void longLineFromTheDeviceShowsItsHeadAndTail()
+    {
+        setEchoFilter(false);
+        const QByteArray line = "head" + QByteArray(60000, 'x') + "tail";
+        deviceSays(line);
+        deviceSays("after");
+        QVERIFY2(waitForLine("after"), qPrintable(texts().join(" | ").left(300)));
+        const QString shown = texts().value(texts().size() - 2);
+        QCOMPARE(shown, TextLines::shown(QString::fromLatin1(line)));
+        QVERIFY(shown.size() < 10000);
+        QVERIFY(shown.startsWith("headxxx") && shown.endsWith("xxxtail"));
+    }
+
+    // The device's lines as one read delivers them: however many, the console takes them in
+    // a few edits of its document, not one layout per line, and keeps the newest 300 in order.
+    void burstOfLinesIsShownInAFewEdits()
+    {
+        setEchoFilter(false);
+        int edits = 0;
+        connect(console()->document(), &QTextDocument::contentsChange, this,
+            [&edits](int, int, int) { ++edits; });
+        for (int i = 0; i < 20000; ++i)
+            m_page->OnSerialMessage(SerialReceived, QStringLiteral("T:%1 B:0.0/0.0").arg(i));
+        QVERIFY(waitForLine("T:19999 B:0.0/0.0"));
+        QVERIFY2(edits < 20, qPrintable(QStringLiteral("%1 edits").arg(edits)));
+        const QStringList lines = texts();
+        QCOMPARE(lines.size(), engineermode::MaxConsoleLines);
+        for (int i = 0; i < lines.size(); ++i)
+            QCOMPARE(lines.at(i), QStringLiteral("T:%1 B:0.0/0.0").arg(19700 + i));
+        QCOMPARE(lastColour(), Amber);
+    }
+
+    // Through the link: the answer to a secret query arrives with a burst behind it in one
+    // write; the console shows them all in order, the answer masked.
+    void secretAnswerInABurstStaysMasked()
+    {
+        setEchoFilter(false);
+        QList<QByteArray> answer { "Sesame-42" };
+        QStringList expected { "o162?", engineermode::Mask };
+        for (int i = 0; i < 250; ++i) {
+            answer.append("line " + QByteArray::number(i));
+            expected.append(QStringLiteral("line %1").arg(i));
+        }
+        m_device.setReply("o162?", SimReply::lines(answer));
+        QVERIFY(g_QSerial.send("o162?"));
+        QVERIFY2(waitForLine("line 249"), qPrintable(texts().mid(0, 3).join(" | ")));
+        QCOMPARE(texts(), expected);
+    }
+
     void secretsNeverReachTheConsole()
     {
         setEchoFilter(false);
@@ -289,13 +345,13 @@ private slots:
         QVERIFY(g_QSerial.send("o162Sesame-42"));
         QVERIFY2(waitForLine("ok"), qPrintable(texts().join(" | ")));
         QVERIFY(g_QSerial.send("O151=12345678"));
-        QVERIFY2(waitForLine("ok"), qPrintable(texts().join(" | ")));
-        QCOMPARE(texts(), QStringList({ "o162********", "ok", "O151=********", "ok" }));
+        QTRY_COMPARE_WITH_TIMEOUT(
+            texts(), QStringList({ "o162********", "ok", "O151=********", "ok" }), WaitBoundMs);
         QCOMPARE(loggedLines(console()).first().colour, Grey);
         QVERIFY(g_QSerial.send("o162?"));
         QVERIFY2(waitForLine("********"), qPrintable(texts().join(" | ")));
         QVERIFY(g_QSerial.send("O163=?"));
-        QVERIFY2(waitForLine("********"), qPrintable(texts().join(" | ")));
+        QTRY_COMPARE_WITH_TIMEOUT(texts().count("********"), 2, WaitBoundMs);
         // A query answered by nothing secret is shown again as it comes.
         QVERIFY(g_QSerial.send("M114"));
         QVERIFY2(waitForLine("ok"), qPrintable(texts().join(" | ")));

@@ -1,6 +1,7 @@
 // libFuzzer harness: arbitrary bytes as a teaching point file through the block XML converter.
 // The document must always be well formed, open with "<xml>" and close with "</xml>", and the
-// version-mismatch box appear at most once per file, with its own title and text.
+// version-mismatch box appear at most once per file, with its own title and text, and then
+// with no document at all.
 #include "core/xmessagebox.h"
 #include "scripting/blocklyconvert.h"
 
@@ -61,7 +62,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     g_boxes = 0;
     const QString xml = BlocklyPointConverter::pointFileToXml(path);
-    if (!xml.startsWith(QLatin1String("<xml>")) || !xml.endsWith(QLatin1String("</xml>")))
+    // A file the box refuses gives nothing: no program cut short at the line it refused.
+    if (g_boxes == 1 && !xml.isEmpty())
+        fail("blocks of a refused file", xml);
+    if (g_boxes == 0
+        && (!xml.startsWith(QLatin1String("<xml>")) || !xml.endsWith(QLatin1String("</xml>"))))
         fail("not one document", xml);
     if (g_boxes > 1)
         fail("the box showed more than once", QString::number(g_boxes));

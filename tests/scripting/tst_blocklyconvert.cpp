@@ -198,8 +198,8 @@ private slots:
     void filesWithoutPointsGiveTheEmptyDocument_data();
     void filesWithoutPointsGiveTheEmptyDocument();
     void unreadableFileGivesAnEmptyText();
-    void versionMismatchShowsTheBoxOnceAndKeepsTheLinesBefore_data();
-    void versionMismatchShowsTheBoxOnceAndKeepsTheLinesBefore();
+    void fileThatIsNoWholePointFileShowsTheBoxOnceAndGivesNothing_data();
+    void fileThatIsNoWholePointFileShowsTheBoxOnceAndGivesNothing();
     void delayNumberForms_data();
     void delayNumberForms();
     void wordsOutsideTheTableCountAsNone_data();
@@ -367,8 +367,8 @@ void TestBlocklyConvert::filesWithoutPointsGiveTheEmptyDocument_data()
     QTest::newRow("empty file") << QByteArray();
     QTest::newRow("header only") << Header;
     QTest::newRow("header without line end") << Header.trimmed();
-    QTest::newRow("any first line is the header")
-        << pointLine("0", "1", "None", "", "None", "||", "0");
+    QTest::newRow("another machine's header, an older version")
+        << QByteArray("machine:Q6,version:1.0\n");
 }
 
 void TestBlocklyConvert::filesWithoutPointsGiveTheEmptyDocument()
@@ -383,37 +383,35 @@ void TestBlocklyConvert::unreadableFileGivesAnEmptyText()
     QVERIFY(m_answerer->seen().isEmpty());
 }
 
-void TestBlocklyConvert::versionMismatchShowsTheBoxOnceAndKeepsTheLinesBefore_data()
+// A page shown the lines before the bad one would take a program cut short for the file: the
+// whole file is refused instead, and the box says so once.
+void TestBlocklyConvert::fileThatIsNoWholePointFileShowsTheBoxOnceAndGivesNothing_data()
 {
     QTest::addColumn<QByteArray>("text");
-    QTest::addColumn<int>("points");
 
     const QByteArray good = pointLine("0", "1", "Gripper", "On", "None", "||", "1");
     const QByteArray fourteen = "0, p,1,2,3,4,5,6,2000,1,None,,None,||\n";
     const QByteArray sixteen = "0, p,1,2,3,4,5,6,2000,1,None,,None,||,0,extra\n";
-    QTest::newRow("third line of 14 fields") << fixture("version-mismatch.pmt") << 2;
-    QTest::newRow("first line of 16 fields") << QByteArray(Header + sixteen + good) << 0;
-    QTest::newRow("blank line ends the points") << QByteArray(Header + good + "\n" + good) << 1;
-    QTest::newRow("blank line at the end of the file")
-        << QByteArray(Header + good + good + "\n") << 2;
-    QTest::newRow("blanks only") << QByteArray(Header + good + "   \t\n") << 1;
-    QTest::newRow("one point then 14 fields without line end")
-        << QByteArray(Header + good + fourteen.trimmed()) << 1;
+    QTest::newRow("third line of 14 fields") << fixture("version-mismatch.pmt");
+    QTest::newRow("first line of 16 fields") << QByteArray(Header + sixteen + good);
+    QTest::newRow("blank line among the points") << QByteArray(Header + good + "\n" + good);
+    QTest::newRow("blank line at the end of the file") << QByteArray(Header + good + good + "\n");
+    QTest::newRow("blanks only") << QByteArray(Header + good + "   \t\n");
+    QTest::newRow("last line cut short") << QByteArray(Header + good + fourteen.trimmed());
+    QTest::newRow("a point line where the header belongs") << QByteArray(good + good);
+    QTest::newRow("a one-line text file") << QByteArray("notes about the arm\n");
+    QTest::newRow("a header of three fields")
+        << QByteArray("machine:Kelvary,version:2.0,x\n" + good);
 }
 
-void TestBlocklyConvert::versionMismatchShowsTheBoxOnceAndKeepsTheLinesBefore()
+void TestBlocklyConvert::fileThatIsNoWholePointFileShowsTheBoxOnceAndGivesNothing()
 {
     QFETCH(QByteArray, text);
-    QFETCH(int, points);
     m_answerer->clickButton(QStringLiteral("btnClose"));
-    const QString xml = convert(text);
-
+    QCOMPARE(convert(text), QString());
     QCOMPARE(m_answerer->seen().size(), 1);
     QCOMPARE(m_answerer->last().title, QStringLiteral("Error"));
     QCOMPARE(m_answerer->last().text, QStringLiteral("File version mismatch"));
-    QCOMPARE(xml.count(QStringLiteral("<block type=\"Delay\"")), points);
-    QCOMPARE(masked(xml), Oracle::xml(text));
-    VERIFY_WELL_FORMED(xml);
 }
 
 void TestBlocklyConvert::delayNumberForms_data()
@@ -765,21 +763,18 @@ void TestBlocklyConvert::hundredThousandLinesConvertWithoutRecursion()
     QByteArray text = Header;
     text.reserve(100000 * 80);
     const QByteArray point = pointLine("1", "0.5", "None", "", "None", "||", "1");
-    for (int i = 1; i < 100000; ++i)
+    for (int i = 0; i < 100000; ++i)
         text += point;
-    text += "0, last,1,2,3,4,5,6,2000,1,None,,None,||,0,extra\n";
 
-    m_answerer->clickButton(QStringLiteral("btnClose"));
     const QString xml = convert(text);
-    QCOMPARE(m_answerer->seen().size(), 1);
-    QCOMPARE(m_answerer->last().text, QStringLiteral("File version mismatch"));
-    QCOMPARE(xml.count("<block type=\"Delay\""), 99999);
+    QCOMPARE(xml.count("<block type=\"Delay\""), 100000);
     QVERIFY(xml.startsWith("<xml><block type=\"MoveTo\""));
     QVERIFY(xml.endsWith("</block></next></block></next></block></next></block></xml>"));
     // Within each stack every point but the last links the next one inside its Delay block.
-    const int stacks = (99999 + BlocklyPointConverter::StackPoints - 1) / BlocklyPointConverter::StackPoints;
-    QCOMPARE(xml.count("<next>"), 2 * 99999 - stacks);
-    QCOMPARE(xml.count("</next>"), 2 * 99999 - stacks);
+    const int stacks
+        = (100000 + BlocklyPointConverter::StackPoints - 1) / BlocklyPointConverter::StackPoints;
+    QCOMPARE(xml.count("<next>"), 2 * 100000 - stacks);
+    QCOMPARE(xml.count("</next>"), 2 * 100000 - stacks);
     VERIFY_WELL_FORMED(xml);
 }
 

@@ -638,14 +638,32 @@ private slots:
         QCOMPARE(page.currentFile(), becomesCurrent ? data(name) : QString());
     }
 
-    void pointFileLeavesCurrentFileAlone()
+    // Blocks converted from a point file never become what Save writes over the block file
+    // that was open: once the page says they stand, Save asks for a name. Until then, and when
+    // the page could not build them, the block file stays current.
+    void pointFileGivesUpTheCurrentFileOnceItsBlocksStand()
     {
         BlocklySpliter host;
+        BlocklyBridge* bridge = host.channelObject();
+        QVERIFY(bridge);
         QVERIFY(m_app->writeFile("data/prog.blockly", "<xml></xml>"));
+        QVERIFY(m_app->writeFile("data/other.blockly", "<xml></xml>"));
         QVERIFY(m_app->writeFile("data/points.pmt", "machine:Kelvary,version:2.0\n"));
         host.openFile(data("prog.blockly"));
+        bridge->recvBlocksLoaded(true);
         host.openFile(data("points.pmt"));
         QCOMPARE(host.getCurrentFile(), data("prog.blockly"));
+        bridge->recvBlocksLoaded(true);
+        QCOMPARE(host.getCurrentFile(), QString());
+
+        // A file made current before the page answered stays current.
+        host.openFile(data("prog.blockly"));
+        host.openFile(data("points.pmt"));
+        host.openFile(data("other.blockly"));
+        bridge->recvBlocksLoaded(true);
+        bridge->recvBlocksLoaded(true);
+        bridge->recvBlocksLoaded(true);
+        QCOMPARE(host.getCurrentFile(), data("other.blockly"));
     }
 
     // A block or point file that cannot be shown whole is reported in the script pane's log and

@@ -360,6 +360,88 @@ private slots:
         QCOMPARE(m_app->readFile("data/odd.blockly"), odd);
     }
 
+    // With a block file open in the shipped page, a point file that is no whole point file is
+    // refused with its box: the workspace and the file Save writes to stay as they were. A
+    // whole one is converted, and Save then asks for a name instead of writing over the file.
+    void pointFileOpenedAsBlocksNeverReplacesTheOpenBlockFile_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        const QByteArray header = "machine:Kelvary,version:2.0\n";
+        const QByteArray good
+            = "1, p,10.00,0.00,0.00,0.00,0.00,0.00,2000.00,0.50,SuctionCup,Off,None,||,0\n";
+        QTest::newRow("cut short in a line")
+            << QByteArray(header + good + good + good + "0, p,10.00,0.0");
+        QTest::newRow("a bad row among good ones")
+            << QByteArray(header + good + good + "0, p,1,2,3,4,5,6,2000,1,None,,None,||\n" + good);
+        QTest::newRow("a one-line text file") << QByteArray("notes about the arm\n");
+    }
+    void pointFileOpenedAsBlocksNeverReplacesTheOpenBlockFile()
+    {
+        QFETCH(QByteArray, text);
+        QVERIFY(installShippedPage());
+        BlocklyWindow window;
+        BlocklySpliter* host = window.host();
+        QVERIFY2(showAndLoad(window), "the page never loaded or never answered getBlocklyCount");
+        QWebEnginePage* page = host->view()->page();
+        const QString count
+            = QStringLiteral("Blockly.getMainWorkspace().getAllBlocks(false).length");
+        QSignalSpy message(host, &BlocklySpliter::operateMessage);
+        const auto save = [&] {
+            message.clear();
+            host->OnBtnSave();
+            return QTest::qWaitFor([&] { return message.count() == 1; }, 15000);
+        };
+
+        // good.blockly, open and current: a program of eight points.
+        QByteArray program = "machine:Kelvary,version:2.0\n";
+        for (int i = 0; i < 8; ++i)
+            program += "0, p,1.00," + QByteArray::number(i)
+                + ".00,3.00,4.00,5.00,6.00,2000.00,"
+                  "1.00,Gripper,On,None,||,1\n";
+        QVERIFY(m_app->writeFile("data/good.pmt", program));
+        host->openFile(m_app->dataPath("good.pmt"));
+        {
+            ModalAnswerer answerer;
+            answerer.chooseFile(m_app->dataPath("good.blockly"));
+            QVERIFY(save());
+        }
+        const QByteArray good = m_app->readFile("data/good.blockly");
+        host->openFile(m_app->dataPath("good.blockly"));
+        QVERIFY(save());
+        QCOMPARE(host->getCurrentFile(), m_app->dataPath("good.blockly"));
+        const int blocks = evaluate(page, count).toInt();
+        QVERIFY(blocks > 8);
+
+        QVERIFY(m_app->writeFile("data/bad.pmt", text));
+        {
+            ModalAnswerer answerer;
+            answerer.accept();
+            host->openFile(m_app->dataPath("bad.pmt"));
+            QVERIFY2(answerer.waitUntilAnswered(), "no message says why the file was not opened");
+            QCOMPARE(answerer.last().text, QStringLiteral("File version mismatch"));
+        }
+        QVERIFY(save());
+        QCOMPARE(evaluate(page, count).toInt(), blocks);
+        QCOMPARE(host->getCurrentFile(), m_app->dataPath("good.blockly"));
+        QCOMPARE(m_app->readFile("data/good.blockly"), good);
+
+        // A whole point file: its blocks stand, and Save asks where they go.
+        QVERIFY(m_app->writeFile("data/other.pmt",
+            "machine:Kelvary,version:2.0\n"
+            "1, home,0.00,0.00,0.00,0.00,0.00,0.00,2000.00,0.50,SuctionCup,Off,None,||,0\n"));
+        host->openFile(m_app->dataPath("other.pmt"));
+        QTRY_VERIFY_WITH_TIMEOUT(evaluate(page, count).toInt() != blocks, 15000);
+        {
+            ModalAnswerer answerer;
+            answerer.chooseFile(m_app->dataPath("converted"));
+            QVERIFY(save());
+            QVERIFY2(answerer.allAnswered(), "Save wrote the converted blocks without asking");
+        }
+        QCOMPARE(host->getCurrentFile(), m_app->dataPath("converted.blockly"));
+        QVERIFY(m_app->readFile("data/converted.blockly").contains("type=\"TurnTo\""));
+        QCOMPARE(m_app->readFile("data/good.blockly"), good);
+    }
+
     // A taught program of thousands of points opens as blocks, its start in view, and its
     // Export records what the teaching player's export records for the same file, line for
     // line. The blocks run a point's pause before its tool, and drive the gripper and the rails

@@ -2,7 +2,8 @@
 // page first shows a program of its own (and, where it saves, has a current file); then a file
 // of each awkward kind is opened. A file that fails must say why, leave what the page shows and
 // the file it saves to as they were, and the next Save must write where it wrote before; a file
-// that is only unusual (one line of a megabyte) opens.
+// that is only unusual (one line of a megabyte) opens where the page can show it in good time,
+// and the Python editor, which would lay the whole line out, refuses it naming its limit.
 #include "core/qserial.h"
 #include "drawing/drawingpanel.h"
 #include "drawing/drawingpanelform.h"
@@ -119,31 +120,32 @@ private slots:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<bool>("opens");
         QTest::addColumn<QString>("reason"); // part of the message for a file that fails
+        // An empty reason: the file opens.
         struct Row {
             const char* kind;
-            bool opens;
             const char* gcode;
             const char* python;
             const char* block;
             const char* picture;
         };
         const Row rows[] = {
-            { "truncated", false, "not a text file", "not a text file", "not a whole block file",
+            { "truncated", "not a text file", "not a text file", "not a whole block file",
                 "not a picture this page can read" },
-            { "binary", false, "not a text file", "not a text file", "not a text file",
+            { "binary", "not a text file", "not a text file", "not a text file",
                 "not a picture this page can read" },
-            { "long line", true, "", "", "", "" },
-            { "100 MB", false, "larger than 64 MB", "larger than 2 MB", "larger than 32 MB",
+            { "long line", "", "has a line of more than 8192 characters", "", "" },
+            { "100 MB", "larger than 64 MB", "larger than 2 MB", "larger than 32 MB",
                 "not a picture this page can read" },
-            { "folder", false, "File open failed", "cannot be opened: it is a folder",
-                "it is a folder", "not a picture this page can read" },
+            { "folder", "File open failed", "cannot be opened: it is a folder", "it is a folder",
+                "not a picture this page can read" },
         };
         for (const Row& row : rows) {
             const char* reasons[] = { row.gcode, row.python, row.block, row.picture };
             const char* pages[] = { "G-code", "Python", "Block", "Picture" };
             for (int i = 0; i < 4; ++i) {
                 QTest::addRow("%s, %s", pages[i], row.kind)
-                    << QString(pages[i]) << QString(row.kind) << row.opens << QString(reasons[i]);
+                    << QString(pages[i]) << QString(row.kind) << !*reasons[i]
+                    << QString(reasons[i]);
             }
         }
     }
@@ -193,11 +195,8 @@ private slots:
             python.editor()->setPlainText(QStringLiteral("print(2)\n"));
             const bool opened = python.loadFile(path);
             QCOMPARE(opened, opens);
-            if (opens) {
-                QCOMPARE(python.editor()->toPlainText().size(), 7 + (1 << 20));
-                QCOMPARE(python.currentFile(), path);
+            if (opens)
                 return;
-            }
             const QString output = python.output()->toPlainText();
             QVERIFY2(output.contains(reason), qPrintable(output));
             qInfo("%s", qPrintable(output.right(160).simplified()));
@@ -259,6 +258,33 @@ private slots:
         // What the page read is unchanged on disk.
         if (kind != QLatin1String("folder") && kind != QLatin1String("100 MB"))
             QCOMPARE(m_app->readFile("data/" + name), fileFor(page, kind));
+    }
+
+    // The editor takes lines up to the length it lays out in good time, and no longer one.
+    void pythonEditorTakesLinesUpToItsLimit_data()
+    {
+        QTest::addColumn<int>("length");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("8192 characters") << 8192 << true;
+        QTest::newRow("8193 characters") << 8193 << false;
+        QTest::newRow("8193 characters in the last line, without line end") << -8193 << false;
+    }
+    void pythonEditorTakesLinesUpToItsLimit()
+    {
+        QFETCH(int, length);
+        QFETCH(bool, opens);
+        const QByteArray line = "x = '" + QByteArray(qAbs(length) - 6, 'a') + "'";
+        const QByteArray text = length < 0 ? "print(1)\n" + line : "print(1)\n" + line + "\n";
+        QVERIFY(m_app->writeFile("data/lines.py", text));
+        Pythonprogram python;
+        const QString before = python.editor()->toPlainText();
+        QCOMPARE(python.loadFile(m_app->dataPath("lines.py")), opens);
+        QCOMPARE(python.editor()->toPlainText(), opens ? QString::fromUtf8(text) : before);
+        if (!opens) {
+            const QString output = python.output()->toPlainText();
+            QVERIFY2(output.contains("lines.py has a line of more than 8192 characters"),
+                qPrintable(output));
+        }
     }
 };
 

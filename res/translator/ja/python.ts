@@ -116,6 +116,10 @@
         <translation>Python コードが空です。</translation>
     </message>
     <message>
+        <source>%1 has a line of more than %2 characters, the most the editor holds in one line; it was not opened.</source>
+        <translation>%1 にはエディターが 1 行に扱える上限の %2 文字を超える行があるため、開きませんでした。</translation>
+    </message>
+    <message>
         <source>Internal error.</source>
         <translation>内部エラーです。</translation>
     </message>

@@ -116,6 +116,10 @@
         <translation>Python 코드가 비어 있습니다.</translation>
     </message>
     <message>
+        <source>%1 has a line of more than %2 characters, the most the editor holds in one line; it was not opened.</source>
+        <translation>%1에 편집기가 한 줄에 담을 수 있는 최대 길이인 %2자를 넘는 줄이 있어 열지 않았습니다.</translation>
+    </message>
+    <message>
         <source>Internal error.</source>
         <translation>내부 오류입니다.</translation>
     </message>
