@@ -186,6 +186,23 @@ void SimDevice::removeReply(const QByteArray& line)
     m_rules.remove(line);
 }
 
+void SimDevice::setAnswerTags(bool on)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_tagAnswers = on;
+}
+
+int SimDevice::answerTag(const QString& line)
+{
+    const int hash = line.lastIndexOf(QLatin1Char('#'));
+    if (hash < 0)
+        return 0;
+    int end = hash + 1;
+    while (end < line.size() && line.at(end).isDigit())
+        ++end;
+    return line.midRef(hash + 1, end - hash - 1).toInt();
+}
+
 void SimDevice::setDefaultReply(const SimReply& reply)
 {
     std::lock_guard<std::mutex> g(m_lock);
@@ -404,6 +421,12 @@ bool SimDevice::start()
 {
     if (m_running)
         return true;
+    // A device that hung up by its own reply left its thread to be joined.
+    if (m_thread.joinable() && m_thread.get_id() != std::this_thread::get_id()) {
+        m_stop = true;
+        wake();
+        m_thread.join();
+    }
     closeFds();
     m_master = posix_openpt(O_RDWR | O_NOCTTY);
     if (m_master < 0 || grantpt(m_master) != 0 || unlockpt(m_master) != 0) {
@@ -665,6 +688,17 @@ void SimDevice::run()
 void SimDevice::handleLine(const QByteArray& line)
 {
     QList<SimReply> out;
+    // Names the line in the answers to it.
+    const auto tagged = [this](SimReply reply) {
+        if (!m_tagAnswers || m_arm)
+            return reply;
+        const QByteArray n = QByteArray::number(m_lines.size());
+        for (QByteArray& chunk : reply.chunks) {
+            chunk.replace("ok\r\n", "ok #" + n + "\r\n");
+            chunk.replace("#?", "#" + n);
+        }
+        return reply;
+    };
     {
         std::unique_lock<std::mutex> lock(m_lock);
         m_lines.append(line);
@@ -673,7 +707,7 @@ void SimDevice::handleLine(const QByteArray& line)
         if (m_silent)
             return;
         if (m_numbered.contains(m_lineCount)) {
-            const SimReply reply = m_numbered.take(m_lineCount);
+            const SimReply reply = tagged(m_numbered.take(m_lineCount));
             lock.unlock();
             perform(reply);
             return;
@@ -711,13 +745,13 @@ void SimDevice::handleLine(const QByteArray& line)
                 takeWaitingLocked(now, &out);
             }
         } else if (ruled) {
-            out.append(ruleReply());
+            out.append(tagged(ruleReply()));
         } else if (m_dump && line == "$$") {
             out.append(dumpLocked());
         } else if (m_statusQueries.contains(line)) {
             out.append(SimReply::lines({ m_status.report() }));
         } else {
-            out.append(m_default);
+            out.append(tagged(m_default));
         }
     }
     for (const SimReply& reply : out) {

@@ -82,6 +82,12 @@ public:
     void setDefaultReply(const SimReply& reply);
     // Every received line is recorded and answered with nothing.
     void setSilent(bool silent);
+    // Answers name the line they answer, so that a test tells whose answer came when: without
+    // the motion model, each "ok" line of a reply to a received line becomes "ok #<n>", and a
+    // "#?" in the reply becomes "#<n>", n being the line's place in receivedLines() (from 1).
+    void setAnswerTags(bool on);
+    // The n of a tagged answer; 0 for a line without a tag.
+    static int answerTag(const QString& line);
     void setStatus(const SimStatus& status);
     // The arm moves on its move lines, homing, end-tool and rail lines, and its status report
     // follows (off by default: tests set the reports they expect). Reads the model's shipped
@@ -184,6 +190,7 @@ private:
     qint64 m_lineCount = 0; // every line received, not reset by clearReceived()
     SimReply m_default;
     bool m_silent = false;
+    bool m_tagAnswers = false;
     SimStatus m_status;
     QList<QByteArray> m_statusQueries;
     QList<QByteArray> m_lines;

@@ -1,0 +1,387 @@
+#include "tests/mainwindow/conversation/conversationbench.h"
+
+#include "core/owedanswers.h"
+#include "ui_mainwindow.h"
+
+#include <QPushButton>
+#include <QTimer>
+
+namespace {
+
+// How late the device answers in each case: late enough that answers are on their way when the
+// case strikes, as a busy arm answers.
+int answerDelay(ConvCase c)
+{
+    switch (c) {
+    case ConvCase::Foreign:
+    case ConvCase::StrayOkStop:
+        return 300;
+    default:
+        return 80;
+    }
+}
+
+// A jog step, as the jog panel sends it: another sender's line.
+const QString Jog = QStringLiteral("G91 G01 Y0.5 F2000");
+
+QStringList deviceLines(const SimDevice& device)
+{
+    QStringList lines;
+    for (const QByteArray& line : device.receivedLines())
+        lines << QString::fromUtf8(line);
+    return lines;
+}
+
+QStringList runLinesIn(const QStringList& lines, const QStringList& runLines)
+{
+    QStringList found;
+    for (const QString& line : lines) {
+        if (runLines.contains(line))
+            found << line;
+    }
+    return found;
+}
+
+void pressStop(FaultBench& bench)
+{
+    bench.window()->form()->btn_stop->click();
+}
+
+ConversationEnd endOf(ConvCase c)
+{
+    switch (c) {
+    case ConvCase::PortChanged:
+        return ConversationEnd::PortChanged;
+    case ConvCase::Banner:
+        return ConversationEnd::Restarted;
+    case ConvCase::LostAndBack:
+        return ConversationEnd::Lost;
+    default:
+        return ConversationEnd::None;
+    }
+}
+
+} // namespace
+
+QString caseName(ConvCase c)
+{
+    switch (c) {
+    case ConvCase::Foreign:
+        return QStringLiteral("foreign line mid-run, last line refused");
+    case ConvCase::InFlightStop:
+        return QStringLiteral("answer in flight at STOP");
+    case ConvCase::StopAnswered:
+        return QStringLiteral("STOP answered");
+    case ConvCase::StopSilent:
+        return QStringLiteral("STOP not answered");
+    case ConvCase::StrayOkStop:
+        return QStringLiteral("stray ok then STOP");
+    case ConvCase::MissingOkStop:
+        return QStringLiteral("missing ok then STOP");
+    case ConvCase::PortChanged:
+        return QStringLiteral("port changed mid-run");
+    case ConvCase::Banner:
+        return QStringLiteral("banner mid-run");
+    case ConvCase::LostAndBack:
+        return QStringLiteral("device lost and back");
+    }
+    return QString();
+}
+
+bool isStopCase(ConvCase c)
+{
+    return c == ConvCase::InFlightStop || c == ConvCase::StopAnswered
+        || c == ConvCase::StopSilent || c == ConvCase::StrayOkStop
+        || c == ConvCase::MissingOkStop;
+}
+
+WireLog::WireLog()
+{
+    m_clock.start();
+    connect(&g_QSerial, &QSerial::sigMessage, this, [this](int type, const QString& text) {
+        Event e;
+        e.type = type;
+        e.text = text.trimmed();
+        e.ms = m_clock.elapsed();
+        if (type == SerialSent)
+            e.number = ++m_sent;
+        else if (type == SerialReceived)
+            e.number = SimDevice::answerTag(text);
+        m_events << e;
+    });
+}
+
+QStringList WireLog::sent() const
+{
+    QStringList lines;
+    for (const Event& e : m_events) {
+        if (e.type == SerialSent)
+            lines << e.text;
+    }
+    return lines;
+}
+
+QStringList WireLog::early(const QStringList& runLines) const
+{
+    QStringList faults;
+    QList<int> answered; // tags already seen, at each event
+    for (int i = 0; i < m_events.size(); ++i) {
+        const Event& s = m_events.at(i);
+        if (s.type != SerialSent || !runLines.contains(s.text))
+            continue;
+        for (int j = i + 1; j < m_events.size(); ++j) {
+            const Event& r = m_events.at(j);
+            if (r.type == SerialReceived && r.number > 0 && r.number < s.number)
+                faults << QStringLiteral("\"%1\" (line %2) went out before \"%3\" came")
+                              .arg(s.text)
+                              .arg(s.number)
+                              .arg(r.text);
+        }
+    }
+    return faults;
+}
+
+qint64 WireLog::firstSentAfter(int from, const QStringList& runLines) const
+{
+    for (int i = qMax(0, from); i < m_events.size(); ++i) {
+        const Event& e = m_events.at(i);
+        if (e.type == SerialSent && runLines.contains(e.text))
+            return e.ms;
+    }
+    return -1;
+}
+
+int WireLog::lastSent(const QString& text) const
+{
+    for (int i = m_events.size() - 1; i >= 0; --i) {
+        if (m_events.at(i).type == SerialSent && m_events.at(i).text == text)
+            return i;
+    }
+    return -1;
+}
+
+void addConversationRows(const ConvPage& page)
+{
+    const QList<ConvCase> all = { ConvCase::Foreign, ConvCase::InFlightStop, ConvCase::StopAnswered,
+        ConvCase::StopSilent, ConvCase::StrayOkStop, ConvCase::MissingOkStop,
+        ConvCase::PortChanged, ConvCase::Banner, ConvCase::LostAndBack };
+    for (ConvCase c : all) {
+        if (!page.stoppable && isStopCase(c))
+            continue;
+        QTest::newRow(qPrintable(QStringLiteral("%1 x %2").arg(page.key, caseName(c)))) << c;
+    }
+}
+
+void runConversationCase(FaultBench& bench, const ConvPage& page, ConvCase c)
+{
+    QVERIFY(bench.open());
+    SimDevice* arm = bench.arm();
+    arm->setAnswerTags(true);
+    page.prepare(bench);
+    if (QTest::currentTestFailed())
+        return;
+    const QStringList lines = page.runLines(bench);
+    QVERIFY2(lines.size() >= 4 && lines.toSet().size() == lines.size(), qPrintable(lines.join('|')));
+    QVERIFY(QTest::qWaitFor([] { return g_QSerial.owedAnswers().isClear(); }, WaitBoundMs));
+
+    const int delay = answerDelay(c);
+    arm->setDefaultReply(SimReply::lines({ "ok" }, delay));
+    if (c == ConvCase::StopSilent)
+        arm->setReply("%", SimReply::silence());
+    const QString refusal = QStringLiteral("error:22 #");
+    if (c == ConvCase::Foreign)
+        arm->setReply(lines.last().toUtf8(), SimReply::lines({ "error:22 #?" }, delay));
+
+    std::unique_ptr<SimDevice> other;
+    if (c == ConvCase::PortChanged) {
+        other.reset(new SimDevice());
+        QVERIFY2(other->start(), qPrintable(other->errorString()));
+        other->setAnswerTags(true);
+        qputenv("ROVANA_EXTRA_PORTS", (arm->portPath() + QLatin1Char(';') + other->portPath()).toUtf8());
+    }
+
+    arm->clearReceived();
+    WireLog log;
+    if (c == ConvCase::MissingOkStop)
+        arm->setReplyToLine(3, SimReply::silence());
+
+    // What strikes the run once its second line is out.
+    bool struck = false;
+    bool reconnected = false;
+    int secondRunFrom = -1;
+    qint64 secondRunClick = -1;
+    bool secondStarted = false;
+    const auto runAgain = [&] {
+        QTimer::singleShot(10, [&] {
+            secondRunFrom = log.mark();
+            secondRunClick = log.now();
+            page.start(bench);
+            secondStarted = true;
+        });
+    };
+    std::unique_ptr<OnSent> trigger;
+    const auto onLine = [&](int index, int afterMs, std::function<void()> action) {
+        trigger.reset(new OnSent(lines.at(index), [&struck, afterMs, action] {
+            QTimer::singleShot(afterMs, [&struck, action] {
+                struck = true;
+                action();
+            });
+        }));
+    };
+    switch (c) {
+    case ConvCase::Foreign:
+        onLine(1, 100, [] { g_QSerial.send(Jog); });
+        break;
+    case ConvCase::InFlightStop:
+        onLine(1, 20, [&] {
+            pressStop(bench);
+            runAgain();
+        });
+        break;
+    case ConvCase::StopAnswered:
+    case ConvCase::StopSilent:
+        break;
+    case ConvCase::StrayOkStop:
+        onLine(1, 50, [&] {
+            arm->write("ok\r\n");
+            QTimer::singleShot(400, [&] {
+                pressStop(bench);
+                runAgain();
+            });
+        });
+        break;
+    case ConvCase::MissingOkStop:
+        onLine(2, 300, [&] {
+            pressStop(bench);
+            runAgain();
+        });
+        break;
+    case ConvCase::PortChanged:
+        onLine(1, 30, [&] { g_QSerial.open(other->portPath(), 115200); });
+        break;
+    case ConvCase::Banner:
+        onLine(1, 30, [&] {
+            arm->write("ROVANA Robot V1.2\r\n");
+            // An unrelated answer later must not wake the ended run.
+            QTimer::singleShot(1500, [&] { arm->write("ok\r\n"); });
+        });
+        break;
+    case ConvCase::LostAndBack:
+        onLine(1, 30, [&] {
+            SimReply gone;
+            gone.hangUp = true;
+            arm->send(gone);
+            // Back at the same port: the program opens it again.
+            QTimer::singleShot(600, [&] {
+                QVERIFY(!g_QSerial.isOpen());
+                QVERIFY(arm->start());
+                arm->clearReceived();
+                arm->setAnswerTags(true);
+                QVERIFY(g_QSerial.open(arm->portPath(), 115200));
+                reconnected = true;
+            });
+        });
+        break;
+    }
+
+    if (c == ConvCase::StopAnswered || c == ConvCase::StopSilent) {
+        // STOP on an idle arm, then Run at once.
+        pressStop(bench);
+        runAgain();
+        QVERIFY(QTest::qWaitFor([&] { return secondStarted; }, WaitBoundMs));
+    } else {
+        page.start(bench);
+    }
+    QVERIFY2(QTest::qWaitFor([&] { return struck || !page.running(bench); }, WaitBoundMs),
+        "the run did not reach the case's moment");
+    if (isStopCase(c))
+        QVERIFY(QTest::qWaitFor([&] { return secondStarted; }, WaitBoundMs));
+    QVERIFY2(QTest::qWaitFor([&] { return !page.running(bench); }, WaitBoundMs),
+        "the run did not end");
+    if (c == ConvCase::Banner)
+        QTest::qWait(1700); // the unrelated answer has come and gone
+    if (c == ConvCase::LostAndBack)
+        QVERIFY(QTest::qWaitFor([&] { return reconnected; }, WaitBoundMs));
+    // Everything sent has reached the device, and the device numbers as the log does.
+    if (endOf(c) == ConversationEnd::None) {
+        QVERIFY(arm->waitForLines(log.sent().size(), WaitBoundMs));
+        QCOMPARE(deviceLines(*arm).join('|'), log.sent().join('|'));
+    }
+
+    const QString words = page.words(bench);
+    const QStringList early = log.early(lines);
+    QVERIFY2(early.isEmpty() || c == ConvCase::StrayOkStop, qPrintable(early.join('\n')));
+
+    switch (c) {
+    case ConvCase::Foreign: {
+        // Every run line went out, each once every earlier line was answered; the jog's answer
+        // released none of them, and the refusal belongs to the run's last line.
+        QCOMPARE(runLinesIn(log.sent(), lines), lines);
+        QVERIFY(log.sent().contains(Jog));
+        const QString shown = page.refusedWords ? page.refusedWords(refusal) : QString();
+        if (!shown.isEmpty())
+            QVERIFY2(words.contains(shown), qPrintable(words));
+        break;
+    }
+    case ConvCase::InFlightStop:
+    case ConvCase::StopAnswered:
+    case ConvCase::StopSilent:
+    case ConvCase::StrayOkStop:
+    case ConvCase::MissingOkStop: {
+        // The run after STOP: whole, each line paired with its own answer, started at once.
+        QVERIFY(secondRunFrom >= 0);
+        QStringList second;
+        for (int i = secondRunFrom; i < log.events().size(); ++i) {
+            const WireLog::Event& e = log.events().at(i);
+            if (e.type == SerialSent && lines.contains(e.text))
+                second << e.text;
+        }
+        QCOMPARE(second, lines);
+        if (c == ConvCase::StrayOkStop) {
+            // One line ahead before STOP is what order pairing makes of a stray "ok"; after it,
+            // every line pairs with its own answer again.
+            QStringList afterStop;
+            for (const QString& e : early) {
+                const int place = log.lastSent(e.section(QLatin1Char('"'), 1, 1));
+                if (place >= secondRunFrom)
+                    afterStop << e;
+            }
+            QVERIFY2(afterStop.isEmpty(), qPrintable(afterStop.join('\n')));
+        }
+        const qint64 first = log.firstSentAfter(secondRunFrom, lines);
+        QVERIFY(first >= 0);
+        const qint64 latency = first - secondRunClick;
+        qInfo("%s: the run after STOP sent its first line %lld ms after Run", page.key,
+            latency);
+        // Within the stop's settle window and the device's late answers, far below the
+        // 30 s wait for an answer that never comes.
+        QVERIFY2(latency < OwedAnswers::DefaultSettleBoundMs + 5 * delay + 3000,
+            qPrintable(QString::number(latency)));
+        break;
+    }
+    case ConvCase::PortChanged:
+    case ConvCase::Banner:
+    case ConvCase::LostAndBack: {
+        // The run ended with its conversation and says why; nothing of it reached the device
+        // of the next one.
+        const QString why = OwedAnswers::endedText(endOf(c));
+        QVERIFY2(words.contains(why), qPrintable(words));
+        const SimDevice* next = c == ConvCase::PortChanged ? other.get() : arm;
+        QTest::qWait(200);
+        const QStringList nextLines = deviceLines(*next);
+        if (c == ConvCase::Banner) {
+            // The same device: the lines before the restart and none after.
+            const QStringList got = runLinesIn(nextLines, lines);
+            QVERIFY2(got.size() <= 2 && got == lines.mid(0, got.size()), qPrintable(got.join('|')));
+        } else {
+            QVERIFY2(runLinesIn(nextLines, lines).isEmpty(), qPrintable(nextLines.join('|')));
+        }
+        break;
+    }
+    }
+    if (other) {
+        g_QSerial.close();
+        other.reset();
+    }
+    QVERIFY2(bench.closeWindow(), "the window did not close within the bound");
+}

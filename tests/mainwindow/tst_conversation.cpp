@@ -1,0 +1,48 @@
+// One conversation with the device, through the real pages of the window: a table of page x
+// case (another sender's line mid-run, STOP with answers on their way or missing, a stray
+// "ok", a changed port, a restarted device, a device lost and back). In every row no run line
+// goes out before an earlier line's answer came, no line of an ended run reaches the next
+// device, a run after STOP starts at once, and the page says why a run ended. One function per
+// page, each run by a test of its own.
+#include "core/owedanswers.h"
+#include "core/qserial.h"
+#include "tests/mainwindow/conversation/conversationbench.h"
+
+#include <QtTest>
+
+class TestConversation : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        g_QSerial.init();
+        // The simulated device does not reset when its port opens.
+        QSerial::timing().settleMs = 0;
+    }
+    void cleanup() { m_bench.reset(); }
+
+    void teach_data() { rows(teachConversation()); }
+    void teach() { run(teachConversation()); }
+    void gcode_data() { rows(gcodeConversation()); }
+    void gcode() { run(gcodeConversation()); }
+    void gcodeDownload_data() { rows(gcodeDownloadConversation()); }
+    void gcodeDownload() { run(gcodeDownloadConversation()); }
+
+private:
+    void rows(const ConvPage& page)
+    {
+        QTest::addColumn<ConvCase>("conversationCase");
+        addConversationRows(page);
+    }
+    void run(const ConvPage& page)
+    {
+        QFETCH(ConvCase, conversationCase);
+        m_bench.reset(new FaultBench());
+        runConversationCase(*m_bench, page, conversationCase);
+    }
+
+    std::unique_ptr<FaultBench> m_bench;
+};
+
+QTEST_MAIN(TestConversation)
+#include "tst_conversation.moc"
