@@ -21,6 +21,24 @@
 #include <poll.h>
 #endif
 
+#if defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define ROVANA_TSAN 1
+#endif
+#endif
+#if defined(__SANITIZE_THREAD__)
+#define ROVANA_TSAN 1
+#endif
+#ifdef ROVANA_TSAN
+extern "C" void __tsan_acquire(void* addr);
+extern "C" void __tsan_release(void* addr);
+#define ROVANA_TSAN_ACQUIRE(addr) __tsan_acquire(addr)
+#define ROVANA_TSAN_RELEASE(addr) __tsan_release(addr)
+#else
+#define ROVANA_TSAN_ACQUIRE(addr) ((void)(addr))
+#define ROVANA_TSAN_RELEASE(addr) ((void)(addr))
+#endif
+
 QSerial g_QSerial;
 
 namespace {
@@ -100,10 +118,21 @@ QSerial::~QSerial()
 
 template <typename Fn> void QSerial::onOwnerThread(Fn fn)
 {
-    if (QThread::currentThread() == thread())
+    if (QThread::currentThread() == thread()) {
         fn();
-    else
-        QMetaObject::invokeMethod(this, fn, Qt::BlockingQueuedConnection);
+        return;
+    }
+    // The blocking call orders the owner's work before the caller goes on; a thread-sanitized
+    // build is told so, since the semaphore that does it lives in Qt's own library.
+    static char handedOver;
+    QMetaObject::invokeMethod(
+        this,
+        [&fn] {
+            fn();
+            ROVANA_TSAN_RELEASE(&handedOver);
+        },
+        Qt::BlockingQueuedConnection);
+    ROVANA_TSAN_ACQUIRE(&handedOver);
 }
 
 void QSerial::resetDecoder() { decoder.reset(QTextCodec::codecForName("UTF-8")->makeDecoder()); }
@@ -619,6 +648,12 @@ void QSerial::deliverAgain(const QString& text, bool secret, Shown answered)
 
 void QSerial::emitReceived(const QString& line, bool secret, Shown answered)
 {
+    // From a script thread (the virtual robot's made-up "ok") the receivers get the line
+    // queued, after these marks are gone: they mark direct deliveries only.
+    if (QThread::currentThread() != thread()) {
+        emit sigMessage(SerialReceived, line);
+        return;
+    }
     // Kept and restored: a receiver may run a nested wait that delivers lines of its own.
     const bool previous = m_deliveringSecret.load();
     const quint64 previousLine = m_answeringLine.load();

@@ -517,7 +517,9 @@ private slots:
         qInstallMessageHandler(previous);
         QVERIFY(sent);
         QVERIFY(waited);
-        QCOMPARE(reply, QByteArray("ok\r\nok\r\n"));
+        // The first line's answer lands in the reply when it came after the second line went
+        // out; either way the wait took the second line's own answer.
+        QVERIFY2(reply == "ok\r\nok\r\n" || reply == "ok\r\n", reply.constData());
         QCOMPARE(m_serial.owedAnswers().owed(), 0);
         QCOMPARE(m_dev.receivedLines(), (QList<QByteArray> { "G0 X7", "G0 X8" }));
         QTRY_COMPARE(log.ofType(SerialSent), (QStringList { "G0 X7", "G0 X8" }));

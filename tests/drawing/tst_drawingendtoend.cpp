@@ -782,6 +782,9 @@ void TestDrawingEndToEnd::lateAnswersAfterStopHoldTheNewRunOrItDoesNotStart()
         return;
     }
     QTRY_VERIFY_WITH_TIMEOUT(sentCount() >= stoppedLines + 4, 20000);
+    // The Stop's pen lift goes out at once by design, whatever is owed: the run's own lines
+    // are those before it.
+    const QList<LinkEvent> run = m_events;
     page()->form()->BtnStop->click();
     QVERIFY(notice && notice->isHidden());
     // The n-th answer answers the n-th line that owes one: each line of the new run goes out
@@ -789,7 +792,7 @@ void TestDrawingEndToEnd::lateAnswersAfterStopHoldTheNewRunOrItDoesNotStart()
     int owing = 0;
     int answers = 0;
     int sent = 0;
-    for (const LinkEvent& e : qAsConst(m_events)) {
+    for (const LinkEvent& e : run) {
         if (!e.sent) {
             answers += e.text == QLatin1String("ok");
             continue;

@@ -222,10 +222,13 @@ void TestTeachPlayer::runAndStopWhileOwed(HandshakeLog& log)
     Q_UNUSED(log);
     rowsAt(3);
     m_device->setReply(rowLine(2), SimReply::silence());
+    // Stop is clicked from inside whatever wait runs when the line arrives: the player's step
+    // waits for the silenced answer in a loop of its own, which a wait of the test's would sit
+    // under until that answer came.
+    when(rowLine(2), [this] { page()->form()->BtnStop->click(); });
     page()->form()->BtnRun->click();
+    QVERIFY(stopped());
     QVERIFY(received(*m_device, rowLine(2)));
-    page()->form()->BtnStop->click();
-    QVERIFY(!page()->isRunning());
     QCOMPARE(g_QSerial.owedAnswers().owed(), 1);
 }
 
