@@ -7,6 +7,11 @@
 function(rovana_add_test name)
     cmake_parse_arguments(T "XVFB" "TIMEOUT" "SOURCES;LIBS;ARGS" ${ARGN})
     add_executable(${name} ${T_SOURCES})
+    # A ThreadSanitizer build (tools/tsan.sh) lets the sanitizer see Qt's locks.
+    if(ROVANA_TSAN)
+        target_sources(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/tsanqt.cpp)
+        target_link_libraries(${name} PRIVATE ${CMAKE_DL_LIBS})
+    endif()
     # Every test carries the compiled-in resources (style sheet, images, catalogues).
     target_link_libraries(${name} PRIVATE rovana_testsupport Qt5::Test rovana_resources ${T_LIBS})
     if(NOT T_TIMEOUT)

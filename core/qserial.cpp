@@ -21,24 +21,6 @@
 #include <poll.h>
 #endif
 
-#if defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-#define ROVANA_TSAN 1
-#endif
-#endif
-#if defined(__SANITIZE_THREAD__)
-#define ROVANA_TSAN 1
-#endif
-#ifdef ROVANA_TSAN
-extern "C" void __tsan_acquire(void* addr);
-extern "C" void __tsan_release(void* addr);
-#define ROVANA_TSAN_ACQUIRE(addr) __tsan_acquire(addr)
-#define ROVANA_TSAN_RELEASE(addr) __tsan_release(addr)
-#else
-#define ROVANA_TSAN_ACQUIRE(addr) ((void)(addr))
-#define ROVANA_TSAN_RELEASE(addr) ((void)(addr))
-#endif
-
 QSerial g_QSerial;
 
 namespace {
@@ -122,17 +104,36 @@ template <typename Fn> void QSerial::onOwnerThread(Fn fn)
         fn();
         return;
     }
-    // The blocking call orders the owner's work before the caller goes on; a thread-sanitized
-    // build is told so, since the semaphore that does it lives in Qt's own library.
-    static char handedOver;
-    QMetaObject::invokeMethod(
-        this,
-        [&fn] {
-            fn();
-            ROVANA_TSAN_RELEASE(&handedOver);
-        },
-        Qt::BlockingQueuedConnection);
-    ROVANA_TSAN_ACQUIRE(&handedOver);
+    // The caller waits for its own piece of work, handed over under the hand-over lock, which
+    // also orders what either thread wrote before; the posted call only wakes the owner.
+    HandedOver item { std::function<void()>(std::ref(fn)) };
+    {
+        std::lock_guard<std::mutex> lock(m_handOverLock);
+        m_handedOver.push_back(&item);
+    }
+    QMetaObject::invokeMethod(this, "runHandedOver", Qt::QueuedConnection);
+    std::unique_lock<std::mutex> lock(m_handOverLock);
+    m_handOverDone.wait(lock, [&item] { return item.done; });
+}
+
+void QSerial::runHandedOver()
+{
+    for (;;) {
+        HandedOver* item = nullptr;
+        {
+            std::lock_guard<std::mutex> lock(m_handOverLock);
+            if (m_handedOver.empty())
+                return;
+            item = m_handedOver.front();
+            m_handedOver.pop_front();
+        }
+        item->work();
+        {
+            std::lock_guard<std::mutex> lock(m_handOverLock);
+            item->done = true;
+        }
+        m_handOverDone.notify_all();
+    }
 }
 
 void QSerial::resetDecoder() { decoder.reset(QTextCodec::codecForName("UTF-8")->makeDecoder()); }
@@ -315,6 +316,7 @@ qint64 QSerial::writeBytes(const QByteArray& bytes, bool startWaiting, bool secr
 {
     qint64 written = -1;
     onOwnerThread([&] {
+        waitOutSettle(bytes);
         QMutexLocker lock(&mutex);
         // Checked where the port changes hands: a run's line never reaches another
         // conversation than its own, however long a script thread took to get here.
@@ -359,13 +361,35 @@ bool QSerial::waitWritten()
 }
 
 QSerial::WriteResult QSerial::writeLine(const QByteArray& bytes, bool startWaiting, bool secret,
-    quint64* owedLine, const OwedAnswers::Run& run)
+    quint64* owedLine, const OwedAnswers::Run& run, bool keep)
 {
     WriteResult result;
-    result.written = writeBytes(bytes, startWaiting, secret, owedLine, run);
+    result.written = writeBytes(bytes, startWaiting, secret, owedLine, run, keep);
     if (result.written >= 0)
         result.flushed = waitWritten();
     return result;
+}
+
+void QSerial::waitOutSettle(const QByteArray& bytes)
+{
+    // Inside a delivery the port is not read again: the lines still to deliver come first.
+    if (m_deliveryDepth > 0 || !m_owed.isSettling() || !port.isOpen())
+        return;
+    bool owes = false;
+    for (const QByteArray& line : bytes.split('\n'))
+        owes = owes || OwedAnswers::answersOwed(QString::fromUtf8(line)) > 0;
+    if (!owes)
+        return;
+    // An answer still on its way to a line that a stop dropped would pay a line written now:
+    // it goes out once the stop has settled. The port is read meanwhile (no event loop runs,
+    // so no click starts anything in between); the window's own bound ends the wait.
+    QElapsedTimer waited;
+    waited.start();
+    while (m_owed.isSettling() && port.isOpen()
+        && waited.elapsed() < OwedAnswers::settleBoundMs()) {
+        if (port.bytesAvailable() > 0 || port.waitForReadyRead(10))
+            OnReceive();
+    }
 }
 
 void QSerial::drainInput()
@@ -378,12 +402,14 @@ bool QSerial::send(const QString& cmd, quint64* owedLine)
     return sendLine(cmd, OwedAnswers::Run(), owedLine);
 }
 
-bool QSerial::send(const QString& cmd, const OwedAnswers::Run& run, quint64* owedLine)
+bool QSerial::send(
+    const QString& cmd, const OwedAnswers::Run& run, quint64* owedLine, bool keep)
 {
-    return sendLine(cmd, run, owedLine);
+    return sendLine(cmd, run, owedLine, keep);
 }
 
-bool QSerial::sendLine(const QString& cmd, const OwedAnswers::Run& run, quint64* owedLine)
+bool QSerial::sendLine(
+    const QString& cmd, const OwedAnswers::Run& run, quint64* owedLine, bool keep)
 {
     if (owedLine)
         *owedLine = 0;
@@ -397,7 +423,7 @@ bool QSerial::sendLine(const QString& cmd, const OwedAnswers::Run& run, quint64*
 
     if (m_linkMode == 1) {
         // The made-up "ok" answers the line at once.
-        const quint64 owed = m_owed.written(line, run.id);
+        const quint64 owed = m_owed.written(line, run.id, keep && owedLine);
         if (owedLine)
             *owedLine = owed;
         emit sigMessage(SerialSent, cmd);
@@ -415,14 +441,14 @@ bool QSerial::sendLine(const QString& cmd, const OwedAnswers::Run& run, quint64*
 
     const QByteArray bytes = line.toUtf8();
     // Homing's number is that of its last line, the feed rate.
-    const WriteResult r
-        = writeLine(bytes, false, isSecretQuery(cmd), homing ? nullptr : owedLine, run);
+    const WriteResult r = writeLine(
+        bytes, false, isSecretQuery(cmd), homing ? nullptr : owedLine, run, keep && !homing);
     if (r.written == EndedWrite)
         return false;
     if (r.written == bytes.size()) {
         emit sigMessage(SerialSent, cmd);
         if (homing)
-            return sendLine(QStringLiteral("G01 F2000"), run, owedLine);
+            return sendLine(QStringLiteral("G01 F2000"), run, owedLine, keep);
         return true;
     }
     if (owedLine)
@@ -692,6 +718,10 @@ void QSerial::OnReceive()
         while ((nl = lineBuffer.indexOf(QLatin1Char('\n'), from)) >= 0) {
             if (droppingLine) {
                 droppingLine = false;
+            } else if (nl - from > MaxPartialLine) {
+                // The same line, had it come in smaller reads, would be dropped as it grew.
+                startedDropping = true;
+                m_secretPending = false;
             } else {
                 lines.append(lineBuffer.mid(from, nl - from));
                 // The first line after a secret query answers it, whatever it holds.
@@ -712,8 +742,10 @@ void QSerial::OnReceive()
         g_AppLog.log(QStringLiteral(
             "serial: received a line longer than %1 characters; dropping it up to its line end")
                          .arg(MaxPartialLine));
+    ++m_deliveryDepth;
     for (int i = 0; i < lines.size(); ++i)
         deliver(lines.at(i), secrets.at(i));
+    --m_deliveryDepth;
     if (!lines.isEmpty()) {
         // A waiting script thread looks again: the answer it waits for is paid now.
         QMutexLocker lock(&mutex);

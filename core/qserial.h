@@ -10,8 +10,11 @@
 #include <QStringList>
 
 #include <atomic>
+#include <condition_variable>
+#include <deque>
 #include <functional>
 #include <memory>
+#include <mutex>
 
 #include "core/owedanswers.h"
 #include "core/qextserialenumerator.h"
@@ -70,8 +73,10 @@ public:
     // that a receiver of the answer already finds it there.
     bool send(const QString& cmd, quint64* line = nullptr);
     // The same for a line of run: refused (false, nothing sent, mirrored or shown) once the
-    // run's conversation has ended.
-    bool send(const QString& cmd, const OwedAnswers::Run& run, quint64* line = nullptr);
+    // run's conversation has ended. keep: the answer of line is kept for the sender to judge
+    // (owedAnswers().takeAnswer(line)) on its own thread, in step with its being answered.
+    bool send(const QString& cmd, const OwedAnswers::Run& run, quint64* line = nullptr,
+        bool keep = false);
     // A line that owes an answer waits for its own answer, by its number: true for "ok", false
     // for an error reply (the whole collected reply is shown again as a received message). A
     // line that owes none (a question, a box read) waits until the collected reply holds
@@ -158,6 +163,8 @@ public slots:
 
 private slots:
     void onPortError(QSerialPort::SerialPortError error);
+    // Runs the work that other threads handed over (onOwnerThread).
+    void runHandedOver();
 
 private:
     // Whether the open port's line has really hung up (the system reports it gone).
@@ -172,10 +179,11 @@ private:
     // result is EndedWrite. keep: the last line's answer is kept for the waiter.
     static constexpr qint64 EndedWrite = -2;
     WriteResult writeLine(const QByteArray& bytes, bool startWaiting, bool secret,
-        quint64* owedLine, const OwedAnswers::Run& run);
+        quint64* owedLine, const OwedAnswers::Run& run, bool keep = false);
     qint64 writeBytes(const QByteArray& bytes, bool startWaiting, bool secret, quint64* owedLine,
         const OwedAnswers::Run& run, bool keep = false);
-    bool sendLine(const QString& cmd, const OwedAnswers::Run& run, quint64* owedLine);
+    bool sendLine(
+        const QString& cmd, const OwedAnswers::Run& run, quint64* owedLine, bool keep = false);
     // Emits one received line, marked as a secret answer while the receivers run.
     // answers: the line came from the port and may pay an owed line. A line shown again pays
     // nothing and carries the line and run it answered.
@@ -197,6 +205,17 @@ private:
     bool portIsOpen();
     // Runs fn on the owner thread and waits for it when called from another thread.
     template <typename Fn> void onOwnerThread(Fn fn);
+    // On the owner thread, before bytes that owe an answer go out: waits, reading the port,
+    // while a stop's settle window is open.
+    void waitOutSettle(const QByteArray& bytes);
+    int m_deliveryDepth = 0; // owner thread only: OnReceive is delivering lines
+    struct HandedOver {
+        std::function<void()> work;
+        bool done = false;
+    };
+    std::mutex m_handOverLock;
+    std::condition_variable m_handOverDone;
+    std::deque<HandedOver*> m_handedOver;
     void resetDecoder();
 
     QSerialPort port;

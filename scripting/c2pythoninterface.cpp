@@ -37,6 +37,9 @@ void C2PythonInterface::setClock(Clock clock)
 
 bool C2PythonInterface::resetRun()
 {
+    // The last run's last answer, if nobody took it, is not kept on.
+    if (m_awaitedLine != 0)
+        g_QSerial.owedAnswers().dropKept(m_awaitedLine);
     const OwedAnswers::Run run = g_QSerial.owedAnswers().beginRun();
     m_runConversation = run.conversation;
     m_runId = run.id;
@@ -101,8 +104,9 @@ bool C2PythonInterface::sendLine(const char* line)
     if (m_state.load() == LinkAborted || linkEnded())
         return false;
     m_state = LinkAwaitingOk;
-    // The link numbers the line before it goes out; the next call waits for its answer.
-    if (!g_QSerial.send(QString::fromUtf8(line), run(), &m_awaitedLine) && linkEnded())
+    // The link numbers the line before it goes out and keeps its answer; the next call waits
+    // for it and judges it.
+    if (!g_QSerial.send(QString::fromUtf8(line), run(), &m_awaitedLine, true) && linkEnded())
         return false;
     // A line the device does not answer ("?"), or that did not go out, waits for nothing.
     if (m_awaitedLine == 0) {
@@ -114,13 +118,18 @@ bool C2PythonInterface::sendLine(const char* line)
 
 void C2PythonInterface::waitForLastLine(int stepMs)
 {
-    const OwedAnswers& owed = g_QSerial.owedAnswers();
+    OwedAnswers& owed = g_QSerial.owedAnswers();
     while (m_state.load() == LinkAwaitingOk && !linkEnded()) {
         // The line's own answer, and every line sent meanwhile by another sender answered:
         // the next line goes out with nothing older owed.
         if (owed.isAnswered(m_awaitedLine) && owed.owedToOthers(run()) == 0) {
+            // Judged here, from the line's own answer: the page's handler of the same answer
+            // may run only after this thread has seen the line answered.
+            QString answer;
+            const bool refused = owed.takeAnswer(m_awaitedLine, &answer)
+                && isScriptFailureReply(answer);
             int awaiting = LinkAwaitingOk;
-            m_state.compare_exchange_strong(awaiting, LinkOkReceived);
+            m_state.compare_exchange_strong(awaiting, refused ? LinkAborted : LinkOkReceived);
             return;
         }
         QCoreApplication::processEvents();

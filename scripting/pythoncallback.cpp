@@ -75,7 +75,7 @@ PyObject* sendMessage(PyObject*, PyObject* args)
         }
         // Each line waits for the answer to the run's line before it, that line's own by its
         // number, and for every line sent meanwhile by another sender: it goes out with nothing
-        // older owed. An error reply (the page's reply slot) lets the next go unawaited.
+        // older owed. An error reply answers its line too: the script goes on.
         for (;;) {
             if (PythonCallBack::linkEnded())
                 return;

@@ -361,12 +361,11 @@ void Pythonprogram::OnSerialMessage(int type, QString line)
         return;
     case SerialSent:
     case SerialReceived:
-        // The script waits for its line's own answer by its number; an error reply to it lets
-        // the next line go unawaited.
-        if (!others && isScriptFailureReply(line)) {
-            g_pythonRunState = RunFailed;
+        // The script thread waits for its line's own answer by its number, an error reply
+        // included, and lets the next line go once it came: the state is not this handler's,
+        // which may run after the next line was claimed.
+        if (!others && isScriptFailureReply(line))
             return;
-        }
         onPythonResult(line);
         return;
     default:

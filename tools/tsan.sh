@@ -2,8 +2,9 @@
 # The tests where script threads, the link and the pages meet, built with ThreadSanitizer in
 # build-tsan/ and run under it: the link and its record of owed answers, the teaching player,
 # the block bridge, the Python page, the G-code page, the drawing run and the conversation
-# table. Qt and Python are not built with the sanitizer; tests/tsan.supp names what of theirs
-# the sanitizer cannot see through. Prints one line per test and the reports of any that fail.
+# table. Qt and Python are not built with the sanitizer: the test programs of this build carry
+# tests/support/tsanqt.cpp, which shows the sanitizer Qt's locks, and tests/tsan.supp names what
+# else of theirs it cannot see through. Prints one line per test and the reports of any that fail.
 #   tools/tsan.sh [TEST...]
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -17,7 +18,7 @@ cc=clang cxx=clang++
 command -v "$cxx" >/dev/null || { cc=clang-14; cxx=clang++-14; }
 flags="-O1 -g -fno-omit-frame-pointer -fsanitize=thread"
 export CCACHE_BASEDIR="$ROOT" CCACHE_NOHASHDIR=1
-cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=None -DROVANA_BUILD_TESTS=ON \
+cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=None -DROVANA_BUILD_TESTS=ON -DROVANA_TSAN=ON \
     -DCMAKE_C_COMPILER="$cc" -DCMAKE_CXX_COMPILER="$cxx" \
     -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
     -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread -DCMAKE_SHARED_LINKER_FLAGS=-fsanitize=thread \

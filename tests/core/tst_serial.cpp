@@ -10,6 +10,8 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <atomic>
+
 #include <ctime>
 
 #include "core/qserial.h"
@@ -490,6 +492,46 @@ private slots:
         QCOMPARE(int(QSerial::judgeReply(collected, expect, pastTimeout)), verdict);
     }
 
+    // A line sent at once after STOP, while the answer of a line the stop dropped is still on
+    // its way, goes out once the stop has settled: that late answer pays nothing, and the
+    // line is paired with its own answer (here a refusal), not the late "ok". From the owner
+    // thread and from a script thread alike.
+    void lineSentWhileAStopSettlesWaitsForItsOwnAnswer_data()
+    {
+        QTest::addColumn<bool>("fromThread");
+        QTest::newRow("owner thread") << false;
+        QTest::newRow("script thread") << true;
+    }
+    void lineSentWhileAStopSettlesWaitsForItsOwnAnswer()
+    {
+        QFETCH(bool, fromThread);
+        m_dev.setReply("G0 X1", SimReply::lines({ "ok" }, 150));
+        m_dev.setReply("%", SimReply::silence());
+        m_dev.setReply("G0 X2", SimReply::lines({ "error:5" }, 50));
+        QVERIFY(m_serial.send(QStringLiteral("G0 X1")));
+        QVERIFY(m_serial.send(QStringLiteral("%")));
+        QByteArray reply;
+        bool answered = true;
+        if (fromThread) {
+            std::atomic<bool> done { false };
+            QThread* script = QThread::create([&] {
+                answered = m_serial.sendAndWait("G0 X2", reply, WaitBoundMs, "ok");
+                done = true;
+            });
+            script->start();
+            QTRY_VERIFY_WITH_TIMEOUT(done.load(), WaitBoundMs);
+            script->wait();
+            delete script;
+        } else {
+            answered = m_serial.sendAndWait("G0 X2", reply, WaitBoundMs, "ok");
+        }
+        QVERIFY2(!answered, reply.constData());
+        QVERIFY2(reply.contains("error:5"), reply.constData());
+        m_dev.removeReply("G0 X1");
+        m_dev.removeReply("%");
+        m_dev.removeReply("G0 X2");
+    }
+
     void sendFromScriptThreadRunsOnOwnerThread()
     {
         MessageLog log(m_serial);
@@ -504,15 +546,18 @@ private slots:
         bool sent = false;
         bool waited = false;
         QByteArray reply;
+        std::atomic<bool> done { false }; // what the thread wrote is read once this is set
         // The fire-and-forget line's answer comes late, after the waited line went out: it
         // pays its own line, and the wait takes only the next one.
         m_dev.setReply("G0 X7", SimReply::lines({ "ok" }, 100));
         QThread* script = QThread::create([&] {
             sent = m_serial.send("G0 X7");
             waited = m_serial.sendAndWait("G0 X8", reply, 3000, "ok");
+            done = true;
         });
         script->start();
-        QTRY_VERIFY_WITH_TIMEOUT(script->isFinished(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(done.load(), 10000);
+        script->wait();
         delete script;
         qInstallMessageHandler(previous);
         QVERIFY(sent);

@@ -549,6 +549,26 @@ private slots:
         QCOMPARE(g_C2PythonInterface.linkState(), int(LinkFinishing));
     }
 
+    // The bridge's handler of an answer runs after other receivers of the link's message,
+    // while the script thread sees the line answered at once: the script thread judges the
+    // line's own answer, so a refused line ends the run however late the page hears of it.
+    void errorReplyEndsTheRunThoughThePageHearsItLate()
+    {
+        QObject slowReceiver;
+        disconnect(&g_QSerial, &QSerial::sigMessage, &g_C2PythonInterface, nullptr);
+        connect(&g_QSerial, &QSerial::sigMessage, &slowReceiver, [](int type, const QString& m) {
+            if (type == SerialReceived && m.contains(QLatin1String("Undefined")))
+                QThread::msleep(300);
+        });
+        connect(&g_QSerial, SIGNAL(sigMessage(int, QString)), &g_C2PythonInterface,
+            SLOT(OnSerialMessage(int, QString)), Qt::UniqueConnection);
+        m_dev->setReply("G0 X1", SimReply::lines({ "Undefined 22" }));
+        QVERIFY(start(QStringLiteral("sendMessage('G0 X1')\nsendMessage('G0 X2')")));
+        QVERIFY(waitForEnd());
+        QVERIFY(receivedAtLeast(*m_dev, 2));
+        QCOMPARE(texts(m_dev->receivedLines()), (QStringList { QStringLiteral("G0 X1"), query() }));
+    }
+
     void exportRecordsWithoutDevice()
     {
         const QString record = m_app->dataPath(QStringLiteral("export.gcode"));

@@ -317,14 +317,21 @@ private slots:
         QCOMPARE(lines(m_dev->receivedLines()), QStringList({ "G0 X1", "M400" }));
     }
 
-    void okAfterAnErrorLeavesTheRunFailed()
+    // An error reply answers its line (the script goes on), and an "ok" after it pays nothing:
+    // the next line still waits for its own answer, however late, and the script's output
+    // shows the error.
+    void anErrorAnswersItsLineAndTheOkAfterItPaysNothing()
     {
+        HandshakeLog log;
         m_dev->setReply("G0 X1", SimReply::lines({ "error: 9", "ok" }));
-        run(kHead + "sendMessage('G0 X1')\nsleep(30)\n");
-        QTRY_VERIFY(output().contains(QStringLiteral("ok")));
-        QCOMPARE(g_pythonRunState.load(), int(RunFailed));
-        m_page->stopScript(); // the sleep is interrupted after the grace time
+        m_dev->setReply("G0 X2", SimReply::lines({ "ok" }, 400));
+        run(kHead + "sendMessage('G0 X1')\nsendMessage('G0 X2')\nsendMessage('G0 X3')\n");
         QVERIFY(waitForEnd());
+        const int first = log.indexOf(QStringLiteral("G0 X1"));
+        QVERIFY(first >= 0);
+        const QStringList early = log.early(first);
+        QVERIFY2(early.isEmpty(), qPrintable(early.join(QStringLiteral("; "))));
+        QCOMPARE(log.sent().size() - first, 3);
         QVERIFY(output().last() == QStringLiteral("python script execution complete."));
     }
 

@@ -518,6 +518,8 @@ void SimDevice::send(const SimReply& output)
 
 void SimDevice::wake()
 {
+    // The device's thread closes the pipe when a reply hangs the line up.
+    std::lock_guard<std::mutex> w(m_writeLock);
     if (m_wake[1] >= 0) {
         const char c = 'x';
         (void)::write(m_wake[1], &c, 1);
