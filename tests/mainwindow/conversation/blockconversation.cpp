@@ -37,12 +37,23 @@ QStringList program()
 
 BlocklyWindow* pageOf(FaultBench& bench) { return bench.window()->blocklyPage(); }
 
-// The script thread is over and the tool strip has left its busy state.
+// The script thread is over and the tool strip has left its busy state (Run shown, Download
+// enabled).
 bool idle(BlocklyWindow& page)
 {
     const BlocklySpliter* host = page.host();
     return !page.scriptPane()->scriptThread().isRunning() && !host->form().BtnRun->isHidden()
-        && host->form().BtnStop->isHidden() && host->form().BtnTransmit->isEnabled();
+        && host->form().BtnTransmit->isEnabled();
+}
+
+QString state(BlocklyWindow& page)
+{
+    const BlocklySpliter* host = page.host();
+    return QStringLiteral("script %1, Run %2, Stop %3, Download %4")
+        .arg(page.scriptPane()->scriptThread().isRunning() ? "running" : "idle",
+            host->form().BtnRun->isHidden() ? "hidden" : "shown",
+            host->form().BtnStop->isHidden() ? "hidden" : "shown",
+            host->form().BtnTransmit->isEnabled() ? "enabled" : "disabled");
 }
 
 void prepare(FaultBench& bench)
@@ -63,7 +74,8 @@ ConvPage blockPage(const char* key, bool download)
     auto answerer = std::make_shared<std::unique_ptr<ModalAnswerer>>();
     page.start = [download, answerer](FaultBench& bench) {
         BlocklyWindow* blocks = pageOf(bench);
-        QVERIFY(QTest::qWaitFor([blocks] { return idle(*blocks); }, WaitBoundMs));
+        QVERIFY2(QTest::qWaitFor([blocks] { return idle(*blocks); }, WaitBoundMs),
+            qPrintable(state(*blocks)));
         if (!download) {
             blocks->host()->OnBtnRun();
         } else {

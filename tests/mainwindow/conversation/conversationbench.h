@@ -100,6 +100,5 @@ ConvPage gcodeDownloadConversation();
 ConvPage pythonConversation();
 ConvPage blockConversation();
 ConvPage blockDownloadConversation();
-ConvPage drawingConversation();
 ConvPage boxDownloadConversation();
 ConvPage teachDownloadConversation();
