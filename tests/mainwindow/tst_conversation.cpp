@@ -19,7 +19,13 @@ private slots:
         // The simulated device does not reset when its port opens.
         QSerial::timing().settleMs = 0;
     }
-    void cleanup() { m_bench.reset(); }
+    void cleanup()
+    {
+        m_bench.reset();
+        if (m_finish)
+            m_finish();
+        m_finish = nullptr;
+    }
 
     void teach_data() { rows(teachConversation()); }
     void teach() { run(teachConversation()); }
@@ -27,6 +33,16 @@ private slots:
     void gcode() { run(gcodeConversation()); }
     void gcodeDownload_data() { rows(gcodeDownloadConversation()); }
     void gcodeDownload() { run(gcodeDownloadConversation()); }
+    void python_data() { rows(pythonConversation()); }
+    void python() { run(pythonConversation()); }
+    void blocks_data() { rows(blockConversation()); }
+    void blocks() { run(blockConversation()); }
+    void blocksDownload_data() { rows(blockDownloadConversation()); }
+    void blocksDownload() { run(blockDownloadConversation()); }
+    void boxDownload_data() { rows(boxDownloadConversation()); }
+    void boxDownload() { run(boxDownloadConversation()); }
+    void teachDownload_data() { rows(teachDownloadConversation()); }
+    void teachDownload() { run(teachDownloadConversation()); }
 
 private:
     void rows(const ConvPage& page)
@@ -38,10 +54,12 @@ private:
     {
         QFETCH(ConvCase, conversationCase);
         m_bench.reset(new FaultBench());
+        m_finish = page.finish;
         runConversationCase(*m_bench, page, conversationCase);
     }
 
     std::unique_ptr<FaultBench> m_bench;
+    std::function<void()> m_finish;
 };
 
 QTEST_MAIN(TestConversation)

@@ -330,12 +330,23 @@ void runConversationCase(FaultBench& bench, const ConvPage& page, ConvCase c)
     case ConvCase::MissingOkStop: {
         // The run after STOP: whole, each line paired with its own answer, started at once.
         QVERIFY(secondRunFrom >= 0);
+        // Of the stopped run, only its closing lines may follow STOP.
+        QStringList stale;
         QStringList second;
+        int secondFrom = -1;
         for (int i = secondRunFrom; i < log.events().size(); ++i) {
             const WireLog::Event& e = log.events().at(i);
-            if (e.type == SerialSent && lines.contains(e.text))
+            if (e.type != SerialSent || !lines.contains(e.text))
+                continue;
+            if (secondFrom < 0 && e.text == lines.first())
+                secondFrom = i;
+            if (secondFrom < 0)
+                stale << e.text;
+            else
                 second << e.text;
         }
+        for (const QString& line : stale)
+            QVERIFY2(page.closing.contains(line), qPrintable(stale.join('|')));
         QCOMPARE(second, lines);
         if (c == ConvCase::StrayOkStop) {
             // One line ahead before STOP is what order pairing makes of a stray "ok"; after it,
@@ -348,7 +359,7 @@ void runConversationCase(FaultBench& bench, const ConvPage& page, ConvCase c)
             }
             QVERIFY2(afterStop.isEmpty(), qPrintable(afterStop.join('\n')));
         }
-        const qint64 first = log.firstSentAfter(secondRunFrom, lines);
+        const qint64 first = log.firstSentAfter(secondFrom, lines);
         QVERIFY(first >= 0);
         const qint64 latency = first - secondRunClick;
         qInfo("%s: the run after STOP sent its first line %lld ms after Run", page.key,

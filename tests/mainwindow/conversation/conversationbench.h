@@ -80,6 +80,11 @@ struct ConvPage {
     std::function<QString(FaultBench&)> words;
     // The words a run ended by its refused struck line leaves (empty: the page shows none).
     std::function<QString(const QString& refusal)> refusedWords;
+    // Lines a stopped run still sends after STOP, before the next run may start (a download
+    // closing the box's program).
+    QStringList closing;
+    // Lets go of what prepare set up beyond the bench; run when the row ends, passed or not.
+    std::function<void()> finish;
 };
 
 // Runs one case of page against the bench's window, failing through QVERIFY and friends.
@@ -92,3 +97,8 @@ void addConversationRows(const ConvPage& page);
 ConvPage teachConversation();
 ConvPage gcodeConversation();
 ConvPage gcodeDownloadConversation();
+ConvPage pythonConversation();
+ConvPage blockConversation();
+ConvPage blockDownloadConversation();
+ConvPage boxDownloadConversation();
+ConvPage teachDownloadConversation();
