@@ -312,37 +312,43 @@ bool QSerial::portIsOpen()
 QString QSerial::getPortName() const { return currentPort; }
 
 qint64 QSerial::writeBytes(const QByteArray& bytes, bool startWaiting, bool secret,
-    quint64* owedLine, const OwedAnswers::Run& run, bool keep)
+    quint64* owedLine, const OwedAnswers::Run& run, bool keep, const QString& echo)
 {
     qint64 written = -1;
     onOwnerThread([&] {
         waitOutSettle(bytes);
-        QMutexLocker lock(&mutex);
-        // Checked where the port changes hands: a run's line never reaches another
-        // conversation than its own, however long a script thread took to get here.
-        if (run.conversation != 0 && run.conversation != m_owed.conversation()) {
-            written = EndedWrite;
-            return;
-        }
-        if (startWaiting)
-            replyBuffer.clear();
-        // Armed before the write: the answer may be read before this call returns.
-        if (secret)
-            m_secretPending = true;
-        if (port.isOpen()) {
-            // Owed before the write, for the same reason.
-            const QString text = QString::fromUtf8(bytes);
-            const quint64 owed = m_owed.written(text, run.id, keep);
-            // The caller learns the line's number before its answer can be read.
-            if (owedLine)
-                *owedLine = owed;
-            written = port.write(bytes);
-            if (written <= 0) {
-                m_owed.notWritten(text);
+        {
+            QMutexLocker lock(&mutex);
+            // Checked where the port changes hands: a run's line never reaches another
+            // conversation than its own, however long a script thread took to get here.
+            if (run.conversation != 0 && run.conversation != m_owed.conversation()) {
+                written = EndedWrite;
+                return;
+            }
+            if (startWaiting)
+                replyBuffer.clear();
+            // Armed before the write: the answer may be read before this call returns.
+            if (secret)
+                m_secretPending = true;
+            if (port.isOpen()) {
+                // Owed before the write, for the same reason.
+                const QString text = QString::fromUtf8(bytes);
+                const quint64 owed = m_owed.written(text, run.id, keep);
+                // The caller learns the line's number before its answer can be read.
                 if (owedLine)
-                    *owedLine = 0;
+                    *owedLine = owed;
+                written = port.write(bytes);
+                if (written <= 0) {
+                    m_owed.notWritten(text);
+                    if (owedLine)
+                        *owedLine = 0;
+                }
             }
         }
+        // Shown in the order the lines went out: a script thread's line is echoed here, on
+        // the owner thread, before anything written after it.
+        if (!echo.isEmpty() && written == bytes.size())
+            emit sigMessage(SerialSent, echo);
     });
     return written;
 }
@@ -361,10 +367,10 @@ bool QSerial::waitWritten()
 }
 
 QSerial::WriteResult QSerial::writeLine(const QByteArray& bytes, bool startWaiting, bool secret,
-    quint64* owedLine, const OwedAnswers::Run& run, bool keep)
+    quint64* owedLine, const OwedAnswers::Run& run, bool keep, const QString& echo)
 {
     WriteResult result;
-    result.written = writeBytes(bytes, startWaiting, secret, owedLine, run, keep);
+    result.written = writeBytes(bytes, startWaiting, secret, owedLine, run, keep, echo);
     if (result.written >= 0)
         result.flushed = waitWritten();
     return result;
@@ -441,12 +447,11 @@ bool QSerial::sendLine(
 
     const QByteArray bytes = line.toUtf8();
     // Homing's number is that of its last line, the feed rate.
-    const WriteResult r = writeLine(
-        bytes, false, isSecretQuery(cmd), homing ? nullptr : owedLine, run, keep && !homing);
+    const WriteResult r = writeLine(bytes, false, isSecretQuery(cmd),
+        homing ? nullptr : owedLine, run, keep && !homing, cmd);
     if (r.written == EndedWrite)
         return false;
     if (r.written == bytes.size()) {
-        emit sigMessage(SerialSent, cmd);
         if (homing)
             return sendLine(QStringLiteral("G01 F2000"), run, owedLine, keep);
         return true;
@@ -528,14 +533,13 @@ bool QSerial::sendAndWait(const QString& cmd, QByteArray& reply, int timeoutMs,
     const bool secret = isSecretQuery(cmd);
     const QByteArray bytes = line.toUtf8();
     quint64 number = 0;
-    const qint64 written = writeBytes(bytes, true, secret, &number, owner, true);
+    // The echo goes out with the write, before the wait for it: that wait may already deliver
+    // received lines, and they follow the command they answer.
+    const qint64 written = writeBytes(bytes, true, secret, &number, owner, true, cmd);
     if (written == EndedWrite) {
         endWait();
         return false;
     }
-    // The echo goes out before the wait for the write: that wait may already deliver received
-    // lines, and they follow the command they answer.
-    emit sigMessage(SerialSent, cmd);
     const bool flushed = written >= 0 && waitWritten();
     const auto giveUp = [&] {
         if (number != 0)

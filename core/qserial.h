@@ -178,10 +178,12 @@ private:
     // run: the sender; when its conversation is set and has ended, nothing is written and the
     // result is EndedWrite. keep: the last line's answer is kept for the waiter.
     static constexpr qint64 EndedWrite = -2;
+    // echo: shown as sent (SerialSent) on the owner thread once all of bytes went out.
     WriteResult writeLine(const QByteArray& bytes, bool startWaiting, bool secret,
-        quint64* owedLine, const OwedAnswers::Run& run, bool keep = false);
+        quint64* owedLine, const OwedAnswers::Run& run, bool keep = false,
+        const QString& echo = QString());
     qint64 writeBytes(const QByteArray& bytes, bool startWaiting, bool secret, quint64* owedLine,
-        const OwedAnswers::Run& run, bool keep = false);
+        const OwedAnswers::Run& run, bool keep = false, const QString& echo = QString());
     bool sendLine(
         const QString& cmd, const OwedAnswers::Run& run, quint64* owedLine, bool keep = false);
     // Emits one received line, marked as a secret answer while the receivers run.

@@ -9,13 +9,15 @@
 namespace {
 
 // How late the device answers in each case: late enough that answers are on their way when the
-// case strikes, as a busy arm answers.
+// case strikes, as a busy arm answers. After a STOP, within the stop's quiet window (0.3 s): a
+// later answer pays the next line, as the README says.
 int answerDelay(ConvCase c)
 {
     switch (c) {
     case ConvCase::Foreign:
-    case ConvCase::StrayOkStop:
         return 300;
+    case ConvCase::StrayOkStop:
+        return 200;
     default:
         return 80;
     }
@@ -147,15 +149,6 @@ qint64 WireLog::firstSentAfter(int from, const QStringList& runLines) const
         const Event& e = m_events.at(i);
         if (e.type == SerialSent && runLines.contains(e.text))
             return e.ms;
-    }
-    return -1;
-}
-
-int WireLog::lastSent(const QString& text) const
-{
-    for (int i = m_events.size() - 1; i >= 0; --i) {
-        if (m_events.at(i).type == SerialSent && m_events.at(i).text == text)
-            return i;
     }
     return -1;
 }
@@ -351,10 +344,16 @@ void runConversationCase(FaultBench& bench, const ConvPage& page, ConvCase c)
         if (c == ConvCase::StrayOkStop) {
             // One line ahead before STOP is what order pairing makes of a stray "ok"; after it,
             // every line pairs with its own answer again.
+            // By the line's number: the second run sends the same texts as the first.
+            int firstAfterStop = 0;
+            for (int i = secondRunFrom; i < log.events().size() && firstAfterStop == 0; ++i) {
+                if (log.events().at(i).type == SerialSent)
+                    firstAfterStop = log.events().at(i).number;
+            }
             QStringList afterStop;
             for (const QString& e : early) {
-                const int place = log.lastSent(e.section(QLatin1Char('"'), 1, 1));
-                if (place >= secondRunFrom)
+                const int number = e.section(QStringLiteral("(line "), 1).section(')', 0, 0).toInt();
+                if (number >= firstAfterStop)
                     afterStop << e;
             }
             QVERIFY2(afterStop.isEmpty(), qPrintable(afterStop.join('\n')));

@@ -54,8 +54,6 @@ public:
     QStringList early(const QStringList& runLines) const;
     // The ms of the first line of runLines sent after index from of events(), or -1.
     qint64 firstSentAfter(int from, const QStringList& runLines) const;
-    // The index of the last sent event holding text, or -1.
-    int lastSent(const QString& text) const;
     qint64 now() const { return m_clock.elapsed(); }
     // Marks now in the log, for firstSentAfter.
     int mark() const { return m_events.size(); }
