@@ -101,6 +101,7 @@ bool C2PythonInterface::sendLine(const char* line)
     if (m_state.load() == LinkAborted || linkEnded())
         return false;
     m_state = LinkAwaitingOk;
+    m_replyHandled = false;
     // The link numbers the line before it goes out; the next call waits for its answer.
     if (!g_QSerial.send(QString::fromUtf8(line), run(), &m_awaitedLine) && linkEnded())
         return false;
@@ -115,16 +116,20 @@ bool C2PythonInterface::sendLine(const char* line)
 void C2PythonInterface::waitForLastLine(int stepMs)
 {
     const OwedAnswers& owed = g_QSerial.owedAnswers();
+    bool stepped = false;
     while (m_state.load() == LinkAwaitingOk && !linkEnded()) {
         // The line's own answer, and every line sent meanwhile by another sender answered:
-        // the next line goes out with nothing older owed.
-        if (owed.isAnswered(m_awaitedLine) && owed.owedToOthers(run()) == 0) {
+        // the next line goes out with nothing older owed. It goes once the reply slot has
+        // handled the answer, or after one step (an answer that reached no slot).
+        if ((stepped || m_replyHandled.load()) && owed.isAnswered(m_awaitedLine)
+            && owed.owedToOthers(run()) == 0) {
             int awaiting = LinkAwaitingOk;
             m_state.compare_exchange_strong(awaiting, LinkOkReceived);
             return;
         }
         QCoreApplication::processEvents();
         QThread::msleep(ulong(stepMs));
+        stepped = true;
     }
 }
 
@@ -220,6 +225,8 @@ void C2PythonInterface::OnSerialMessage(int type, QString message)
     // status poll's: it follows only the answers to its own queries.
     if (isScriptFailureReply(message) && !g_QSerial.answersOtherSender(run()))
         m_state = LinkAborted;
+    else if (state == LinkAwaitingOk)
+        m_replyHandled = true;
 }
 
 namespace BlocklyCallBack {

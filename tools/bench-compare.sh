@@ -120,7 +120,13 @@ run_one() {
     if grep -q 'xvfb-run' "$dir/bench/$name.cpp" 2>/dev/null; then
         runner=(xvfb-run -a)
     fi
-    (cd "$logs" && timeout 1200 "${runner[@]}" "$exe" "${args[@]}") >"$out" 2>&1 || echo "[exit $?]" >>"$out"
+    # Figures are read from standard output; what a run says on standard error is shown only
+    # when it failed.
+    if ! (cd "$logs" && timeout 1200 "${runner[@]}" "$exe" "${args[@]}") >"$out" 2>"$out.err"; then
+        echo "[failed]" >>"$out"
+        echo "$name failed at $(basename "$dir"):" >&2
+        tail -5 "$out.err" >&2
+    fi
 }
 
 echo "load before the runs: $(cut -d' ' -f1-3 /proc/loadavg); $ROUNDS rounds, logs in $logs"
