@@ -77,14 +77,15 @@ borrow() {
 build() {
     local dir="$1"
     shift
+    mkdir -p "$dir/build"
     # Bench targets are built only where the revision has the option; the tests option is there
     # for revisions before that.
     CCACHE_BASEDIR="$dir" CCACHE_NOHASHDIR=1 cmake -S "$dir" -B "$dir/build" \
         -DCMAKE_BUILD_TYPE=RelWithDebInfo -DROVANA_BUILD_TESTS=ON -DROVANA_BUILD_BENCH=ON \
-        -Wno-dev >"$dir/build-configure.log" 2>&1 \
-        || { cat "$dir/build-configure.log" >&2; exit 1; }
+        -Wno-dev >"$dir/build/configure.log" 2>&1 \
+        || { cat "$dir/build/configure.log" >&2; exit 1; }
     CCACHE_BASEDIR="$dir" CCACHE_NOHASHDIR=1 cmake --build "$dir/build" -j"$JOBS" --target "$@" \
-        >"$dir/build.log" 2>&1 || { tail -40 "$dir/build.log" >&2; exit 1; }
+        >"$dir/build/build.log" 2>&1 || { tail -40 "$dir/build/build.log" >&2; exit 1; }
 }
 
 checkout "$old_sha" "$old_dir"
