@@ -7,7 +7,9 @@
 # targets are built. A benchmark that the old revision lacks is built there from the new
 # revision's bench/ sources, against the old revision's code (said in the output).
 # The benchmarks then run alternately, old-new then new-old, for ROUNDS rounds (default 5), and
-# every number that a benchmark prints is given as the median over the rounds, old beside new.
+# every number that a benchmark prints is given as the median over the rounds, old beside new
+# ("[old | new ratio]"). A benchmark whose source asks for xvfb-run runs under it. Revisions are
+# built as committed: changes not yet committed are not measured.
 #   ROUNDS=N  JOBS=N (build jobs, default 4)  BENCH_ROOT=DIR  KEEP_LOGS=1 (keep each run's output)
 #   BENCH_FROM_NEW=1  build every benchmark named from the new revision's sources on both sides,
 #                     so that both measure the same way (the old code must compile under it)
@@ -22,7 +24,7 @@ JOBS="${JOBS:-4}"
 BENCH_ROOT="${BENCH_ROOT:-/work}"
 
 if [ $# -lt 1 ]; then
-    sed -n '2,15p' "$0" | sed 's/^# \{0,1\}//'
+    sed -n '2,18p' "$0" | sed 's/^# \{0,1\}//'
     exit 2
 fi
 OLDREV="$1"
