@@ -165,7 +165,8 @@ def read(side):
             continue
         seen = {}
         for line in text:
-            shape = num.sub('#', line)
+            # Numbers printed in fixed widths change the spacing: blanks count as one.
+            shape = re.sub(r'\s+', ' ', num.sub('#', line)).strip()
             seen[shape] = seen.get(shape, 0) + 1
             k = (shape, seen[shape])
             if k not in lines:
@@ -178,10 +179,16 @@ new, new_order = read("new")
 order = new_order + [k for k in old_order if k not in new]
 def fmt(v):
     return f"{v:.0f}" if abs(v) >= 100 or v == int(v) else f"{v:.3g}"
+rare = 0
 for k in order:
     shape = k[0]
     o = old.get(k, [])
     n = new.get(k, [])
+    # A line that most runs of neither side printed (a path with a random name, a failure
+    # message) is no figure.
+    if 2 * max(len(o), len(n)) < rounds:
+        rare += 1
+        continue
     if not num.search(shape.replace('#', '0')) and '#' not in shape:
         if o or n:
             print(f"  {shape}   [old {len(o)}, new {len(n)} of {rounds}]")
@@ -202,6 +209,8 @@ for k in order:
         out += next(parts, "")
     missing = "" if len(o) == len(n) == rounds else f"   [lines: old {len(o)}, new {len(n)} of {rounds}]"
     print("  " + out + missing)
+if rare:
+    print(f"  ({rare} lines printed in fewer than half the runs left out)")
 EOF
 done
 echo
