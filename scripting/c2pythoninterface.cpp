@@ -104,6 +104,7 @@ bool C2PythonInterface::sendLine(const char* line)
     if (m_state.load() == LinkAborted || linkEnded())
         return false;
     m_state = LinkAwaitingOk;
+    m_replyHandled = false;
     // The link numbers the line before it goes out and keeps its answer; the next call waits
     // for it and judges it.
     if (!g_QSerial.send(QString::fromUtf8(line), run(), &m_awaitedLine, true) && linkEnded())
@@ -119,10 +120,14 @@ bool C2PythonInterface::sendLine(const char* line)
 void C2PythonInterface::waitForLastLine(int stepMs)
 {
     OwedAnswers& owed = g_QSerial.owedAnswers();
+    bool stepped = false;
     while (m_state.load() == LinkAwaitingOk && !linkEnded()) {
         // The line's own answer, and every line sent meanwhile by another sender answered:
-        // the next line goes out with nothing older owed.
-        if (owed.isAnswered(m_awaitedLine) && owed.owedToOthers(run()) == 0) {
+        // the next line goes out with nothing older owed. It goes once the reply slot has
+        // handled the answer, or after one step (an answer that reached no slot): the pace of
+        // a virtual robot, whose made-up answer is in the record before the send returns.
+        if ((stepped || m_replyHandled.load()) && owed.isAnswered(m_awaitedLine)
+            && owed.owedToOthers(run()) == 0) {
             // Judged here, from the line's own answer: the page's handler of the same answer
             // may run only after this thread has seen the line answered.
             QString answer;
@@ -134,6 +139,7 @@ void C2PythonInterface::waitForLastLine(int stepMs)
         }
         QCoreApplication::processEvents();
         QThread::msleep(ulong(stepMs));
+        stepped = true;
     }
 }
 
@@ -229,6 +235,8 @@ void C2PythonInterface::OnSerialMessage(int type, QString message)
     // status poll's: it follows only the answers to its own queries.
     if (isScriptFailureReply(message) && !g_QSerial.answersOtherSender(run()))
         m_state = LinkAborted;
+    else if (state == LinkAwaitingOk)
+        m_replyHandled = true;
 }
 
 namespace BlocklyCallBack {

@@ -90,6 +90,11 @@ private:
     // answer lets the next line go. The script thread alone reads and writes it (the link sets
     // it while that thread waits for the send).
     quint64 m_awaitedLine = 0;
+    // The reply slot has handled a received line since the last paced line went out. The
+    // next line is paced by it, as by the device's answer: in virtual-robot mode the made-up
+    // "ok" is in the record before the send returns, and a script that never waited would
+    // call faster than the rate guard allows.
+    std::atomic<bool> m_replyHandled { false };
     bool m_lineSent = false; // the run's first line has gone out
     std::atomic<quint64> m_runConversation { 0 };
     std::atomic<quint64> m_runId { 0 };

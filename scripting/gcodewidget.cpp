@@ -223,6 +223,18 @@ void GcodeWidget::addLines(const QVector<QStringRef>& lines)
         progress->setMinimumDuration(500);
     }
     list->setUpdatesEnabled(false);
+    // The progress handles events between batches, and a shown list lays out every row it
+    // holds at each of them: a file of a million lines spent four fifths of its listing there.
+    // Hidden (keeping its place), the list lays out once, when it shows again.
+    const bool hidden = progress != nullptr;
+    const bool hadFocus = list->hasFocus();
+    const QSizePolicy policy = list->sizePolicy();
+    if (hidden) {
+        QSizePolicy kept = policy;
+        kept.setRetainSizeWhenHidden(true);
+        list->setSizePolicy(kept);
+        list->hide();
+    }
     for (int start = 0; start < lines.size(); start += BatchLines) {
         QStringList batch;
         const int end = qMin(lines.size(), start + BatchLines);
@@ -235,6 +247,12 @@ void GcodeWidget::addLines(const QVector<QStringRef>& lines)
         list->addItems(batch);
         if (progress)
             progress->setValue(end);
+    }
+    if (hidden) {
+        list->show();
+        list->setSizePolicy(policy);
+        if (hadFocus)
+            list->setFocus();
     }
     list->setUpdatesEnabled(true);
 }

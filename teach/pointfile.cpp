@@ -3,7 +3,6 @@
 #include "panels/fieldtext.h"
 #include "teach/teachvalues.h"
 
-#include <QRegularExpression>
 
 #include <cmath>
 #include <limits>
@@ -100,10 +99,12 @@ bool readPoint(const QStringList& f, TeachPoint& point)
 {
     if (f.size() != 15)
         return false;
-    static const QRegularExpression motionDigit(QStringLiteral("^[0-2]$"));
-    static const QRegularExpression modeDigit(QStringLiteral("^[01]$"));
-    if (!motionDigit.match(f.at(0).trimmed()).hasMatch()
-        || !modeDigit.match(f.at(14).trimmed()).hasMatch())
+    // One digit each, the motion 0 to 2 and the mode 0 or 1.
+    const auto digitUpTo = [](const QString& field, char last) {
+        const QStringRef t = QStringRef(&field).trimmed();
+        return t.size() == 1 && t.at(0) >= QLatin1Char('0') && t.at(0) <= QLatin1Char(last);
+    };
+    if (!digitUpTo(f.at(0), '2') || !digitUpTo(f.at(14), '1'))
         return false;
     double v = 0;
     for (int i = 2; i < 8; ++i) {

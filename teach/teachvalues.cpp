@@ -8,6 +8,64 @@
 
 namespace {
 
+bool isDigit(QChar c) { return c.unicode() >= '0' && c.unicode() <= '9'; }
+
+// Whether the text, already trimmed, is a plain number: an optional sign, digits with an
+// optional point (or a point and digits), an optional exponent. Scanned by hand: a point file
+// of 10,000 rows checks 100,000 values, and a regular expression per value cost a redo of the
+// table a fifth of its time.
+bool isPlainNumber(const QStringRef& t)
+{
+    const int n = t.size();
+    int i = 0;
+    if (i < n && (t.at(i) == QLatin1Char('+') || t.at(i) == QLatin1Char('-')))
+        ++i;
+    int whole = 0;
+    while (i < n && isDigit(t.at(i))) {
+        ++i;
+        ++whole;
+    }
+    bool point = false;
+    int fraction = 0;
+    if (i < n && t.at(i) == QLatin1Char('.')) {
+        point = true;
+        ++i;
+        while (i < n && isDigit(t.at(i))) {
+            ++i;
+            ++fraction;
+        }
+    }
+    if (whole == 0 && !(point && fraction > 0))
+        return false;
+    if (i < n && (t.at(i) == QLatin1Char('e') || t.at(i) == QLatin1Char('E'))) {
+        ++i;
+        if (i < n && (t.at(i) == QLatin1Char('+') || t.at(i) == QLatin1Char('-')))
+            ++i;
+        int exponent = 0;
+        while (i < n && isDigit(t.at(i))) {
+            ++i;
+            ++exponent;
+        }
+        if (exponent == 0)
+            return false;
+    }
+    return i == n;
+}
+
+// Whether the text, already trimmed, is 1 to 9 digits with an optional leading minus.
+bool isWholeNumber(const QStringRef& t)
+{
+    const int from = t.startsWith(QLatin1Char('-')) ? 1 : 0;
+    const int digits = t.size() - from;
+    if (digits < 1 || digits > 9)
+        return false;
+    for (int i = from; i < t.size(); ++i) {
+        if (!isDigit(t.at(i)))
+            return false;
+    }
+    return true;
+}
+
 int bottomOf(TeachValues::AccessoryField field)
 {
     return field == TeachValues::AccessoryField::Move ? -2000 : 0;
@@ -61,10 +119,8 @@ namespace TeachValues {
 
 bool number(const QString& text, double* value)
 {
-    static const QRegularExpression plain(
-        QStringLiteral("^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][+-]?[0-9]+)?$"));
-    const QString t = text.trimmed();
-    if (!plain.match(t).hasMatch())
+    const QStringRef t = QStringRef(&text).trimmed();
+    if (!isPlainNumber(t))
         return false;
     bool ok = false;
     const double v = t.toDouble(&ok);
@@ -99,9 +155,8 @@ bool pauseValue(double seconds)
 
 bool accessoryNumber(AccessoryField field, const QString& text)
 {
-    static const QRegularExpression whole(QStringLiteral("^-?[0-9]{1,9}$"));
-    const QString t = text.trimmed();
-    if (!whole.match(t).hasMatch() || (field == AccessoryField::Speed && t.startsWith('-')))
+    const QStringRef t = QStringRef(&text).trimmed();
+    if (!isWholeNumber(t) || (field == AccessoryField::Speed && t.startsWith(QLatin1Char('-'))))
         return false;
     const int v = t.toInt();
     return v >= bottomOf(field) && v <= topOf(field);

@@ -414,6 +414,29 @@ private slots:
         QCOMPARE(ScriptRunGuard::holder(), QString());
     }
 
+    // In virtual-robot mode the made-up "ok" is in the link's record before the send returns;
+    // the bridge still paces each line by its reply slot, so a plain loop of moves runs to its
+    // end instead of outrunning the rate guard.
+    void virtualRobotLoopKeepsUnderTheRateGuard()
+    {
+        g_QSerial.startModbus(QStringLiteral("127.0.0.1"), 0, 1, 1, 1, 1);
+        int sent = 0;
+        QObject watch; // the connection ends with the test, also when a check fails
+        connect(&g_QSerial, &QSerial::sigMessage, &watch, [&sent](int type, const QString& line) {
+            if (type == SerialSent && line == QLatin1String("G0 X1"))
+                ++sent;
+        });
+        const bool started
+            = start(QStringLiteral("for i in range(1000):\n    sendMessage('G0 X1')"));
+        const bool ended = started && waitForEnd(60000);
+        g_QSerial.startModbus(QString(), 0, 1, 0, 1, 1);
+        QVERIFY(ended);
+        QCOMPARE(m_log.count(C2PythonInterface::rateWarning()), 0);
+        QCOMPARE(m_log.last(), QStringLiteral("tmpkzq done!\r\n"));
+        QCOMPARE(sent, 1000);
+        QVERIFY(!m_dev->receivedLines().contains("G0 X1"));
+    }
+
     void stopThenRunAtOnceWaitsForEachLinesOwnOk()
     {
         // A device that answers every line a second late. Stop while the first line's "ok" is

@@ -91,6 +91,7 @@ private slots:
     void unreadableFilesAreReportedInTheLog();
     void programNameAndAppending();
     void openReplacesOnceReadAndCancelLeavesThePageEmpty();
+    void manyLinesOnAShownPageListWholeInPlace();
 
     void runSendsEachLineAfterTheOkBefore();
     void runEndsOnTheFirstFailingLine_data();
@@ -368,6 +369,37 @@ void TestGcodePage::programNameAndAppending()
     QVERIFY(itemsOf(*m_page).isEmpty());
     QVERIFY(logOf(*m_page).isEmpty());
     QVERIFY(m_page->programName().isEmpty());
+}
+
+// A file long enough for the progress dialog, on a shown page: the list is hidden while it
+// fills (so that it lays its rows out once) and comes back whole, in its place, with the focus
+// it had and the size policy it had.
+void TestGcodePage::manyLinesOnAShownPageListWholeInPlace()
+{
+    const int count = 200000; // the page shows its progress from this many lines on
+    QByteArray content;
+    content.reserve(count * 12);
+    for (int i = 0; i < count; ++i)
+        content += "G01 X" + QByteArray::number(i) + "\n";
+    const QString path = writeFile(QStringLiteral("many.gcode"), content);
+    m_page->resize(1000, 700);
+    m_page->show();
+    QListWidget* list = m_page->form()->listWidgetGCode;
+    QVERIFY(QTest::qWaitForWindowExposed(m_page.get()));
+    list->setFocus();
+    QTRY_VERIFY(list->hasFocus());
+    const QRect place = list->geometry();
+    const bool retained = list->sizePolicy().retainSizeWhenHidden();
+    m_page->setFile(path);
+    QCOMPARE(list->count(), count);
+    QCOMPARE(list->item(count - 1)->text(), QStringLiteral("G01 X%1").arg(count - 1));
+    QVERIFY(list->isVisible());
+    QVERIFY(list->hasFocus());
+    QCOMPARE(list->sizePolicy().retainSizeWhenHidden(), retained);
+    QCOMPARE(list->geometry(), place);
+    // The last row is laid out where a scroll to it shows it.
+    list->scrollToBottom();
+    QVERIFY(list->viewport()->rect().intersects(list->visualItemRect(list->item(count - 1))));
 }
 
 void TestGcodePage::openReplacesOnceReadAndCancelLeavesThePageEmpty()

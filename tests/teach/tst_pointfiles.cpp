@@ -4,6 +4,7 @@
 #include "core/machineregistry.h"
 #include "panels/xmlpanel.h"
 #include "teach/pointfile.h"
+#include "teach/teachvalues.h"
 #include "teach/wndteach.h"
 #include "teach/wndteachform.h"
 #include "tests/support/modalanswerer.h"
@@ -119,6 +120,8 @@ private slots:
     void cleanup();
 
     void writtenTextOfASmallTable();
+    void numberFormsTheReaderTakes_data();
+    void numberFormsTheReaderTakes();
     void readerChecksHeaders_data();
     void readerChecksHeaders();
     void pauseOfTwoHundredSecondsReadsAsMilliseconds_data();
@@ -175,6 +178,56 @@ QStringList TestPointFiles::column2() const
     for (int r = 0; r < m_bench->rows(); ++r)
         xs << m_bench->cell(r, 2);
     return xs;
+}
+
+
+// The forms of a number a file's value may take: a plain decimal with an optional sign, point
+// and exponent, blanks around it; the accessory's values are whole numbers of up to nine digits.
+void TestPointFiles::numberFormsTheReaderTakes_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("number");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<bool>("whole"); // a move value of the accessory
+    QTest::newRow("digits") << "12" << true << 12.0 << true;
+    QTest::newRow("signed, blanks around") << " -12.5 \t" << true << -12.5 << false;
+    QTest::newRow("plus sign") << "+3" << true << 3.0 << false;
+    QTest::newRow("point first") << ".5" << true << 0.5 << false;
+    QTest::newRow("point last") << "5." << true << 5.0 << false;
+    QTest::newRow("exponent") << "1.5e-3" << true << 0.0015 << false;
+    QTest::newRow("exponent with a sign, capital") << "-2E+2" << true << -200.0 << false;
+    QTest::newRow("a lone point") << "." << false << 0.0 << false;
+    QTest::newRow("a signed point") << "-." << false << 0.0 << false;
+    QTest::newRow("a lone minus") << "-" << false << 0.0 << false;
+    QTest::newRow("exponent without digits") << "1e" << false << 0.0 << false;
+    QTest::newRow("exponent alone") << "e5" << false << 0.0 << false;
+    QTest::newRow("two points") << "1.2.3" << false << 0.0 << false;
+    QTest::newRow("blank inside") << "1 0" << false << 0.0 << false;
+    QTest::newRow("hexadecimal") << "0x10" << false << 0.0 << false;
+    QTest::newRow("infinity") << "inf" << false << 0.0 << false;
+    QTest::newRow("beyond a double") << "1e999" << false << 0.0 << false;
+    QTest::newRow("other digits") << QString::fromUtf8("\u0661\u0662") << false << 0.0 << false;
+    QTest::newRow("empty") << "" << false << 0.0 << false;
+    QTest::newRow("nine digits, negative") << "-123456789" << true << -123456789.0 << true;
+    QTest::newRow("ten digits") << "1234567890" << true << 1234567890.0 << false;
+}
+
+void TestPointFiles::numberFormsTheReaderTakes()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, number);
+    QFETCH(double, value);
+    QFETCH(bool, whole);
+    double read = 0;
+    QCOMPARE(TeachValues::number(text, &read), number);
+    if (number)
+        QCOMPARE(read, value);
+    // Whole numbers within the move's range; the range itself is the file tests'.
+    const bool inRange = number && qAbs(value) <= 2000;
+    QCOMPARE(TeachValues::accessoryNumber(TeachValues::AccessoryField::Move, text),
+        whole && inRange);
+    if (whole && !inRange)
+        QVERIFY(!TeachValues::accessoryText(TeachValues::AccessoryField::Move, text));
 }
 
 void TestPointFiles::writtenTextOfASmallTable()
