@@ -2,7 +2,8 @@
 # Installs what is missing, then configures and builds into build/. Called by run.sh and
 # test.sh; safe to run again on a machine where it already ran.
 #   scripts/setup.sh           what building and running the program need (run.sh)
-#   scripts/setup.sh --tests   that, and the test, fuzz and benchmark tools (test.sh)
+#   scripts/setup.sh --tests   that, and the test, fuzz and benchmark tools, and builds the
+#                              tests too (test.sh)
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -99,4 +100,10 @@ elif [ ! -f "$BUILD/CMakeCache.txt" ]; then
     options+=(-DROVANA_BUILD_TESTS=OFF)
 fi
 cmake -S "$ROOT" -B "$BUILD" "${options[@]}" >/dev/null
-cmake --build "$BUILD" -j"$(nproc)"
+# The program's road builds only the program, its app folder and the simulated device, even in
+# a build folder that holds the tests: a start never waits for test targets.
+if [ "$TESTS" = 1 ]; then
+    cmake --build "$BUILD" -j"$(nproc)"
+else
+    cmake --build "$BUILD" --target rovana_run -j"$(nproc)"
+fi
