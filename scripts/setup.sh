@@ -2,7 +2,8 @@
 # Installs what is missing, then configures and builds into build/. Called by run.sh and
 # test.sh; safe to run again on a machine where it already ran.
 #   scripts/setup.sh           what building and running the program need (run.sh)
-#   scripts/setup.sh --tests   that, and the test, fuzz and benchmark tools (test.sh)
+#   scripts/setup.sh --tests   that, and the test, fuzz and benchmark tools, and builds the
+#                              tests too (test.sh)
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -26,13 +27,14 @@ RUN_PACKAGES=(
 )
 # The tests, fuzzing and benchmarks: a virtual display for the web pages (xvfb-run needs xauth),
 # a Modbus client, reference kinematics and tracing, SVG and XML checkers, clang's libFuzzer and
-# sanitizers with llvm-symbolizer (their reports name functions and lines through it), the
-# benchmark library, and a comma-decimal locale.
+# sanitizers with llvm-symbolizer (their reports name functions and lines through it), lld (the
+# build links its hundred test programs with it), the benchmark library, and a comma-decimal
+# locale.
 TEST_PACKAGES=(
     xvfb xauth
     libmodbus-dev mbpoll liborocos-kdl-dev libeigen3-dev libbenchmark-dev
     potrace librsvg2-bin libxml2-utils python3-svgelements
-    clang libclang-rt-14-dev llvm locales
+    clang libclang-rt-14-dev llvm lld locales
 )
 
 SUDO=""
@@ -98,5 +100,18 @@ if [ "$TESTS" = 1 ]; then
 elif [ ! -f "$BUILD/CMakeCache.txt" ]; then
     options+=(-DROVANA_BUILD_TESTS=OFF)
 fi
-cmake -S "$ROOT" -B "$BUILD" "${options[@]}" >/dev/null
-cmake --build "$BUILD" -j"$(nproc)"
+# Configured once: a build runs CMake again by itself whenever a CMakeLists.txt or a globbed
+# folder changed, so a configured folder with these options is only built.
+cached() { grep -qx "$1" "$BUILD/CMakeCache.txt" 2>/dev/null; }
+if { [ ! -f "$BUILD/Makefile" ] && [ ! -f "$BUILD/build.ninja" ]; } ||
+    ! cached "CMAKE_BUILD_TYPE:STRING=RelWithDebInfo" ||
+    { [ "$TESTS" = 1 ] && ! cached "ROVANA_BUILD_TESTS:BOOL=ON"; }; then
+    cmake -S "$ROOT" -B "$BUILD" "${options[@]}" >/dev/null
+fi
+# The program's road builds only the program, its app folder and the simulated device, even in
+# a build folder that holds the tests: a start never waits for test targets.
+if [ "$TESTS" = 1 ]; then
+    cmake --build "$BUILD" -j"$(nproc)"
+else
+    cmake --build "$BUILD" --target rovana_run -j"$(nproc)"
+fi

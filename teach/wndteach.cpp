@@ -7,6 +7,7 @@
 #include "core/qdoublevalidatorex.h"
 #include "core/qserial.h"
 #include "core/qtablewidgetex.h"
+#include "core/usertextfile.h"
 #include "core/xmessagebox.h"
 #include "core/xsysconfig.h"
 #include "panels/xmlpanel.h"
@@ -31,7 +32,6 @@
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
 #include <QSaveFile>
-#include <QTextCodec>
 #include <QTextStream>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -1006,29 +1006,29 @@ bool WndTeach::readPointFile(const QString& path, int* skipped)
 bool WndTeach::readPoints(
     const QString& path, const QString& machineName, QVector<TeachPoint>& points, int& unreadable)
 {
-    QFile file(path);
-    if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly)) {
-        refuse(QT_TR_NOOP("The file could not be opened."));
-        return false;
-    }
-    // A file far larger than any program is refused before it is read; what is read stays
-    // within the limit even where the size is not known beforehand.
-    const QByteArray bytes
-        = file.size() > MaxPointFileBytes ? QByteArray() : file.read(MaxPointFileBytes + 1);
-    if (file.size() > MaxPointFileBytes || bytes.size() > MaxPointFileBytes) {
+    // The one reader of files users open (core/usertextfile): read whole, refused above the
+    // limit before it is read, and refused when not whole UTF-8 text or when the read stops
+    // short; this page tells each in its own words.
+    const UserTextFile::Result file = UserTextFile::read(path, MaxPointFileBytes);
+    switch (file.verdict) {
+    case UserTextFile::Verdict::Read:
+        break;
+    case UserTextFile::Verdict::TooLarge:
         XMessageBox::information(this, QString(),
             tr("The file is larger than %1 MB, the most a point file may be. It was not opened.")
                 .arg(MaxPointFileBytes / (1024 * 1024)));
         return false;
-    }
-    QTextCodec::ConverterState state;
-    const QString text
-        = QTextCodec::codecForName("UTF-8")->toUnicode(bytes.constData(), bytes.size(), &state);
-    if (bytes.contains('\0') || state.invalidChars > 0) {
+    case UserTextFile::Verdict::NotText:
         refuse(
             QT_TR_NOOP("The file is not a point file: it is not UTF-8 text. It was not opened."));
         return false;
+    case UserTextFile::Verdict::Missing:
+    case UserTextFile::Verdict::NotOpened:
+    case UserTextFile::Verdict::ReadFailed:
+        refuse(QT_TR_NOOP("The file could not be opened."));
+        return false;
     }
+    const QString& text = file.text;
 
     bool headerSeen = false;
     int from = 0;

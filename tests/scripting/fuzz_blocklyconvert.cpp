@@ -74,6 +74,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         && (g_boxTitle != QLatin1String("Error")
             || g_boxText != QLatin1String("File version mismatch")))
         fail("a box of another text", g_boxTitle + " / " + g_boxText);
+    // A refused file gives no document at all, checked above.
+    if (g_boxes == 1)
+        return 0;
 
     const QVector<uint> chars = xml.toUcs4();
     for (uint c : chars) {

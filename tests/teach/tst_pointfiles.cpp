@@ -427,6 +427,10 @@ void TestPointFiles::refusedFilesLeaveThePageAsItWas_data()
                                << Header + "0, caf\xe9,5,0,0,0,0,0,2000,0,None,,None,||,0\n"
                                << "The file is not a point file: it is not UTF-8 text. "
             + notOpened;
+    // Whole lines before it, but its last character cut in the middle: the file is not whole.
+    QTest::newRow("UTF-8 cut at the end") << "cut.pmt" << Header + a + "\xe4\xbd"
+                                          << "The file is not a point file: it is not UTF-8 text. "
+            + notOpened;
     QTest::newRow("one 1 MB line") << "long.pmt" << QByteArray(1024 * 1024, 'x') + '\n'
                                    << "The file holds no line of a point file. " + notOpened;
     QTest::newRow("100 MB") << "huge.pmt" << QByteArray("<100 MB>")
@@ -440,6 +444,10 @@ void TestPointFiles::refusedFilesLeaveThePageAsItWas_data()
                               << "The file could not be opened.";
     QTest::newRow("no read permission")
         << "locked.pmt" << QByteArray("<locked>") << "The file could not be opened.";
+    // A kernel attribute tells a size of a page but reads a few bytes: the read stops short.
+    QTest::newRow("read stops short of the size")
+        << "/sys/kernel/uevent_seqnum" << QByteArray("<short read>")
+        << "The file could not be opened.";
     QTest::newRow("other machine") << "q6.pmt"
                                    << "machine:Q6,version:2.0\n" + a << "device is not compatible";
 }
@@ -458,8 +466,13 @@ void TestPointFiles::refusedFilesLeaveThePageAsItWas()
     addRowAt(2);
     const int steps = page()->snapshotPosition();
 
-    const QString path = m_bench->app().dataPath(name);
-    if (text == "<folder>") {
+    QString path = m_bench->app().dataPath(name);
+    if (text == "<short read>") {
+        path = name;
+        QFile attribute(path);
+        if (!attribute.open(QIODevice::ReadOnly) || attribute.size() <= attribute.readAll().size())
+            QSKIP("no kernel attribute here that reads short of its size");
+    } else if (text == "<folder>") {
         QVERIFY(QDir().mkpath(path));
     } else if (text == "<locked>") {
         if (::geteuid() == 0)
@@ -478,7 +491,8 @@ void TestPointFiles::refusedFilesLeaveThePageAsItWas()
     } else {
         m_bench->writeData(name, text);
     }
-    const QByteArray before = QFileInfo(path).isFile() && text.size() < 1024 * 1024 * 2
+    const QByteArray before
+        = QFileInfo(path).isFile() && text.size() < 1024 * 1024 * 2 && text != "<short read>"
         ? m_bench->app().readFile(QStringLiteral("data/") + name)
         : QByteArray();
     if (text == "<folder>") {
