@@ -124,8 +124,12 @@ private slots:
         // what an earlier test left owed (lines a silent device never answered), and the device
         // answers in order, so once a line sent now is answered, nothing earlier is on its way.
         if (m_serial.isOpen()) {
+            // Unanswered: an "ok" of the stop that a loaded machine delivers after the stop's
+            // quiet window would pay the line below and leave its answer to the test.
+            m_dev.setReply("%", SimReply::silence());
             QVERIFY(m_serial.send(QStringLiteral("%")));
             QVERIFY(QTest::qWaitFor([&] { return m_serial.owedAnswers().isClear(); }, WaitBoundMs));
+            m_dev.removeReply("%");
             m_dev.setReply("sync", SimReply::lines({ "synced", "ok" }));
             QByteArray reply;
             QVERIFY(m_serial.sendAndWait("sync", reply, WaitBoundMs, "synced"));
