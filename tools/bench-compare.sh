@@ -3,7 +3,7 @@
 #   tools/bench-compare.sh OLDREV [NEWREV] [BENCH[:ARG,ARG...]...]
 # NEWREV defaults to HEAD; BENCH defaults to the streaming runs (G-code page, drawing page,
 # teaching player, block bridge). Each revision is checked out in its own worktree with its own
-# build folder, /work/tmp-bench-<rev> (BENCH_ROOT to put them elsewhere), and only the benchmark
+# build folder, tmp-bench-<rev> beside the checkout (BENCH_ROOT to put them elsewhere), and only the benchmark
 # targets are built. A benchmark that the old revision lacks is built there from the new
 # revision's bench/ sources, against the old revision's code (said in the output).
 # The benchmarks then run alternately, old-new then new-old, for ROUNDS rounds (default 5), and
@@ -21,7 +21,7 @@ set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 ROUNDS="${ROUNDS:-5}"
 JOBS="${JOBS:-4}"
-BENCH_ROOT="${BENCH_ROOT:-/work}"
+BENCH_ROOT="${BENCH_ROOT:-$(dirname "$ROOT")}"
 
 if [ $# -lt 1 ]; then
     sed -n '2,18p' "$0" | sed 's/^# \{0,1\}//'
