@@ -213,15 +213,21 @@ bool ModbusThread::onServerThread(const std::function<bool(QModbusServer&)>& fn)
         QSemaphore done;
         std::atomic<bool> ok { false };
     };
+    // The call is built and posted under the hand-over lock, which the server thread takes
+    // before it runs the call: what this thread wrote is ordered before, in a way a thread
+    // sanitizer sees too (the event queue's own lock is inside Qt).
+    std::unique_lock<std::mutex> handOver(handOverLock);
     auto call = std::make_shared<Call>();
     const quint64 gen = workerGeneration;
     QMetaObject::invokeMethod(
         this,
         [this, fn, call, gen] {
+            { std::lock_guard<std::mutex> posted(handOverLock); }
             call->ok = server && generation == gen && fn(*server);
             call->done.release();
         },
         Qt::QueuedConnection);
+    handOver.unlock();
     // Poll the stop flag so that a thread that stops us and then waits is never blocked by us.
     while (!call->done.tryAcquire(1, 20)) {
         if (stopRequested)

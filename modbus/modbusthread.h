@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <functional>
+#include <mutex>
 
 class QModbusTcpServer;
 class QModbusServer;
@@ -143,5 +144,6 @@ private:
 
     // Lets stop interrupt the worker's pauses.
     QMutex sleepMutex;
+    std::mutex handOverLock; // onServerThread: a call is built and posted under it
     QWaitCondition wakeWorker;
 };

@@ -833,9 +833,10 @@ void TestDeviceLink::secretAnswerReachesNoStatusLineLabelOrLog()
         w->form()->labelSysState->text(), QStringLiteral("Info:ready\r"), WaitBoundMs);
     QCOMPARE(w->errorLog()->rowCount(), 0);
     QCOMPARE(w->form()->labelRovana->text(), armLabel);
+    // The console shows received lines in batches: the line is there by the next one.
+    QTRY_VERIFY_WITH_TIMEOUT(consoleText().contains(QStringLiteral("Info:ready")), WaitBoundMs);
     const QString console = consoleText();
     QVERIFY2(!console.contains(QStringLiteral("MyInfo")), qPrintable(console));
-    QVERIFY(console.contains(QStringLiteral("Info:ready")));
     QVERIFY(!QString::fromUtf8(m_dir->readFile(QStringLiteral("data/error.log")))
                  .contains(QStringLiteral("MyInfo")));
 }
