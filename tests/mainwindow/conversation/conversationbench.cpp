@@ -396,7 +396,8 @@ void runConversationCase(FaultBench& bench, const ConvPage& page, ConvCase c)
             texts << textAt(k);
         QVERIFY2(secondFrom >= 0,
             qPrintable(QStringLiteral("the run after STOP did not send its lines whole: ")
-                + texts.join('|')));
+                + texts.join('|') + QStringLiteral(" (the run's lines: ") + lines.join('|')
+                + QLatin1Char(')')));
     }
     QList<int> runEvents = log.runEvents(lines, 0, secondFrom, trailing);
     if (secondFrom >= 0)
