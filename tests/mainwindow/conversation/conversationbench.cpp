@@ -417,7 +417,7 @@ void runConversationCase(FaultBench& bench, const ConvPage& page, ConvCase c)
         // Every run line went out, each once every earlier line was answered; the jog's answer
         // released none of them, and the refusal belongs to the run's last line.
         const QStringList sentRun = runLinesIn(log.sent(), lines);
-        QCOMPARE(sentRun.mid(0, lines.size()), lines);
+        QCOMPARE(sentRun.mid(0, lines.size()).join('|'), lines.join('|'));
         for (const QString& line : sentRun.mid(lines.size()))
             QVERIFY2(trailing.contains(line), qPrintable(sentRun.join('|')));
         QVERIFY(log.sent().contains(Jog));

@@ -94,8 +94,8 @@ ConvPage drawingConversation()
         r.dialogs.reset(new ModalAnswerer());
 
         // One whole drawing against the device as it answers at first, for its lines: every
-        // point, then the lift above the last one, which ends the run.
-        QVERIFY(QTest::qWaitFor([&] { return g_QSerial.owedAnswers().isClear(); }, WaitBoundMs));
+        // point, then the lift above the last one, which ends the run. Twice: the same drawing
+        // sends the same lines every time.
         QStringList sent;
         QObject watch;
         QObject::connect(&g_QSerial, &QSerial::sigMessage, &watch,
@@ -103,12 +103,22 @@ ConvPage drawingConversation()
                 if (type == SerialSent)
                     sent << text.trimmed();
             });
-        drawing->form()->BtnRun->click();
-        QVERIFY(QTest::qWaitFor([&] { return idle(bench); }, WaitBoundMs));
-        QVERIFY(QTest::qWaitFor([&] { return g_QSerial.owedAnswers().isClear(); }, WaitBoundMs));
-        QVERIFY2(sent.size() == drawing->graphicsView()->points().size() + 1,
-            qPrintable(QStringLiteral("%1 points: ").arg(drawing->graphicsView()->points().size())
-                + sent.join('|')));
+        QStringList before;
+        for (int run = 0; run < 2; ++run) {
+            QVERIFY(QTest::qWaitFor(
+                [&] { return g_QSerial.owedAnswers().isClear(); }, WaitBoundMs));
+            before = sent;
+            sent.clear();
+            drawing->form()->BtnRun->click();
+            QVERIFY(QTest::qWaitFor([&] { return idle(bench); }, WaitBoundMs));
+            QVERIFY(QTest::qWaitFor(
+                [&] { return g_QSerial.owedAnswers().isClear(); }, WaitBoundMs));
+            QVERIFY2(sent.size() == drawing->graphicsView()->points().size() + 1,
+                qPrintable(QStringLiteral("%1 points: ")
+                               .arg(drawing->graphicsView()->points().size())
+                    + sent.join('|')));
+        }
+        QCOMPARE(sent.join('|'), before.join('|'));
         // The final lift follows the run; the run's own lines are the points.
         r.lift = sent.takeLast();
         r.lines = sent;
