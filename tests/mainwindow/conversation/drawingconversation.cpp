@@ -81,6 +81,8 @@ ConvPage drawingConversation()
         auto* machine = qobject_cast<QArm6*>(g_MachineRegistry.currentMachine());
         QVERIFY(machine);
         QVERIFY(QTest::qWaitFor([machine] { return machine->getState() == ArmIdle; }, WaitBoundMs));
+        // The drawing is placed from the arm's home, which its first status report gives.
+        QVERIFY(QTest::qWaitFor([] { return !QArm6::isFirstStatusPending(); }, WaitBoundMs));
         drawing->graphicsView()->setClock(fastClock());
         // Traced as a square outline of a few points: a short run.
         QVERIFY(bench.dir()->writeFile(QStringLiteral("data/square.svg"),
