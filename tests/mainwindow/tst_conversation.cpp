@@ -39,6 +39,8 @@ private slots:
     void blocks() { run(blockConversation()); }
     void blocksDownload_data() { rows(blockDownloadConversation()); }
     void blocksDownload() { run(blockDownloadConversation()); }
+    void drawing_data() { rows(drawingConversation()); }
+    void drawing() { run(drawingConversation()); }
     void boxDownload_data() { rows(boxDownloadConversation()); }
     void boxDownload() { run(boxDownloadConversation()); }
     void teachDownload_data() { rows(teachDownloadConversation()); }

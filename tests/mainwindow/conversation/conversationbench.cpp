@@ -4,6 +4,7 @@
 #include "ui_mainwindow.h"
 
 #include <QPushButton>
+#include <QSet>
 #include <QTimer>
 
 namespace {
@@ -43,6 +44,27 @@ QStringList runLinesIn(const QStringList& lines, const QStringList& runLines)
     }
     return found;
 }
+
+// Runs action once, when the index-th line of the run is reported sent: the sending of its
+// text that stands at that place in the run (the first run after the log began).
+class OnRunLine : public QObject {
+public:
+    OnRunLine(const QStringList& lines, int index, std::function<void()> action)
+    {
+        const QString line = lines.at(index);
+        const int place = lines.mid(0, index + 1).count(line);
+        connect(&g_QSerial, &QSerial::sigMessage, this,
+            [this, line, place, action](int type, const QString& text) {
+                if (type != SerialSent || text.trimmed() != line || m_seen == place)
+                    return;
+                if (++m_seen == place)
+                    action();
+            });
+    }
+
+private:
+    int m_seen = 0;
+};
 
 void pressStop(FaultBench& bench)
 {
@@ -123,14 +145,39 @@ QStringList WireLog::sent() const
     return lines;
 }
 
-QStringList WireLog::early(const QStringList& runLines) const
+QList<int> WireLog::runEvents(
+    const QStringList& runLines, int from, int to, const QStringList& trailing) const
+{
+    QList<int> found;
+    const QStringList all = runLines + trailing;
+    const int end = to < 0 ? m_events.size() : qMin(to, m_events.size());
+    for (int i = qMax(0, from); i < end && found.size() < all.size(); ++i) {
+        const Event& e = m_events.at(i);
+        if (e.type == SerialSent && e.text == all.at(found.size()))
+            found << i;
+    }
+    return found;
+}
+
+bool WireLog::answered(const QList<int>& events) const
+{
+    QSet<int> tags;
+    for (const Event& e : m_events) {
+        if (e.type == SerialReceived && e.number > 0)
+            tags.insert(e.number);
+    }
+    for (int i : events) {
+        if (!tags.contains(m_events.at(i).number))
+            return false;
+    }
+    return true;
+}
+
+QStringList WireLog::early(const QList<int>& runEvents) const
 {
     QStringList faults;
-    QList<int> answered; // tags already seen, at each event
-    for (int i = 0; i < m_events.size(); ++i) {
+    for (int i : runEvents) {
         const Event& s = m_events.at(i);
-        if (s.type != SerialSent || !runLines.contains(s.text))
-            continue;
         for (int j = i + 1; j < m_events.size(); ++j) {
             const Event& r = m_events.at(j);
             if (r.type == SerialReceived && r.number > 0 && r.number < s.number)
@@ -141,16 +188,6 @@ QStringList WireLog::early(const QStringList& runLines) const
         }
     }
     return faults;
-}
-
-qint64 WireLog::firstSentAfter(int from, const QStringList& runLines) const
-{
-    for (int i = qMax(0, from); i < m_events.size(); ++i) {
-        const Event& e = m_events.at(i);
-        if (e.type == SerialSent && runLines.contains(e.text))
-            return e.ms;
-    }
-    return -1;
 }
 
 void addConversationRows(const ConvPage& page)
@@ -174,7 +211,10 @@ void runConversationCase(FaultBench& bench, const ConvPage& page, ConvCase c)
     if (QTest::currentTestFailed())
         return;
     const QStringList lines = page.runLines(bench);
-    QVERIFY2(lines.size() >= 4 && lines.toSet().size() == lines.size(), qPrintable(lines.join('|')));
+    const QStringList trailing = page.trailing ? page.trailing(bench) : QStringList();
+    // A run may send one text more than once (a drawing closes its outline where it began):
+    // its lines are told apart by their place.
+    QVERIFY2(lines.size() >= 4, qPrintable(lines.join('|')));
     QVERIFY(QTest::qWaitFor([] { return g_QSerial.owedAnswers().isClear(); }, WaitBoundMs));
 
     const int delay = answerDelay(c);
@@ -182,8 +222,14 @@ void runConversationCase(FaultBench& bench, const ConvPage& page, ConvCase c)
     if (c == ConvCase::StopSilent)
         arm->setReply("%", SimReply::silence());
     const QString refusal = QStringLiteral("error:22 #");
-    if (c == ConvCase::Foreign)
-        arm->setReply(lines.last().toUtf8(), SimReply::lines({ "error:22 #?" }, delay));
+    if (c == ConvCase::Foreign) {
+        // The last line's text may stand earlier in the run: only its last sending is refused.
+        QList<SimReply> replies;
+        for (int i = 1; i < lines.count(lines.last()); ++i)
+            replies << SimReply::lines({ "ok" }, delay);
+        replies << SimReply::lines({ "error:22 #?" }, delay);
+        arm->setReplies(lines.last().toUtf8(), replies);
+    }
 
     std::unique_ptr<SimDevice> other;
     if (c == ConvCase::PortChanged) {
@@ -195,6 +241,20 @@ void runConversationCase(FaultBench& bench, const ConvPage& page, ConvCase c)
 
     arm->clearReceived();
     WireLog log;
+    // A failed row shows the wire as the log saw it.
+    struct ShowOnFailure {
+        const WireLog& log;
+        ~ShowOnFailure()
+        {
+            if (!QTest::currentTestFailed())
+                return;
+            for (const WireLog::Event& e : log.events())
+                qInfo("%6lld ms %s %s", e.ms,
+                    e.type == SerialSent ? qPrintable(QStringLiteral("> %1").arg(e.number))
+                                         : e.type == SerialReceived ? "<" : "-",
+                    qPrintable(e.text));
+        }
+    } showOnFailure { log };
     if (c == ConvCase::MissingOkStop)
         arm->setReplyToLine(3, SimReply::silence());
 
@@ -212,9 +272,9 @@ void runConversationCase(FaultBench& bench, const ConvPage& page, ConvCase c)
             secondStarted = true;
         });
     };
-    std::unique_ptr<OnSent> trigger;
+    std::unique_ptr<OnRunLine> trigger;
     const auto onLine = [&](int index, int afterMs, std::function<void()> action) {
-        trigger.reset(new OnSent(lines.at(index), [&struck, afterMs, action] {
+        trigger.reset(new OnRunLine(lines, index, [&struck, afterMs, action] {
             QTimer::singleShot(afterMs, [&struck, action] {
                 struck = true;
                 action();
@@ -301,15 +361,65 @@ void runConversationCase(FaultBench& bench, const ConvPage& page, ConvCase c)
         QCOMPARE(deviceLines(*arm).join('|'), log.sent().join('|'));
     }
 
+    // The runs' lines by place (a text may stand twice in a run, and a lift or closing line may
+    // repeat a run line's text): the run after STOP begins at the first sent line from which
+    // the run's lines follow whole; the run texts sent before it are the stopped run's.
+    int secondFrom = -1;
+    QStringList stale;
+    QList<int> staleEvents;
+    QStringList afterRun; // run texts sent after the last whole run's lines
+    if (isStopCase(c)) {
+        QVERIFY(secondRunFrom >= 0);
+        QList<int> sentRun;
+        for (int i = secondRunFrom; i < log.events().size(); ++i) {
+            const WireLog::Event& e = log.events().at(i);
+            if (e.type == SerialSent && lines.contains(e.text))
+                sentRun << i;
+        }
+        const auto textAt = [&](int k) { return log.events().at(sentRun.at(k)).text; };
+        // The stopped run's lines after STOP wait for the answers before them too.
+        for (int k = 0; k + lines.size() <= sentRun.size() && secondFrom < 0; ++k) {
+            bool whole = true;
+            for (int m = 0; m < lines.size() && whole; ++m)
+                whole = textAt(k + m) == lines.at(m);
+            if (whole) {
+                secondFrom = sentRun.at(k);
+                for (int m = k + lines.size(); m < sentRun.size(); ++m)
+                    afterRun << textAt(m);
+            } else {
+                stale << textAt(k);
+                staleEvents << sentRun.at(k);
+            }
+        }
+        QStringList texts;
+        for (int k = 0; k < sentRun.size(); ++k)
+            texts << textAt(k);
+        QVERIFY2(secondFrom >= 0,
+            qPrintable(QStringLiteral("the run after STOP did not send its lines whole: ")
+                + texts.join('|') + QStringLiteral(" (the run's lines: ") + lines.join('|')
+                + QLatin1Char(')')));
+    }
+    QList<int> runEvents = log.runEvents(lines, 0, secondFrom, trailing);
+    if (secondFrom >= 0)
+        runEvents += staleEvents + log.runEvents(lines, secondFrom, -1, trailing);
+    // The answers to the runs' lines have come (a silenced line's never does): a line that
+    // went out before an earlier line's answer shows only then.
+    if (endOf(c) == ConversationEnd::None)
+        static_cast<void>(
+            QTest::qWaitFor([&] { return log.answered(runEvents); }, 5 * delay + 1000));
+
     const QString words = page.words(bench);
-    const QStringList early = log.early(lines);
+    const QStringList early = log.early(runEvents);
     QVERIFY2(early.isEmpty() || c == ConvCase::StrayOkStop, qPrintable(early.join('\n')));
 
     switch (c) {
     case ConvCase::Foreign: {
         // Every run line went out, each once every earlier line was answered; the jog's answer
         // released none of them, and the refusal belongs to the run's last line.
-        QCOMPARE(runLinesIn(log.sent(), lines), lines);
+        const QStringList sentRun = runLinesIn(log.sent(), lines);
+        QCOMPARE(sentRun.mid(0, lines.size()).join('|'), lines.join('|'));
+        for (const QString& line : sentRun.mid(lines.size()))
+            QVERIFY2(trailing.contains(line), qPrintable(sentRun.join('|')));
         QVERIFY(log.sent().contains(Jog));
         const QString shown = page.refusedWords ? page.refusedWords(refusal) : QString();
         if (!shown.isEmpty())
@@ -322,25 +432,13 @@ void runConversationCase(FaultBench& bench, const ConvPage& page, ConvCase c)
     case ConvCase::StrayOkStop:
     case ConvCase::MissingOkStop: {
         // The run after STOP: whole, each line paired with its own answer, started at once.
-        QVERIFY(secondRunFrom >= 0);
-        // Of the stopped run, only its closing lines may follow STOP.
-        QStringList stale;
-        QStringList second;
-        int secondFrom = -1;
-        for (int i = secondRunFrom; i < log.events().size(); ++i) {
-            const WireLog::Event& e = log.events().at(i);
-            if (e.type != SerialSent || !lines.contains(e.text))
-                continue;
-            if (secondFrom < 0 && e.text == lines.first())
-                secondFrom = i;
-            if (secondFrom < 0)
-                stale << e.text;
-            else
-                second << e.text;
-        }
+        // Of the stopped run, only its closing lines may follow STOP; after the new run, only
+        // the lines that end a whole run.
         for (const QString& line : stale)
-            QVERIFY2(page.closing.contains(line), qPrintable(stale.join('|')));
-        QCOMPARE(second, lines);
+            QVERIFY2(page.closing.contains(line) || trailing.contains(line),
+                qPrintable(stale.join('|')));
+        for (const QString& line : afterRun)
+            QVERIFY2(trailing.contains(line), qPrintable(afterRun.join('|')));
         if (c == ConvCase::StrayOkStop) {
             // One line ahead before STOP is what order pairing makes of a stray "ok"; after it,
             // every line pairs with its own answer again.
@@ -358,8 +456,7 @@ void runConversationCase(FaultBench& bench, const ConvPage& page, ConvCase c)
             }
             QVERIFY2(afterStop.isEmpty(), qPrintable(afterStop.join('\n')));
         }
-        const qint64 first = log.firstSentAfter(secondFrom, lines);
-        QVERIFY(first >= 0);
+        const qint64 first = log.events().at(secondFrom).ms;
         const qint64 latency = first - secondRunClick;
         qInfo("%s: the run after STOP sent its first line %lld ms after Run", page.key,
             latency);

@@ -49,13 +49,19 @@ public:
     };
     const QList<Event>& events() const { return m_events; }
     QStringList sent() const;
-    // The lines in runLines that went out before the answer to an earlier line came, each with
+    // The indexes in events() of one run's lines sent in [from, to) (to -1: the end), by their
+    // place: the sent lines that follow runLines in order, each text taken where it stands in
+    // the run (a text the run sends twice is two lines), any other line passed over; after a
+    // whole run, its trailing lines the same way.
+    QList<int> runEvents(const QStringList& runLines, int from, int to,
+        const QStringList& trailing = QStringList()) const;
+    // Every sent line at these events has had its answer.
+    bool answered(const QList<int>& events) const;
+    // The lines at runEvents that went out before the answer to an earlier line came, each with
     // the answer that came after it.
-    QStringList early(const QStringList& runLines) const;
-    // The ms of the first line of runLines sent after index from of events(), or -1.
-    qint64 firstSentAfter(int from, const QStringList& runLines) const;
+    QStringList early(const QList<int>& runEvents) const;
     qint64 now() const { return m_clock.elapsed(); }
-    // Marks now in the log, for firstSentAfter.
+    // Marks now in the log: the index the next event gets.
     int mark() const { return m_events.size(); }
 
 private:
@@ -81,6 +87,10 @@ struct ConvPage {
     // Lines a stopped run still sends after STOP, before the next run may start (a download
     // closing the box's program).
     QStringList closing;
+    // Lines a run sends as it ends, after its last line or at STOP (a drawing's pen lift above
+    // where it stands), known once prepare ran. After a whole run they too wait for the answers
+    // before them; after STOP they are closing lines.
+    std::function<QStringList(FaultBench&)> trailing;
     // Lets go of what prepare set up beyond the bench; run when the row ends, passed or not.
     std::function<void()> finish;
 };
@@ -98,5 +108,6 @@ ConvPage gcodeDownloadConversation();
 ConvPage pythonConversation();
 ConvPage blockConversation();
 ConvPage blockDownloadConversation();
+ConvPage drawingConversation();
 ConvPage boxDownloadConversation();
 ConvPage teachDownloadConversation();
