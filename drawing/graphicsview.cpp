@@ -603,7 +603,7 @@ void GraphicsView::OnTick()
 {
     if (endIfConversationEnded())
         return;
-    if (!g_QSerial.isOpen() || sendIndex < 0 || sendIndex >= runPoints.size()) {
+    if (!g_QSerial.isOpen() || sendIndex < 0) {
         stopRun();
         return;
     }
@@ -612,6 +612,12 @@ void GraphicsView::OnTick()
     const OwedAnswers& owed = g_QSerial.owedAnswers();
     if (!owed.isAnswered(m_awaitedLine) || owed.owedToOthers(m_run) != 0)
         return;
+    // The run ends once its last point is answered: a refusal of it still stops the run and
+    // says so, and the lift goes out with nothing owed.
+    if (sendIndex >= runPoints.size()) {
+        stopRun();
+        return;
+    }
     if (sendIndex == 0) {
         sendPoint(runPoints.first());
         return;

@@ -422,8 +422,11 @@ void runConversationCase(FaultBench& bench, const ConvPage& page, ConvCase c)
             QVERIFY2(trailing.contains(line), qPrintable(sentRun.join('|')));
         QVERIFY(log.sent().contains(Jog));
         const QString shown = page.refusedWords ? page.refusedWords(refusal) : QString();
+        // A page may show its refusal once the line's delivery is over (a message box).
         if (!shown.isEmpty())
-            QVERIFY2(words.contains(shown), qPrintable(words));
+            QVERIFY2(QTest::qWaitFor([&] { return page.words(bench).contains(shown); },
+                         WaitBoundMs),
+                qPrintable(page.words(bench)));
         break;
     }
     case ConvCase::InFlightStop:
