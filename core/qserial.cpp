@@ -5,6 +5,7 @@
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QMetaObject>
 #include <QMutexLocker>
 #include <QTextCodec>
@@ -312,11 +313,18 @@ bool QSerial::portIsOpen()
 QString QSerial::getPortName() const { return currentPort; }
 
 qint64 QSerial::writeBytes(const QByteArray& bytes, bool startWaiting, bool secret,
-    quint64* owedLine, const OwedAnswers::Run& run, bool keep, const QString& echo)
+    quint64* owedLine, const OwedAnswers::Run& run, bool keep, const QString& echo,
+    const std::function<bool()>& cancelled)
 {
     qint64 written = -1;
     onOwnerThread([&] {
         waitOutSettle(bytes);
+        // A script thread's line handed over before a stop, written after it: the run that
+        // sent it may have been stopped meanwhile.
+        if (cancelled && cancelled()) {
+            written = EndedWrite;
+            return;
+        }
         {
             QMutexLocker lock(&mutex);
             // Checked where the port changes hands: a run's line never reaches another
@@ -367,10 +375,12 @@ bool QSerial::waitWritten()
 }
 
 QSerial::WriteResult QSerial::writeLine(const QByteArray& bytes, bool startWaiting, bool secret,
-    quint64* owedLine, const OwedAnswers::Run& run, bool keep, const QString& echo)
+    quint64* owedLine, const OwedAnswers::Run& run, bool keep, const QString& echo,
+    const std::function<bool()>& cancelled)
 {
     WriteResult result;
-    result.written = writeBytes(bytes, startWaiting, secret, owedLine, run, keep, echo);
+    result.written
+        = writeBytes(bytes, startWaiting, secret, owedLine, run, keep, echo, cancelled);
     if (result.written >= 0)
         result.flushed = waitWritten();
     return result;
@@ -408,14 +418,14 @@ bool QSerial::send(const QString& cmd, quint64* owedLine)
     return sendLine(cmd, OwedAnswers::Run(), owedLine);
 }
 
-bool QSerial::send(
-    const QString& cmd, const OwedAnswers::Run& run, quint64* owedLine, bool keep)
+bool QSerial::send(const QString& cmd, const OwedAnswers::Run& run, quint64* owedLine,
+    bool keep, const std::function<bool()>& cancelled)
 {
-    return sendLine(cmd, run, owedLine, keep);
+    return sendLine(cmd, run, owedLine, keep, cancelled);
 }
 
-bool QSerial::sendLine(
-    const QString& cmd, const OwedAnswers::Run& run, quint64* owedLine, bool keep)
+bool QSerial::sendLine(const QString& cmd, const OwedAnswers::Run& run, quint64* owedLine,
+    bool keep, const std::function<bool()>& cancelled)
 {
     if (owedLine)
         *owedLine = 0;
@@ -448,7 +458,7 @@ bool QSerial::sendLine(
     const QByteArray bytes = line.toUtf8();
     // Homing's number is that of its last line, the feed rate.
     const WriteResult r = writeLine(bytes, false, isSecretQuery(cmd),
-        homing ? nullptr : owedLine, run, keep && !homing, cmd);
+        homing ? nullptr : owedLine, run, keep && !homing, cmd, cancelled);
     if (r.written == EndedWrite)
         return false;
     if (r.written == bytes.size()) {
@@ -893,7 +903,10 @@ void QSerial::onDeviceRemoved(const QextPortInfo& info)
     if (lastRemovedPort == info.portName)
         return;
     lastRemovedPort = info.portName;
-    if (info.portName == currentPort)
+    // A removal seen by the port list's last look, with the node back by now: the port was
+    // opened again meanwhile (a dead one still fails on its own and closes as lost).
+    const QString node = info.physName.isEmpty() ? info.portName : info.physName;
+    if (info.portName == currentPort && !QFileInfo::exists(node))
         close(ConversationEnd::Lost);
     emit sigOnDeviceChanged(-1, info.portName);
 }

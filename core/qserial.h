@@ -75,8 +75,10 @@ public:
     // The same for a line of run: refused (false, nothing sent, mirrored or shown) once the
     // run's conversation has ended. keep: the answer of line is kept for the sender to judge
     // (owedAnswers().takeAnswer(line)) on its own thread, in step with its being answered.
+    // cancelled: asked on the link's thread just before the write (after a stop's settle
+    // window): true drops the line unsent, as a run stopped while its line waited.
     bool send(const QString& cmd, const OwedAnswers::Run& run, quint64* line = nullptr,
-        bool keep = false);
+        bool keep = false, const std::function<bool()>& cancelled = {});
     // A line that owes an answer waits for its own answer, by its number: true for "ok", false
     // for an error reply (the whole collected reply is shown again as a received message). A
     // line that owes none (a question, a box read) waits until the collected reply holds
@@ -181,11 +183,12 @@ private:
     // echo: shown as sent (SerialSent) on the owner thread once all of bytes went out.
     WriteResult writeLine(const QByteArray& bytes, bool startWaiting, bool secret,
         quint64* owedLine, const OwedAnswers::Run& run, bool keep = false,
-        const QString& echo = QString());
+        const QString& echo = QString(), const std::function<bool()>& cancelled = {});
     qint64 writeBytes(const QByteArray& bytes, bool startWaiting, bool secret, quint64* owedLine,
-        const OwedAnswers::Run& run, bool keep = false, const QString& echo = QString());
-    bool sendLine(
-        const QString& cmd, const OwedAnswers::Run& run, quint64* owedLine, bool keep = false);
+        const OwedAnswers::Run& run, bool keep = false, const QString& echo = QString(),
+        const std::function<bool()>& cancelled = {});
+    bool sendLine(const QString& cmd, const OwedAnswers::Run& run, quint64* owedLine,
+        bool keep = false, const std::function<bool()>& cancelled = {});
     // Emits one received line, marked as a secret answer while the receivers run.
     // answers: the line came from the port and may pay an owed line. A line shown again pays
     // nothing and carries the line and run it answered.

@@ -101,13 +101,20 @@ bool C2PythonInterface::sendLine(const char* line)
     }
     // Each line waits for the answer to the line before, that line's own by its number.
     waitForLastLine(10);
-    if (m_state.load() == LinkAborted || linkEnded())
+    if (linkEnded())
         return false;
-    m_state = LinkAwaitingOk;
+    // Claim the line for this call; a stop that comes in between is never overwritten.
+    int state = m_state.load();
+    do {
+        if (state == LinkAborted)
+            return false;
+    } while (!m_state.compare_exchange_weak(state, LinkAwaitingOk));
     m_replyHandled = false;
     // The link numbers the line before it goes out and keeps its answer; the next call waits
     // for it and judges it.
-    if (!g_QSerial.send(QString::fromUtf8(line), run(), &m_awaitedLine, true) && linkEnded())
+    if (!g_QSerial.send(QString::fromUtf8(line), run(), &m_awaitedLine, true,
+            [this] { return m_state.load() == LinkAborted; })
+        && linkEnded())
         return false;
     // A line the device does not answer ("?"), or that did not go out, waits for nothing.
     if (m_awaitedLine == 0) {

@@ -113,7 +113,10 @@ PyObject* sendMessage(PyObject*, PyObject* args)
     // The link numbers the line before it goes out; the wait for its answer starts at the
     // next call, with the number in place.
     bool sent = false;
-    withoutInterpreterLock([&] { sent = g_QSerial.send(line, run, &s_awaitedLine); });
+    withoutInterpreterLock([&] {
+        sent = g_QSerial.send(line, run, &s_awaitedLine, false,
+            [] { return g_pythonRunState.load() == RunStopRequested; });
+    });
     if (!sent && PythonCallBack::linkEnded())
         return raiseStop();
     if (sent && s_awaitedLine == 0) {
