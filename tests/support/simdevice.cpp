@@ -493,6 +493,7 @@ QString SimDevice::errorString() const { return m_error; }
 void SimDevice::closeFds()
 {
     std::lock_guard<std::mutex> w(m_writeLock);
+    std::lock_guard<std::mutex> k(m_wakeLock);
     for (int* fd : { &m_master, &m_slave, &m_wake[0], &m_wake[1] }) {
         if (*fd >= 0)
             ::close(*fd);
@@ -518,8 +519,9 @@ void SimDevice::send(const SimReply& output)
 
 void SimDevice::wake()
 {
-    // The device's thread closes the pipe when a reply hangs the line up.
-    std::lock_guard<std::mutex> w(m_writeLock);
+    // The device's thread closes the pipe when a reply hangs the line up. Not the write lock:
+    // a long answer holds it until the port is read, and the caller may be the reader.
+    std::lock_guard<std::mutex> k(m_wakeLock);
     if (m_wake[1] >= 0) {
         const char c = 'x';
         (void)::write(m_wake[1], &c, 1);

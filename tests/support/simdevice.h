@@ -165,6 +165,7 @@ private:
     mutable std::mutex m_lock; // table, status, received lines
     mutable std::condition_variable m_received;
     std::mutex m_writeLock;
+    std::mutex m_wakeLock; // the wake pipe's ends, closed by the device's thread
     std::thread m_thread;
     std::atomic<bool> m_stop { false };
     std::atomic<bool> m_running { false };
