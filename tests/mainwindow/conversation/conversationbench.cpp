@@ -480,9 +480,20 @@ void runConversationCase(FaultBench& bench, const ConvPage& page, ConvCase c)
         QTest::qWait(200);
         const QStringList nextLines = deviceLines(*next);
         if (c == ConvCase::Banner) {
-            // The same device: the lines before the restart and none after.
+            // The same device: the lines before the restart and none after its banner came.
             const QStringList got = runLinesIn(nextLines, lines);
-            QVERIFY2(got.size() <= 2 && got == lines.mid(0, got.size()), qPrintable(got.join('|')));
+            QVERIFY2(got == lines.mid(0, got.size()), qPrintable(got.join('|')));
+            int banner = -1;
+            for (int i = 0; i < log.events().size() && banner < 0; ++i) {
+                const WireLog::Event& e = log.events().at(i);
+                if (e.type == SerialReceived && e.text.startsWith(QLatin1String("ROVANA Robot")))
+                    banner = i;
+            }
+            QVERIFY(banner >= 0);
+            for (int i = banner + 1; i < log.events().size(); ++i) {
+                const WireLog::Event& e = log.events().at(i);
+                QVERIFY2(e.type != SerialSent || !lines.contains(e.text), qPrintable(e.text));
+            }
         } else {
             QVERIFY2(runLinesIn(nextLines, lines).isEmpty(), qPrintable(nextLines.join('|')));
         }
