@@ -317,6 +317,7 @@ qint64 QSerial::writeBytes(const QByteArray& bytes, bool startWaiting, bool secr
     const std::function<bool()>& cancelled)
 {
     qint64 written = -1;
+    QString marker;
     onOwnerThread([&] {
         waitOutSettle(bytes);
         // A script thread's line handed over before a stop, written after it: the run that
@@ -342,21 +343,32 @@ qint64 QSerial::writeBytes(const QByteArray& bytes, bool startWaiting, bool secr
                 // Owed before the write, for the same reason.
                 const QString text = QString::fromUtf8(bytes);
                 const quint64 owed = m_owed.written(text, run.id, keep);
+                // Behind a stop, the marker whose answer ends the stopped conversation.
+                marker = m_owed.stopMarker();
                 // The caller learns the line's number before its answer can be read.
                 if (owedLine)
                     *owedLine = owed;
-                written = port.write(bytes);
+                if (startWaiting)
+                    waitingLine = owed;
+                const QByteArray out
+                    = marker.isEmpty() ? bytes : bytes + marker.toUtf8() + '\n';
+                written = port.write(out);
                 if (written <= 0) {
-                    m_owed.notWritten(text);
+                    m_owed.notWritten(text, !marker.isEmpty());
                     if (owedLine)
                         *owedLine = 0;
+                } else if (written == out.size()) {
+                    written = bytes.size();
                 }
             }
         }
         // Shown in the order the lines went out: a script thread's line is echoed here, on
         // the owner thread, before anything written after it.
-        if (!echo.isEmpty() && written == bytes.size())
+        if (!echo.isEmpty() && written == bytes.size()) {
             emit sigMessage(SerialSent, echo);
+            if (!marker.isEmpty())
+                emit sigMessage(SerialSent, marker);
+        }
     });
     return written;
 }
@@ -450,9 +462,10 @@ bool QSerial::sendLine(const QString& cmd, const OwedAnswers::Run& run, quint64*
         return false;
 
     const bool homing = isHoming(line);
-    // The firmware needs a short dwell before homing and a feed rate after it.
-    if (homing && !sendLine(QStringLiteral("G4 P0.1"), run, nullptr) && run.isRun()
-        && !m_owed.isCurrent(run))
+    // The firmware needs a short dwell before homing and a feed rate after it; both are the
+    // homing's lines, dropped with it by a stop.
+    if (homing && !sendLine(QStringLiteral("G4 P0.1"), run, nullptr, false, cancelled)
+        && ((run.isRun() && !m_owed.isCurrent(run)) || (cancelled && cancelled())))
         return false;
 
     const QByteArray bytes = line.toUtf8();
@@ -463,7 +476,7 @@ bool QSerial::sendLine(const QString& cmd, const OwedAnswers::Run& run, quint64*
         return false;
     if (r.written == bytes.size()) {
         if (homing)
-            return sendLine(QStringLiteral("G01 F2000"), run, owedLine, keep);
+            return sendLine(QStringLiteral("G01 F2000"), run, owedLine, keep, cancelled);
         return true;
     }
     if (owedLine)
@@ -518,6 +531,8 @@ bool QSerial::sendAndWait(const QString& cmd, QByteArray& reply, int timeoutMs,
         }
         waitingReply = true;
         waitingCommand = cmd;
+        waitingStatusQuery = cmd.trimmed() == QLatin1String("?");
+        waitingLine = OwedAnswers::PendingLine;
     }
     if (cmd.contains(QLatin1String("M60"), Qt::CaseInsensitive))
         QThread::msleep(100);
@@ -561,91 +576,93 @@ bool QSerial::sendAndWait(const QString& cmd, QByteArray& reply, int timeoutMs,
         return false;
     }
 
-    // The device went away or is another one now; with time-out 0 the wait would never end
-    // otherwise.
-    const auto conversationEnded = [&] {
-        if (portIsOpen() && m_owed.isCurrent(owner))
-            return false;
-        g_AppLog.log((portIsOpen() ? QStringLiteral("serial: the device restarted or the port "
-                                                    "changed while waiting for the reply to: %1")
-                                   : QStringLiteral(
-                                       "serial port closed while waiting for the reply to: %1"))
-                         .arg(maskSecrets(cmd)));
-        return true;
-    };
-    const qint64 start = monotonicSeconds();
+    // A line that owes an answer ends with its own answer, paired by its number: an answer to
+    // another line (a jog, a stopped run's) neither ends nor fails it. A line that owes none (a
+    // question, a box read) ends once its own reply holds the expected text or an error word.
+    const bool paired = number != 0 && !expect.isEmpty();
+    enum class Outcome { Answered, Refused, Settled, StopWord, Replied, TimedOut };
+    Outcome outcome = Outcome::TimedOut;
     QByteArray copy;
-    quint64 seen = 0;
-    bool first = true;
-    for (;;) {
-        if (!first)
-            waitForInput(seen);
-        first = false;
-        {
-            QMutexLocker lock(&mutex);
-            seen = inputGeneration;
-        }
-        QCoreApplication::processEvents(QEventLoop::EventLoopExec, 1000);
-        {
-            QMutexLocker lock(&mutex);
-            copy = replyBuffer;
-        }
-
-        const qint64 elapsedMs = (monotonicSeconds() - start) * 1000;
-        const bool pastTimeout = timeout != 0 && elapsedMs > timeout;
-        if (number != 0 && !expect.isEmpty()) {
-            // The line's own answer, paired by its number: an answer to another line (a jog,
-            // a stopped run's) neither ends nor fails this wait.
+    const qint64 start = monotonicSeconds();
+    const auto decided = [&] {
+        copy = replyCopy();
+        const bool pastTimeout
+            = timeout != 0 && (monotonicSeconds() - start) * 1000 > timeout;
+        if (paired) {
             QString answer;
             if (m_owed.takeAnswer(number, &answer)) {
-                endWait();
-                reply = copy;
                 // Forgotten with the conversation, or settled by a stop: no answer comes.
-                if (answer.isEmpty()) {
-                    if (!conversationEnded())
-                        g_AppLog.log(QStringLiteral("serial: a stop settled the line awaited: %1")
-                                         .arg(maskSecrets(cmd)));
-                    return false;
-                }
-                if (OwedAnswers::isRefusal(answer)) {
-                    // Shown again as the whole reply; it pays nothing and belongs to the line.
-                    deliverAgain(QString::fromUtf8(copy), secret, Shown { number, owner.id });
-                    return false;
-                }
+                outcome = answer.isEmpty()     ? Outcome::Settled
+                    : OwedAnswers::isRefusal(answer) ? Outcome::Refused
+                                                     : Outcome::Answered;
                 return true;
             }
         } else {
             const WaitVerdict verdict = judgeReply(copy, expect, pastTimeout);
-            if (verdict == WaitStopWord) {
-                endWait();
-                reply = copy;
-                // A secret answer ahead of the error word stays a secret when shown again.
-                deliverAgain(QString::fromUtf8(copy), secret, Shown());
-                return false;
-            }
-            if (verdict == WaitReplied) {
-                reply = copy;
-                endWait();
+            if (verdict == WaitStopWord || verdict == WaitReplied) {
+                outcome = verdict == WaitStopWord ? Outcome::StopWord : Outcome::Replied;
                 return true;
             }
         }
-        if (pastTimeout) {
-            giveUp();
-            emit sigMessage(SerialReceived, QStringLiteral("timeout"));
-            reply = QByteArrayLiteral("timeout");
-            return false;
-        }
-        if (cancelled && cancelled()) {
-            reply = copy;
-            giveUp();
-            return false;
-        }
-        if (conversationEnded()) {
-            reply = copy;
-            giveUp();
-            return false;
-        }
+        outcome = Outcome::TimedOut;
+        return pastTimeout;
+    };
+    const OwedAnswers::StartWait end = m_owed.waitUntil(owner, decided,
+        [&] { return (cancelled && cancelled()) || !portIsOpen(); }, QDeadlineTimer::Forever);
+
+    if (end != OwedAnswers::StartWait::Clear) {
+        // Stopped by the caller, or the device went away or is another one now.
+        reply = copy;
+        if (!portIsOpen() || !m_owed.isCurrent(owner))
+            g_AppLog.log((portIsOpen()
+                    ? QStringLiteral("serial: the device restarted or the port changed while "
+                                     "waiting for the reply to: %1")
+                    : QStringLiteral("serial port closed while waiting for the reply to: %1"))
+                             .arg(maskSecrets(cmd)));
+        giveUp();
+        return false;
     }
+    switch (outcome) {
+    case Outcome::Answered:
+    case Outcome::Replied:
+        endWait();
+        reply = copy;
+        return true;
+    case Outcome::Settled:
+        endWait();
+        reply = copy;
+        if (portIsOpen() && m_owed.isCurrent(owner))
+            g_AppLog.log(QStringLiteral("serial: a stop settled the line awaited: %1")
+                             .arg(maskSecrets(cmd)));
+        else
+            g_AppLog.log(QStringLiteral("serial port closed while waiting for the reply to: %1")
+                             .arg(maskSecrets(cmd)));
+        return false;
+    case Outcome::Refused:
+        endWait();
+        reply = copy;
+        // Shown again as the whole reply; it pays nothing and belongs to the line.
+        deliverAgain(QString::fromUtf8(copy), secret, Shown { number, owner.id });
+        return false;
+    case Outcome::StopWord:
+        endWait();
+        reply = copy;
+        // A secret answer ahead of the error word stays a secret when shown again.
+        deliverAgain(QString::fromUtf8(copy), secret, Shown());
+        return false;
+    case Outcome::TimedOut:
+        break;
+    }
+    giveUp();
+    emit sigMessage(SerialReceived, QStringLiteral("timeout"));
+    reply = QByteArrayLiteral("timeout");
+    return false;
+}
+
+QByteArray QSerial::replyCopy()
+{
+    QMutexLocker lock(&mutex);
+    return replyBuffer;
 }
 
 void QSerial::endWait()
@@ -655,29 +672,40 @@ void QSerial::endWait()
     waitingCommand.clear();
 }
 
-void QSerial::waitForInput(quint64 seen)
+bool QSerial::isOwnReply(const QString& line, const OwedAnswers::Answer& answer,
+    quint64 ownLine, bool statusQuery)
 {
-    const int tick = qMax(1, timing().tickMs);
-    if (QThread::currentThread() == thread()) {
-        // The port's input arrives as an event of this thread; the timer bounds the block so
-        // that the time-out and a closed port are noticed.
-        QTimer bound;
-        bound.setSingleShot(true);
-        bound.start(tick);
-        if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance())
-            dispatcher->processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::EventLoopExec);
-        return;
-    }
-    // A script thread: the owner thread reads the port, delivers and wakes it.
-    QMutexLocker lock(&mutex);
-    if (inputGeneration == seen)
-        replyArrived.wait(&mutex, ulong(tick));
+    // An answer that paid a line (a stopped run's included) belongs to that line.
+    if (answer.line != 0)
+        return answer.line == ownLine;
+    return !OwedAnswers::isStatusReport(line) || statusQuery;
 }
 
-void QSerial::deliver(const QString& line, bool secret)
+void QSerial::deliver(const QString& line, bool fromPort)
 {
-    // Paid as each line is delivered, so that a receiver sees the line its answer belongs to.
-    const OwedAnswers::Answer answer = m_owed.received(line);
+    OwedAnswers::Answer answer;
+    bool secret = false;
+    {
+        // Paid and collected in one step: a waiter that finds its answer kept finds the line in
+        // its reply too.
+        QMutexLocker lock(&mutex);
+        // Paid as each line is delivered, so that a receiver sees the line its answer belongs to.
+        answer = m_owed.received(line);
+        if (fromPort) {
+            // A secret query's answer is the first line after it that answers no other line
+            // and is no status report ("ok" included: better masked once too often).
+            if (m_secretPending && answer.line == 0 && !OwedAnswers::isStatusReport(line)) {
+                secret = true;
+                m_secretPending = false;
+            }
+            // The reply a wait collects is its line's own: never a status report someone else
+            // asked for, nor an answer that paid another line.
+            if (waitingReply && isOwnReply(line, answer, waitingLine, waitingStatusQuery))
+                replyBuffer += line.toUtf8() + '\n';
+        }
+    }
+    // A waiting thread looks again at the reply and the record.
+    m_owed.touch();
     emitReceived(line, secret, Shown { answer.line, answer.run });
 }
 
@@ -714,19 +742,14 @@ void QSerial::OnReceive()
         return;
     }
     QStringList lines;
-    QList<bool> secrets;
     bool startedDropping = false;
     {
         QMutexLocker lock(&mutex);
         const QByteArray data = port.readAll();
         if (data.isEmpty())
             return;
+        m_readFailures = 0;
         lineBuffer += decoder->toUnicode(data);
-        if (waitingReply) {
-            replyBuffer += data;
-            ++inputGeneration;
-            replyArrived.wakeAll();
-        }
         int from = 0;
         int nl;
         while ((nl = lineBuffer.indexOf(QLatin1Char('\n'), from)) >= 0) {
@@ -735,12 +758,8 @@ void QSerial::OnReceive()
             } else if (nl - from > MaxPartialLine) {
                 // The same line, had it come in smaller reads, would be dropped as it grew.
                 startedDropping = true;
-                m_secretPending = false;
             } else {
                 lines.append(lineBuffer.mid(from, nl - from));
-                // The first line after a secret query answers it, whatever it holds.
-                secrets.append(m_secretPending);
-                m_secretPending = false;
             }
             from = nl + 1;
         }
@@ -757,32 +776,34 @@ void QSerial::OnReceive()
             "serial: received a line longer than %1 characters; dropping it up to its line end")
                          .arg(MaxPartialLine));
     ++m_deliveryDepth;
-    for (int i = 0; i < lines.size(); ++i)
-        deliver(lines.at(i), secrets.at(i));
+    for (const QString& line : lines)
+        deliver(line, true);
     --m_deliveryDepth;
-    if (!lines.isEmpty()) {
-        // A waiting script thread looks again: the answer it waits for is paid now.
-        QMutexLocker lock(&mutex);
-        ++inputGeneration;
-        replyArrived.wakeAll();
-    }
 }
 
 void QSerial::onPortError(QSerialPort::SerialPortError error)
 {
-    // A device that hangs up (unplugged, powered off) leaves a port that only fails: reads
-    // end in EIO (ResourceError) or, on a hung-up terminal, in end-of-file (ReadError), and the
-    // port would signal again and again. Close it once control is back in the event loop:
-    // the error is reported from inside port calls.
     if ((error != QSerialPort::ResourceError && error != QSerialPort::ReadError) || !port.isOpen())
         return;
     if (closePending)
         return;
-    // The port also reports a read error when a readiness report finds nothing to read (another
-    // read of the port, such as the one inside a write wait, took the bytes first). The line is
-    // alive then and stays open.
-    if (error == QSerialPort::ReadError && !lineHungUp()) {
+    // The port reports a read that would block (the bytes a readiness report announced were
+    // taken by another read of the port, such as the one inside a write wait) as a resource or
+    // read error, as it does a line that hung up. A live line stays open; only a device that is
+    // gone (hung up, its node removed) or a port that keeps failing without a byte read is
+    // closed as lost.
+    if (!deviceGone() && ++m_readFailures <= MaxReadFailures) {
         port.clearError();
+        // The port stops reading at a resource error; asking for its read buffer again starts
+        // it, once control is back in the event loop (the error is reported from inside a read).
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                QMutexLocker lock(&mutex);
+                if (port.isOpen())
+                    port.setReadBufferSize(port.readBufferSize());
+            },
+            Qt::QueuedConnection);
         return;
     }
     closePending = true;
@@ -798,6 +819,17 @@ void QSerial::onPortError(QSerialPort::SerialPortError error)
             closePending = false;
         },
         Qt::QueuedConnection);
+}
+
+bool QSerial::deviceGone()
+{
+    // The node is gone: the adapter was unplugged, or the simulated device's link removed.
+    const QString node = currentPort.isEmpty() ? port.portName() : currentPort;
+    if (!node.isEmpty()
+        && !QFileInfo::exists(
+            node.startsWith(QLatin1Char('/')) ? node : QStringLiteral("/dev/") + node))
+        return true;
+    return lineHungUp();
 }
 
 bool QSerial::lineHungUp()
@@ -843,6 +875,8 @@ bool QSerial::probe(const QString& /*portName*/, QByteArray& reply)
         // Each pass stands alone: "ok" and the tag must come in the same answer.
         if (!bytes.isEmpty() && bytes.contains("ok") && hasModelTag(bytes)) {
             reply = bytes;
+            // Its answers are known by their shape now: a stop can be marked.
+            m_owed.identified();
             connect(
                 &port, &QSerialPort::readyRead, this, &QSerial::OnReceive, Qt::UniqueConnection);
             return true;
@@ -873,6 +907,7 @@ QString QSerial::autoConnect(QByteArray& reply)
         QThread::msleep(ulong(timing().settleMs));
         if (probe(info.portName, reply)) {
             m_owed.forget(ConversationEnd::Opened);
+            m_owed.identified();
             currentPort = info.portName;
             return info.portName;
         }

@@ -4,7 +4,6 @@
 #include <QList>
 #include <QMutex>
 #include <QObject>
-#include <QWaitCondition>
 #include <QSerialPort>
 #include <QString>
 #include <QStringList>
@@ -80,12 +79,14 @@ public:
     bool send(const QString& cmd, const OwedAnswers::Run& run, quint64* line = nullptr,
         bool keep = false, const std::function<bool()>& cancelled = {});
     // A line that owes an answer waits for its own answer, by its number: true for "ok", false
-    // for an error reply (the whole collected reply is shown again as a received message). A
-    // line that owes none (a question, a box read) waits until the collected reply holds
-    // expect; an empty expect waits for nothing but the write (true after the first pass). Both end false on a stop word in the reply (for a line owing none), the
-    // time-out, the port closing, the conversation ending, or cancelled (checked on every
-    // pass), with the answer still owed in owedAnswers(). run: the line is the run's, refused
-    // once its conversation ended.
+    // for an error reply (the whole reply is shown again as a received message). A line that
+    // owes none (a question, a box read) waits until its reply holds expect; an empty expect
+    // waits for nothing but the write (true after the first look). The reply holds the wait's
+    // own lines only (isOwnReply): never a status report it did not ask for, nor an answer to
+    // another line. Both end false on an error word in that reply (for a line owing none), the
+    // time-out (whole seconds; 0: none), the port closing, the conversation ending, or
+    // cancelled (asked on every look), with the answer still owed in owedAnswers(). run: the
+    // line is the run's, refused once its conversation ended.
     bool sendAndWait(const QString& cmd, QByteArray& reply, int timeoutMs,
         const QByteArray& expect, const std::function<bool()>& cancelled = {},
         const OwedAnswers::Run& run = {});
@@ -141,7 +142,6 @@ public:
         int settleMs = 1000; // after a port opens: the boards reset
         int probeMs = 3000; // a probe without an answer ends after this
         int probeReadMs = 500; // each probe pass waits this long for input
-        int tickMs = 50; // the longest a wait pass blocks without an event
     };
     static Timing& timing();
 
@@ -171,6 +171,8 @@ private slots:
 private:
     // Whether the open port's line has really hung up (the system reports it gone).
     bool lineHungUp();
+    // The device is gone: the line hung up or the port's node was removed.
+    bool deviceGone();
     struct WriteResult {
         qint64 written = -1;
         bool flushed = false;
@@ -189,19 +191,23 @@ private:
         const std::function<bool()>& cancelled = {});
     bool sendLine(const QString& cmd, const OwedAnswers::Run& run, quint64* owedLine,
         bool keep = false, const std::function<bool()>& cancelled = {});
-    // Emits one received line, marked as a secret answer while the receivers run.
-    // answers: the line came from the port and may pay an owed line. A line shown again pays
-    // nothing and carries the line and run it answered.
+    // Emits one received line, marked as a secret answer while the receivers run. A line
+    // shown again pays nothing and carries the line and run it answered.
     struct Shown {
         quint64 line = 0;
         quint64 run = 0;
     };
-    void deliver(const QString& line, bool secret);
+    // fromPort: the line came from the port: it may be a secret query's answer and a wait's
+    // reply.
+    void deliver(const QString& line, bool fromPort);
     void deliverAgain(const QString& text, bool secret, Shown answered);
     void emitReceived(const QString& line, bool secret, Shown answered);
-    // Blocks the calling thread until input may have arrived or been delivered since the
-    // generation seen, or a tick passed.
-    void waitForInput(quint64 seen);
+    // Whether a received line belongs to the reply that a wait collects for its line ownLine
+    // (0: a line that owes no answer): its own answer, or a line that answers no line and is no
+    // status report (unless the wait asked for one).
+    static bool isOwnReply(const QString& line, const OwedAnswers::Answer& answer,
+        quint64 ownLine, bool statusQuery);
+    QByteArray replyCopy();
     void endWait();
     bool waitWritten(); // waitForBytesWritten, bounded
     // Reads and delivers what was received and not yet read, before a wait's line goes out:
@@ -230,8 +236,10 @@ private:
     QByteArray replyBuffer;
     bool waitingReply = false;
     QString waitingCommand; // the command whose reply sendAndWait collects
-    QWaitCondition replyArrived; // wakes a script thread that waits for a reply
-    quint64 inputGeneration = 0; // counts input read and lines delivered, under the lock
+    // The number of the waited line (PendingLine until it is written; 0 when it owes no
+    // answer), and whether it is a status query: what of the received lines is its reply.
+    quint64 waitingLine = 0;
+    bool waitingStatusQuery = false;
     // A secret query went out: the next received line answers it.
     bool m_secretPending = false;
     // Read by the receivers of a delivery, which may run on other threads than the link's.
@@ -248,6 +256,9 @@ private:
     // Set while the rest of an over-long line is being dropped up to its line feed.
     bool droppingLine = false;
     bool closePending = false; // a failed port is to be closed from the event loop
+    // Errors reported since a byte was last read: a port that fails this often reads nothing.
+    int m_readFailures = 0;
+    static constexpr int MaxReadFailures = 50;
     // Keeps a character that arrives split across two reads whole.
     std::unique_ptr<QTextDecoder> decoder;
 };

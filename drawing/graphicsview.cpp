@@ -465,8 +465,8 @@ void GraphicsView::onSerialMessage(int type, const QString& text)
         return;
     if (isRunning() && endIfConversationEnded())
         return;
-    const QByteArray stopWord = QSerial::findStopWord(text.toUtf8());
-    if (stopWord.isEmpty())
+    // Only an answer refuses a point: a value read back holds any words.
+    if (!OwedAnswers::isRefusal(text))
         return;
     // Only an error reply to the run's own point refuses it (or an alarm that answers no line);
     // one to another line (a stopped run's point, another page's line, a jog) does not: the

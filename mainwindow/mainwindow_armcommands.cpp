@@ -76,12 +76,14 @@ void MainWindow::stopDrawingForHoming()
 
 void MainWindow::slotStop()
 {
+    // The arm stops first: what the pages send as they stop (the drawing's pen lift) would
+    // otherwise be dropped by "%" with the rest of what the arm holds.
+    g_QSerial.send(QStringLiteral("%"));
     stopScriptRuns();
     if (m_drawPanel)
         m_drawPanel->OnButtonStopClicked();
     if (m_gcodeWidget)
         m_gcodeWidget->stop();
-    g_QSerial.send(QStringLiteral("%"));
 }
 
 void MainWindow::onBtnContinue()

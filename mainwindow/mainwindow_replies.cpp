@@ -103,6 +103,10 @@ void MainWindow::OnSerialMessage(int type, QString message)
         const bool secret = g_QSerial.isDeliveringSecret();
         if (!secret)
             onShowOutputMessage(line);
+        // A value the device reads back ("o161=...", "$46=...") holds what a user typed: it
+        // locks nothing, homes nothing and names no model.
+        if (OwedAnswers::isValueLine(line))
+            break;
         if (line.contains(QLatin1String("Locked"))) {
             showLockedDialog();
             return;

@@ -244,7 +244,12 @@ QByteArray ControlBoxWidget::sendAndLog(
     return QByteArrayLiteral("?");
 }
 
-QByteArray ControlBoxWidget::query(const QString& cmd) { return sendAndLog(cmd, AwaitLine, 1000); }
+QByteArray ControlBoxWidget::query(const QString& cmd)
+{
+    const QByteArray reply = sendAndLog(cmd, AwaitLine, 1000);
+    // A device that takes the query for a command (an arm on the link) answers "ok": no value.
+    return OwedAnswers::isOk(QString::fromUtf8(reply)) ? QByteArrayLiteral("?") : reply;
+}
 
 bool ControlBoxWidget::setting(const QString& cmd) { return sendAndLog(cmd, AwaitOk, 1000) != "?"; }
 

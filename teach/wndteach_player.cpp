@@ -330,7 +330,10 @@ bool WndTeach::endIfConversationEnded()
 void WndTeach::OnSerialMessage(int type, QString message)
 {
     // Which line an answer belongs to, the link's record decides (QSerial::answeringRun).
-    const bool stopWord = type == SerialReceived && holdsStopWord(message);
+    // Only an answer can refuse a line: a value the device reads back ("o161=...") holds any
+    // words a user typed.
+    const bool stopWord
+        = type == SerialReceived && OwedAnswers::isAnswer(message) && holdsStopWord(message);
     // A port closed, lost, reopened or changed, or a restarted device, ends the run.
     if (running == 1 && outputMode >= OutputDevice && endIfConversationEnded())
         return;

@@ -11,10 +11,13 @@ namespace {
 
 // One step of a sequence: "w:<text>" the link writes text (line feeds split it; "\\n" in the
 // table), "r:<line>" it reads one line, "forget" the port was opened or closed, "nw:<text>" a
-// counted write failed. A sequence runs at once: a stop's settle window stays open through it.
+// counted write failed, "id" the device identified itself. As the link does, each "w:" step asks
+// for the stop's marker and counts it written. A sequence runs at once: a stop's settle window
+// stays open through it.
 struct Outcome {
     QList<quint64> written; // the number each "w:" step answered
     QList<quint64> paid; // the number each "r:" step answered
+    QStringList markers; // the marker each "w:" step was followed by ("" none)
     int owed = 0;
 };
 
@@ -23,8 +26,11 @@ Outcome play(const QStringList& steps)
     OwedAnswers record;
     Outcome out;
     for (const QString& step : steps) {
-        if (step.startsWith(QLatin1String("w:")))
+        if (step.startsWith(QLatin1String("w:"))) {
             out.written << record.written(step.mid(2));
+            out.markers << record.stopMarker();
+        } else if (step == QLatin1String("id"))
+            record.identified();
         else if (step.startsWith(QLatin1String("nw:")))
             record.notWritten(step.mid(3));
         else if (step.startsWith(QLatin1String("r:")))
@@ -67,24 +73,27 @@ private slots:
             << QStringList { "w:G0 X1\n \nG0 X2", "w:G4 P1\n\nG0 X3\r\n\r", "r:ok", "r:ok",
                    "r:ok", "r:ok" }
             << L { 3, 5 } << L { 1, 2, 3, 4 } << 1;
+        // A stop takes a number of its own, settled at once: what answers beyond the lines it
+        // dropped is its.
         QTest::newRow("the controls ! ~ %, questions and the box's reads owe nothing")
             << QStringList { "w:?", "w:!", "w:~", "w:%", "w: ?", "w:o162?", "w:O163=?",
                    "w:o110", "w:o114prog", "w:G0 X1", "r:ok" }
-            << L { 0, 0, 0, 0, 0, 0, 0, 0, 0, 1 } << L { 1 } << 0;
+            << L { 0, 0, 0, 0, 0, 0, 0, 0, 0, 2 } << L { 2 } << 0;
         QTest::newRow("the box's writes each owe one")
             << QStringList { "w:o120prog", "w:O132=1", "w:o121", "r:ok", "r:error:busy", "r:ok" }
             << L { 1, 2, 3 } << L { 1, 2, 3 } << 0;
-        QTest::newRow("a stop settles every line; answers on their way pay nothing")
+        // Answers on their way at a stop pay the lines it dropped, then the stop itself.
+        QTest::newRow("a stop settles every line; answers on their way pay the dropped ones")
             << QStringList { "w:G0 X1", "w:G0 X2", "w:G0 X3", "w:%", "r:ok", "r:error:9",
                    "w:G0 X4", "r:ok" }
-            << L { 1, 2, 3, 0, 4 } << L { 0, 0, 4 } << 0;
+            << L { 1, 2, 3, 0, 5 } << L { 1, 2, 5 } << 0;
         QTest::newRow("a stray ok puts pairing one line ahead until a stop")
             << QStringList { "w:G0 X1", "w:G0 X2", "r:ok", "r:ok", "w:%", "r:ok", "w:G0 X3",
                    "r:ok" }
-            << L { 1, 2, 0, 3 } << L { 1, 2, 0, 3 } << 0;
+            << L { 1, 2, 0, 4 } << L { 1, 2, 3, 4 } << 0;
         QTest::newRow("a missing ok is settled by a stop")
             << QStringList { "w:G0 X1", "w:G0 X2", "r:ok", "w:%", "w:G0 X3", "r:ok" }
-            << L { 1, 2, 0, 3 } << L { 1, 3 } << 0;
+            << L { 1, 2, 0, 4 } << L { 1, 4 } << 0;
         QTest::newRow("the banner forgets what was owed")
             << QStringList { "w:G0 X1", "w:G0 X2", "r:ROVANA Robot V2", "w:G0 X3", "r:ok" }
             << L { 1, 2, 3 } << L { 0, 3 } << 0;
@@ -108,6 +117,156 @@ private slots:
         QCOMPARE(out.written, written);
         QCOMPARE(out.paid, paid);
         QCOMPARE(out.owed, owed);
+    }
+
+    // After a stop, on a device that identified itself, the link writes a marker behind "%": every
+    // answer before the marker's (its model-tag line, then "ok") is the stopped run's, however
+    // late, and lines written meanwhile pair after it. The marker's answer is the stop's.
+    void markerEndsTheStoppedConversation_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QList<quint64>>("paid");
+        QTest::addColumn<QStringList>("markers");
+        using L = QList<quint64>;
+        QTest::newRow("late answers and a refusal of dropped lines pay nothing later")
+            << QStringList { "id", "w:G0 X1", "w:G0 X2", "w:%", "w:G0 X4", "r:ok", "r:error:9",
+                   "r:Kelvary,V1.2", "r:ok", "r:ok" }
+            << L { 1, 2, 3, 3, 4 } << QStringList { "", "", "$v", "" };
+        QTest::newRow("the stop's own late answer, then tag and ok on one line")
+            << QStringList { "id", "w:G0 X1", "w:%", "w:G0 X3", "r:ok", "r:ok",
+                   "r:Kelvary,V1.2 ok", "r:ok" }
+            << L { 1, 2, 2, 3 } << QStringList { "", "$v", "" };
+        QTest::newRow("a second stop while the first marker is awaited")
+            << QStringList { "id", "w:G0 X1", "w:%", "w:G0 X3", "w:%", "w:G0 X5",
+                   "r:Kelvary,V1.2", "r:ok", "r:ok", "r:Kelvary,V1.2", "r:ok", "r:ok" }
+            << L { 2, 2, 3, 4, 4, 5 } << QStringList { "", "$v", "", "$v", "" };
+        QTest::newRow("the tag comes in this conversation")
+            << QStringList { "w:$v", "r:Q6,V3.0", "r:ok", "w:%", "w:G0 X3", "r:Q6,V3.0", "r:ok",
+                   "r:ok" }
+            << L { 0, 1, 2, 2, 3 } << QStringList { "", "$v", "" };
+        QTest::newRow("no identification: no marker, the settle window")
+            << QStringList { "w:G0 X1", "w:%", "r:ok", "w:G0 X3", "r:ok" } << L { 1, 3 }
+            << QStringList { "", "", "" };
+        QTest::newRow("a restart forgets the identification")
+            << QStringList { "id", "r:ROVANA Robot V2", "w:%", "w:G0 X2", "r:ok" } << L { 0, 2 }
+            << QStringList { "", "" };
+    }
+
+    void markerEndsTheStoppedConversation()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(QList<quint64>, paid);
+        QFETCH(QStringList, markers);
+        const Outcome out = play(steps);
+        QCOMPARE(out.paid, paid);
+        QCOMPARE(out.markers, markers);
+    }
+
+    // What the stopped run's answers tell: the dropped line they pay and its run, so that no
+    // later run takes a refusal on its way at STOP for its own.
+    void stoppedRunsAnswersCarryItsLines()
+    {
+        OwedAnswers record;
+        record.identified();
+        const OwedAnswers::Run stopped = record.beginRun();
+        const quint64 first = record.written(QStringLiteral("G0 X1"), stopped.id);
+        const quint64 second = record.written(QStringLiteral("G0 X2"), stopped.id);
+        record.written(QStringLiteral("%"));
+        QCOMPARE(record.stopMarker(), OwedAnswers::markerLine());
+        QVERIFY(record.isClear()); // the marker holds no run back
+        QCOMPARE(record.markersOwed(), 1);
+        const OwedAnswers::Run next = record.beginRun();
+        const quint64 own = record.written(QStringLiteral("G0 X3"), next.id);
+        OwedAnswers::Answer a = record.received(QStringLiteral("ok"));
+        QVERIFY(a.stopped);
+        QCOMPARE(a.line, first);
+        QCOMPARE(a.run, stopped.id);
+        a = record.received(QStringLiteral("error:22"));
+        QCOMPARE(a.line, second);
+        QCOMPARE(a.run, stopped.id);
+        QVERIFY(!record.isAnswered(own));
+        QVERIFY(record.received(QStringLiteral("Kelvary,V1.2")).stopped);
+        QVERIFY(record.received(QStringLiteral("ok")).stopped);
+        QCOMPARE(record.markersOwed(), 0);
+        a = record.received(QStringLiteral("ok"));
+        QCOMPARE(a.line, own);
+        QCOMPARE(a.run, next.id);
+        QVERIFY(!a.stopped);
+    }
+
+    // A marker that is not answered within its bound is given up: what came since the lines
+    // after it were written pays them in order, as though it had never gone out, and later
+    // stops fall back to the settle window.
+    void unansweredMarkerIsGivenUp()
+    {
+        const int saved = OwedAnswers::markerBoundMs();
+        OwedAnswers::markerBoundMs() = 100;
+        OwedAnswers record;
+        record.identified();
+        record.written(QStringLiteral("%"));
+        QCOMPARE(record.stopMarker(), OwedAnswers::markerLine());
+        const quint64 line = record.written(QStringLiteral("G0 X1"));
+        QVERIFY(record.received(QStringLiteral("ok")).stopped);
+        QVERIFY(!record.isAnswered(line));
+        QVERIFY(QTest::qWaitFor([&] { return record.isAnswered(line); }, WaitBoundMs));
+        QCOMPARE(record.markersOwed(), 0);
+        QVERIFY(!record.isIdentified());
+        const quint64 next = record.written(QStringLiteral("G0 X2"));
+        QCOMPARE(record.received(QStringLiteral("ok")).line, next);
+        record.written(QStringLiteral("%"));
+        QVERIFY(record.stopMarker().isEmpty());
+        QVERIFY(record.isSettling());
+        OwedAnswers::markerBoundMs() = saved;
+    }
+
+    // Answers are known by their shape: a value, a report, the model tag or "ok" inside a word
+    // pays and refuses nothing; the banner begins the line.
+    void answersAreKnownByTheirShape_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<bool>("answer");
+        QTest::addColumn<bool>("refusal");
+        QTest::addColumn<bool>("banner");
+        QTest::newRow("ok") << "ok" << true << false << false;
+        QTest::newRow("ok with its carriage return") << "ok\r" << true << false << false;
+        QTest::newRow("ok tagged") << "ok #12" << true << false << false;
+        QTest::newRow("model tag and ok") << "Kelvary,V1.2 ok" << true << false << false;
+        QTest::newRow("error reply") << "error:22" << true << true << false;
+        QTest::newRow("workspace") << "Error:E118 OUT OF WORKSPACE" << true << true << false;
+        QTest::newRow("player's word") << "Undefined feed rate" << true << true << false;
+        QTest::newRow("ok inside a name") << "/Tokyo.gcode" << false << false << false;
+        QTest::newRow("ok inside a word") << "booking" << false << false << false;
+        QTest::newRow("file list value") << "o110=/smoke.gcode,/Tokyo.gcode" << false << false
+                                         << false;
+        QTest::newRow("name in a value") << "o161=Rovana Robot lab" << false << false << false;
+        QTest::newRow("error word in a value") << "O162=error-net" << false << false << false;
+        QTest::newRow("box value with a comma") << "O106,1" << false << false << false;
+        QTest::newRow("setting value") << "$46=fail" << false << false << false;
+        QTest::newRow("status report") << "<Idle,J:0,0,0,0,0,0,0,P:0,0,0,0,0,0,I:0,O:0,M:1>"
+                                       << false << false << false;
+        QTest::newRow("model tag") << "Kelvary,V1.2" << false << false << false;
+        QTest::newRow("homing notice") << "homing moving" << false << false << false;
+        QTest::newRow("banner") << "ROVANA Robot V1.2" << false << false << true;
+        QTest::newRow("banner in any case") << " rovana robot v2\r" << false << false << true;
+        QTest::newRow("name inside a line") << "Hello ROVANA Robot" << false << false << false;
+    }
+
+    void answersAreKnownByTheirShape()
+    {
+        QFETCH(QString, line);
+        QFETCH(bool, answer);
+        QFETCH(bool, refusal);
+        QFETCH(bool, banner);
+        line.replace(QLatin1String("\\r"), QLatin1String("\r"));
+        QCOMPARE(OwedAnswers::isAnswer(line), answer);
+        QCOMPARE(OwedAnswers::isRefusal(line), refusal);
+        QCOMPARE(OwedAnswers::isBanner(line), banner);
+        // What pays no line refuses nothing, and the record agrees.
+        OwedAnswers record;
+        const quint64 owed = record.written(QStringLiteral("G0 X1"));
+        const OwedAnswers::Answer a = record.received(line);
+        QCOMPARE(a.line, answer ? owed : quint64(0));
+        QCOMPARE(a.restarted, banner);
     }
 
     void isAnsweredFollowsPayment()
@@ -238,7 +397,8 @@ private slots:
         QElapsedTimer since;
         since.start();
         while (record.isSettling()) {
-            QCOMPARE(record.received(QStringLiteral("ok")).line, quint64(0));
+            // The stopped run's: the dropped line, then the stop itself.
+            QVERIFY(record.received(QStringLiteral("ok")).stopped);
             QTest::qWait(20);
         }
         QVERIFY2(since.elapsed() >= 150, "the window closed while answers kept coming");

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <QSignalSpy>
+#include <QSocketNotifier>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QThread>
@@ -12,7 +13,13 @@
 
 #include <atomic>
 
+#include <cerrno>
 #include <ctime>
+#include <thread>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
 
 #include "core/qserial.h"
 #include "tests/support/simdevice.h"
@@ -418,7 +425,8 @@ private slots:
         QVERIFY(m_serial.send("G0 Y1"));
         QByteArray reply;
         QCOMPARE(m_serial.sendAndWait("G0 X5", reply, 3000, "ok"), result);
-        QCOMPARE(reply, jogAnswer + "\r\n" + ownAnswer + "\r\n");
+        // The reply is the line's own: the jog's answer is the jog's.
+        QCOMPARE(reply, ownAnswer + "\r\n");
         // The whole reply is shown again after a refusal, as the device's own lines were.
         const QStringList shown = log.ofType(SerialReceived);
         QCOMPARE(shown.mid(0, 2), QStringList({ QString(jogAnswer + "\r"), QString(ownAnswer + "\r") }));
@@ -566,9 +574,9 @@ private slots:
         qInstallMessageHandler(previous);
         QVERIFY(sent);
         QVERIFY(waited);
-        // The first line's answer lands in the reply when it came after the second line went
-        // out; either way the wait took the second line's own answer.
-        QVERIFY2(reply == "ok\r\nok\r\n" || reply == "ok\r\n", reply.constData());
+        // The first line's answer came after the second line went out: it is not the reply,
+        // which is the second line's own answer.
+        QCOMPARE(reply, QByteArray("ok\r\n"));
         QCOMPARE(m_serial.owedAnswers().owed(), 0);
         QCOMPARE(m_dev.receivedLines(), (QList<QByteArray> { "G0 X7", "G0 X8" }));
         QTRY_COMPARE(log.ofType(SerialSent), (QStringList { "G0 X7", "G0 X8" }));
@@ -868,20 +876,198 @@ private slots:
     }
 
     // A read error on a live line (a readiness report that found the bytes already read) is
-    // not a hang-up: the port stays open and the next reply arrives.
+    // not a hang-up, whichever error the port reports it as: the port stays open and reads on.
+    void readErrorOnALiveLineKeepsThePortOpen_data()
+    {
+        QTest::addColumn<int>("error");
+        QTest::newRow("read error") << int(QSerialPort::ReadError);
+        QTest::newRow("resource error") << int(QSerialPort::ResourceError);
+    }
     void readErrorOnALiveLineKeepsThePortOpen()
+    {
+        QFETCH(int, error);
+        SimDevice dev;
+        QSerial serial;
+        QVERIFY(openOwn(serial, dev));
+        auto* port = serial.findChild<QSerialPort*>();
+        QVERIFY(port);
+        emit port->errorOccurred(QSerialPort::SerialPortError(error));
+        QTest::qWait(50);
+        QVERIFY(serial.isOpen());
+        QByteArray reply;
+        QVERIFY(serial.sendAndWait("G0", reply, WaitBoundMs, "ok"));
+        QVERIFY(serial.isOpen());
+    }
+
+    // A real would-block read: the port's readiness report comes when its bytes were taken
+    // already (by another read of the port), so its read finds nothing; the port then reports
+    // whatever the thread's last failed call left (the event loop's own would-block read,
+    // EAGAIN) as a resource error, and stops reading. The link stays open and reads on.
+    void wouldBlockReadKeepsTheLinkReading()
     {
         SimDevice dev;
         QSerial serial;
         QVERIFY(openOwn(serial, dev));
         auto* port = serial.findChild<QSerialPort*>();
         QVERIFY(port);
-        emit port->errorOccurred(QSerialPort::ReadError);
+        QSocketNotifier* readiness = nullptr;
+        for (QSocketNotifier* n : port->findChildren<QSocketNotifier*>()) {
+            if (n->type() == QSocketNotifier::Read)
+                readiness = n;
+        }
+        QVERIFY(readiness);
+        bool wouldBlock = false;
+        connect(port, &QSerialPort::errorOccurred, this, [&](QSerialPort::SerialPortError e) {
+            wouldBlock = wouldBlock || e == QSerialPort::ResourceError;
+        });
+        // Nothing waits in the terminal: the report is stale.
+        QEvent stale(QEvent::SockAct);
+        errno = EAGAIN;
+        QCoreApplication::sendEvent(readiness, &stale);
+        QVERIFY2(wouldBlock, "the port's read did not report the would-block read");
         QTest::qWait(50);
+        QVERIFY2(serial.isOpen(), "the link closed a live line as lost");
+        QByteArray reply;
+        QVERIFY2(serial.sendAndWait("G0", reply, WaitBoundMs, "ok"), reply.constData());
         QVERIFY(serial.isOpen());
+    }
+
+    // After STOP, on a device that identified itself, the link writes the marker behind "%":
+    // an answer of the stopped conversation, however late, pays no later line, and a line sent
+    // at once after STOP pairs with its own answer.
+    void lateAnswerAfterStopPaysNoLaterLine_data()
+    {
+        QTest::addColumn<bool>("stopAnswered");
+        QTest::newRow("stop not answered") << false;
+        QTest::newRow("stop answered") << true;
+    }
+    void lateAnswerAfterStopPaysNoLaterLine()
+    {
+        QFETCH(bool, stopAnswered);
+        SimDevice dev;
+        QSerial serial;
+        QVERIFY(openOwn(serial, dev));
+        QByteArray probe;
+        QVERIFY(serial.probe(serial.getPortName(), probe));
+        dev.clearReceived();
+        // The device answers in order: it reads "%" once the late answer is out.
+        dev.setReply("G0 X1", SimReply::lines({ "ok" }, 1500));
+        dev.setReply("%", stopAnswered ? SimReply::lines({ "ok" }) : SimReply::silence());
+        dev.setReply("G0 X2", SimReply::lines({ "error:5" }));
+        QVERIFY(serial.send("G0 X1"));
+        QVERIFY(serial.send("%"));
+        QVERIFY(serial.owedAnswers().isClear());
+        QByteArray reply;
+        QVERIFY2(!serial.sendAndWait("G0 X2", reply, 10000, "ok"), "a late ok paid the line");
+        QCOMPARE(reply, QByteArray("error:5\r\n"));
+        QCOMPARE(dev.receivedLines(), (QList<QByteArray> { "G0 X1", "%", "$v", "G0 X2" }));
+        QCOMPARE(serial.owedAnswers().markersOwed(), 0);
+        QCOMPARE(serial.owedAnswers().owed(), 0);
+    }
+
+    // A device that has not identified itself gets no marker: the stop settles by its window.
+    void stopOnAnUnidentifiedDeviceSendsNoMarker()
+    {
+        SimDevice dev;
+        QSerial serial;
+        QVERIFY(openOwn(serial, dev));
+        dev.clearReceived();
+        MessageLog log(serial);
+        QVERIFY(serial.send("%"));
+        QVERIFY(serial.owedAnswers().isSettling());
+        QByteArray reply;
+        QVERIFY(serial.sendAndWait("G0 X1", reply, WaitBoundMs, "ok"));
+        QCOMPARE(dev.receivedLines(), (QList<QByteArray> { "%", "G0 X1" }));
+        QCOMPARE(log.ofType(SerialSent), (QStringList { "%", "G0 X1" }));
+    }
+
+    // A query's reply is its own: a status report someone else asked for and an answer to
+    // another line arriving first are no part of it; with no reply of its own it times out.
+    void queryTakesItsOwnReply()
+    {
+        SimDevice dev;
+        QSerial serial;
+        QVERIFY(openOwn(serial, dev));
+        dev.setReply("G0 X1", SimReply::silence());
+        dev.setReply("o101",
+            SimReply::lines(
+                { "<Idle,J:0,0,0,0,0,0,0,P:0,0,0,0,0,0,I:0,O:0,M:1>", "ok", "NV-BOX V1.3.2" }));
+        QVERIFY(serial.send("G0 X1"));
+        QByteArray reply;
+        QVERIFY(serial.sendAndWait("o101", reply, 2000, "\n"));
+        QCOMPARE(reply, QByteArray("NV-BOX V1.3.2\r\n"));
+        QCOMPARE(serial.owedAnswers().owed(), 0); // the "ok" paid the move
+        dev.setReply("o102", SimReply::lines({ "<Idle,J:0,0,0,0,0,0,0,P:0,0,0,0,0,0,I:0,O:0,M:1>" }));
+        QVERIFY(!serial.sendAndWait("o102", reply, 1000, "\n"));
+        QCOMPARE(reply, QByteArray("timeout"));
+    }
+
+    // A script thread's line that waited out a stop's settle window goes out only if its run
+    // was not stopped meanwhile: the link asks just before the write.
+    void stoppedScriptLineIsDroppedBeforeTheWrite()
+    {
+        SimDevice dev;
+        QSerial serial;
+        QVERIFY(openOwn(serial, dev));
+        dev.clearReceived();
+        // An answer that keeps coming keeps the window open while the script's line waits.
+        dev.setReply("%", SimReply::raw({ "ok\r\n", "ok\r\n", "ok\r\n" }, 0, 150));
+        QVERIFY(serial.send("%"));
+        std::atomic<bool> stopped { false };
+        std::atomic<bool> done { false };
+        bool sent = true;
+        std::thread stopper([&] {
+            QThread::msleep(100);
+            stopped = true;
+        });
+        QThread* script = QThread::create([&] {
+            sent = serial.send(QStringLiteral("G0 X9"), OwedAnswers::Run(), nullptr, false,
+                [&] { return stopped.load(); });
+            done = true;
+        });
+        script->start();
+        QTRY_VERIFY_WITH_TIMEOUT(done.load(), WaitBoundMs);
+        script->wait();
+        delete script;
+        stopper.join();
+        QVERIFY(!sent);
+        QTest::qWait(100);
+        QCOMPARE(dev.receivedLines(), QList<QByteArray> { "%" });
+    }
+
+    // Homing's dwell and feed rate are its lines: a stop that comes between them drops the rest.
+    void homingLinesPassTheStopCheck()
+    {
+        SimDevice dev;
+        QSerial serial;
+        QVERIFY(openOwn(serial, dev));
+        dev.clearReceived();
+        int asked = 0;
+        // Stopped once the homing line itself has gone out.
+        QVERIFY(!serial.send(QStringLiteral("$h"), OwedAnswers::Run(), nullptr, false,
+            [&] { return ++asked > 2; }));
+        QVERIFY(dev.waitForLines(2, WaitBoundMs));
+        QTest::qWait(100);
+        QCOMPARE(dev.receivedLines(), (QList<QByteArray> { "G4 P0.1", "$h" }));
+    }
+
+    // A removal the port list reports late, after the same node was opened again, is no removal
+    // of the port now open: its conversation goes on.
+    void removalReportedAfterTheNodeCameBackKeepsThePortOpen()
+    {
+        SimDevice dev;
+        QSerial serial;
+        QVERIFY(openOwn(serial, dev));
+        const quint64 conversation = serial.owedAnswers().conversation();
+        QextPortInfo info;
+        info.portName = dev.portPath();
+        info.physName = dev.portPath();
+        info.enumName = QStringLiteral("USB");
+        serial.onDeviceRemoved(info);
+        QVERIFY(serial.isOpen());
+        QCOMPARE(serial.owedAnswers().conversation(), conversation);
         QByteArray reply;
         QVERIFY(serial.sendAndWait("G0", reply, WaitBoundMs, "ok"));
-        QVERIFY(serial.isOpen());
     }
 
     void hangUpDuringASecretWriteLogsItMasked()

@@ -510,7 +510,8 @@ void TestDrawingEndToEnd::windowEndsARunWithOneLift_data()
 {
     QTest::addColumn<QString>("action");
     QTest::addColumn<QStringList>("around"); // the window's own lines, "lift" for the lift
-    QTest::newRow("STOP") << "stop" << QStringList({ "lift", "%" });
+    // The arm stops first, then lifts the pen (behind the marker that ends the stopped run).
+    QTest::newRow("STOP") << "stop" << QStringList({ "%", "$v", "lift" });
     // The link wraps the homing line.
     QTest::newRow("HOMING") << "homing" << QStringList({ "G4 P0.1", "$h", "G01 F2000", "lift" });
     QTest::newRow("another tab") << "tab" << QStringList({ "lift", "?" });

@@ -222,9 +222,10 @@ void TestArmPlayback::stopHaltsTheArmWhereItIs()
         qPrintable(QStringLiteral("the page shows %1, the arm stopped at %2")
                        .arg(describe(shown()), describe(at))),
         WaitBoundMs);
-    // Nothing but status queries after the stop.
+    // Nothing but the stop's marker and status queries after the stop.
     const QList<QByteArray> lines = m_device->receivedLines();
-    const QList<QByteArray> after = lines.mid(lines.indexOf("%") + 1);
+    QCOMPARE(lines.value(lines.indexOf("%") + 1), QByteArray("$v"));
+    const QList<QByteArray> after = lines.mid(lines.indexOf("%") + 2);
     for (const QByteArray& line : after)
         QCOMPARE(line, QByteArray("?"));
     QVERIFY(!page()->form()->BtnRun->isHidden());

@@ -545,6 +545,7 @@ void TestDeviceLink::homingDialogStopsAndClosesOnOk()
     // The stop is answered below, by hand: any "ok" ends the dialog, and the device's own
     // answer could come before the test has seen the dialog outlast the stop.
     device->setReply("%", SimReply::silence());
+    device->setReply("$v", SimReply::silence());
     auto* stop = dialog->findChild<QPushButton*>(QStringLiteral("btnStopHoming"));
     QVERIFY(stop);
     stop->click();
@@ -668,7 +669,8 @@ void TestDeviceLink::pauseStopContinue()
     pause->click();
     QCOMPARE(pause->text(), QStringLiteral("PAUSE"));
     QVERIFY(received(*device, "~"));
-    QCOMPARE(device->receivedLines(), QList<QByteArray>({ "!", "%", "~" }));
+    // The marker behind "%" ends the stopped conversation (the device identified itself).
+    QCOMPARE(device->receivedLines(), QList<QByteArray>({ "!", "%", "$v", "~" }));
 }
 
 void TestDeviceLink::modeButtonsToggleTheRunMode()

@@ -506,6 +506,23 @@ private slots:
         QCOMPARE(loggedLines(log()).last().colour, Amber);
     }
 
+    // An arm on the link answers the box's queries the way it answers any line: a status
+    // report someone else asked for comes first, then "ok". Neither is the query's value.
+    void armOnTheLinkGivesNoValueButQuestionMarks()
+    {
+        const QByteArray report = "<Idle,J:0,0,0,0,0,0,0,P:0,0,0,0,0,0,I:0,O:0,M:1>";
+        m_box.setOverride("o101", SimReply::lines({ report, "ok" }));
+        m_box.setOverride("o102", SimReply::lines({ report }));
+        m_box.setOverride("o105?", SimReply::lines({ report, "1" }));
+        m_page->show();
+        QCOMPARE(m_box.lines(), RefreshLines);
+        QCOMPARE(edit("lineEditSoftwareVersion")->text(), QString("?"));
+        QCOMPARE(edit("lineEditDeviceVersion")->text(), QString("?"));
+        // A report ahead of the value leaves the value the query's.
+        QCOMPARE(combo("comboBoxRepeat")->currentIndex(), 1);
+        QVERIFY2(!logTexts().join('|').contains("<Idle"), qPrintable(logTexts().join('|')));
+    }
+
     void fileListWithAnErrorWordFailsWhole()
     {
         m_box.setProgram("failsafe", { "G0" });

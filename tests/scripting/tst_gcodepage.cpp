@@ -464,7 +464,8 @@ void TestGcodePage::runSendsEachLineAfterTheOkBefore()
         QStringList({ entry(GcodeWidget::SentColour, "G90"), entry(GcodeWidget::ReplyColour, "ok "),
             entry(GcodeWidget::SentColour, "G01 X1"), entry(GcodeWidget::ReplyColour, "ok "),
             entry(GcodeWidget::SentColour, "M3S0"),
-            entry(GcodeWidget::ReplyColour, "<Idle> ok ") }));
+            // A status report nobody asked for is not the line's reply.
+            entry(GcodeWidget::ReplyColour, "ok ") }));
 
     // An empty list only toggles the buttons.
     m_page->form()->btnClear->click();
@@ -715,13 +716,13 @@ void TestGcodePage::logShowsFileAndDeviceTextAsItStands()
     const QByteArray line = "G1 <a href=\"https://evil.test/\">x</a><img src=\"x.png\">&amp;%1";
     const QByteArray reply = "<b>ok</b></font><font color=#00FF00>green";
     QVERIFY(openArm());
-    m_arm->setReply(line, SimReply::lines({ reply }));
+    m_arm->setReply(line, SimReply::lines({ reply, "ok" }));
     load({ line });
     m_page->form()->textBrowserResult->clear();
     start();
     QCOMPARE(logOf(*m_page),
         QStringList({ entry(GcodeWidget::SentColour, QString::fromUtf8(line)),
-            entry(GcodeWidget::ReplyColour, QString::fromUtf8(reply) + " ") }));
+            entry(GcodeWidget::ReplyColour, QString::fromUtf8(reply) + " ok ") }));
     // Nothing in the log is a link or an image.
     const QTextDocument* doc = m_page->form()->textBrowserResult->document();
     for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
