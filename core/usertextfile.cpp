@@ -68,19 +68,40 @@ Result readOpened(QIODevice& device, qint64 maxBytes)
     return result;
 }
 
-Result read(const QString& path, qint64 maxBytes)
+Result check(const QString& path)
 {
     Result result;
+    // The kind comes from stat, which follows links; nothing is opened.
     const QFileInfo info(path);
     if (!info.exists()) {
         result.verdict = Verdict::Missing;
-        return result;
-    }
-    QFile file(path);
-    // A folder opens on Linux but reads nothing: it is no file the user meant.
-    if (info.isDir() || !file.open(QIODevice::ReadOnly)) {
+    } else if (info.isDir()) {
+        // A folder opens on Linux but reads nothing: it is no file the user meant.
         result.verdict = Verdict::NotOpened;
-        result.error = info.isDir() ? UserTextFileTexts::tr("it is a folder") : file.errorString();
+        result.error = UserTextFileTexts::tr("it is a folder");
+    } else if (!info.isFile()) {
+        result.verdict = Verdict::NotAFile;
+    } else {
+        result.verdict = Verdict::Read;
+    }
+    return result;
+}
+
+QString notAFile(const QString& path)
+{
+    const Result result = check(path);
+    return result.verdict == Verdict::NotAFile ? message(result, path, 0) : QString();
+}
+
+Result read(const QString& path, qint64 maxBytes)
+{
+    Result result = check(path);
+    if (result.verdict != Verdict::Read)
+        return result;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        result.verdict = Verdict::NotOpened;
+        result.error = file.errorString();
         return result;
     }
     return readOpened(file, maxBytes);
@@ -96,6 +117,10 @@ QString message(const Result& result, const QString& path, qint64 maxBytes)
         return UserTextFileTexts::tr("%1 does not exist.").arg(name);
     case Verdict::NotOpened:
         return UserTextFileTexts::tr("%1 cannot be opened: %2").arg(name, result.error);
+    case Verdict::NotAFile:
+        return UserTextFileTexts::tr("%1 is not a regular file (a pipe, a device or a socket); "
+                                     "it was not opened.")
+            .arg(name);
     case Verdict::TooLarge:
         return UserTextFileTexts::tr("%1 is larger than %2, the most this page opens; it was "
                                      "not read.")

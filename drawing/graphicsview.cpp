@@ -5,6 +5,7 @@
 #include "core/machineregistry.h"
 #include "core/qarm6.h"
 #include "core/qserial.h"
+#include "core/usertextfile.h"
 #include "core/xsysconfig.h"
 #include "drawing/gcodegenerator.h"
 #include "drawing/imagetracer.h"
@@ -146,6 +147,10 @@ QString GraphicsView::insertPicture(QString path)
 {
     if (!scene())
         return QString();
+    // Before any reader opens it: a pipe named like a picture would hold the window.
+    const QString notAFile = UserTextFile::notAFile(path);
+    if (!notAFile.isEmpty())
+        return notAFile;
     const QFileInfo info(path);
     const QString name = info.fileName();
     const QString suffix = info.suffix().toLower();

@@ -9,6 +9,7 @@
 #include "core/pictures.h"
 #include "core/qarm.h"
 #include "core/qserial.h"
+#include "core/usertextfile.h"
 #include "core/waitdownloaddialog.h"
 #include "core/xmessagebox.h"
 #include "core/xsysconfig.h"
@@ -465,6 +466,12 @@ void MainWindow::OnDebugFile()
         this, tr("Open File"), QCoreApplication::applicationDirPath(), tr("All Files(*.*)"));
     if (path.isEmpty())
         return;
+    // Before the open: a pipe would hold the window there, and a device would send without end.
+    const QString notAFile = UserTextFile::notAFile(path);
+    if (!notAFile.isEmpty()) {
+        XMessageBox::information(this, QString(), notAFile);
+        return;
+    }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return;

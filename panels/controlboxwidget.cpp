@@ -3,6 +3,7 @@
 #include "core/apppaths.h"
 #include "core/qserial.h"
 #include "core/secretmask.h"
+#include "core/usertextfile.h"
 #include "panels/fieldtext.h"
 
 #include <QComboBox>
@@ -511,6 +512,12 @@ void ControlBoxWidget::on_btnWriteFile_clicked()
         this, tr("Select file"), appDir(), tr("GCode Files(*.gcode)"));
     if (path.isEmpty())
         return;
+    // Before the open: a pipe would hold the window there, and a device would never end.
+    const QString notAFile = UserTextFile::notAFile(path);
+    if (!notAFile.isEmpty()) {
+        appendMessage(notAFile, QLatin1String(FailColour));
+        return;
+    }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         appendMessage(tr("Open file failed"), QLatin1String(FailColour));

@@ -45,10 +45,16 @@ QString armFolder(const QString& familyEntry)
 
 QString newestFile(const QString& folder, const QString& pattern)
 {
-    // Without CaseSensitive the name filter would also take "FIRMWARE.BIN".
-    const QFileInfoList files
-        = QDir(folder).entryInfoList({ pattern }, QDir::Files | QDir::CaseSensitive, QDir::Time);
-    return files.isEmpty() ? QString() : files.first().absoluteFilePath();
+    // Without CaseSensitive the name filter would also take "FIRMWARE.BIN". Pipes, devices and
+    // sockets are listed too (System): one named like firmware is refused by name, not passed
+    // over for an older file. A link to nothing is no file.
+    const QFileInfoList files = QDir(folder).entryInfoList(
+        { pattern }, QDir::Files | QDir::System | QDir::CaseSensitive, QDir::Time);
+    for (const QFileInfo& info : files) {
+        if (info.exists())
+            return info.absoluteFilePath();
+    }
+    return QString();
 }
 
 QString devicePath(const QString& portName)

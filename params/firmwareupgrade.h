@@ -27,6 +27,7 @@ QString armFolder(const QString& familyEntry);
 
 // The newest file of the folder (not its sub-folders) whose name matches the pattern, case
 // included; equal times go by name. Empty when there is none or the folder cannot be read.
+// It may be a pipe or a device: the caller refuses what is not a regular file.
 QString newestFile(const QString& folder, const QString& pattern);
 
 // The device node of a port of the link: a flasher cannot open a bare name such as "ttyUSB0".

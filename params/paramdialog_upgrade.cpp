@@ -6,6 +6,7 @@
 #include "core/apppaths.h"
 #include "core/groupprocess.h"
 #include "core/qserial.h"
+#include "core/usertextfile.h"
 #include "core/waitingwidget.h"
 #include "core/xmessagebox.h"
 #include "core/xsysconfig.h"
@@ -58,8 +59,9 @@ void showPlainMessage(QWidget* dialog, const QString& text)
     delete box.data();
 }
 
-// The refusals both runs share, in this order: no firmware file, then no port to flash on. The
-// first says where the file is looked for and by which name, so that the user can put it there.
+// The refusals both runs share, in this order: no firmware file, a firmware name on what is no
+// regular file, then no port to flash on. The first says where the file is looked for and by
+// which name, so that the user can put it there.
 bool fileAndPort(QWidget* dialog, const QString& folder, const QString& suffix, const QString& file,
     QString* port)
 {
@@ -69,6 +71,12 @@ bool fileAndPort(QWidget* dialog, const QString& folder, const QString& suffix, 
                 + ParamDialog::tr("Put the firmware file into %1: the newest file whose name "
                                   "ends in \"%2\" is written.")
                       .arg(QDir::toNativeSeparators(QDir::cleanPath(folder)), suffix));
+        return false;
+    }
+    // A pipe named like firmware would hold the copy below, or the flasher, in its open.
+    const QString notAFile = UserTextFile::notAFile(file);
+    if (!notAFile.isEmpty()) {
+        showPlainMessage(dialog, notAFile);
         return false;
     }
     *port = g_QSerial.getPortName();

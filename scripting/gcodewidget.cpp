@@ -159,13 +159,12 @@ void GcodeWidget::loadFile(const QString& path) { readFile(path, false); }
 bool GcodeWidget::readFile(const QString& path, bool replace)
 {
     const QString fileColour = QLatin1String(FileColour);
-    UserTextFile::Result read;
-    if (!QFile::exists(path)) {
-        read.verdict = UserTextFile::Verdict::Missing;
-    } else {
+    // What is no regular file is refused before it is opened: a pipe would hold the window.
+    UserTextFile::Result read = UserTextFile::check(path);
+    if (read.verdict == UserTextFile::Verdict::Read) {
         QFile file(path);
         // Read-write, as the page always opened it: a read-only file is refused here.
-        if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadWrite))
+        if (!file.open(QIODevice::ReadWrite))
             read.verdict = UserTextFile::Verdict::NotOpened;
         else
             read = UserTextFile::readOpened(file, MaxFileBytes);

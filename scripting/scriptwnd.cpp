@@ -1,6 +1,7 @@
 #include "scripting/scriptwnd.h"
 
 #include "core/apppaths.h"
+#include "core/usertextfile.h"
 #include "core/xmessagebox.h"
 #include "scripting/c2pythoninterface.h"
 
@@ -181,6 +182,12 @@ void ScriptWnd::OnBtnLoadScript()
 
 void ScriptWnd::loadScriptFile(const QString& path)
 {
+    // Refused before anything changes: a pipe would hold the window in its open.
+    const QString notAFile = UserTextFile::notAFile(path);
+    if (!notAFile.isEmpty()) {
+        OnScritLog(notAFile);
+        return;
+    }
     m_code->clear();
     m_log->clear();
     QFile file(path);

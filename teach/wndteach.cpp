@@ -1022,6 +1022,10 @@ bool WndTeach::readPoints(
         refuse(
             QT_TR_NOOP("The file is not a point file: it is not UTF-8 text. It was not opened."));
         return false;
+    case UserTextFile::Verdict::NotAFile:
+        XMessageBox::information(
+            this, QString(), UserTextFile::message(file, path, MaxPointFileBytes));
+        return false;
     case UserTextFile::Verdict::Missing:
     case UserTextFile::Verdict::NotOpened:
     case UserTextFile::Verdict::ReadFailed:

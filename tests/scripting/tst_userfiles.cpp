@@ -4,30 +4,55 @@
 // the file it saves to as they were, and the next Save must write where it wrote before; a file
 // that is only unusual (one line of a megabyte) opens where the page can show it in good time,
 // and the Python editor, which would lay the whole line out, refuses it naming its limit.
+// What is no regular file (a named pipe, a socket, a device, or a link to one) is refused on
+// every road that opens, inserts or imports a user's file, before the road opens it.
+#include "core/machineregistry.h"
 #include "core/qserial.h"
+#include "core/xsysconfig.h"
 #include "drawing/drawingpanel.h"
 #include "drawing/drawingpanelform.h"
 #include "drawing/graphicsview.h"
+#include "mainwindow/mainwindow.h"
+#include "panels/controlboxwidget.h"
+#include "params/firmwareupgrade.h"
+#include "params/paramdialog.h"
 #include "scripting/blocklyspliter.h"
 #include "scripting/blocklywindow.h"
 #include "scripting/codeeditor.h"
 #include "scripting/gcodewidget.h"
 #include "scripting/pythonprogram.h"
 #include "scripting/scriptwnd.h"
+#include "teach/teachpoint.h"
+#include "teach/wndteach.h"
 #include "tests/support/modalanswerer.h"
 #include "tests/support/tempappdir.h"
 
 #include <QBuffer>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
 #include <QListWidget>
+#include <QPushButton>
 #include <QSignalSpy>
+#include <QTableWidget>
 #include <QTextBrowser>
 #include <QToolButton>
 #include <QtTest>
 
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <functional>
 #include <memory>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace {
 
@@ -96,6 +121,97 @@ QString suffixFor(const QString& page, const QString& kind)
         return QStringLiteral("blockly");
     return kind == QLatin1String("long line") ? QStringLiteral("svg") : QStringLiteral("png");
 }
+
+// Stands by a named pipe while a road runs. Every open of it is a fault, counted: a reader
+// waiting in open() for a writer is let go by a writer that comes and goes at once (it then
+// reads the end of the file), so the fault shows instead of hanging the test. A road held
+// past the bound all the same (one that opened the pipe for writing too) ends the test.
+class PipeGuard {
+public:
+    PipeGuard(const QString& pipe, const QString& road)
+        : m_pipe(QFile::encodeName(pipe))
+        , m_road(road.toUtf8())
+    {
+        if (!pipe.isEmpty())
+            m_thread = std::thread([this] { watch(); });
+    }
+    ~PipeGuard()
+    {
+        m_done = true;
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    int opens() const { return m_opens; }
+
+private:
+    static constexpr int BoundMs = 60000;
+    static constexpr int PollMs = 20;
+
+    void watch()
+    {
+        for (int waited = 0; !m_done; waited += PollMs) {
+            // Without a reader this fails (ENXIO); with one, it is that reader's partner.
+            const int fd = ::open(m_pipe.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (fd >= 0) {
+                ++m_opens;
+                ::close(fd);
+            }
+            if (waited >= BoundMs)
+                qFatal("%s still holds the window after %d s, with the pipe opened %d times",
+                    m_road.constData(), BoundMs / 1000, int(m_opens));
+            std::this_thread::sleep_for(std::chrono::milliseconds(PollMs));
+        }
+    }
+
+    const QByteArray m_pipe;
+    const QByteArray m_road;
+    std::atomic<bool> m_done { false };
+    std::atomic<int> m_opens { 0 };
+    std::thread m_thread;
+};
+
+bool makeSocket(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    sockaddr_un address {};
+    if (size_t(name.size()) >= sizeof(address.sun_path))
+        return false;
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return false;
+    // The socket file stays once its socket is closed: nobody listens, as with a stale one.
+    const bool bound
+        = ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0;
+    ::close(fd);
+    return bound;
+}
+
+// The roads that open, insert or import a file the user names, with the file's name on each.
+// A road whose file is chosen in a dialog takes any path there: /dev/null itself is a row where
+// the road goes by no suffix.
+struct Road {
+    const char* name;
+    const char* file; // below data/, or the firmware folder for a firmware road
+    bool bySuffix; // picks its reader by the file's suffix
+};
+const Road Roads[] = {
+    { "teach Open", "points.pmt", false },
+    { "Python Open", "script.py", false },
+    { "block Open", "blocks.blockly", true },
+    { "block Open, point file", "points.pmt", true },
+    { "G-code Open", "program.gcode", false },
+    { "drawing file Open", "drawing.txt", false },
+    { "nc program Open", "program.nc", true },
+    { "picture Insert", "picture.png", true },
+    { "SVG Insert", "picture.svg", true },
+    { "script pane Load", "script.py", false },
+    { "controller box Write file", "program.gcode", false },
+    { "debug file", "lines.nc", false },
+    { "box firmware", "box.bin", true },
+    { "arm firmware", "arm.hex", true },
+};
 
 }
 
@@ -258,6 +374,187 @@ private slots:
         // What the page read is unchanged on disk.
         if (kind != QLatin1String("folder") && kind != QLatin1String("100 MB"))
             QCOMPARE(m_app->readFile("data/" + name), fileFor(page, kind));
+    }
+
+    void notAFileIsRefusedOnEveryRoad_data()
+    {
+        QTest::addColumn<QString>("road");
+        QTest::addColumn<QString>("kind");
+        for (const Road& road : Roads) {
+            for (const char* kind : { "pipe", "link to a pipe", "socket", "link to a device" })
+                QTest::addRow("%s, %s", road.name, kind) << QString(road.name) << QString(kind);
+            if (!road.bySuffix && !QByteArray(road.name).endsWith("firmware"))
+                QTest::addRow("%s, /dev/null", road.name) << QString(road.name) << "device";
+        }
+    }
+
+    // Each road through the main window's pages: the user names the file (in the file dialog,
+    // or the firmware folder holds it), the road refuses it by name before anything opens it,
+    // and the page shows, and saves to, what it did before.
+    void notAFileIsRefusedOnEveryRoad()
+    {
+        QFETCH(QString, road);
+        QFETCH(QString, kind);
+        m_app.reset();
+        m_app = std::make_unique<TempAppDir>(TempAppDir::ShippedResources);
+        QVERIFY(m_app->isValid());
+        QVERIFY(g_SysConfig.load());
+        g_MachineRegistry.load();
+        g_MachineRegistry.setCurrentName(QStringLiteral("Kelvary"));
+        MainWindow::resetDeviceRunState();
+        MainWindow window;
+        const auto button = [](QWidget* page, const char* name) {
+            auto* b = page->findChild<QAbstractButton*>(QLatin1String(name));
+            return [b] {
+                QVERIFY(b);
+                b->click();
+            };
+        };
+        const Road& r = *std::find_if(std::begin(Roads), std::end(Roads),
+            [&road](const Road& each) { return road == QLatin1String(each.name); });
+        QString file = m_app->dataPath(QLatin1String(r.file));
+        bool dialog = true;
+        std::function<void()> open;
+        std::function<QString()> state; // what the page shows and the file it saves to
+        std::function<QString()> pane; // where the road reports; none: a message box
+        std::shared_ptr<QSignalSpy> loads;
+
+        if (road == QLatin1String("teach Open")) {
+            WndTeach* teach = window.teachPage();
+            teach->appendRow(TeachPoint());
+            open = button(teach, "BtnOpen");
+            state = [teach] {
+                return QString::number(teach->findChild<QTableWidget*>()->rowCount()) + '|'
+                    + teach->currentFilePath();
+            };
+        } else if (road == QLatin1String("Python Open")) {
+            Pythonprogram* python = window.pythonPage();
+            QVERIFY(m_app->writeFile("data/mine.py", "print(1)\n"));
+            QVERIFY(python->loadFile(m_app->dataPath("mine.py")));
+            python->editor()->setPlainText(QStringLiteral("print(2)\n"));
+            open = button(python, "BtnOpen");
+            state = [python] {
+                return python->editor()->toPlainText() + '|' + python->currentFile();
+            };
+            pane = [python] { return python->output()->toPlainText(); };
+        } else if (road.startsWith(QLatin1String("block Open"))) {
+            BlocklyWindow* blocks = window.blocklyPage();
+            BlocklySpliter* host = blocks->host();
+            QVERIFY(m_app->writeFile("data/mine.blockly", "<xml></xml>"));
+            host->openFile(m_app->dataPath("mine.blockly"));
+            loads = std::make_shared<QSignalSpy>(host, &BlocklySpliter::LoadBlocklyXml);
+            // Offscreen has no OpenGL: the page wires no button, and Open is called as its
+            // button would.
+            open = [host] { host->OnBtnOpen(); };
+            state = [host, loads] {
+                return host->getCurrentFile() + '|' + QString::number(loads->count());
+            };
+            pane = [blocks] { return blocks->scriptPane()->logPane()->toPlainText(); };
+        } else if (road == QLatin1String("G-code Open")) {
+            GcodeWidget* gcode = window.gcodePage();
+            QVERIFY(m_app->writeFile("data/first.gcode", "G90\n"));
+            gcode->setFile(m_app->dataPath("first.gcode"));
+            open = button(gcode, "btnOpen");
+            state = [gcode] {
+                QStringList items { gcode->programName() };
+                for (int i = 0; i < gcode->form()->listWidgetGCode->count(); ++i)
+                    items << gcode->form()->listWidgetGCode->item(i)->text();
+                return items.join('|');
+            };
+            pane = [gcode] { return gcode->form()->textBrowserResult->toPlainText(); };
+        } else if (road.endsWith(QLatin1String("Open")) || road.endsWith(QLatin1String("Insert"))) {
+            drawingpanel* drawing = window.drawingPage();
+            GraphicsView* view = drawing->graphicsView();
+            view->addText(QStringLiteral("kept"), QFont());
+            if (road.endsWith(QLatin1String("Insert")))
+                open = button(drawing, "BtnInsert");
+            else
+                open = [&window] { window.OnOpenFile(); };
+            state = [view] { return QString::number(view->scene()->items().size()); };
+        } else if (road == QLatin1String("script pane Load")) {
+            ScriptWnd* script = window.blocklyPage()->scriptPane();
+            script->showCode(QStringLiteral("print(1)"));
+            open = [script] { script->OnBtnLoadScript(); };
+            state = [script] {
+                return script->codePane()->toPlainText() + '|' + script->scriptPath();
+            };
+            pane = [script] { return script->logPane()->toPlainText(); };
+        } else if (road == QLatin1String("controller box Write file")) {
+            ControlBoxWidget* box = window.controlBoxPage();
+            open = button(box, "btnWriteFile");
+            const auto log = [box] {
+                return box->findChild<QTextBrowser*>(QStringLiteral("textBrowserMessage"))
+                    ->toPlainText();
+            };
+            // Nothing went out, and nothing was logged but the refusal.
+            state = [log] {
+                QStringList others;
+                for (const QString& line : log().split('\n', Qt::SkipEmptyParts)) {
+                    if (!line.contains(QLatin1String("is not a regular file")))
+                        others << line;
+                }
+                return others.join('\n');
+            };
+            pane = log;
+        } else if (road == QLatin1String("debug file")) {
+            open = [&window] { window.OnDebugFile(); };
+            state = [] { return QString::number(g_QSerial.isOpen()); };
+        } else {
+            ParamDialog* settings = window.settingsDialog();
+            dialog = false;
+            const bool arm = road.startsWith(QLatin1String("arm"));
+            const QString folder = arm
+                ? FirmwareUpgrade::armFolder(
+                    settings->findChild<QComboBox*>(QStringLiteral("comboxbaseRovana"))
+                        ->currentText())
+                : FirmwareUpgrade::controlBoxFolder();
+            QVERIFY(QDir().mkpath(folder));
+            file = QDir(folder).filePath(QLatin1String(r.file));
+            open = button(settings, arm ? "btnbaseRovanaUpdate" : "btnbaseControlUpdate");
+            // A run names its file on the dialog when it starts.
+            state = [settings] {
+                return settings->findChild<QLabel*>(QStringLiteral("labelBoxBinFile"))->text();
+            };
+        }
+
+        // What stands in the file's place.
+        QString pipe;
+        if (kind == QLatin1String("pipe")) {
+            pipe = file;
+        } else if (kind == QLatin1String("link to a pipe")) {
+            pipe = m_app->path() + QStringLiteral("/pipe");
+            QVERIFY(QFile::link(pipe, file));
+        } else if (kind == QLatin1String("socket")) {
+            QVERIFY(makeSocket(file));
+        } else if (kind == QLatin1String("link to a device")) {
+            QVERIFY(QFile::link(QStringLiteral("/dev/null"), file));
+        } else {
+            file = QStringLiteral("/dev/null");
+        }
+        if (!pipe.isEmpty())
+            QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+
+        const QString before = state();
+        ModalAnswerer answerer;
+        if (dialog)
+            answerer.chooseFile(file);
+        if (!pane)
+            answerer.accept();
+        int opens = 0;
+        {
+            PipeGuard guard(pipe, road);
+            open();
+            opens = guard.opens();
+        }
+        QVERIFY2(opens == 0,
+            qPrintable(road + " opened the pipe: the window waited there for a writer"));
+        QVERIFY2(answerer.errors().isEmpty(), qPrintable(answerer.errors().join('\n')));
+        QVERIFY(answerer.allAnswered());
+        QVERIFY2(answerer.unexpected().isEmpty(), qPrintable(answerer.unexpected().value(0).text));
+        const QString shown = pane ? pane() : answerer.last().text;
+        const QString refusal = QFileInfo(file).fileName() + " is not a regular file";
+        QVERIFY2(shown.contains(refusal), qPrintable(shown));
+        QCOMPARE(state(), before);
     }
 
     // The editor takes lines up to the length it lays out in good time, and no longer one.

@@ -112,5 +112,9 @@
         <source>%1 could not be read whole: %2</source>
         <translation>%1 を最後まで読み込めませんでした: %2</translation>
     </message>
+    <message>
+        <source>%1 is not a regular file (a pipe, a device or a socket); it was not opened.</source>
+        <translation>%1 は通常のファイルではありません（パイプ、デバイスまたはソケットです）。開きませんでした。</translation>
+    </message>
 </context>
 </TS>

@@ -112,5 +112,9 @@
         <source>%1 could not be read whole: %2</source>
         <translation>%1을(를) 끝까지 읽지 못했습니다: %2</translation>
     </message>
+    <message>
+        <source>%1 is not a regular file (a pipe, a device or a socket); it was not opened.</source>
+        <translation>%1은(는) 일반 파일이 아닙니다(파이프, 장치 또는 소켓). 열지 않았습니다.</translation>
+    </message>
 </context>
 </TS>

@@ -112,5 +112,9 @@
         <source>%1 could not be read whole: %2</source>
         <translation>无法完整读取 %1：%2</translation>
     </message>
+    <message>
+        <source>%1 is not a regular file (a pipe, a device or a socket); it was not opened.</source>
+        <translation>%1 不是普通文件（而是管道、设备或套接字），未打开。</translation>
+    </message>
 </context>
 </TS>
