@@ -113,4 +113,15 @@
         <translation>无法完整读取 %1：%2</translation>
     </message>
 </context>
+<context>
+    <name>C2PythonInterface</name>
+    <message>
+        <source>The program ended: no port is open, so the device command was not sent.</source>
+        <translation>程序已结束：没有打开的端口，设备命令未发送。</translation>
+    </message>
+    <message>
+        <source>The program ended: the device command could not be written.</source>
+        <translation>程序已结束：无法写入设备命令。</translation>
+    </message>
+</context>
 </TS>
