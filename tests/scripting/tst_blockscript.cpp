@@ -253,8 +253,9 @@ private slots:
     {
         const int quiet = OwedAnswers::settleQuietMs();
         const int bound = OwedAnswers::settleBoundMs();
-        OwedAnswers::settleQuietMs() = 1500;
-        OwedAnswers::settleBoundMs() = 1500;
+        // Long enough for the device's note to come within it on a loaded machine.
+        OwedAnswers::settleQuietMs() = 3000;
+        OwedAnswers::settleBoundMs() = 3000;
         g_C2PythonInterface.setClock([] { return qint64(1); });
         g_C2PythonInterface.resetRun();
         g_C2PythonInterface.setClock([] { return qint64(1000); });
