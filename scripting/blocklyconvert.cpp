@@ -1,16 +1,16 @@
 #include "blocklyconvert.h"
 
-#include "core/xmessagebox.h"
+#include "core/machineregistry.h"
+#include "core/qmachine.h"
+#include "core/usertextfile.h"
+#include "teach/pointfile.h"
 
-#include <QApplication>
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QFile>
 #include <QIODevice>
 #include <QStringList>
 #include <QVector>
 
-#include <cmath>
 #include <cstdlib>
 
 namespace {
@@ -60,16 +60,9 @@ void appendNumberInput(QString& out, const QString& name, const QString& number)
 }
 
 // A pause as the Delay block shows it: single precision, six significant digits, no trailing
-// zeros, a two-digit exponent when one is needed, always with a point.
-QString delayNumber(const QString& field)
-{
-    bool ok = false;
-    const float seconds = field.toFloat(&ok);
-    // An overflowing or infinite pause is no number the page's field can hold.
-    if (!ok || !std::isfinite(seconds))
-        return QStringLiteral("0");
-    return QString::number(double(seconds), 'g', 6);
-}
+// zeros, a two-digit exponent when one is needed. The reader took it in seconds, as the teaching
+// page does (an old file's milliseconds included).
+QString delayNumber(float seconds) { return QString::number(double(seconds), 'g', 6); }
 
 enum class Tool { None, Gripper, SuctionCup };
 enum class Rail { None, Slider, Conveyor };
@@ -113,7 +106,7 @@ const char* railLocation(const QString& part)
 
 // Opens one point's blocks: the point block up to its link, the Delay block, and the tool and
 // rail blocks hanging inside it. Answers what must close them, innermost first.
-QString openPoint(QString& out, const QStringList& f)
+QString openPoint(QString& out, const QStringList& f, const TeachPoint& point)
 {
     out += f.at(14) == QLatin1String("0") ? QStringLiteral("<block type=\"TurnTo\" id=\"")
                                           : QStringLiteral("<block type=\"MoveTo\" id=\"");
@@ -137,7 +130,7 @@ QString openPoint(QString& out, const QStringList& f)
     out += QStringLiteral("<block type=\"Delay\" id=\"");
     out += BlocklyPointConverter::makeBlockId();
     out += QStringLiteral("\">2");
-    appendNumberInput(out, QStringLiteral("t"), delayNumber(f.at(9)));
+    appendNumberInput(out, QStringLiteral("t"), delayNumber(point.values[7]));
 
     QString closing;
     const Tool tool = toolOf(f.at(10));
@@ -178,45 +171,67 @@ QString openPoint(QString& out, const QStringList& f)
     return closing;
 }
 
-// The header as the teaching page writes it, "machine:<name>,version:<number>": two fields of a
-// key and a value. Whose machine it names is not the block page's concern.
-bool isHeader(const QByteArray& line)
+// Why the reading refused the file, or (Read) the first line that is no point; empty when the
+// whole file reads.
+QString refusalOf(const PointFile::Reading& reading)
 {
-    const QList<QByteArray> fields = line.trimmed().split(',');
-    return fields.size() == 2 && fields.at(0).count(':') == 1 && fields.at(1).count(':') == 1;
-}
-
-void showMismatch()
-{
-    XMessageBox::information(QApplication::activeWindow(),
-        QCoreApplication::translate("BlocklySpliter", "Error"),
-        QCoreApplication::translate("BlocklySpliter", "File version mismatch"));
+    switch (reading.verdict) {
+    case PointFile::Verdict::Read:
+    case PointFile::Verdict::Stopped:
+        break;
+    case PointFile::Verdict::WrongMachine:
+        return QCoreApplication::translate(
+            "BlocklySpliter", "The point file was taught on another machine. It was not opened.");
+    case PointFile::Verdict::WrongVersion:
+        return QCoreApplication::translate("BlocklySpliter",
+            "The point file is of a version this program does not read. It was not opened.");
+    case PointFile::Verdict::CutShort:
+        return QCoreApplication::translate("BlocklySpliter",
+            "The point file ends in the middle of line %1: it may be cut short. It was not "
+            "opened.")
+            .arg(reading.line);
+    case PointFile::Verdict::NoPointLine:
+        return QCoreApplication::translate(
+            "BlocklySpliter", "The file holds no line of a point file. It was not opened.");
+    }
+    const PointFile::LineFault& fault = reading.firstUnreadable;
+    if (reading.unreadable == 0)
+        return QString();
+    if (fault.fields == 15 && fault.field >= 0)
+        return QCoreApplication::translate("BlocklySpliter",
+            "Line %1 of the point file cannot be read: field %2 of 15 holds no value a "
+            "point takes. It was not opened.")
+            .arg(fault.line)
+            .arg(fault.field + 1);
+    return QCoreApplication::translate("BlocklySpliter",
+        "Line %1 of the point file is no point: it holds %2 fields, a point holds 15. It "
+        "was not opened.")
+        .arg(fault.line)
+        .arg(fault.fields);
 }
 
 } // namespace
 
-QString BlocklyPointConverter::pointFileToXml(const QString& path)
+QString BlocklyPointConverter::pointFileToXml(const QString& path, QString* refusal)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    if (refusal)
+        refusal->clear();
+    const UserTextFile::Result file = UserTextFile::read(path, MaxFileBytes);
+    if (file.verdict != UserTextFile::Verdict::Read)
         return QString();
     QString xml = QStringLiteral("<xml>");
-    if (!file.atEnd()) {
-        if (!isHeader(file.readLine())) {
-            showMismatch();
-            return QString();
-        }
-        if (!appendPointLines(file, xml))
-            return QString();
-    }
+    if (!appendPoints(file.text, xml, refusal))
+        return QString();
     xml += QStringLiteral("</xml>");
     return xml;
 }
 
-QString BlocklyPointConverter::pointLinesToBlocks(QIODevice& file)
+QString BlocklyPointConverter::pointLinesToBlocks(QIODevice& file, QString* refusal)
 {
+    if (refusal)
+        refusal->clear();
     QString blocks;
-    if (!appendPointLines(file, blocks))
+    if (!appendPoints(QString::fromUtf8(file.readAll()), blocks, refusal))
         return QString();
     return blocks;
 }
@@ -224,8 +239,9 @@ QString BlocklyPointConverter::pointLinesToBlocks(QIODevice& file)
 // Every point nests the following points of its stack inside its Delay block, so each stack is
 // built in one pass: the openings in file order, then the closings in reverse. No recursion,
 // however long the file, and no copy of the text.
-bool BlocklyPointConverter::appendPointLines(QIODevice& file, QString& out)
+bool BlocklyPointConverter::appendPoints(const QString& text, QString& out, QString* refusal)
 {
+    const int start = out.size();
     QVector<QString> closings;
     closings.reserve(StackPoints);
     const auto closeStack = [&closings, &out] {
@@ -236,23 +252,26 @@ bool BlocklyPointConverter::appendPointLines(QIODevice& file, QString& out)
         }
         closings.clear();
     };
-    for (;;) {
-        const QByteArray raw = file.readLine();
-        if (raw.isEmpty())
-            break;
-        const QStringList fields = QString::fromUtf8(raw).trimmed().split(QLatin1Char(','));
-        if (fields.size() != 15) {
-            showMismatch();
-            return false;
-        }
-        if (closings.size() == StackPoints)
-            closeStack();
-        if (!closings.isEmpty())
-            out += QStringLiteral("<next>");
-        closings.append(openPoint(out, fields));
-    }
+    // The page's machine, as the teaching page compares it; none loaded: not compared.
+    const QMachine* machine = g_MachineRegistry.currentMachine();
+    const PointFile::Reading reading
+        = PointFile::read(text, machine ? machine->getName() : QString(),
+            [&](const QStringList& fields, TeachPoint& point, int) {
+                if (closings.size() == StackPoints)
+                    closeStack();
+                if (!closings.isEmpty())
+                    out += QStringLiteral("<next>");
+                closings.append(openPoint(out, fields, point));
+                return PointFile::Take::Taken;
+            });
     closeStack();
-    return true;
+    const QString why = refusalOf(reading);
+    if (why.isEmpty())
+        return true;
+    out.truncate(start);
+    if (refusal)
+        *refusal = why;
+    return false;
 }
 
 // Reseeded from the clock before every id, as the page has always received them: ids made

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 
 class QIODevice;
 
@@ -17,19 +18,24 @@ class QIODevice;
 class BlocklyPointConverter {
 public:
     static constexpr int StackPoints = 20;
+    // Far above real programs, low enough for the page to hold their blocks.
+    static constexpr qint64 MaxFileBytes = 4 << 20;
 
-    // "<xml>", the blocks of every point line after the header, "</xml>"; empty when the
-    // file cannot be opened, and when it is no whole point file (its first line is no header,
-    // or a line has not fifteen fields): then the box "File version mismatch" has shown, and
-    // no part of the file is taken, so that a page never shows a program cut short.
-    static QString pointFileToXml(const QString& path);
-    // The blocks of the line at the device's position and of every line after it: one stack,
-    // or one per StackPoints points. Empty, after the box, when a line has not fifteen fields.
-    static QString pointLinesToBlocks(QIODevice& file);
+    // "<xml>", the blocks of every point of the file, "</xml>". The file is read as the teaching
+    // page reads it (teach/pointfile): blank lines skipped, a header anywhere or none, another
+    // machine's or an older version's header refused, and every point's values checked as a
+    // cell checks them. A file that is no whole point file (a line that reads as no point, a
+    // last line cut short) gives an empty text, and refusal says which line and why: no part
+    // of it is taken, so that a page never shows a program cut short. Empty with an empty
+    // refusal when the file cannot be read (the caller reports that).
+    static QString pointFileToXml(const QString& path, QString* refusal = nullptr);
+    // The blocks of the lines from the device's position to its end, read the same way: one
+    // stack, or one per StackPoints points.
+    static QString pointLinesToBlocks(QIODevice& file, QString* refusal = nullptr);
     // A new block id: 30 characters of [a-zA-Z0-9].
     static QString makeBlockId();
 
 private:
-    // pointLinesToBlocks, appended to out; false at a line without fifteen fields.
-    static bool appendPointLines(QIODevice& file, QString& out);
+    // The blocks of the text's points appended to out; false, with why, for no whole point file.
+    static bool appendPoints(const QString& text, QString& out, QString* refusal);
 };

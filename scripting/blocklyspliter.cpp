@@ -16,6 +16,7 @@
 #include "scripting/localwebpage.h"
 #include "scripting/scriptwnd.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
@@ -662,12 +663,24 @@ void BlocklySpliter::onActionExampleTriggered(bool triggered)
 
 QString BlocklySpliter::pointFileToXml(QString path)
 {
-    return BlocklyPointConverter::pointFileToXml(path);
+    QString refusal;
+    const QString xml = BlocklyPointConverter::pointFileToXml(path, &refusal);
+    showPointFileRefusal(refusal);
+    return xml;
 }
 
 QString BlocklySpliter::pointLinesToBlocks(QIODevice& file)
 {
-    return BlocklyPointConverter::pointLinesToBlocks(file);
+    QString refusal;
+    const QString blocks = BlocklyPointConverter::pointLinesToBlocks(file, &refusal);
+    showPointFileRefusal(refusal);
+    return blocks;
+}
+
+void BlocklySpliter::showPointFileRefusal(const QString& refusal)
+{
+    if (!refusal.isEmpty())
+        XMessageBox::information(QApplication::activeWindow(), tr("Error"), refusal);
 }
 
 QString BlocklySpliter::makeBlockId() { return BlocklyPointConverter::makeBlockId(); }

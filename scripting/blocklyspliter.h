@@ -1,5 +1,7 @@
 #pragma once
 
+#include "scripting/blocklyconvert.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QMenu>
@@ -69,7 +71,7 @@ public:
     // Far above real programs (a block file of ten thousand taught points is about 10 MB),
     // low enough for the page to hold.
     static constexpr qint64 MaxBlockFileBytes = 32 << 20;
-    static constexpr qint64 MaxPointFileBytes = 4 << 20;
+    static constexpr qint64 MaxPointFileBytes = BlocklyPointConverter::MaxFileBytes;
     // Why the text is not a whole block file (its XML is not well-formed); empty when it is.
     static QString blockFileFault(const QString& text);
     // Drops the record of a load that will never be answered: the one `fromEnd` places before
@@ -81,9 +83,11 @@ public:
     // (block programming off, no OpenGL on the display).
     bool ensureView();
 
-    // The point-file conversion of the block page.
+    // The point-file conversion of the block page: a file that is no whole point file gives an
+    // empty text after a box that says why.
     static QString pointFileToXml(QString path);
     static QString pointLinesToBlocks(QIODevice& file);
+    static void showPointFileRefusal(const QString& refusal);
     static QString makeBlockId();
 
     // The block page of the running family, and its URL in the interface language.

@@ -44,6 +44,7 @@ bool C2PythonInterface::resetRun()
     m_runConversation = run.conversation;
     m_runId = run.id;
     m_linkEnd = int(ConversationEnd::None);
+    m_sendFailure = int(SendFailure::None);
     m_awaitedLine = 0;
     m_lineSent = false;
     m_commandCount = 0;
@@ -105,17 +106,27 @@ bool C2PythonInterface::sendLine(const char* line)
         return false;
     // Claim the line for this call; a stop that comes in between is never overwritten.
     int state = m_state.load();
+    if (m_beforeClaim)
+        m_beforeClaim();
     do {
         if (state == LinkAborted)
             return false;
     } while (!m_state.compare_exchange_weak(state, LinkAwaitingOk));
     m_replyHandled = false;
     // The link numbers the line before it goes out and keeps its answer; the next call waits
-    // for it and judges it.
+    // for it and judges it. A line that did not go out fails the call and ends the run: the
+    // link's conversation ended, no port is open, the write failed, or a stop dropped the line
+    // while it waited (the run is then aborted already and ends as stopped).
     if (!g_QSerial.send(QString::fromUtf8(line), run(), &m_awaitedLine, true,
-            [this] { return m_state.load() == LinkAborted; })
-        && linkEnded())
+            [this] { return m_state.load() == LinkAborted; })) {
+        m_awaitedLine = 0;
+        if (!linkEnded() && m_state.exchange(LinkAborted) != LinkAborted) {
+            int none = int(SendFailure::None);
+            m_sendFailure.compare_exchange_strong(
+                none, int(g_QSerial.isOpen() ? SendFailure::NotWritten : SendFailure::NotOpen));
+        }
         return false;
+    }
     // A line the device does not answer ("?"), or that did not go out, waits for nothing.
     if (m_awaitedLine == 0) {
         int awaiting = LinkAwaitingOk;
@@ -170,8 +181,26 @@ QString C2PythonInterface::refusalText() const
     const auto end = ConversationEnd(m_linkEnd.load());
     if (end != ConversationEnd::None)
         return OwedAnswers::endedText(end);
+    const auto failure = SendFailure(m_sendFailure.load());
+    if (failure != SendFailure::None)
+        return sendFailureText(failure);
     return QStringLiteral("The device command was refused: the run was stopped or the script "
                           "calls the device too fast.");
+}
+
+QString C2PythonInterface::sendFailureText(SendFailure failure)
+{
+    switch (failure) {
+    case SendFailure::None:
+        break;
+    case SendFailure::NotOpen:
+        return QCoreApplication::translate("C2PythonInterface",
+            "The program ended: no port is open, so the device command was not sent.");
+    case SendFailure::NotWritten:
+        return QCoreApplication::translate(
+            "C2PythonInterface", "The program ended: the device command could not be written.");
+    }
+    return QString();
 }
 
 void C2PythonInterface::log(const char* text)
@@ -231,6 +260,11 @@ void C2PythonInterface::OnSerialMessage(int type, QString message)
     if (state != LinkIdle && linkEnded())
         return;
     if (type == SerialClosed || type == SerialWriteError) {
+        // A write that failed on the link's thread while this run went on: its call says so.
+        if (type == SerialWriteError && state != LinkIdle && state != LinkAborted) {
+            int none = int(SendFailure::None);
+            m_sendFailure.compare_exchange_strong(none, int(SendFailure::NotWritten));
+        }
         m_state = LinkAborted;
         return;
     }

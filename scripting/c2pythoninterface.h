@@ -55,6 +55,10 @@ public:
     bool linkEnded();
     // Why a paced send was refused, as the script's error says it.
     QString refusalText() const;
+    // Why a line that the run claimed did not go out (no port open, the write failed): the run
+    // ends as it ends with its link, saying why.
+    enum class SendFailure { None, NotOpen, NotWritten };
+    static QString sendFailureText(SendFailure failure);
     // On the script thread: waits, handling its events in steps, until the last paced line has
     // its own answer and nothing else is owed, the run is aborted or its link ended.
     void waitForLastLine(int stepMs);
@@ -68,6 +72,9 @@ public:
     // Milliseconds since the epoch; a seam so that tests can set the elapsed time.
     using Clock = std::function<qint64()>;
     void setClock(Clock clock);
+    // Runs on the sending thread after a paced send read the run's state and before it claims
+    // the line: a seam where a test stops the run at that instant. Set while no run sends.
+    void setBeforeClaim(std::function<void()> hook) { m_beforeClaim = std::move(hook); }
 
     static QString rateWarning();
 
@@ -99,6 +106,8 @@ private:
     std::atomic<quint64> m_runConversation { 0 };
     std::atomic<quint64> m_runId { 0 };
     std::atomic<int> m_linkEnd { int(ConversationEnd::None) };
+    std::atomic<int> m_sendFailure { int(SendFailure::None) };
+    std::function<void()> m_beforeClaim;
     QString m_recordFile;
     bool m_recordOnly = false;
     Clock m_clock;

@@ -95,33 +95,105 @@ HeaderCheck checkHeader(const QStringList& fields, const QString& machineName)
     return HeaderCheck::Accepted;
 }
 
-bool readPoint(const QStringList& f, TeachPoint& point)
+int badField(const QStringList& f)
 {
-    if (f.size() != 15)
-        return false;
     // One digit each, the motion 0 to 2 and the mode 0 or 1.
     const auto digitUpTo = [](const QString& field, char last) {
         const QStringRef t = QStringRef(&field).trimmed();
         return t.size() == 1 && t.at(0) >= QLatin1Char('0') && t.at(0) <= QLatin1Char(last);
     };
-    if (!digitUpTo(f.at(0), '2') || !digitUpTo(f.at(14), '1'))
-        return false;
+    if (!digitUpTo(f.value(0), '2'))
+        return 0;
     double v = 0;
     for (int i = 2; i < 8; ++i) {
-        if (!TeachValues::axisValue(f.at(i), &v))
-            return false;
+        if (!TeachValues::axisValue(f.value(i), &v))
+            return i;
     }
-    if (!TeachValues::speedValue(f.at(8), &v))
-        return false;
-    if (!TeachValues::number(f.at(9), &v) || !TeachValues::pauseValue(pauseSeconds(float(v))))
-        return false;
-    const QStringList accessory = f.at(13).split(QLatin1Char('|'));
+    if (!TeachValues::speedValue(f.value(8), &v))
+        return 8;
+    if (!TeachValues::number(f.value(9), &v) || !TeachValues::pauseValue(pauseSeconds(float(v))))
+        return 9;
+    const QStringList accessory = f.value(13).split(QLatin1Char('|'));
     if (accessory.size() != 3
         || !TeachValues::accessoryText(TeachValues::AccessoryField::Move, accessory.at(1))
         || !TeachValues::accessoryText(TeachValues::AccessoryField::Speed, accessory.at(2)))
+        return 13;
+    if (!digitUpTo(f.value(14), '1'))
+        return 14;
+    return -1;
+}
+
+bool readPoint(const QStringList& f, TeachPoint& point)
+{
+    if (f.size() != 15 || badField(f) >= 0)
         return false;
     point = parsePoint(f);
     return true;
+}
+
+Reading read(const QString& text, const QString& machineName, const PointHandler& take)
+{
+    Reading reading;
+    const auto refuse = [&reading](Verdict verdict, int line) {
+        reading.verdict = verdict;
+        reading.line = line;
+        return reading;
+    };
+    int from = 0;
+    int lineNumber = 0;
+    int points = 0;
+    while (from < text.size()) {
+        ++lineNumber;
+        int end = text.indexOf(QLatin1Char('\n'), from);
+        const bool lastWithoutEnd = end < 0;
+        if (lastWithoutEnd)
+            end = text.size();
+        const QString line = text.mid(from, end - from).trimmed();
+        from = end + 1;
+        if (line.isEmpty())
+            continue;
+        const QStringList fields = line.split(QLatin1Char(','));
+        int field = -1;
+        if (fields.size() == 2) {
+            // Without a machine to compare with, the header's own stands in.
+            const QString machine = machineName.isEmpty()
+                ? fields.value(0).trimmed().section(QLatin1Char(':'), 1)
+                : machineName;
+            switch (checkHeader(fields, machine)) {
+            case HeaderCheck::Accepted:
+                reading.headerSeen = true;
+                continue;
+            case HeaderCheck::Malformed:
+                break; // not a header after all: the head of a point line a line break split
+            case HeaderCheck::WrongMachine:
+                return refuse(Verdict::WrongMachine, lineNumber);
+            case HeaderCheck::WrongVersion:
+                return refuse(Verdict::WrongVersion, lineNumber);
+            }
+        } else if (fields.size() == 15) {
+            field = badField(fields);
+            if (field < 0) {
+                TeachPoint point = parsePoint(fields);
+                switch (take(fields, point, lineNumber)) {
+                case Take::Taken:
+                    ++points;
+                    continue;
+                case Take::Stop:
+                    return refuse(Verdict::Stopped, lineNumber);
+                case Take::Unreadable:
+                    break;
+                }
+            }
+        }
+        // A last line without its line end that cannot be read: the file was cut short.
+        if (lastWithoutEnd && fields.size() <= 15)
+            return refuse(Verdict::CutShort, lineNumber);
+        if (reading.unreadable++ == 0)
+            reading.firstUnreadable = LineFault { lineNumber, int(fields.size()), field };
+    }
+    if (!reading.headerSeen && points == 0 && reading.unreadable > 0)
+        return refuse(Verdict::NoPointLine, reading.firstUnreadable.line);
+    return reading;
 }
 
 float pauseSeconds(float stored) { return stored >= 200 ? stored / 1000 : stored; }

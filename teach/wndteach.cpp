@@ -1032,62 +1032,42 @@ bool WndTeach::readPoints(
         refuse(QT_TR_NOOP("The file could not be opened."));
         return false;
     }
-    const QString& text = file.text;
-
-    bool headerSeen = false;
-    int from = 0;
-    while (from < text.size()) {
-        int end = text.indexOf(QLatin1Char('\n'), from);
-        const bool lastWithoutEnd = end < 0;
-        if (lastWithoutEnd)
-            end = text.size();
-        const QString line = text.mid(from, end - from).trimmed();
-        from = end + 1;
-        if (line.isEmpty())
-            continue;
-        const QStringList fields = line.split(QLatin1Char(','));
-        if (fields.size() == 2) {
-            switch (PointFile::checkHeader(fields, machineName)) {
-            case PointFile::HeaderCheck::Accepted:
-                headerSeen = true;
-                continue;
-            case PointFile::HeaderCheck::Malformed:
-                break; // not a header after all: the head of a point line a line break split
-            case PointFile::HeaderCheck::WrongMachine:
-                refuse(QT_TR_NOOP("device is not compatible"));
-                return false;
-            case PointFile::HeaderCheck::WrongVersion:
-                refuse(QT_TR_NOOP("version is not compatible"));
-                return false;
+    const PointFile::Reading reading = PointFile::read(
+        file.text, machineName, [this, &points](const QStringList&, TeachPoint& point, int) {
+            if (!takeAccessory(point))
+                return PointFile::Take::Unreadable;
+            point.trigger = translated(point.trigger);
+            if (points.size() == MaxPoints) {
+                XMessageBox::information(this, QString(),
+                    tr("The file holds more than %1 points, the most the table takes. It was "
+                       "not opened.")
+                        .arg(MaxPoints));
+                return PointFile::Take::Stop;
             }
-        } else if (fields.size() == 15) {
-            TeachPoint point;
-            if (PointFile::readPoint(fields, point) && takeAccessory(point)) {
-                point.trigger = translated(point.trigger);
-                if (points.size() == MaxPoints) {
-                    XMessageBox::information(this, QString(),
-                        tr("The file holds more than %1 points, the most the table takes. It was "
-                           "not opened.")
-                            .arg(MaxPoints));
-                    return false;
-                }
-                points.append(point);
-                continue;
-            }
-        }
-        // A last line without its line end that cannot be read: the file was cut short.
-        if (lastWithoutEnd && fields.size() <= 15) {
-            refuse(QT_TR_NOOP(
-                "The file ends in the middle of a line: it may be cut short. It was not opened."));
-            return false;
-        }
-        ++unreadable;
-    }
-    if (!headerSeen && points.isEmpty() && unreadable > 0) {
+            points.append(point);
+            return PointFile::Take::Taken;
+        });
+    switch (reading.verdict) {
+    case PointFile::Verdict::Read:
+        unreadable = reading.unreadable;
+        return true;
+    case PointFile::Verdict::WrongMachine:
+        refuse(QT_TR_NOOP("device is not compatible"));
+        break;
+    case PointFile::Verdict::WrongVersion:
+        refuse(QT_TR_NOOP("version is not compatible"));
+        break;
+    case PointFile::Verdict::CutShort:
+        refuse(QT_TR_NOOP(
+            "The file ends in the middle of a line: it may be cut short. It was not opened."));
+        break;
+    case PointFile::Verdict::NoPointLine:
         refuse(QT_TR_NOOP("The file holds no line of a point file. It was not opened."));
-        return false;
+        break;
+    case PointFile::Verdict::Stopped:
+        break;
     }
-    return true;
+    return false;
 }
 
 bool WndTeach::takeAccessory(TeachPoint& point) const

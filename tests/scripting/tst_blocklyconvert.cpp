@@ -1,6 +1,6 @@
 // The point-file to block XML converter: the exact texts against hand-written golden files, the
-// one-pass build against a plain recursive version of the same conversion, the version-mismatch
-// box, the Delay number form, block ids, words outside the table and bad input.
+// one-pass build against a plain recursive version of the same conversion, the files it refuses
+// and why, the Delay number form, block ids, words outside the table and odd texts.
 #include "scripting/blocklyconvert.h"
 #include "teach/pointfile.h"
 #include "teach/wndteach.h"
@@ -71,12 +71,11 @@ namespace Oracle {
             .arg(name, QStringLiteral("ID"), text);
     }
 
+    // The pause in seconds: an old file's 200 and more are milliseconds.
     QString delay(const QString& field)
     {
-        bool ok = false;
-        const float seconds = field.toFloat(&ok);
-        return ok && qIsFinite(seconds) ? QString::asprintf("%g", double(seconds))
-                                        : QStringLiteral("0");
+        const float stored = field.toFloat();
+        return QString::asprintf("%g", double(stored >= 200 ? stored / 1000 : stored));
     }
 
     // One point and the rest of its stack; false once a line ends the conversion.
@@ -198,14 +197,12 @@ private slots:
     void filesWithoutPointsGiveTheEmptyDocument_data();
     void filesWithoutPointsGiveTheEmptyDocument();
     void unreadableFileGivesAnEmptyText();
-    void fileThatIsNoWholePointFileShowsTheBoxOnceAndGivesNothing_data();
-    void fileThatIsNoWholePointFileShowsTheBoxOnceAndGivesNothing();
+    void fileThatIsNoWholePointFileGivesNothingAndSaysWhy_data();
+    void fileThatIsNoWholePointFileGivesNothingAndSaysWhy();
     void delayNumberForms_data();
     void delayNumberForms();
     void wordsOutsideTheTableCountAsNone_data();
     void wordsOutsideTheTableCountAsNone();
-    void shortAccessoryValuesReadAsEmpty_data();
-    void shortAccessoryValuesReadAsEmpty();
     void fileTextsStayWellFormed();
     void teachingPageFilesConvert();
     void shippedTeachingExamplesConvert();
@@ -213,11 +210,11 @@ private slots:
     void tenThousandPointsMatchTheRecursion();
     void longFilesBecomeStacksInFileOrder_data();
     void longFilesBecomeStacksInFileOrder();
-    void hundredThousandLinesConvertWithoutRecursion();
+    void theLargestFileConvertsWithoutRecursion();
     void blockIdsAreSeededFromTheClock();
 
 private:
-    // Converts the text as a point file on disk.
+    // Converts the text as a point file on disk; m_refusal says why a file was refused.
     QString convert(const QByteArray& text);
     // Empty when xmllint accepts the document, else what it says.
     QString xmllintErrors(const QString& xml);
@@ -225,6 +222,7 @@ private:
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<ModalAnswerer> m_answerer;
     int m_files = 0;
+    QString m_refusal;
 };
 
 void TestBlocklyConvert::init()
@@ -251,7 +249,7 @@ QString TestBlocklyConvert::convert(const QByteArray& text)
     if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
         return QStringLiteral("(fixture not written)");
     file.close();
-    return BlocklyPointConverter::pointFileToXml(path);
+    return BlocklyPointConverter::pointFileToXml(path, &m_refusal);
 }
 
 QString TestBlocklyConvert::xmllintErrors(const QString& xml)
@@ -305,17 +303,9 @@ void TestBlocklyConvert::pointLineShapes_data()
     QTest::addColumn<QStringList>("absent");
 
     const QByteArray none = "None";
-    QTest::newRow("motion code outside 0 to 2: no motion field")
-        << pointLine("3", "0", none, "", none, "||", "1")
-        << QStringList { "<block type=\"MoveTo\"" } << QStringList { "name=\"motion\"" };
-    QTest::newRow("motion code compared exactly") << pointLine("01", "0", none, "", none, "||",
-        "1") << QStringList() << QStringList { "name=\"motion\"" };
-    QTest::newRow("run mode other than 0 moves")
-        << pointLine("2", "0", none, "", none, "||", "7")
+    QTest::newRow("run mode 1 moves")
+        << pointLine("2", "0", none, "", none, "||", "1")
         << QStringList { "<block type=\"MoveTo\"", ">JUMP<" } << QStringList { "TurnTo" };
-    QTest::newRow("empty run mode moves")
-        << pointLine("0", "0", none, "", none, "||", "") << QStringList { "<block type=\"MoveTo\"" }
-        << QStringList { "TurnTo" };
     QTest::newRow("empty tool and accessory count as none")
         << pointLine("0", "0", "", "On", "", "Relative|1|2", "0")
         << QStringList { "<block type=\"TurnTo\"" }
@@ -369,6 +359,7 @@ void TestBlocklyConvert::filesWithoutPointsGiveTheEmptyDocument_data()
     QTest::newRow("header without line end") << Header.trimmed();
     QTest::newRow("another machine's header, an older version")
         << QByteArray("machine:Q6,version:1.0\n");
+    QTest::newRow("blank lines only, no header") << QByteArray("\n  \r\n\t\n");
 }
 
 void TestBlocklyConvert::filesWithoutPointsGiveTheEmptyDocument()
@@ -384,34 +375,80 @@ void TestBlocklyConvert::unreadableFileGivesAnEmptyText()
 }
 
 // A page shown the lines before the bad one would take a program cut short for the file: the
-// whole file is refused instead, and the box says so once.
-void TestBlocklyConvert::fileThatIsNoWholePointFileShowsTheBoxOnceAndGivesNothing_data()
+// whole file is refused instead, and the reason names the line and what is wrong with it. Lines
+// are read as the teaching page reads them: a value a cell would not take is no point.
+void TestBlocklyConvert::fileThatIsNoWholePointFileGivesNothingAndSaysWhy_data()
 {
     QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QString>("reason");
 
     const QByteArray good = pointLine("0", "1", "Gripper", "On", "None", "||", "1");
     const QByteArray fourteen = "0, p,1,2,3,4,5,6,2000,1,None,,None,||\n";
     const QByteArray sixteen = "0, p,1,2,3,4,5,6,2000,1,None,,None,||,0,extra\n";
-    QTest::newRow("third line of 14 fields") << fixture("version-mismatch.pmt");
-    QTest::newRow("first line of 16 fields") << QByteArray(Header + sixteen + good);
-    QTest::newRow("blank line among the points") << QByteArray(Header + good + "\n" + good);
-    QTest::newRow("blank line at the end of the file") << QByteArray(Header + good + good + "\n");
-    QTest::newRow("blanks only") << QByteArray(Header + good + "   \t\n");
-    QTest::newRow("last line cut short") << QByteArray(Header + good + fourteen.trimmed());
-    QTest::newRow("a point line where the header belongs") << QByteArray(good + good);
-    QTest::newRow("a one-line text file") << QByteArray("notes about the arm\n");
+    const auto fields = [](int line, int count) {
+        return QStringLiteral("Line %1 of the point file is no point: it holds %2 fields, a point "
+                              "holds 15. It was not opened.")
+            .arg(line)
+            .arg(count);
+    };
+    const auto field = [](int line, int number) {
+        return QStringLiteral("Line %1 of the point file cannot be read: field %2 of 15 holds no "
+                              "value a point takes. It was not opened.")
+            .arg(line)
+            .arg(number);
+    };
+    QTest::newRow("fourth line of 14 fields") << fixture("version-mismatch.pmt") << fields(4, 14);
+    QTest::newRow("first point of 16 fields")
+        << QByteArray(Header + sixteen + good) << fields(2, 16);
     QTest::newRow("a header of three fields")
-        << QByteArray("machine:Kelvary,version:2.0,x\n" + good);
+        << QByteArray("machine:Kelvary,version:2.0,x\n" + good) << fields(1, 3);
+    QTest::newRow("last line cut short")
+        << QByteArray(Header + good + fourteen.trimmed())
+        << "The point file ends in the middle of line 3: it may be cut short. It was not opened.";
+    QTest::newRow("a one-line text file") << QByteArray(
+        "notes about the arm\n") << "The file holds no line of a point file. It was not opened.";
+    QTest::newRow("a version below 1")
+        << QByteArray("machine:Kelvary,version:0.5\n" + good)
+        << "The point file is of a version this program does not read. It was not opened.";
+    QTest::newRow("motion code outside 0 to 2")
+        << QByteArray(Header + good + pointLine("3", "0", "None", "", "None", "||", "1"))
+        << field(3, 1);
+    QTest::newRow("motion code of two digits")
+        << QByteArray(Header + pointLine("01", "0", "None", "", "None", "||", "1")) << field(2, 1);
+    QTest::newRow("axis beyond the cells' range")
+        << QByteArray(Header + "0, p,1.00,2.00,1900.00,4.00,5.00,6.00,2000.00,0,None,,None,||,1\n")
+        << field(2, 5);
+    QTest::newRow("speed below the cells' range")
+        << QByteArray(Header + "0, p,1.00,2.00,3.00,4.00,5.00,6.00,50,0,None,,None,||,1\n")
+        << field(2, 9);
+    QTest::newRow("pause that is no number")
+        << QByteArray(Header + pointLine("0", "1.5s", "None", "", "None", "||", "1"))
+        << field(2, 10);
+    QTest::newRow("pause that is not a number")
+        << QByteArray(Header + pointLine("0", "nan", "None", "", "None", "||", "1"))
+        << field(2, 10);
+    QTest::newRow("empty pause") << QByteArray(
+        Header + pointLine("0", "", "None", "", "None", "||", "1"))
+                                 << field(2, 10);
+    QTest::newRow("accessory move with decimals")
+        << QByteArray(Header + pointLine("0", "0", "None", "", "Slider", "|10.5|500", "1"))
+        << field(2, 14);
+    QTest::newRow("two accessory values")
+        << QByteArray(Header + pointLine("0", "0", "None", "", "Conveyor", "Relative|10", "1"))
+        << field(2, 14);
+    QTest::newRow("run mode 2") << QByteArray(
+        Header + pointLine("2", "0", "None", "", "None", "||", "2"))
+                                << field(2, 15);
+    QTest::newRow("empty run mode")
+        << QByteArray(Header + pointLine("0", "0", "None", "", "None", "||", "")) << field(2, 15);
 }
 
-void TestBlocklyConvert::fileThatIsNoWholePointFileShowsTheBoxOnceAndGivesNothing()
+void TestBlocklyConvert::fileThatIsNoWholePointFileGivesNothingAndSaysWhy()
 {
     QFETCH(QByteArray, text);
-    m_answerer->clickButton(QStringLiteral("btnClose"));
+    QFETCH(QString, reason);
     QCOMPARE(convert(text), QString());
-    QCOMPARE(m_answerer->seen().size(), 1);
-    QCOMPARE(m_answerer->last().title, QStringLiteral("Error"));
-    QCOMPARE(m_answerer->last().text, QStringLiteral("File version mismatch"));
+    QCOMPARE(m_refusal, reason);
 }
 
 void TestBlocklyConvert::delayNumberForms_data()
@@ -424,19 +461,15 @@ void TestBlocklyConvert::delayNumberForms_data()
     QTest::newRow("six significant digits") << QByteArray("12.345678") << "12.3457";
     QTest::newRow("small: two-digit exponent") << QByteArray("0.000012") << "1.2e-05";
     QTest::newRow("0.0001 still plain") << QByteArray("0.0001") << "0.0001";
-    QTest::newRow("large: exponent from a million") << QByteArray("1234567") << "1.23457e+06";
-    QTest::newRow("below a million plain") << QByteArray("999999") << "999999";
-    QTest::newRow("single precision") << QByteArray("16777217") << "1.67772e+07";
     QTest::newRow("0.1 in single precision") << QByteArray("0.1") << "0.1";
     QTest::newRow("negative") << QByteArray("-0.25") << "-0.25";
     QTest::newRow("zero") << QByteArray("0.00") << "0";
     QTest::newRow("exponent form read") << QByteArray("1e2") << "100";
-    QTest::newRow("no number") << QByteArray("abc") << "0";
-    QTest::newRow("empty") << QByteArray() << "0";
-    QTest::newRow("trailing text is no number") << QByteArray("1.5s") << "0";
-    QTest::newRow("past single precision") << QByteArray("1e39") << "0";
-    QTest::newRow("infinity") << QByteArray("inf") << "0";
-    QTest::newRow("not a number") << QByteArray("nan") << "0";
+    QTest::newRow("199 s") << QByteArray("199.00") << "199";
+    // As the teaching page reads them: an old file's milliseconds.
+    QTest::newRow("200 and more are milliseconds") << QByteArray("250") << "0.25";
+    QTest::newRow("2600 ms") << QByteArray("2600") << "2.6";
+    QTest::newRow("largest pause, in milliseconds") << QByteArray("12345678") << "12345.7";
 }
 
 void TestBlocklyConvert::delayNumberForms()
@@ -488,79 +521,22 @@ void TestBlocklyConvert::wordsOutsideTheTableCountAsNone()
     VERIFY_WELL_FORMED(xml);
 }
 
-void TestBlocklyConvert::shortAccessoryValuesReadAsEmpty_data()
-{
-    QTest::addColumn<QByteArray>("accessory");
-    QTest::addColumn<QByteArray>("values");
-    QTest::addColumn<QString>("location");
-    QTest::addColumn<QString>("d");
-    QTest::addColumn<QString>("f");
-    QTest::newRow("empty") << QByteArray("Slider") << QByteArray() << QString() << QString()
-                           << QString();
-    QTest::newRow("one part") << QByteArray("Conveyor") << QByteArray("Relative") << "relative"
-                              << QString() << QString();
-    QTest::newRow("two parts") << QByteArray("Conveyor") << QByteArray("absolute|12.5")
-                               << "absolute"
-                               << "12.5" << QString();
-    QTest::newRow("Chinese, two parts")
-        << QByteArray("传送带") << QByteArray("相对位置|3") << "relative"
-        << "3" << QString();
-    QTest::newRow("four parts: the fourth unused")
-        << QByteArray("Slider") << QByteArray("|1|2|3") << QString() << "1"
-        << "2";
-}
-
-void TestBlocklyConvert::shortAccessoryValuesReadAsEmpty()
-{
-    QFETCH(QByteArray, accessory);
-    QFETCH(QByteArray, values);
-    QFETCH(QString, location);
-    QFETCH(QString, d);
-    QFETCH(QString, f);
-    const QString xml = convert(Header + pointLine("0", "1", "None", "", accessory, values, "1"));
-    VERIFY_WELL_FORMED(xml);
-
-    auto number = [](const QString& name, const QString& text) {
-        return QStringLiteral("<value name=\"%1\">   <shadow type = \"math_number\" id=\"ID\">     "
-                              "<field name = \"NUM\">%2</field>   </shadow> </value>")
-            .arg(name, text);
-    };
-    const QString type = accessory == "Slider" ? "SliderMoveTo" : "ConveyorMoveTo";
-    QString rail = QStringLiteral("<next><block type=\"%1\" id=\"ID\">").arg(type);
-    if (!location.isEmpty())
-        rail += QStringLiteral("<field name=\"location\">%1</field>").arg(location);
-    rail += number("d", d) + number("f", f) + "</block></next></block></next></block></xml>";
-    QVERIFY2(masked(xml).endsWith(rail), qPrintable(masked(xml)));
-}
-
+// Texts of the fields a point's values do not come from (name, tool, tool state, accessory,
+// the accessory's kind): markup characters, control characters, words of other languages. None
+// of them reaches the document, which stays well formed.
 void TestBlocklyConvert::fileTextsStayWellFormed()
 {
-    // Markup characters, bytes that are no UTF-8, control characters and non-characters in the
-    // fields that reach the XML; Japanese words; NaN and overflowing pauses; short values.
-    QByteArray text = fixture("odd-words.pmt");
+    const QByteArray text = fixture("odd-words.pmt");
     QVERIFY(!text.isEmpty());
-    text += pointLine("0", "1", "None", "", "Slider", "|\x01\x1f|\xef\xbf\xbe", "1");
     const QString xml = convert(text);
+    QCOMPARE(m_refusal, QString());
     VERIFY_WELL_FORMED(xml);
-    QVERIFY(m_answerer->seen().isEmpty());
-
-    // The page reads back the texts of the file, with what XML cannot carry replaced.
-    QStringList numbers;
-    QXmlStreamReader reader(xml);
-    while (!reader.atEnd()) {
-        if (reader.readNext() == QXmlStreamReader::StartElement
-            && reader.attributes().value("name") == QLatin1String("NUM"))
-            numbers << reader.readElementText();
-    }
-    QVERIFY2(!reader.hasError(), qPrintable(reader.errorString()));
-    const QChar bad(QChar::ReplacementCharacter);
-    QCOMPARE(numbers.value(8 + 0), QString(bad) + bad + "<&>");
-    QCOMPARE(numbers.value(8 + 7), QStringLiteral("0.5"));
-    QCOMPARE(numbers.value(16 + 7), QStringLiteral("0")); // nan
-    QCOMPARE(numbers.count(), 4 * 8 + 2 + 2 + 8 + 2);
-    QCOMPARE(numbers.mid(numbers.size() - 2), QStringList({ QString(2, bad), QString(bad) }));
-    QCOMPARE(xml.count("<block type=\"Delay\""), 5);
-    QVERIFY(!xml.contains("Ventouse"));
+    QCOMPARE(masked(xml), Oracle::xml(text));
+    QCOMPARE(xml.count("<block type=\"Delay\""), 4);
+    for (const char* word : { "Ventouse", "<&>", "]]>", "<on>", "Blow", "RELATIVE&" })
+        QVERIFY2(!xml.contains(QString::fromUtf8(word)), word);
+    // A conveyor move of a kind that is no location word has no location field.
+    QVERIFY(masked(xml).contains("<block type=\"ConveyorMoveTo\" id=\"ID\"><value name=\"d\">"));
 }
 
 void TestBlocklyConvert::teachingPageFilesConvert()
@@ -653,16 +629,16 @@ void TestBlocklyConvert::shippedTeachingExamplesConvert()
 void TestBlocklyConvert::onePassMatchesTheRecursionOnSmallFiles()
 {
     // Small files drawn from the words, values and shapes a point file can hold.
-    const QList<QByteArray> motions { "0", "1", "2", "3", "" };
-    const QList<QByteArray> pauses { "0.00", "1.50", "0.000012", "x", "" };
+    const QList<QByteArray> motions { "0", "1", "2" };
+    const QList<QByteArray> pauses { "0.00", "1.50", "0.000012", "250" };
     const QList<QByteArray> tools { "None", "", "Gripper", "SuctionCup", "夹子", "吸盘", "无",
         "Blow" };
     const QList<QByteArray> states { "On", "Off", "开", "关", "" };
     const QList<QByteArray> accessories { "None", "", "Slider", "Conveyor", "滑轨", "传送带", "无",
         "Rail" };
     const QList<QByteArray> values { "||", "Relative|10|500", "absolute|1|2", "相对位置|5|6",
-        "绝对位置|7|8", "|3", "RELATIVE", "" };
-    const QList<QByteArray> modes { "0", "1", "" };
+        "绝对位置|7|8", "|3|", "RELATIVE||" };
+    const QList<QByteArray> modes { "0", "1" };
     QRandomGenerator random(20240524);
     auto pick
         = [&random](const QList<QByteArray>& list) { return list.at(random.bounded(list.size())); };
@@ -685,10 +661,10 @@ void TestBlocklyConvert::tenThousandPointsMatchTheRecursion()
 {
     QByteArray text = Header;
     for (int i = 0; i < 10000; ++i) {
-        text += pointLine(QByteArray::number(i % 4), QByteArray::number(i % 7 * 0.25, 'f', 2),
+        text += pointLine(QByteArray::number(i % 3), QByteArray::number(i % 7 * 0.25, 'f', 2),
             i % 3 ? "None" : "Gripper", i % 2 ? "On" : "Off",
             i % 5 ? "None" : (i % 2 ? "Slider" : "Conveyor"),
-            "Relative|" + QByteArray::number(i) + "|500", QByteArray::number(i % 2));
+            "Relative|" + QByteArray::number(i % 2000) + "|500", QByteArray::number(i % 2));
     }
     const QString xml = convert(text);
     QCOMPARE(xml.count("<block type=\"Delay\""), 10000);
@@ -758,24 +734,32 @@ void TestBlocklyConvert::longFilesBecomeStacksInFileOrder()
     QCOMPARE(order, expected);
 }
 
-void TestBlocklyConvert::hundredThousandLinesConvertWithoutRecursion()
+// As many points as the page opens (the file just under its limit): tens of thousands, far past
+// any nesting a recursion would survive.
+void TestBlocklyConvert::theLargestFileConvertsWithoutRecursion()
 {
-    QByteArray text = Header;
-    text.reserve(100000 * 80);
     const QByteArray point = pointLine("1", "0.5", "None", "", "None", "||", "1");
-    for (int i = 0; i < 100000; ++i)
+    const int points = int((BlocklyPointConverter::MaxFileBytes - Header.size()) / point.size());
+    QByteArray text = Header;
+    text.reserve(int(BlocklyPointConverter::MaxFileBytes));
+    for (int i = 0; i < points; ++i)
         text += point;
+    QVERIFY(points > 50000);
 
     const QString xml = convert(text);
-    QCOMPARE(xml.count("<block type=\"Delay\""), 100000);
+    QCOMPARE(xml.count("<block type=\"Delay\""), points);
     QVERIFY(xml.startsWith("<xml><block type=\"MoveTo\""));
     QVERIFY(xml.endsWith("</block></next></block></next></block></next></block></xml>"));
     // Within each stack every point but the last links the next one inside its Delay block.
     const int stacks
-        = (100000 + BlocklyPointConverter::StackPoints - 1) / BlocklyPointConverter::StackPoints;
-    QCOMPARE(xml.count("<next>"), 2 * 100000 - stacks);
-    QCOMPARE(xml.count("</next>"), 2 * 100000 - stacks);
+        = (points + BlocklyPointConverter::StackPoints - 1) / BlocklyPointConverter::StackPoints;
+    QCOMPARE(xml.count("<next>"), 2 * points - stacks);
+    QCOMPARE(xml.count("</next>"), 2 * points - stacks);
     VERIFY_WELL_FORMED(xml);
+
+    // One point more, and the file is above the limit: not read at all.
+    QCOMPARE(convert(text + point), QString());
+    QCOMPARE(m_refusal, QString());
 }
 
 void TestBlocklyConvert::blockIdsAreSeededFromTheClock()

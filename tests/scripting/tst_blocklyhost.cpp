@@ -1,3 +1,4 @@
+#include "core/machineregistry.h"
 #include "core/qserial.h"
 #include "core/xsysconfig.h"
 #include "panels/xmlpanel.h"
@@ -782,6 +783,87 @@ private slots:
         QCOMPARE(load.count(), 1);
         QCOMPARE(load.last().first().toString().toUtf8(), huge);
         QCOMPARE(host.getCurrentFile(), data("huge.blockly"));
+    }
+
+    // A point file opened as blocks is read as the teaching page reads it: blank lines are no
+    // loss, a header may be missing. A file that is no whole point file is refused whole, with
+    // a box that says which line and what is wrong with it; the workspace gets nothing and the
+    // block file that was open stays the one Save writes.
+    void pointFileReadAsTheTeachingPageReadsIt_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<int>("points"); // -1: refused
+        QTest::addColumn<QString>("reason");
+        const QByteArray header = "machine:Kelvary,version:2.0\n";
+        const QByteArray good
+            = "1, p,10.00,0.00,0.00,0.00,0.00,0.00,2000.00,0.50,SuctionCup,Off,None,||,0\n";
+        const QByteArray crlf = good.trimmed() + "\r\n";
+        QTest::newRow("a blank line among the points")
+            << QByteArray(header + good + "\n" + good) << 2 << QString();
+        QTest::newRow("blank lines at the end")
+            << QByteArray(header + good + good + "\n \t\n\n") << 2 << QString();
+        QTest::newRow("CR LF line ends")
+            << QByteArray(header.trimmed() + "\r\n" + crlf + crlf) << 2 << QString();
+        QTest::newRow("no header") << QByteArray(good + good + good) << 3 << QString();
+        QTest::newRow("cut short in a line")
+            << QByteArray(header + good + good + "0, p,10.00,0.0") << -1
+            << "The point file ends in the middle of line 4: it may be cut short. It was not "
+               "opened.";
+        QTest::newRow("a line of 14 fields")
+            << QByteArray(header + good + "0, p,1,2,3,4,5,6,2000,1,None,,None,||\n" + good) << -1
+            << "Line 3 of the point file is no point: it holds 14 fields, a point holds 15. It "
+               "was not opened.";
+        QTest::newRow("a speed that is no number")
+            << QByteArray(header + good + good
+                   + "1, p,10.00,0.00,0.00,0.00,0.00,0.00,fast,0.50,None,,None,||,0\n")
+            << -1
+            << "Line 4 of the point file cannot be read: field 9 of 15 holds no value a point "
+               "takes. It was not opened.";
+        QTest::newRow("a joint beyond its range after a blank line")
+            << QByteArray(header + "\n" + good
+                   + "1, p,10.00,0.00,0.00,0.00,0.00,1e6,2000.00,0.50,None,,None,||,0\n")
+            << -1
+            << "Line 4 of the point file cannot be read: field 8 of 15 holds no value a point "
+               "takes. It was not opened.";
+        QTest::newRow("another machine's program")
+            << QByteArray("machine:Q6,version:2.0\n" + good) << -1
+            << "The point file was taught on another machine. It was not opened.";
+        QTest::newRow("a one-line text file")
+            << QByteArray("notes about the arm\n") << -1
+            << "The file holds no line of a point file. It was not opened.";
+    }
+    void pointFileReadAsTheTeachingPageReadsIt()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(int, points);
+        QFETCH(QString, reason);
+        // The page's machine, as in the program: a header naming another is refused.
+        g_MachineRegistry.load(m_app->resPath(QStringLiteral("config_m.xml")));
+        g_MachineRegistry.setCurrentName(QStringLiteral("Kelvary"));
+        BlocklyWindow page;
+        BlocklySpliter* host = page.host();
+        QVERIFY(m_app->writeFile("data/prog.blockly", "<xml></xml>"));
+        host->openFile(data("prog.blockly"));
+        QVERIFY(m_app->writeFile("data/taught.pmt", text));
+
+        QSignalSpy load(host, &BlocklySpliter::LoadBlocklyXml);
+        ModalAnswerer answerer;
+        if (points < 0)
+            answerer.accept();
+        host->openFile(data("taught.pmt"));
+        g_MachineRegistry.setCurrentName(QString());
+        if (points >= 0) {
+            QCOMPARE(load.count(), 1);
+            QCOMPARE(load.first().first().toString().count("<block type=\"Delay\""), points);
+            QVERIFY2(answerer.seen().isEmpty(), qPrintable(answerer.last().text));
+        } else {
+            QCOMPARE(load.count(), 0);
+            QVERIFY2(answerer.allAnswered(), "no box says why the file was not opened");
+            QCOMPARE(answerer.seen().size(), 1);
+            QCOMPARE(answerer.last().title, QStringLiteral("Error"));
+            QCOMPARE(answerer.last().text, reason);
+        }
+        QCOMPARE(host->getCurrentFile(), data("prog.blockly"));
     }
 
     void unreadablePointFileIsReportedAndKeepsTheWorkspace()

@@ -280,7 +280,7 @@ private slots:
         QVERIFY(m_app->writeFile("data/taught.pmt",
             "machine:Kelvary,version:2.0\n"
             "1, home,0.00,0.00,0.00,0.00,0.00,0.00,2000.00,0.50,SuctionCup,Off,None,||,0\n"
-            "0, pick,0.00,30.00,25.00,0.00,35.00,0.00,1000.00,1.00,Gripper,On,Slider,|10.00|500.00,1\n"));
+            "0, pick,0.00,30.00,25.00,0.00,35.00,0.00,1000.00,1.00,Gripper,On,Slider,|10|500,1\n"));
         const QString xml = BlocklySpliter::pointFileToXml(m_app->dataPath("taught.pmt"));
         QVERIFY(xml.startsWith(QLatin1String("<xml><block type=\"TurnTo\"")));
         host->openFile(m_app->dataPath("taught.pmt"));
@@ -366,18 +366,26 @@ private slots:
     void pointFileOpenedAsBlocksNeverReplacesTheOpenBlockFile_data()
     {
         QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("reason");
         const QByteArray header = "machine:Kelvary,version:2.0\n";
         const QByteArray good
             = "1, p,10.00,0.00,0.00,0.00,0.00,0.00,2000.00,0.50,SuctionCup,Off,None,||,0\n";
         QTest::newRow("cut short in a line")
-            << QByteArray(header + good + good + good + "0, p,10.00,0.0");
+            << QByteArray(header + good + good + good + "0, p,10.00,0.0")
+            << "The point file ends in the middle of line 5: it may be cut short. It was not "
+               "opened.";
         QTest::newRow("a bad row among good ones")
-            << QByteArray(header + good + good + "0, p,1,2,3,4,5,6,2000,1,None,,None,||\n" + good);
-        QTest::newRow("a one-line text file") << QByteArray("notes about the arm\n");
+            << QByteArray(header + good + good + "0, p,1,2,3,4,5,6,2000,1,None,,None,||\n" + good)
+            << "Line 4 of the point file is no point: it holds 14 fields, a point holds 15. It "
+               "was not opened.";
+        QTest::newRow("a one-line text file")
+            << QByteArray("notes about the arm\n")
+            << "The file holds no line of a point file. It was not opened.";
     }
     void pointFileOpenedAsBlocksNeverReplacesTheOpenBlockFile()
     {
         QFETCH(QByteArray, text);
+        QFETCH(QString, reason);
         QVERIFY(installShippedPage());
         BlocklyWindow window;
         BlocklySpliter* host = window.host();
@@ -418,7 +426,7 @@ private slots:
             answerer.accept();
             host->openFile(m_app->dataPath("bad.pmt"));
             QVERIFY2(answerer.waitUntilAnswered(), "no message says why the file was not opened");
-            QCOMPARE(answerer.last().text, QStringLiteral("File version mismatch"));
+            QCOMPARE(answerer.last().text, reason);
         }
         QVERIFY(save());
         QCOMPARE(evaluate(page, count).toInt(), blocks);

@@ -225,6 +225,78 @@ private slots:
         QVERIFY(!g_C2PythonInterface.sendLine("G0 X1"));
     }
 
+    // A paced send reads the run's state, then claims the line. A stop that lands between the
+    // two must win: the line stays unsent and the call fails, however the instants fall.
+    void stopBetweenReadingTheStateAndClaimingTheLineWins()
+    {
+        g_C2PythonInterface.setClock([] { return qint64(1); });
+        g_C2PythonInterface.resetRun();
+        g_C2PythonInterface.setClock([] { return qint64(1000); });
+        QVERIFY(g_C2PythonInterface.sendLine("G0 X1"));
+        QVERIFY(received(*m_dev, "G0 X1"));
+        // What the Stop button does, at that instant of the next call.
+        g_C2PythonInterface.setBeforeClaim([] { g_C2PythonInterface.abort(); });
+        const bool sent = g_C2PythonInterface.sendLine("G0 X2");
+        g_C2PythonInterface.setBeforeClaim({});
+        QVERIFY2(!sent, "the stop was overwritten: the call went on as if nothing had stopped it");
+        QCOMPARE(g_C2PythonInterface.linkState(), int(LinkAborted));
+        g_QSerial.send(QStringLiteral("M400"));
+        QVERIFY(received(*m_dev, "M400"));
+        QCOMPARE(texts(m_dev->receivedLines()),
+            (QStringList { QStringLiteral("G0 X1"), QStringLiteral("M400") }));
+    }
+
+    // A line that waits out a stop's settle window before it goes out, and whose run is
+    // stopped meanwhile, is dropped by the link unsent: the script's call fails and the run
+    // ends as stopped, never as if the line had gone out.
+    void lineDroppedByStopFailsTheCall()
+    {
+        const int quiet = OwedAnswers::settleQuietMs();
+        const int bound = OwedAnswers::settleBoundMs();
+        // Long enough for the device's note to come within it on a loaded machine.
+        OwedAnswers::settleQuietMs() = 3000;
+        OwedAnswers::settleBoundMs() = 3000;
+        g_C2PythonInterface.setClock([] { return qint64(1); });
+        g_C2PythonInterface.resetRun();
+        g_C2PythonInterface.setClock([] { return qint64(1000); });
+        QVERIFY(g_C2PythonInterface.sendLine("G0 X1"));
+        g_C2PythonInterface.waitForLastLine(10);
+        QCOMPARE(g_C2PythonInterface.linkState(), int(LinkOkReceived));
+        // STOP opens the settle window; the next line waits it out on the link's thread, and
+        // the Stop button is pressed while it waits (the device's note arrives then).
+        QVERIFY(g_QSerial.send(QStringLiteral("%")));
+        QObject watch;
+        connect(&g_QSerial, &QSerial::sigMessage, &watch, [](int type, const QString& line) {
+            if (type == SerialReceived && line.contains(QLatin1String("[note]")))
+                g_C2PythonInterface.abort();
+        });
+        m_dev->write("[note]\r\n");
+        const bool sent = g_C2PythonInterface.sendLine("G0 X2");
+        OwedAnswers::settleQuietMs() = quiet;
+        OwedAnswers::settleBoundMs() = bound;
+        QVERIFY2(!sent, "the call of a line the stop dropped succeeded");
+        QCOMPARE(g_C2PythonInterface.linkState(), int(LinkAborted));
+        QVERIFY2(g_C2PythonInterface.refusalText().contains(QLatin1String("stopped")),
+            qPrintable(g_C2PythonInterface.refusalText()));
+        g_QSerial.send(QStringLiteral("M400"));
+        QVERIFY(received(*m_dev, "M400"));
+        QVERIFY(!texts(m_dev->receivedLines()).contains(QStringLiteral("G0 X2")));
+    }
+
+    // A run started with no port open (the device unplugged) sends nothing: its first device
+    // call fails, the script goes no further, and the log says why before the run's end.
+    void runWithoutAnOpenPortFailsItsFirstCallAndSaysWhy()
+    {
+        g_QSerial.close();
+        QVERIFY(start(QStringLiteral("Log('before')\nsendMessage('G0 X1')\nLog('after')")));
+        QVERIFY(waitForEnd());
+        QCOMPARE(m_log,
+            (QStringList { QStringLiteral("before"),
+                C2PythonInterface::sendFailureText(C2PythonInterface::SendFailure::NotOpen),
+                QStringLiteral("tmpkzq done!\r\n") }));
+        QVERIFY(m_dev->receivedLines().isEmpty());
+    }
+
     void finishingFollowsOnlyTheAnswersToItsOwnQueries()
     {
         // The device answers nothing: the reports below are handed in as another page's.

@@ -123,10 +123,6 @@
         <translation>サンプル %1 をコピーできません</translation>
     </message>
     <message>
-        <source>File version mismatch</source>
-        <translation>ファイルのバージョンが一致しません</translation>
-    </message>
-    <message>
         <source>グリッパー</source>
         <translation>Gripper</translation>
     </message>
@@ -161,6 +157,30 @@
     <message>
         <source>The block file %1 was not opened: its blocks could not be built.</source>
         <translation>ブロックファイル %1 は開かれませんでした: ブロックを組み立てられませんでした。</translation>
+    </message>
+    <message>
+        <source>The point file was taught on another machine. It was not opened.</source>
+        <translation>このポイントファイルは別の機種で教示されたものです。開きませんでした。</translation>
+    </message>
+    <message>
+        <source>The point file is of a version this program does not read. It was not opened.</source>
+        <translation>このポイントファイルは、このプログラムが読めないバージョンです。開きませんでした。</translation>
+    </message>
+    <message>
+        <source>The point file ends in the middle of line %1: it may be cut short. It was not opened.</source>
+        <translation>ポイントファイルが %1 行目の途中で終わっています。途中で切れている可能性があります。開きませんでした。</translation>
+    </message>
+    <message>
+        <source>The file holds no line of a point file. It was not opened.</source>
+        <translation>ファイルにポイントファイルの行がありません。開きませんでした。</translation>
+    </message>
+    <message>
+        <source>Line %1 of the point file cannot be read: field %2 of 15 holds no value a point takes. It was not opened.</source>
+        <translation>ポイントファイルの %1 行目を読み込めません：15 個中 %2 番目のフィールドに、ポイントが受け付けない値があります。開きませんでした。</translation>
+    </message>
+    <message>
+        <source>Line %1 of the point file is no point: it holds %2 fields, a point holds 15. It was not opened.</source>
+        <translation>ポイントファイルの %1 行目はポイントではありません：フィールドが %2 個あります（ポイントは 15 個）。開きませんでした。</translation>
     </message>
 </context>
 </TS>

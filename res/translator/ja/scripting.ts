@@ -117,4 +117,15 @@
         <translation>%1 は通常のファイルではありません（パイプ、デバイスまたはソケットです）。開きませんでした。</translation>
     </message>
 </context>
+<context>
+    <name>C2PythonInterface</name>
+    <message>
+        <source>The program ended: no port is open, so the device command was not sent.</source>
+        <translation>プログラムは終了しました：ポートが開いていないため、デバイスへのコマンドは送信されませんでした。</translation>
+    </message>
+    <message>
+        <source>The program ended: the device command could not be written.</source>
+        <translation>プログラムは終了しました：デバイスへのコマンドを書き込めませんでした。</translation>
+    </message>
+</context>
 </TS>

@@ -123,10 +123,6 @@
         <translation>예제 %1을(를) 복사할 수 없습니다</translation>
     </message>
     <message>
-        <source>File version mismatch</source>
-        <translation>파일 버전이 일치하지 않습니다</translation>
-    </message>
-    <message>
         <source>그리퍼</source>
         <translation>Gripper</translation>
     </message>
@@ -161,6 +157,30 @@
     <message>
         <source>The block file %1 was not opened: its blocks could not be built.</source>
         <translation>블록 파일 %1을(를) 열지 않았습니다: 블록을 만들 수 없습니다.</translation>
+    </message>
+    <message>
+        <source>The point file was taught on another machine. It was not opened.</source>
+        <translation>이 포인트 파일은 다른 기종에서 티칭한 것입니다. 열지 않았습니다.</translation>
+    </message>
+    <message>
+        <source>The point file is of a version this program does not read. It was not opened.</source>
+        <translation>이 포인트 파일은 이 프로그램이 읽을 수 없는 버전입니다. 열지 않았습니다.</translation>
+    </message>
+    <message>
+        <source>The point file ends in the middle of line %1: it may be cut short. It was not opened.</source>
+        <translation>포인트 파일이 %1번째 줄 중간에서 끝납니다. 잘렸을 수 있습니다. 열지 않았습니다.</translation>
+    </message>
+    <message>
+        <source>The file holds no line of a point file. It was not opened.</source>
+        <translation>파일에 포인트 파일의 줄이 없습니다. 열지 않았습니다.</translation>
+    </message>
+    <message>
+        <source>Line %1 of the point file cannot be read: field %2 of 15 holds no value a point takes. It was not opened.</source>
+        <translation>포인트 파일의 %1번째 줄을 읽을 수 없습니다: 15개 중 %2번째 필드에 포인트가 받을 수 없는 값이 있습니다. 열지 않았습니다.</translation>
+    </message>
+    <message>
+        <source>Line %1 of the point file is no point: it holds %2 fields, a point holds 15. It was not opened.</source>
+        <translation>포인트 파일의 %1번째 줄은 포인트가 아닙니다: 필드가 %2개입니다(포인트는 15개). 열지 않았습니다.</translation>
     </message>
 </context>
 </TS>

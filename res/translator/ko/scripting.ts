@@ -117,4 +117,15 @@
         <translation>%1은(는) 일반 파일이 아닙니다(파이프, 장치 또는 소켓). 열지 않았습니다.</translation>
     </message>
 </context>
+<context>
+    <name>C2PythonInterface</name>
+    <message>
+        <source>The program ended: no port is open, so the device command was not sent.</source>
+        <translation>프로그램이 종료되었습니다: 열린 포트가 없어 장치 명령을 보내지 않았습니다.</translation>
+    </message>
+    <message>
+        <source>The program ended: the device command could not be written.</source>
+        <translation>프로그램이 종료되었습니다: 장치 명령을 쓰지 못했습니다.</translation>
+    </message>
+</context>
 </TS>

@@ -123,10 +123,6 @@
         <translation>无法复制示例 %1</translation>
     </message>
     <message>
-        <source>File version mismatch</source>
-        <translation>文件版本不匹配</translation>
-    </message>
-    <message>
         <source>Unable to read the point file %1: %2</source>
         <translation>无法读取点位文件 %1：%2</translation>
     </message>
@@ -141,6 +137,30 @@
     <message>
         <source>The block file %1 was not opened: its blocks could not be built.</source>
         <translation>未打开积木文件 %1：无法构建其中的积木。</translation>
+    </message>
+    <message>
+        <source>The point file was taught on another machine. It was not opened.</source>
+        <translation>该点文件是在另一台机器上示教的。未打开。</translation>
+    </message>
+    <message>
+        <source>The point file is of a version this program does not read. It was not opened.</source>
+        <translation>该点文件的版本本程序无法读取。未打开。</translation>
+    </message>
+    <message>
+        <source>The point file ends in the middle of line %1: it may be cut short. It was not opened.</source>
+        <translation>点文件在第 %1 行的中间结束，可能已被截断。未打开。</translation>
+    </message>
+    <message>
+        <source>The file holds no line of a point file. It was not opened.</source>
+        <translation>文件中没有点文件的行。未打开。</translation>
+    </message>
+    <message>
+        <source>Line %1 of the point file cannot be read: field %2 of 15 holds no value a point takes. It was not opened.</source>
+        <translation>无法读取点文件的第 %1 行：15 个字段中的第 %2 个字段的值不是点可接受的值。未打开。</translation>
+    </message>
+    <message>
+        <source>Line %1 of the point file is no point: it holds %2 fields, a point holds 15. It was not opened.</source>
+        <translation>点文件的第 %1 行不是点：它有 %2 个字段，而点有 15 个字段。未打开。</translation>
     </message>
 </context>
 </TS>

@@ -117,4 +117,15 @@
         <translation>%1 不是普通文件（而是管道、设备或套接字），未打开。</translation>
     </message>
 </context>
+<context>
+    <name>C2PythonInterface</name>
+    <message>
+        <source>The program ended: no port is open, so the device command was not sent.</source>
+        <translation>程序已结束：没有打开的端口，设备命令未发送。</translation>
+    </message>
+    <message>
+        <source>The program ended: the device command could not be written.</source>
+        <translation>程序已结束：无法写入设备命令。</translation>
+    </message>
+</context>
 </TS>
