@@ -135,6 +135,7 @@ private:
     void play();
     void checkWire();
     void findRuns();
+    void judgeNotEnded();
     void judgeEarly();
     void judgeStop();
     void judgeRun();
@@ -243,6 +244,10 @@ void ConvRow::run()
     findRuns();
     if (QTest::currentTestFailed())
         return;
+    if (c.end == ConversationEnd::None)
+        judgeNotEnded();
+    if (QTest::currentTestFailed())
+        return;
     judgeEarly();
     if (QTest::currentTestFailed())
         return;
@@ -306,9 +311,16 @@ void ConvRow::checkWire()
 {
     if (c.end != ConversationEnd::None)
         return;
-    QVERIFY(arm->waitForLines(log->sent().size(), WaitBoundMs));
-    const QStringList got = deviceLines(*arm);
-    const QString differ = log->alignWith(got);
+    // The device may still be reading the last lines.
+    QStringList got;
+    QString differ;
+    static_cast<void>(QTest::qWaitFor(
+        [&] {
+            got = deviceLines(*arm);
+            differ = log->alignWith(got);
+            return differ.isEmpty();
+        },
+        WaitBoundMs));
     QVERIFY2(differ.isEmpty(), qPrintable(differ));
     // The lines whose answers the case set by place are the run lines it meant.
     for (int index : m_numbered)
@@ -351,26 +363,28 @@ void ConvRow::findRuns()
             texts << textAt(k);
         QVERIFY2(m_secondFrom >= 0,
             qPrintable(QStringLiteral("the run after STOP did not send its lines whole: ")
-                + texts.join('|') + QStringLiteral(" (the run's lines: ") + lines.join('|')
-                + QLatin1Char(')')));
+                + (texts.isEmpty() ? QStringLiteral("none sent") : texts.join('|'))
+                + QStringLiteral(" (the run's lines: ") + lines.join('|') + QLatin1Char(')')));
     }
     m_runEvents = log->runEvents(lines, 0, m_secondFrom, trailing);
     if (m_secondFrom >= 0)
         m_runEvents += m_staleEvents + log->runEvents(lines, m_secondFrom, -1, trailing);
 }
 
+// Nothing ended the conversation: no run says that it did.
+void ConvRow::judgeNotEnded()
+{
+    const QString words = page.words(bench);
+    for (ConversationEnd end :
+        { ConversationEnd::Opened, ConversationEnd::Closed, ConversationEnd::Lost,
+            ConversationEnd::Reopened, ConversationEnd::PortChanged, ConversationEnd::Restarted })
+        QVERIFY2(!words.contains(OwedAnswers::endedText(end)), qPrintable(words));
+}
+
 // No run line went out before an earlier line's answer came. The answers to the runs' lines
 // must have come first (a silenced line's never does): such a line shows only then.
 void ConvRow::judgeEarly()
 {
-    if (c.end == ConversationEnd::None) {
-        // Nothing ended the conversation: no run says it did.
-        const QString words = page.words(bench);
-        for (ConversationEnd end : { ConversationEnd::Opened, ConversationEnd::Closed,
-                 ConversationEnd::Lost, ConversationEnd::Reopened, ConversationEnd::PortChanged,
-                 ConversationEnd::Restarted })
-            QVERIFY2(!words.contains(OwedAnswers::endedText(end)), qPrintable(words));
-    }
     if (c.end == ConversationEnd::None)
         static_cast<void>(
             QTest::qWaitFor([&] { return log->answered(m_runEvents); }, 5 * c.delayMs + 1000));
