@@ -1,9 +1,9 @@
 // One conversation with the device, through the real pages of the window: a table of page x
-// case (another sender's line mid-run, STOP with answers on their way or missing, a stray
-// "ok", a changed port, a restarted device, a device lost and back). In every row no run line
-// goes out before an earlier line's answer came, no line of an ended run reaches the next
-// device, a run after STOP starts at once, and the page says why a run ended. One function per
-// page, each run by a test of its own.
+// case (another sender's line or read mid-run, STOP with answers or refusals on their way, late
+// or missing, a stray "ok", a changed port, a restarted device, a device lost and back). In
+// every row no run line goes out before an earlier line's answer came, no line of an ended run
+// reaches the next device, a run after STOP starts at once, and the page says why a run ended.
+// One function per page, each run by a test of its own.
 #include "core/owedanswers.h"
 #include "core/qserial.h"
 #include "tests/mainwindow/conversation/conversationbench.h"
@@ -49,12 +49,12 @@ private slots:
 private:
     void rows(const ConvPage& page)
     {
-        QTest::addColumn<ConvCase>("conversationCase");
+        QTest::addColumn<int>("conversationCase");
         addConversationRows(page);
     }
     void run(const ConvPage& page)
     {
-        QFETCH(ConvCase, conversationCase);
+        QFETCH(int, conversationCase);
         m_bench.reset(new FaultBench());
         m_finish = page.finish;
         runConversationCase(*m_bench, page, conversationCase);

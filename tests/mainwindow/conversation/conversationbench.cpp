@@ -1,6 +1,5 @@
 #include "tests/mainwindow/conversation/conversationbench.h"
 
-#include "core/owedanswers.h"
 #include "ui_mainwindow.h"
 
 #include <QPushButton>
@@ -9,23 +8,15 @@
 
 namespace {
 
-// How late the device answers in each case: late enough that answers are on their way when the
-// case strikes, as a busy arm answers. After a STOP, within the stop's quiet window (0.3 s): a
-// later answer pays the next line, as the README says.
-int answerDelay(ConvCase c)
-{
-    switch (c) {
-    case ConvCase::Foreign:
-        return 300;
-    case ConvCase::StrayOkStop:
-        return 200;
-    default:
-        return 80;
-    }
-}
-
 // A jog step, as the jog panel sends it: another sender's line.
 const QString Jog = QStringLiteral("G91 G01 Y0.5 F2000");
+// How a refused line's answer begins; the device adds the line's tag.
+const QString Refusal = QStringLiteral("error:22 #");
+// The marker the link may write after a STOP: the device's "$v".
+const QString Marker = QStringLiteral("$v");
+
+SimReply ok(int delayMs) { return SimReply::lines({ "ok" }, delayMs); }
+SimReply refusal(int delayMs) { return SimReply::lines({ Refusal.toUtf8() + '?' }, delayMs); }
 
 QStringList deviceLines(const SimDevice& device)
 {
@@ -45,78 +36,465 @@ QStringList runLinesIn(const QStringList& lines, const QStringList& runLines)
     return found;
 }
 
-// Runs action once, when the index-th line of the run is reported sent: the sending of its
-// text that stands at that place in the run (the first run after the log began).
+bool holdsStop(const QString& sent)
+{
+    for (const QString& line : sent.split(QLatin1Char('\n'))) {
+        if (OwedAnswers::isStop(line))
+            return true;
+    }
+    return false;
+}
+
+bool isMarker(const QStringList& deviceLines, int i)
+{
+    return i > 0 && deviceLines.at(i) == Marker && OwedAnswers::isStop(deviceLines.at(i - 1));
+}
+
+// Runs action once, when the run line at index is reported sent: the run's lines followed in
+// order from now on, any other line passed over (a text the run sends twice is two lines).
 class OnRunLine : public QObject {
 public:
     OnRunLine(const QStringList& lines, int index, std::function<void()> action)
     {
-        const QString line = lines.at(index);
-        const int place = lines.mid(0, index + 1).count(line);
         connect(&g_QSerial, &QSerial::sigMessage, this,
-            [this, line, place, action](int type, const QString& text) {
-                if (type != SerialSent || text.trimmed() != line || m_seen == place)
+            [this, lines, index, action](int type, const QString& text) {
+                if (type != SerialSent || m_next > index || text.trimmed() != lines.at(m_next))
                     return;
-                if (++m_seen == place)
+                if (m_next++ == index)
                     action();
             });
     }
 
 private:
-    int m_seen = 0;
+    int m_next = 0;
 };
-
-void pressStop(FaultBench& bench)
-{
-    bench.window()->form()->btn_stop->click();
-}
-
-ConversationEnd endOf(ConvCase c)
-{
-    switch (c) {
-    case ConvCase::PortChanged:
-        return ConversationEnd::PortChanged;
-    case ConvCase::Banner:
-        return ConversationEnd::Restarted;
-    case ConvCase::LostAndBack:
-        return ConversationEnd::Lost;
-    default:
-        return ConversationEnd::None;
-    }
-}
 
 } // namespace
 
-QString caseName(ConvCase c)
-{
-    switch (c) {
-    case ConvCase::Foreign:
-        return QStringLiteral("foreign line mid-run, last line refused");
-    case ConvCase::InFlightStop:
-        return QStringLiteral("answer in flight at STOP");
-    case ConvCase::StopAnswered:
-        return QStringLiteral("STOP answered");
-    case ConvCase::StopSilent:
-        return QStringLiteral("STOP not answered");
-    case ConvCase::StrayOkStop:
-        return QStringLiteral("stray ok then STOP");
-    case ConvCase::MissingOkStop:
-        return QStringLiteral("missing ok then STOP");
-    case ConvCase::PortChanged:
-        return QStringLiteral("port changed mid-run");
-    case ConvCase::Banner:
-        return QStringLiteral("banner mid-run");
-    case ConvCase::LostAndBack:
-        return QStringLiteral("device lost and back");
+// One row under way: the page, the case, the wire's log, and what the shared steps and the
+// case's parts tell each other.
+class ConvRow {
+public:
+    ConvRow(FaultBench& bench, const ConvPage& page, const ConvCase& c)
+        : bench(bench)
+        , page(page)
+        , c(c)
+    {
     }
-    return QString();
+
+    void run();
+
+    FaultBench& bench;
+    const ConvPage& page;
+    const ConvCase& c;
+    SimDevice* arm = nullptr;
+    QStringList lines; // one whole run's
+    QStringList trailing;
+    std::unique_ptr<WireLog> log;
+    std::unique_ptr<SimDevice> other; // a second device, on another port
+    bool reconnected = false;
+
+    // Timers and watches of the row end with it, whether it passed or not.
+    QObject scope;
+    void later(int ms, std::function<void()> fn) { QTimer::singleShot(ms, &scope, fn); }
+
+    void pressStop() { bench.window()->form()->btn_stop->click(); }
+    // Run afterMs from now: the run after STOP.
+    void runAgain(int afterMs);
+    void stopAndRunAgain(int runAfterMs)
+    {
+        pressStop();
+        runAgain(runAfterMs);
+    }
+    // The device answers the first run's line at index so (by its place among the lines the
+    // device receives from now on).
+    void replyToRunLine(int index, const SimReply& reply)
+    {
+        arm->setReplyToLine(index + 1, reply);
+        m_numbered << index;
+    }
+    // What the page showed since the run after STOP sent its first line.
+    QString shownSinceSecondRun() const
+    {
+        const QString now = page.words(bench);
+        return m_secondRunFirstLine && now.startsWith(m_wordsAtSecondRun)
+            ? now.mid(m_wordsAtSecondRun.size())
+            : now;
+    }
+    // A received line that the log holds.
+    bool receivedLine(const QString& text) const
+    {
+        for (const WireLog::Event& e : log->events()) {
+            if (e.type == SerialReceived && e.text == text)
+                return true;
+        }
+        return false;
+    }
+
+private:
+    void play();
+    void checkWire();
+    void findRuns();
+    void judgeNotEnded();
+    void judgeEarly();
+    void judgeStop();
+    void judgeRun();
+    void judgeEnd();
+    void judgeRefusal();
+    // The refusal of the run's last line, armed when the line before it goes out.
+    void refuseLastFromNow();
+
+    bool m_struck = false;
+    // The run after STOP: where the log stood at its Run, when Run was pressed, that it was.
+    int m_secondRunFrom = -1;
+    qint64 m_secondRunClick = -1;
+    bool m_secondStarted = false;
+    bool m_secondRunFirstLine = false;
+    QString m_wordsAtSecondRun;
+    QList<int> m_numbered; // run lines whose answer a case set by place
+    std::unique_ptr<OnRunLine> m_strike;
+    std::unique_ptr<OnRunLine> m_refuser;
+    std::unique_ptr<QObject> m_secondWatch;
+
+    // The runs found by place once they ended.
+    int m_secondFrom = -1; // the event of the run after STOP's first line
+    QStringList m_stale; // the stopped run's texts after STOP
+    QList<int> m_staleEvents;
+    QStringList m_afterRun; // run texts sent after the last whole run's lines
+    QList<int> m_runEvents;
+};
+
+void ConvRow::runAgain(int afterMs)
+{
+    later(afterMs, [this] {
+        m_secondRunFrom = log->mark();
+        m_secondRunClick = log->now();
+        m_secondWatch.reset(new QObject());
+        QObject::connect(&g_QSerial, &QSerial::sigMessage, m_secondWatch.get(),
+            [this](int type, const QString& text) {
+                if (type != SerialSent || m_secondRunFirstLine || !lines.contains(text.trimmed()))
+                    return;
+                m_secondRunFirstLine = true;
+                m_wordsAtSecondRun = page.words(bench);
+            });
+        if (c.refuseLast)
+            refuseLastFromNow();
+        page.start(bench);
+        m_secondStarted = true;
+    });
 }
 
-bool isStopCase(ConvCase c)
+void ConvRow::refuseLastFromNow()
 {
-    return c == ConvCase::InFlightStop || c == ConvCase::StopAnswered
-        || c == ConvCase::StopSilent || c == ConvCase::StrayOkStop
-        || c == ConvCase::MissingOkStop;
+    const QByteArray last = lines.last().toUtf8();
+    const int delay = c.delayMs;
+    SimDevice* device = arm;
+    m_refuser.reset(new OnRunLine(lines, lines.size() - 2, [device, last, delay] {
+        device->setReplies(last, { refusal(delay), ok(delay) });
+    }));
+}
+
+void ConvRow::run()
+{
+    QVERIFY(bench.open());
+    arm = bench.arm();
+    // Identified as the window identifies a device on a port it opened.
+    QByteArray identity;
+    QVERIFY2(g_QSerial.probe(arm->portPath(), identity), identity.constData());
+    arm->setAnswerTags(true);
+    page.prepare(bench);
+    if (QTest::currentTestFailed())
+        return;
+    lines = page.runLines(bench);
+    trailing = page.trailing ? page.trailing(bench) : QStringList();
+    // A run may send one text more than once (a drawing closes its outline where it began):
+    // its lines are told apart by their place.
+    QVERIFY2(lines.size() >= 4, qPrintable(lines.join('|')));
+    QVERIFY(QTest::qWaitFor([] { return g_QSerial.owedAnswers().isClear(); }, WaitBoundMs));
+
+    arm->setDefaultReply(ok(c.delayMs));
+    arm->clearReceived();
+    log.reset(new WireLog());
+    // A failed row shows the wire as the log saw it.
+    struct ShowOnFailure {
+        const WireLog& log;
+        ~ShowOnFailure()
+        {
+            if (!QTest::currentTestFailed())
+                return;
+            for (const WireLog::Event& e : log.events())
+                qInfo("%6lld ms %s %s", e.ms,
+                    e.type == SerialSent ? qPrintable(QStringLiteral("> %1").arg(e.number))
+                        : e.type == SerialReceived ? "<"
+                                                   : "-",
+                    qPrintable(e.text));
+        }
+    } showOnFailure { *log };
+    if (c.setUp)
+        c.setUp(*this);
+    if (QTest::currentTestFailed())
+        return;
+
+    play();
+    if (QTest::currentTestFailed())
+        return;
+    checkWire();
+    if (QTest::currentTestFailed())
+        return;
+    findRuns();
+    if (QTest::currentTestFailed())
+        return;
+    if (c.end == ConversationEnd::None)
+        judgeNotEnded();
+    if (QTest::currentTestFailed())
+        return;
+    judgeEarly();
+    if (QTest::currentTestFailed())
+        return;
+    if (c.stop)
+        judgeStop();
+    else if (c.end != ConversationEnd::None)
+        judgeEnd();
+    else
+        judgeRun();
+    if (QTest::currentTestFailed())
+        return;
+    if (c.refuseLast)
+        judgeRefusal();
+    if (QTest::currentTestFailed())
+        return;
+    if (c.verdict)
+        c.verdict(*this);
+    if (QTest::currentTestFailed())
+        return;
+    if (other) {
+        g_QSerial.close();
+        other.reset();
+    }
+    QVERIFY2(bench.closeWindow(), "the window did not close within the bound");
+}
+
+// Starts the run, lets the case strike, and waits until every run ended.
+void ConvRow::play()
+{
+    if (c.strike) {
+        const auto strike = c.strike;
+        const int afterMs = c.strikeAfterMs;
+        m_strike.reset(new OnRunLine(lines, c.strikeLine, [this, strike, afterMs] {
+            later(afterMs, [this, strike] {
+                m_struck = true;
+                strike(*this);
+            });
+        }));
+    }
+    if (c.stop && !c.strike) {
+        // STOP on an idle arm, then Run at once.
+        stopAndRunAgain(10);
+        QVERIFY(QTest::qWaitFor([&] { return m_secondStarted; }, WaitBoundMs));
+    } else {
+        if (c.refuseLast && !c.stop)
+            refuseLastFromNow();
+        page.start(bench);
+    }
+    QVERIFY2(QTest::qWaitFor([&] { return m_struck || !page.running(bench); }, WaitBoundMs),
+        "the run did not reach the case's moment");
+    if (c.stop)
+        QVERIFY(QTest::qWaitFor([&] { return m_secondStarted; }, WaitBoundMs));
+    QVERIFY2(
+        QTest::qWaitFor([&] { return !page.running(bench); }, WaitBoundMs), "the run did not end");
+    if (c.afterEnd)
+        c.afterEnd(*this);
+}
+
+// Everything sent has reached the device, and the device numbers as the log does.
+void ConvRow::checkWire()
+{
+    if (c.end != ConversationEnd::None)
+        return;
+    // The device may still be reading the last lines.
+    QStringList got;
+    QString differ;
+    static_cast<void>(QTest::qWaitFor(
+        [&] {
+            got = deviceLines(*arm);
+            differ = log->alignWith(got);
+            return differ.isEmpty();
+        },
+        WaitBoundMs));
+    QVERIFY2(differ.isEmpty(), qPrintable(differ));
+    // The lines whose answers the case set by place are the run lines it meant.
+    for (int index : m_numbered)
+        QVERIFY2(got.value(index) == lines.at(index),
+            qPrintable(QStringLiteral("the device's line %1 is \"%2\", not the run's \"%3\"")
+                           .arg(index + 1)
+                           .arg(got.value(index), lines.at(index))));
+}
+
+// The runs' lines by place (a text may stand twice in a run, and a lift or closing line may
+// repeat a run line's text): the run after STOP begins at the first sent line from which the
+// run's lines follow whole; the run texts sent before it are the stopped run's.
+void ConvRow::findRuns()
+{
+    if (c.stop) {
+        QVERIFY(m_secondRunFrom >= 0);
+        const QList<WireLog::Event>& events = log->events();
+        QList<int> sentRun;
+        for (int i = m_secondRunFrom; i < events.size(); ++i) {
+            if (events.at(i).type == SerialSent && lines.contains(events.at(i).text))
+                sentRun << i;
+        }
+        const auto textAt = [&](int k) { return events.at(sentRun.at(k)).text; };
+        // The stopped run's lines after STOP wait for the answers before them too.
+        for (int k = 0; k + lines.size() <= sentRun.size() && m_secondFrom < 0; ++k) {
+            bool whole = true;
+            for (int m = 0; m < lines.size() && whole; ++m)
+                whole = textAt(k + m) == lines.at(m);
+            if (whole) {
+                m_secondFrom = sentRun.at(k);
+                for (int m = k + lines.size(); m < sentRun.size(); ++m)
+                    m_afterRun << textAt(m);
+            } else {
+                m_stale << textAt(k);
+                m_staleEvents << sentRun.at(k);
+            }
+        }
+        QStringList texts;
+        for (int k = 0; k < sentRun.size(); ++k)
+            texts << textAt(k);
+        QVERIFY2(m_secondFrom >= 0,
+            qPrintable(QStringLiteral("the run after STOP did not send its lines whole: ")
+                + (texts.isEmpty() ? QStringLiteral("none sent") : texts.join('|'))
+                + QStringLiteral(" (the run's lines: ") + lines.join('|') + QLatin1Char(')')));
+    }
+    m_runEvents = log->runEvents(lines, 0, m_secondFrom, trailing);
+    if (m_secondFrom >= 0)
+        m_runEvents += m_staleEvents + log->runEvents(lines, m_secondFrom, -1, trailing);
+}
+
+// Nothing ended the conversation: no run says that it did.
+void ConvRow::judgeNotEnded()
+{
+    const QString words = page.words(bench);
+    for (ConversationEnd end :
+        { ConversationEnd::Opened, ConversationEnd::Closed, ConversationEnd::Lost,
+            ConversationEnd::Reopened, ConversationEnd::PortChanged, ConversationEnd::Restarted })
+        QVERIFY2(!words.contains(OwedAnswers::endedText(end)), qPrintable(words));
+}
+
+// No run line went out before an earlier line's answer came. The answers to the runs' lines
+// must have come first (a silenced line's never does): such a line shows only then.
+void ConvRow::judgeEarly()
+{
+    if (c.end == ConversationEnd::None)
+        static_cast<void>(
+            QTest::qWaitFor([&] { return log->answered(m_runEvents); }, 5 * c.delayMs + 1000));
+    QStringList early = log->early(m_runEvents);
+    if (c.aheadBeforeStop) {
+        // By the line's number: the run after STOP sends the same texts as the one before.
+        int firstAfterStop = 0;
+        for (int i = m_secondRunFrom; i < log->events().size() && firstAfterStop == 0; ++i) {
+            if (log->events().at(i).type == SerialSent)
+                firstAfterStop = log->events().at(i).number;
+        }
+        QStringList afterStop;
+        for (const QString& e : early) {
+            const int number = e.section(QStringLiteral("(line "), 1).section(')', 0, 0).toInt();
+            if (number >= firstAfterStop)
+                afterStop << e;
+        }
+        early = afterStop;
+    }
+    QVERIFY2(early.isEmpty(), qPrintable(early.join('\n')));
+}
+
+// The run after STOP: whole, each line paired with its own answer, started at once. Of the
+// stopped run, only its closing lines may follow STOP; after the new run, only the lines that
+// end a whole run.
+void ConvRow::judgeStop()
+{
+    for (const QString& line : m_stale)
+        QVERIFY2(
+            page.closing.contains(line) || trailing.contains(line), qPrintable(m_stale.join('|')));
+    for (const QString& line : m_afterRun)
+        QVERIFY2(trailing.contains(line), qPrintable(m_afterRun.join('|')));
+    // The run after STOP starts at once, or once the lines that the stopped run still sent
+    // after STOP (a download's closing line) have had their answers.
+    const QList<WireLog::Event>& events = log->events();
+    int stop = m_secondFrom;
+    while (stop >= 0 && !(events.at(stop).type == SerialSent && holdsStop(events.at(stop).text)))
+        --stop;
+    qint64 from = m_secondRunClick;
+    QString since = QStringLiteral("Run");
+    for (int i = stop + 1; stop >= 0 && i < m_secondFrom; ++i) {
+        const WireLog::Event& e = events.at(i);
+        if (e.type != SerialSent || !(page.closing.contains(e.text) || trailing.contains(e.text)))
+            continue;
+        for (int j = i + 1; j < m_secondFrom; ++j) {
+            if (events.at(j).type == SerialReceived && events.at(j).number == e.number
+                && events.at(j).ms > from) {
+                from = events.at(j).ms;
+                since = QStringLiteral("the answer to \"%1\"").arg(e.text);
+            }
+        }
+    }
+    const qint64 latency = events.at(m_secondFrom).ms - from;
+    qInfo("%s: the run after STOP sent its first line %lld ms after %s", page.key, latency,
+        qPrintable(since));
+    QVERIFY2(latency < RunAfterStopBoundMs,
+        qPrintable(QStringLiteral("the run after STOP sent its first line %1 ms after %2")
+                       .arg(latency)
+                       .arg(since)));
+}
+
+// A run that nothing ended: every run line went out in order, each once every earlier line was
+// answered.
+void ConvRow::judgeRun()
+{
+    const QStringList sentRun = runLinesIn(log->sent(), lines);
+    QCOMPARE(sentRun.mid(0, lines.size()).join('|'), lines.join('|'));
+    for (const QString& line : sentRun.mid(lines.size()))
+        QVERIFY2(trailing.contains(line), qPrintable(sentRun.join('|')));
+}
+
+// The run ended with its conversation and says why.
+void ConvRow::judgeEnd()
+{
+    const QString words = page.words(bench);
+    QVERIFY2(words.contains(OwedAnswers::endedText(c.end)), qPrintable(words));
+    // Whatever of it would still go out has had its chance.
+    QTest::qWait(200);
+}
+
+// The refusal answered the run's last line, and the page shows it as that line's.
+void ConvRow::judgeRefusal()
+{
+    const QList<int> run = log->runEvents(lines, c.stop ? m_secondFrom : 0, -1);
+    QVERIFY(run.size() == lines.size());
+    const int last = log->events().at(run.last()).number;
+    QStringList refusals;
+    for (const WireLog::Event& e : log->events()) {
+        if (e.type == SerialReceived && e.text.startsWith(Refusal))
+            refusals << e.text;
+    }
+    QVERIFY2(refusals.contains(Refusal + QString::number(last)),
+        qPrintable(QStringLiteral("the run's last line is line %1; the refusals: %2")
+                       .arg(last)
+                       .arg(refusals.join('|'))));
+    const QString shown = page.refusedWords ? page.refusedWords(Refusal) : QString();
+    // A page may show its refusal once the line's delivery is over (a message box).
+    if (!shown.isEmpty())
+        QVERIFY2(QTest::qWaitFor([&] { return page.words(bench).contains(shown); }, WaitBoundMs),
+            qPrintable(page.words(bench)));
+}
+
+QStringList WireLog::sent() const
+{
+    QStringList lines;
+    for (const Event& e : m_events) {
+        if (e.type == SerialSent)
+            lines << e.text;
+    }
+    return lines;
 }
 
 WireLog::WireLog()
@@ -135,14 +513,37 @@ WireLog::WireLog()
     });
 }
 
-QStringList WireLog::sent() const
+QString WireLog::alignWith(const QStringList& device)
 {
-    QStringList lines;
-    for (const Event& e : m_events) {
-        if (e.type == SerialSent)
-            lines << e.text;
+    m_markers.clear();
+    int d = 0;
+    bool agree = true;
+    for (Event& e : m_events) {
+        if (e.type != SerialSent)
+            continue;
+        // One write may carry several lines: the event is numbered as its last one.
+        for (const QString& line : e.text.split(QLatin1Char('\n'))) {
+            const QString text = line.trimmed();
+            while (d < device.size() && device.at(d) != text && isMarker(device, d))
+                m_markers << ++d;
+            if (d >= device.size() || device.at(d) != text) {
+                agree = false;
+                break;
+            }
+            if (isMarker(device, d))
+                m_markers << d + 1;
+            e.number = ++d;
+        }
+        if (!agree)
+            break;
     }
-    return lines;
+    while (agree && d < device.size() && isMarker(device, d))
+        m_markers << ++d;
+    if (!agree || d != device.size())
+        return QStringLiteral("the device received %1; the link reported %2")
+            .arg(device.join('|'), sent().join('|'));
+    m_sent = d;
+    return QString();
 }
 
 QList<int> WireLog::runEvents(
@@ -178,9 +579,14 @@ QStringList WireLog::early(const QList<int>& runEvents) const
     QStringList faults;
     for (int i : runEvents) {
         const Event& s = m_events.at(i);
+        int stopped = 0; // answers up to this line's are a stopped run's
+        for (int marker : m_markers) {
+            if (marker < s.number)
+                stopped = marker;
+        }
         for (int j = i + 1; j < m_events.size(); ++j) {
             const Event& r = m_events.at(j);
-            if (r.type == SerialReceived && r.number > 0 && r.number < s.number)
+            if (r.type == SerialReceived && r.number > stopped && r.number < s.number)
                 faults << QStringLiteral("\"%1\" (line %2) went out before \"%3\" came")
                               .arg(s.text)
                               .arg(s.number)
@@ -190,319 +596,245 @@ QStringList WireLog::early(const QList<int>& runEvents) const
     return faults;
 }
 
+namespace {
+
+ConvCase midRunCase(const QString& name, int delayMs)
+{
+    ConvCase c;
+    c.name = name;
+    c.delayMs = delayMs;
+    return c;
+}
+
+// STOP strikeAfterMs after the run line at index went out, Run runAfterMs after STOP.
+ConvCase stopCase(
+    const QString& name, int delayMs, int strikeLine, int strikeAfterMs, int runAfterMs = 10)
+{
+    ConvCase c = midRunCase(name, delayMs);
+    c.stop = true;
+    c.strikeLine = strikeLine;
+    c.strikeAfterMs = strikeAfterMs;
+    c.strike = [runAfterMs](ConvRow& row) { row.stopAndRunAgain(runAfterMs); };
+    return c;
+}
+
+ConvCase endCase(const QString& name, ConversationEnd end)
+{
+    ConvCase c = midRunCase(name, 80);
+    c.end = end;
+    c.strikeLine = 1;
+    c.strikeAfterMs = 30;
+    return c;
+}
+
+// The stopped run's 2nd line refused while the refusal is on its way at STOP.
+ConvCase refusalAtStop(int delayMs)
+{
+    ConvCase c
+        = stopCase(QStringLiteral("refusal in flight at STOP, answers %1 ms late").arg(delayMs),
+            delayMs, 1, 20);
+    c.setUp = [delayMs](ConvRow& row) { row.replyToRunLine(1, refusal(delayMs)); };
+    // The stopped run's refusal is not the new run's failure.
+    c.verdict = [](ConvRow& row) {
+        const QString shown = row.shownSinceSecondRun();
+        QVERIFY2(!shown.contains(QLatin1String("error:22")), qPrintable(shown));
+    };
+    return c;
+}
+
+// The stopped run's 3rd line answered long after STOP, as homing answers once the arm is home
+// and a dwell when it ends; the run after STOP's last line refused.
+ConvCase lateAnswerAfterStop(bool stopAnswered)
+{
+    ConvCase c = stopCase(QStringLiteral("answer 6 s late after STOP, %1, last line refused")
+                              .arg(stopAnswered ? "STOP answered" : "STOP not answered"),
+        80, 2, 500, 50);
+    c.refuseLast = true;
+    c.setUp = [stopAnswered](ConvRow& row) {
+        row.replyToRunLine(2, ok(6000));
+        // The device reads STOP once that answer is out, and answers it in turn.
+        if (!stopAnswered)
+            row.arm->setReply("%", SimReply::silence());
+    };
+    return c;
+}
+
+// A run line never answered, STOP, and STOP's own answer late.
+ConvCase stopAnsweredLate(int stopDelayMs)
+{
+    ConvCase c = stopCase(
+        QStringLiteral("missing ok then STOP answered %1 ms late").arg(stopDelayMs), 80, 2, 300);
+    c.setUp = [stopDelayMs](ConvRow& row) {
+        row.replyToRunLine(2, SimReply::silence());
+        row.arm->setReply("%", ok(stopDelayMs));
+    };
+    return c;
+}
+
+// Another sender's read answered mid-run with a value, late enough that the run's next line
+// is out before it comes.
+ConvCase valueMidRun(const QString& name, const QString& read, const QByteArray& value)
+{
+    ConvCase c = midRunCase(name, 200);
+    c.setUp = [read, value](ConvRow& row) {
+        row.arm->setReply(read.toUtf8(), SimReply::lines({ value }, row.c.delayMs));
+    };
+    c.strikeLine = 1;
+    c.strikeAfterMs = 50;
+    c.strike = [read](ConvRow&) { g_QSerial.send(read); };
+    c.verdict = [read, value](ConvRow& row) {
+        QVERIFY(row.log->sent().contains(read));
+        QVERIFY2(row.receivedLine(QString::fromUtf8(value)), "the read was not answered");
+    };
+    return c;
+}
+
+QList<ConvCase> makeCases()
+{
+    QList<ConvCase> cases;
+
+    ConvCase foreign = midRunCase(QStringLiteral("foreign line mid-run, last line refused"), 300);
+    foreign.refuseLast = true;
+    foreign.strikeLine = 1;
+    foreign.strikeAfterMs = 100;
+    foreign.strike = [](ConvRow&) { g_QSerial.send(Jog); };
+    foreign.verdict = [](ConvRow& row) { QVERIFY(row.log->sent().contains(Jog)); };
+    cases << foreign;
+
+    cases << stopCase(QStringLiteral("answer in flight at STOP"), 80, 1, 20);
+    cases << stopCase(QStringLiteral("STOP answered"), 80, -1, 0);
+    cases.last().strike = nullptr;
+    ConvCase silent = stopCase(QStringLiteral("STOP not answered"), 80, -1, 0);
+    silent.strike = nullptr;
+    silent.setUp = [](ConvRow& row) { row.arm->setReply("%", SimReply::silence()); };
+    cases << silent;
+
+    // One line ahead before STOP is what order pairing makes of a stray "ok"; after it, every
+    // line pairs with its own answer again.
+    ConvCase stray = stopCase(QStringLiteral("stray ok then STOP"), 200, 1, 50);
+    stray.aheadBeforeStop = true;
+    stray.strike = [](ConvRow& row) {
+        row.arm->write("ok\r\n");
+        row.later(400, [&row] { row.stopAndRunAgain(10); });
+    };
+    cases << stray;
+
+    ConvCase missing = stopCase(QStringLiteral("missing ok then STOP"), 80, 2, 300);
+    missing.setUp = [](ConvRow& row) { row.replyToRunLine(2, SimReply::silence()); };
+    cases << missing;
+
+    cases << refusalAtStop(80) << refusalAtStop(250);
+    cases << lateAnswerAfterStop(false) << lateAnswerAfterStop(true);
+    cases << stopAnsweredLate(700) << stopAnsweredLate(1000);
+
+    // A box setting read back mid-run whose value holds the start-up banner's words.
+    ConvCase name = valueMidRun(QStringLiteral("reply holding the banner's words mid-run"),
+        QStringLiteral("o161?"), "o161=Rovana Robot lab");
+    const auto readBack = name.verdict;
+    name.verdict = [readBack](ConvRow& row) {
+        readBack(row);
+        const QString words = row.page.words(row.bench);
+        QVERIFY2(
+            !words.contains(OwedAnswers::endedText(ConversationEnd::Restarted)), qPrintable(words));
+    };
+    cases << name;
+    // The box's file list read mid-run: a value that holds "ok" is no answer.
+    ConvCase list
+        = valueMidRun(QStringLiteral("reply holding ok in a value mid-run, last line refused"),
+            QStringLiteral("o110"), "o110=/smoke.gcode,/Tokyo.gcode");
+    list.refuseLast = true;
+    cases << list;
+
+    ConvCase changed
+        = endCase(QStringLiteral("port changed mid-run"), ConversationEnd::PortChanged);
+    changed.setUp = [](ConvRow& row) {
+        row.other.reset(new SimDevice());
+        QVERIFY2(row.other->start(), qPrintable(row.other->errorString()));
+        row.other->setAnswerTags(true);
+        qputenv("ROVANA_EXTRA_PORTS",
+            (row.arm->portPath() + QLatin1Char(';') + row.other->portPath()).toUtf8());
+    };
+    changed.strike = [](ConvRow& row) { g_QSerial.open(row.other->portPath(), 115200); };
+    // Nothing of the run reached the device of the next conversation.
+    changed.verdict = [](ConvRow& row) {
+        const QStringList next = deviceLines(*row.other);
+        QVERIFY2(runLinesIn(next, row.lines).isEmpty(), qPrintable(next.join('|')));
+    };
+    cases << changed;
+
+    ConvCase banner = endCase(QStringLiteral("banner mid-run"), ConversationEnd::Restarted);
+    banner.strike = [](ConvRow& row) {
+        row.arm->write("ROVANA Robot V1.2\r\n");
+        // An unrelated answer later must not wake the ended run.
+        row.later(1500, [&row] { row.arm->write("ok\r\n"); });
+    };
+    banner.afterEnd = [](ConvRow&) { QTest::qWait(1700); };
+    // The same device: the lines before the restart and none after its banner came.
+    banner.verdict = [](ConvRow& row) {
+        const QStringList got = runLinesIn(deviceLines(*row.arm), row.lines);
+        QVERIFY2(got == row.lines.mid(0, got.size()), qPrintable(got.join('|')));
+        const QList<WireLog::Event>& events = row.log->events();
+        int at = -1;
+        for (int i = 0; i < events.size() && at < 0; ++i) {
+            if (events.at(i).type == SerialReceived
+                && events.at(i).text.startsWith(QLatin1String("ROVANA Robot")))
+                at = i;
+        }
+        QVERIFY(at >= 0);
+        for (int i = at + 1; i < events.size(); ++i) {
+            const WireLog::Event& e = events.at(i);
+            QVERIFY2(e.type != SerialSent || !row.lines.contains(e.text), qPrintable(e.text));
+        }
+    };
+    cases << banner;
+
+    ConvCase lost = endCase(QStringLiteral("device lost and back"), ConversationEnd::Lost);
+    lost.strike = [](ConvRow& row) {
+        SimReply gone;
+        gone.hangUp = true;
+        row.arm->send(gone);
+        // Back at the same port: the program opens it again.
+        row.later(600, [&row] {
+            QVERIFY(!g_QSerial.isOpen());
+            QVERIFY(row.arm->start());
+            row.arm->clearReceived();
+            row.arm->setAnswerTags(true);
+            QVERIFY(g_QSerial.open(row.arm->portPath(), 115200));
+            row.reconnected = true;
+        });
+    };
+    lost.afterEnd = [](ConvRow& row) {
+        QVERIFY(QTest::qWaitFor([&row] { return row.reconnected; }, WaitBoundMs));
+    };
+    // Nothing of the run reached the device once it was back.
+    lost.verdict = [](ConvRow& row) {
+        const QStringList next = deviceLines(*row.arm);
+        QVERIFY2(runLinesIn(next, row.lines).isEmpty(), qPrintable(next.join('|')));
+    };
+    cases << lost;
+    return cases;
+}
+
+} // namespace
+
+const QList<ConvCase>& conversationCases()
+{
+    static const QList<ConvCase> cases = makeCases();
+    return cases;
+}
+
 void addConversationRows(const ConvPage& page)
 {
-    const QList<ConvCase> all = { ConvCase::Foreign, ConvCase::InFlightStop, ConvCase::StopAnswered,
-        ConvCase::StopSilent, ConvCase::StrayOkStop, ConvCase::MissingOkStop,
-        ConvCase::PortChanged, ConvCase::Banner, ConvCase::LostAndBack };
-    for (ConvCase c : all) {
-        if (!page.stoppable && isStopCase(c))
+    const QList<ConvCase>& cases = conversationCases();
+    for (int i = 0; i < cases.size(); ++i) {
+        if (!page.stoppable && cases.at(i).stop)
             continue;
-        QTest::newRow(qPrintable(QStringLiteral("%1 x %2").arg(page.key, caseName(c)))) << c;
+        QTest::newRow(qPrintable(QStringLiteral("%1 x %2").arg(page.key, cases.at(i).name))) << i;
     }
 }
 
-void runConversationCase(FaultBench& bench, const ConvPage& page, ConvCase c)
+void runConversationCase(FaultBench& bench, const ConvPage& page, int caseIndex)
 {
-    QVERIFY(bench.open());
-    SimDevice* arm = bench.arm();
-    arm->setAnswerTags(true);
-    page.prepare(bench);
-    if (QTest::currentTestFailed())
-        return;
-    const QStringList lines = page.runLines(bench);
-    const QStringList trailing = page.trailing ? page.trailing(bench) : QStringList();
-    // A run may send one text more than once (a drawing closes its outline where it began):
-    // its lines are told apart by their place.
-    QVERIFY2(lines.size() >= 4, qPrintable(lines.join('|')));
-    QVERIFY(QTest::qWaitFor([] { return g_QSerial.owedAnswers().isClear(); }, WaitBoundMs));
-
-    const int delay = answerDelay(c);
-    arm->setDefaultReply(SimReply::lines({ "ok" }, delay));
-    if (c == ConvCase::StopSilent)
-        arm->setReply("%", SimReply::silence());
-    const QString refusal = QStringLiteral("error:22 #");
-    if (c == ConvCase::Foreign) {
-        // The last line's text may stand earlier in the run: only its last sending is refused.
-        QList<SimReply> replies;
-        for (int i = 1; i < lines.count(lines.last()); ++i)
-            replies << SimReply::lines({ "ok" }, delay);
-        replies << SimReply::lines({ "error:22 #?" }, delay);
-        arm->setReplies(lines.last().toUtf8(), replies);
-    }
-
-    std::unique_ptr<SimDevice> other;
-    if (c == ConvCase::PortChanged) {
-        other.reset(new SimDevice());
-        QVERIFY2(other->start(), qPrintable(other->errorString()));
-        other->setAnswerTags(true);
-        qputenv("ROVANA_EXTRA_PORTS", (arm->portPath() + QLatin1Char(';') + other->portPath()).toUtf8());
-    }
-
-    arm->clearReceived();
-    WireLog log;
-    // A failed row shows the wire as the log saw it.
-    struct ShowOnFailure {
-        const WireLog& log;
-        ~ShowOnFailure()
-        {
-            if (!QTest::currentTestFailed())
-                return;
-            for (const WireLog::Event& e : log.events())
-                qInfo("%6lld ms %s %s", e.ms,
-                    e.type == SerialSent ? qPrintable(QStringLiteral("> %1").arg(e.number))
-                                         : e.type == SerialReceived ? "<" : "-",
-                    qPrintable(e.text));
-        }
-    } showOnFailure { log };
-    if (c == ConvCase::MissingOkStop)
-        arm->setReplyToLine(3, SimReply::silence());
-
-    // What strikes the run once its second line is out.
-    bool struck = false;
-    bool reconnected = false;
-    int secondRunFrom = -1;
-    qint64 secondRunClick = -1;
-    bool secondStarted = false;
-    const auto runAgain = [&] {
-        QTimer::singleShot(10, [&] {
-            secondRunFrom = log.mark();
-            secondRunClick = log.now();
-            page.start(bench);
-            secondStarted = true;
-        });
-    };
-    std::unique_ptr<OnRunLine> trigger;
-    const auto onLine = [&](int index, int afterMs, std::function<void()> action) {
-        trigger.reset(new OnRunLine(lines, index, [&struck, afterMs, action] {
-            QTimer::singleShot(afterMs, [&struck, action] {
-                struck = true;
-                action();
-            });
-        }));
-    };
-    switch (c) {
-    case ConvCase::Foreign:
-        onLine(1, 100, [] { g_QSerial.send(Jog); });
-        break;
-    case ConvCase::InFlightStop:
-        onLine(1, 20, [&] {
-            pressStop(bench);
-            runAgain();
-        });
-        break;
-    case ConvCase::StopAnswered:
-    case ConvCase::StopSilent:
-        break;
-    case ConvCase::StrayOkStop:
-        onLine(1, 50, [&] {
-            arm->write("ok\r\n");
-            QTimer::singleShot(400, [&] {
-                pressStop(bench);
-                runAgain();
-            });
-        });
-        break;
-    case ConvCase::MissingOkStop:
-        onLine(2, 300, [&] {
-            pressStop(bench);
-            runAgain();
-        });
-        break;
-    case ConvCase::PortChanged:
-        onLine(1, 30, [&] { g_QSerial.open(other->portPath(), 115200); });
-        break;
-    case ConvCase::Banner:
-        onLine(1, 30, [&] {
-            arm->write("ROVANA Robot V1.2\r\n");
-            // An unrelated answer later must not wake the ended run.
-            QTimer::singleShot(1500, [&] { arm->write("ok\r\n"); });
-        });
-        break;
-    case ConvCase::LostAndBack:
-        onLine(1, 30, [&] {
-            SimReply gone;
-            gone.hangUp = true;
-            arm->send(gone);
-            // Back at the same port: the program opens it again.
-            QTimer::singleShot(600, [&] {
-                QVERIFY(!g_QSerial.isOpen());
-                QVERIFY(arm->start());
-                arm->clearReceived();
-                arm->setAnswerTags(true);
-                QVERIFY(g_QSerial.open(arm->portPath(), 115200));
-                reconnected = true;
-            });
-        });
-        break;
-    }
-
-    if (c == ConvCase::StopAnswered || c == ConvCase::StopSilent) {
-        // STOP on an idle arm, then Run at once.
-        pressStop(bench);
-        runAgain();
-        QVERIFY(QTest::qWaitFor([&] { return secondStarted; }, WaitBoundMs));
-    } else {
-        page.start(bench);
-    }
-    QVERIFY2(QTest::qWaitFor([&] { return struck || !page.running(bench); }, WaitBoundMs),
-        "the run did not reach the case's moment");
-    if (isStopCase(c))
-        QVERIFY(QTest::qWaitFor([&] { return secondStarted; }, WaitBoundMs));
-    QVERIFY2(QTest::qWaitFor([&] { return !page.running(bench); }, WaitBoundMs),
-        "the run did not end");
-    if (c == ConvCase::Banner)
-        QTest::qWait(1700); // the unrelated answer has come and gone
-    if (c == ConvCase::LostAndBack)
-        QVERIFY(QTest::qWaitFor([&] { return reconnected; }, WaitBoundMs));
-    // Everything sent has reached the device, and the device numbers as the log does.
-    if (endOf(c) == ConversationEnd::None) {
-        QVERIFY(arm->waitForLines(log.sent().size(), WaitBoundMs));
-        QCOMPARE(deviceLines(*arm).join('|'), log.sent().join('|'));
-    }
-
-    // The runs' lines by place (a text may stand twice in a run, and a lift or closing line may
-    // repeat a run line's text): the run after STOP begins at the first sent line from which
-    // the run's lines follow whole; the run texts sent before it are the stopped run's.
-    int secondFrom = -1;
-    QStringList stale;
-    QList<int> staleEvents;
-    QStringList afterRun; // run texts sent after the last whole run's lines
-    if (isStopCase(c)) {
-        QVERIFY(secondRunFrom >= 0);
-        QList<int> sentRun;
-        for (int i = secondRunFrom; i < log.events().size(); ++i) {
-            const WireLog::Event& e = log.events().at(i);
-            if (e.type == SerialSent && lines.contains(e.text))
-                sentRun << i;
-        }
-        const auto textAt = [&](int k) { return log.events().at(sentRun.at(k)).text; };
-        // The stopped run's lines after STOP wait for the answers before them too.
-        for (int k = 0; k + lines.size() <= sentRun.size() && secondFrom < 0; ++k) {
-            bool whole = true;
-            for (int m = 0; m < lines.size() && whole; ++m)
-                whole = textAt(k + m) == lines.at(m);
-            if (whole) {
-                secondFrom = sentRun.at(k);
-                for (int m = k + lines.size(); m < sentRun.size(); ++m)
-                    afterRun << textAt(m);
-            } else {
-                stale << textAt(k);
-                staleEvents << sentRun.at(k);
-            }
-        }
-        QStringList texts;
-        for (int k = 0; k < sentRun.size(); ++k)
-            texts << textAt(k);
-        QVERIFY2(secondFrom >= 0,
-            qPrintable(QStringLiteral("the run after STOP did not send its lines whole: ")
-                + texts.join('|') + QStringLiteral(" (the run's lines: ") + lines.join('|')
-                + QLatin1Char(')')));
-    }
-    QList<int> runEvents = log.runEvents(lines, 0, secondFrom, trailing);
-    if (secondFrom >= 0)
-        runEvents += staleEvents + log.runEvents(lines, secondFrom, -1, trailing);
-    // The answers to the runs' lines have come (a silenced line's never does): a line that
-    // went out before an earlier line's answer shows only then.
-    if (endOf(c) == ConversationEnd::None)
-        static_cast<void>(
-            QTest::qWaitFor([&] { return log.answered(runEvents); }, 5 * delay + 1000));
-
-    const QString words = page.words(bench);
-    const QStringList early = log.early(runEvents);
-    QVERIFY2(early.isEmpty() || c == ConvCase::StrayOkStop, qPrintable(early.join('\n')));
-
-    switch (c) {
-    case ConvCase::Foreign: {
-        // Every run line went out, each once every earlier line was answered; the jog's answer
-        // released none of them, and the refusal belongs to the run's last line.
-        const QStringList sentRun = runLinesIn(log.sent(), lines);
-        QCOMPARE(sentRun.mid(0, lines.size()).join('|'), lines.join('|'));
-        for (const QString& line : sentRun.mid(lines.size()))
-            QVERIFY2(trailing.contains(line), qPrintable(sentRun.join('|')));
-        QVERIFY(log.sent().contains(Jog));
-        const QString shown = page.refusedWords ? page.refusedWords(refusal) : QString();
-        // A page may show its refusal once the line's delivery is over (a message box).
-        if (!shown.isEmpty())
-            QVERIFY2(QTest::qWaitFor([&] { return page.words(bench).contains(shown); },
-                         WaitBoundMs),
-                qPrintable(page.words(bench)));
-        break;
-    }
-    case ConvCase::InFlightStop:
-    case ConvCase::StopAnswered:
-    case ConvCase::StopSilent:
-    case ConvCase::StrayOkStop:
-    case ConvCase::MissingOkStop: {
-        // The run after STOP: whole, each line paired with its own answer, started at once.
-        // Of the stopped run, only its closing lines may follow STOP; after the new run, only
-        // the lines that end a whole run.
-        for (const QString& line : stale)
-            QVERIFY2(page.closing.contains(line) || trailing.contains(line),
-                qPrintable(stale.join('|')));
-        for (const QString& line : afterRun)
-            QVERIFY2(trailing.contains(line), qPrintable(afterRun.join('|')));
-        if (c == ConvCase::StrayOkStop) {
-            // One line ahead before STOP is what order pairing makes of a stray "ok"; after it,
-            // every line pairs with its own answer again.
-            // By the line's number: the second run sends the same texts as the first.
-            int firstAfterStop = 0;
-            for (int i = secondRunFrom; i < log.events().size() && firstAfterStop == 0; ++i) {
-                if (log.events().at(i).type == SerialSent)
-                    firstAfterStop = log.events().at(i).number;
-            }
-            QStringList afterStop;
-            for (const QString& e : early) {
-                const int number = e.section(QStringLiteral("(line "), 1).section(')', 0, 0).toInt();
-                if (number >= firstAfterStop)
-                    afterStop << e;
-            }
-            QVERIFY2(afterStop.isEmpty(), qPrintable(afterStop.join('\n')));
-        }
-        const qint64 first = log.events().at(secondFrom).ms;
-        const qint64 latency = first - secondRunClick;
-        qInfo("%s: the run after STOP sent its first line %lld ms after Run", page.key,
-            latency);
-        // Within the stop's settle window and the device's late answers, far below the
-        // 30 s wait for an answer that never comes.
-        QVERIFY2(latency < OwedAnswers::DefaultSettleBoundMs + 5 * delay + 3000,
-            qPrintable(QString::number(latency)));
-        break;
-    }
-    case ConvCase::PortChanged:
-    case ConvCase::Banner:
-    case ConvCase::LostAndBack: {
-        // The run ended with its conversation and says why; nothing of it reached the device
-        // of the next one.
-        const QString why = OwedAnswers::endedText(endOf(c));
-        QVERIFY2(words.contains(why), qPrintable(words));
-        const SimDevice* next = c == ConvCase::PortChanged ? other.get() : arm;
-        QTest::qWait(200);
-        const QStringList nextLines = deviceLines(*next);
-        if (c == ConvCase::Banner) {
-            // The same device: the lines before the restart and none after its banner came.
-            const QStringList got = runLinesIn(nextLines, lines);
-            QVERIFY2(got == lines.mid(0, got.size()), qPrintable(got.join('|')));
-            int banner = -1;
-            for (int i = 0; i < log.events().size() && banner < 0; ++i) {
-                const WireLog::Event& e = log.events().at(i);
-                if (e.type == SerialReceived && e.text.startsWith(QLatin1String("ROVANA Robot")))
-                    banner = i;
-            }
-            QVERIFY(banner >= 0);
-            for (int i = banner + 1; i < log.events().size(); ++i) {
-                const WireLog::Event& e = log.events().at(i);
-                QVERIFY2(e.type != SerialSent || !lines.contains(e.text), qPrintable(e.text));
-            }
-        } else {
-            QVERIFY2(runLinesIn(nextLines, lines).isEmpty(), qPrintable(nextLines.join('|')));
-        }
-        break;
-    }
-    }
-    if (other) {
-        g_QSerial.close();
-        other.reset();
-    }
-    QVERIFY2(bench.closeWindow(), "the window did not close within the bound");
+    ConvRow row(bench, page, conversationCases().at(caseIndex));
+    row.run();
 }

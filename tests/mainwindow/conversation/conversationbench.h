@@ -8,6 +8,7 @@
 // went out before the answer to an earlier line came could have been paired with that answer:
 // that is the fault every row looks for.
 
+#include "core/owedanswers.h"
 #include "core/qserial.h"
 #include "tests/mainwindow/devicefaults/faultbench.h"
 
@@ -20,21 +21,9 @@
 #include <functional>
 #include <memory>
 
-enum class ConvCase {
-    Foreign, // another sender's line mid-run; the run's struck line refused
-    InFlightStop, // STOP while an answer is on its way, Run again at once
-    StopAnswered, // STOP on an idle arm that answers "%", Run again at once
-    StopSilent, // the same with a device that does not answer "%"
-    StrayOkStop, // the device sends an "ok" nobody asked for mid-run, then STOP and Run
-    MissingOkStop, // the device never answers a run line, then STOP and Run
-    PortChanged, // another port opened mid-run
-    Banner, // the device restarts mid-run
-    LostAndBack, // the device is lost mid-run and comes back at the same port
-};
-Q_DECLARE_METATYPE(ConvCase)
-
-QString caseName(ConvCase c);
-bool isStopCase(ConvCase c);
+// A run pressed at once after STOP sends its first line within this long: well past the
+// stop's settle window, far below the wait for an answer that never comes.
+constexpr int RunAfterStopBoundMs = 1500;
 
 // The link's messages in order, each sent line numbered as the device numbers the lines it
 // receives (from 1, since the log began), each received line with the number its tag names.
@@ -49,6 +38,10 @@ public:
     };
     const QList<Event>& events() const { return m_events; }
     QStringList sent() const;
+    // Numbers the sent lines as the device numbered the lines it received (every one of them,
+    // since the log began), in case the link wrote a line it did not report: the marker "$v"
+    // right after a STOP. Empty when they agree so; else how they differ.
+    QString alignWith(const QStringList& deviceLines);
     // The indexes in events() of one run's lines sent in [from, to) (to -1: the end), by their
     // place: the sent lines that follow runLines in order, each text taken where it stands in
     // the run (a text the run sends twice is two lines), any other line passed over; after a
@@ -58,7 +51,9 @@ public:
     // Every sent line at these events has had its answer.
     bool answered(const QList<int>& events) const;
     // The lines at runEvents that went out before the answer to an earlier line came, each with
-    // the answer that came after it.
+    // the answer that came after it. An answer to a line at or before a STOP's marker that
+    // went out before the run line is none of its: the device answers in order, so the
+    // marker's answer tells where the stopped run's answers end.
     QStringList early(const QList<int>& runEvents) const;
     qint64 now() const { return m_clock.elapsed(); }
     // Marks now in the log: the index the next event gets.
@@ -67,6 +62,7 @@ public:
 private:
     QList<Event> m_events;
     int m_sent = 0;
+    QList<int> m_markers; // the numbers of the markers after a STOP, in order
     QElapsedTimer m_clock;
 };
 
@@ -95,10 +91,45 @@ struct ConvPage {
     std::function<void()> finish;
 };
 
-// Runs one case of page against the bench's window, failing through QVERIFY and friends.
-void runConversationCase(FaultBench& bench, const ConvPage& page, ConvCase c);
+class ConvRow;
 
-// Adds the rows of every case that applies to page.
+// One case of the table: how the device answers, what strikes the run at which of its lines,
+// and what the case checks beyond the checks every row of its kind makes (runConversationCase).
+struct ConvCase {
+    QString name;
+    // STOP is pressed and Run again at once (on the pages whose run STOP ends); the run after
+    // STOP is judged.
+    bool stop = false;
+    // The conversation ends mid-run, the run with it, for this reason.
+    ConversationEnd end = ConversationEnd::None;
+    // How late the device answers every line: late enough that answers are on their way when
+    // the case strikes, as a busy arm answers.
+    int delayMs = 80;
+    // The run's last line is refused (in a STOP row, the last line of the run after STOP).
+    bool refuseLast = false;
+    // Lines before STOP may go out one line ahead (what pairing in order makes of a stray "ok").
+    bool aheadBeforeStop = false;
+    // The device's answers beyond the usual ones, set before the run.
+    std::function<void(ConvRow&)> setUp;
+    // What strikes the run strikeAfterMs after the run line at index strikeLine went out. With
+    // no strike in a STOP row, STOP comes before the run, on an idle arm.
+    int strikeLine = -1;
+    int strikeAfterMs = 0;
+    std::function<void(ConvRow&)> strike;
+    // Right after the run ended: what the case still waits for before it is judged.
+    std::function<void(ConvRow&)> afterEnd;
+    std::function<void(ConvRow&)> verdict;
+};
+
+// The cases in the table's order.
+const QList<ConvCase>& conversationCases();
+
+// Runs the case at that index of conversationCases() against the bench's window, failing
+// through QVERIFY and friends.
+void runConversationCase(FaultBench& bench, const ConvPage& page, int caseIndex);
+
+// Adds the rows of every case that applies to page: its column "conversationCase" holds the
+// case's index.
 void addConversationRows(const ConvPage& page);
 
 // The pages, each from a file of its own.
