@@ -66,6 +66,27 @@ template <typename Pred> void C2PythonInterface::waitWhile(Pred pred)
     }
 }
 
+bool C2PythonInterface::waitForClearStart()
+{
+    if (m_lineSent)
+        return true;
+    // The run's first line goes out with nothing older owed (a stopped run's line, another
+    // page's), so that every answer the run takes is its own.
+    const OwedAnswers::StartWait wait = g_QSerial.owedAnswers().waitForStart(
+        run(), [this] { return m_state.load() == LinkAborted; },
+        [this] { emit sigLogInfo(OwedAnswers::waitingText()); });
+    if (wait == OwedAnswers::StartWait::TimedOut) {
+        emit sigLogInfo(OwedAnswers::timedOutText());
+        m_state = LinkAborted;
+    }
+    if (wait == OwedAnswers::StartWait::Ended)
+        linkEnded();
+    if (wait != OwedAnswers::StartWait::Clear)
+        return false;
+    m_lineSent = true;
+    return true;
+}
+
 bool C2PythonInterface::sendLine(const char* line)
 {
     if (!line || !*line)
@@ -83,23 +104,8 @@ bool C2PythonInterface::sendLine(const char* line)
     if (!checkRate())
         return false;
     waitWhile([this] { return m_pause.load(); });
-    OwedAnswers& owed = g_QSerial.owedAnswers();
-    if (!m_lineSent) {
-        // The run's first line goes out with nothing older owed (a stopped run's line, another
-        // page's), so that every answer the run takes is its own.
-        const OwedAnswers::StartWait wait = owed.waitForStart(
-            run(), [this] { return m_state.load() == LinkAborted; },
-            [this] { emit sigLogInfo(OwedAnswers::waitingText()); });
-        if (wait == OwedAnswers::StartWait::TimedOut) {
-            emit sigLogInfo(OwedAnswers::timedOutText());
-            m_state = LinkAborted;
-        }
-        if (wait == OwedAnswers::StartWait::Ended)
-            linkEnded();
-        if (wait != OwedAnswers::StartWait::Clear)
-            return false;
-        m_lineSent = true;
-    }
+    if (!waitForClearStart())
+        return false;
     // Each line waits for the answer to the line before, that line's own by its number.
     waitForLastLine(10);
     if (linkEnded())

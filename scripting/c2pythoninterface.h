@@ -37,6 +37,9 @@ public:
     bool resetRun();
     // The paced send of one UTF-8 line; false when the run is aborted or the call too fast.
     bool sendLine(const char* line);
+    // Before the run's first line (a download's opening line included): waits until nothing
+    // older is owed; false when the run was stopped, its conversation ended or the wait ran out.
+    bool waitForClearStart();
     void log(const char* text);
     void sendDirect(const QString& line);
     // The rate guard: at most 10 guarded calls per millisecond on average since the run start.

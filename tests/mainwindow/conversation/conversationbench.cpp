@@ -418,7 +418,8 @@ void ConvRow::judgeStop()
     for (const QString& line : m_afterRun)
         QVERIFY2(trailing.contains(line), qPrintable(m_afterRun.join('|')));
     // The run after STOP starts at once, or once the lines that the stopped run still sent
-    // after STOP (a download's closing line) have had their answers.
+    // after STOP (a download's closing line, a drawing's pen lift) have had their answers. The
+    // stop's marker holds nothing back.
     const QList<WireLog::Event>& events = log->events();
     int stop = m_secondFrom;
     while (stop >= 0 && !(events.at(stop).type == SerialSent && holdsStop(events.at(stop).text)))
@@ -427,7 +428,7 @@ void ConvRow::judgeStop()
     QString since = QStringLiteral("Run");
     for (int i = stop + 1; stop >= 0 && i < m_secondFrom; ++i) {
         const WireLog::Event& e = events.at(i);
-        if (e.type != SerialSent || !(page.closing.contains(e.text) || trailing.contains(e.text)))
+        if (e.type != SerialSent || e.text == OwedAnswers::markerLine())
             continue;
         for (int j = i + 1; j < m_secondFrom; ++j) {
             if (events.at(j).type == SerialReceived && events.at(j).number == e.number
