@@ -233,6 +233,8 @@ bool QSerial::open(const QString& name, int baud)
         return false;
 
     bool wasOpen;
+    ++m_portGeneration;
+    closePending = false;
     {
         QMutexLocker lock(&mutex);
         wasOpen = port.isOpen();
@@ -285,6 +287,16 @@ bool QSerial::close() { return close(ConversationEnd::Closed); }
 
 bool QSerial::close(ConversationEnd why)
 {
+    closePort();
+    m_owed.forget(why);
+    emit sigMessage(SerialClosed, QStringLiteral("close serial success!"));
+    return true;
+}
+
+void QSerial::closePort()
+{
+    // An error the port reports as it closes is this close's own: it closes nothing more.
+    closePending = true;
     {
         QMutexLocker lock(&mutex);
         lineBuffer.clear();
@@ -297,17 +309,17 @@ bool QSerial::close(ConversationEnd why)
             port.close();
         }
     }
-    m_owed.forget(why);
-    emit sigMessage(SerialClosed, QStringLiteral("close serial success!"));
-    return true;
+    ++m_portGeneration;
+    closePending = false;
 }
 
 bool QSerial::isOpen() { return portIsOpen(); }
 
 bool QSerial::portIsOpen()
 {
+    // A port whose device is gone counts as closed while it waits to be closed.
     QMutexLocker lock(&mutex);
-    return port.isOpen();
+    return port.isOpen() && !closePending;
 }
 
 QString QSerial::getPortName() const { return currentPort; }
@@ -810,13 +822,19 @@ void QSerial::onPortError(QSerialPort::SerialPortError error)
     g_AppLog.log(
         QStringLiteral("serial port %1 failed (%2); closing it")
             .arg(currentPort.isEmpty() ? port.portName() : currentPort, port.errorString()));
+    // The device is gone: its conversation ends now, so that no wait or run goes on into the
+    // dead port. The port itself is closed from the event loop (the error is reported from
+    // inside a port call), unless it was closed or opened again meanwhile.
+    m_owed.forget(ConversationEnd::Lost);
+    const int generation = m_portGeneration;
     QMetaObject::invokeMethod(
         this,
-        [this] {
+        [this, generation] {
+            if (generation != m_portGeneration)
+                return;
             // Closing a failed port may report one more error; it is this same failure.
-            if (portIsOpen())
-                close(ConversationEnd::Lost);
-            closePending = false;
+            closePort();
+            emit sigMessage(SerialClosed, QStringLiteral("close serial success!"));
         },
         Qt::QueuedConnection);
 }

@@ -255,7 +255,11 @@ private:
 
     // Set while the rest of an over-long line is being dropped up to its line feed.
     bool droppingLine = false;
-    bool closePending = false; // a failed port is to be closed from the event loop
+    // A failed port is to be closed from the event loop; read by script threads.
+    std::atomic<bool> closePending { false };
+    int m_portGeneration = 0; // owner thread: counts the ports opened and closed
+    // Closes the port and clears what was read, without ending the conversation.
+    void closePort();
     // Errors reported since a byte was last read: a port that fails this often reads nothing.
     int m_readFailures = 0;
     static constexpr int MaxReadFailures = 50;

@@ -868,8 +868,9 @@ private slots:
         QVERIFY(!serial.sendAndWait("G28", reply, 0, "ok"));
         QVERIFY(reply.startsWith("line one\r\n"));
         QVERIFY(log.ofType(SerialReceived).contains("line one\r"));
-        QCOMPARE(log.ofType(SerialClosed), QStringList { "close serial success!" });
+        // The wait ends as the device goes; the port closes once the event loop runs.
         QVERIFY(!serial.isOpen());
+        QTRY_COMPARE(log.ofType(SerialClosed), QStringList { "close serial success!" });
         QVERIFY(logText().contains("failed"));
         QVERIFY(logText().contains("closed while waiting for the reply to: G28"));
         QVERIFY(!serial.send("G0"));

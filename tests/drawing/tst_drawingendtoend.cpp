@@ -590,9 +590,11 @@ void TestDrawingEndToEnd::deviceHangingUpStopsTheRun()
         m_device->hangUp();
     }
     QTRY_VERIFY_WITH_TIMEOUT(!g_QSerial.isOpen(), WaitBoundMs);
-    // The closed port ends the run (nothing else would: no answer comes any more).
+    // The device's going ends the run (nothing else would: no answer comes any more), and
+    // the port closes.
     QTRY_VERIFY_WITH_TIMEOUT(!view()->isRunning(), WaitBoundMs);
-    QVERIFY(closedAt >= 0 && stoppedAt >= closedAt);
+    QTRY_VERIFY_WITH_TIMEOUT(closedAt >= 0, WaitBoundMs);
+    QVERIFY(stoppedAt >= 0);
     QVERIFY(!page()->form()->BtnRun->isHidden());
     QCOMPARE(m_window->form()->btn_connect->text(), QStringLiteral("UNCONNECTED"));
     // The device saw lines of the run only, none after it went away.
