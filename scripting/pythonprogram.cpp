@@ -441,12 +441,12 @@ bool Pythonprogram::loadFile(const QString& path)
         return false;
     }
     // The editor lays out every line whole: a longer one would hold the window for seconds.
-    if (TextLines::longestLine(read.text) > TextLines::MaxShownChars) {
+    if (TextLines::longestLine(read.text) > MaxLineChars) {
         showLine(tr("Can't open file") + QLatin1Char(' ') + name);
         showLine(tr("%1 has a line of more than %2 characters, the most the editor holds in one "
                     "line; it was not opened.")
                      .arg(QFileInfo(path).fileName())
-                     .arg(TextLines::MaxShownChars));
+                     .arg(MaxLineChars));
         return false;
     }
     m_currentFile = path;

@@ -51,11 +51,15 @@ public:
     void newScript();
     void loadApiTree();
     // Reads the script whole into the editor; a file that is missing, above MaxScriptBytes, not
-    // UTF-8 text or with a line longer than TextLines::MaxShownChars is reported in the output
-    // pane and changes nothing.
+    // UTF-8 text or with a line longer than MaxLineChars is reported in the output pane and
+    // changes nothing.
     bool loadFile(const QString& path);
     // Far above any script a person writes; the editor highlights what it holds.
     static constexpr qint64 MaxScriptBytes = 2 << 20;
+    // The editor lays out a line whole, in a time that grows faster than the line: on a display,
+    // a line of 64 K characters without a blank shows in about 0.2-0.3 s and takes a key in
+    // about 0.1 s, one of 128 K in 0.7 s and 0.35 s (bench_pythonopen).
+    static constexpr int MaxLineChars = 64 * 1024;
     void saveFile(const QString& path);
     void runCode(const QString& text);
 
