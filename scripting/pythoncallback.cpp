@@ -46,7 +46,7 @@ PyObject* raiseStop()
     if (end != ConversationEnd::None)
         PyErr_SetString(PyExc_KeyboardInterrupt, OwedAnswers::endedText(end).toUtf8().constData());
     else
-        PyErr_SetString(PyExc_KeyboardInterrupt, "The script was stopped.");
+        PyErr_SetString(PyExc_KeyboardInterrupt, PythonCallBack::stopText());
     return nullptr;
 }
 
@@ -117,7 +117,9 @@ PyObject* sendMessage(PyObject*, PyObject* args)
         sent = g_QSerial.send(line, run, &s_awaitedLine, false,
             [] { return g_pythonRunState.load() == RunStopRequested; });
     });
-    if (!sent && PythonCallBack::linkEnded())
+    // A line that STOP dropped while it waited to go out fails the call: the script is
+    // stopped, even when it was its last line.
+    if (!sent && (PythonCallBack::linkEnded() || g_pythonRunState.load() == RunStopRequested))
         return raiseStop();
     if (sent && s_awaitedLine == 0) {
         // A line the device does not answer ("?") waits for nothing.
@@ -244,6 +246,8 @@ bool answersOtherSender(int type)
 {
     return type == SerialReceived && g_QSerial.answersOtherSender(currentRun());
 }
+
+const char* stopText() { return "The script was stopped."; }
 
 bool registerModule()
 {

@@ -27,6 +27,8 @@ ConversationEnd linkEnd();
 // Inside a slot of QSerial::sigMessage: true when the received line answers a line of another
 // sender (a stopped run, another page, a jog), by the link's record; it is none of the run's.
 bool answersOtherSender(int type);
+// The text of the stop that ends a stopped script, at its device call or by an interrupt.
+const char* stopText();
 // 1 when the colour of an "M60" reply ("...Color:r,g,b...") lies in the hue range of code
 // (1 red, 2 green, 3 blue), else 0.
 int colorMatches(int code, const QByteArray& reply);

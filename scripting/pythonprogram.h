@@ -2,6 +2,7 @@
 
 #include <QMenu>
 #include <QString>
+#include <QTimer>
 #include <QWidget>
 
 class CodeEditor;
@@ -40,8 +41,8 @@ public:
     explicit Pythonprogram(QWidget* parent = nullptr);
     ~Pythonprogram() override;
 
-    // Asks a running script to stop at its next device command; one that does not call the
-    // device is interrupted StopGraceMs later.
+    // Stops a running script at once: its waiting device call fails, and wherever else it is
+    // (a sleep, a computation) it is interrupted with the same stop.
     void stopScript();
     bool stopRequested() const;
     bool isRunning() const { return m_running; }
@@ -74,8 +75,10 @@ public:
     static QString apiTreeFile();
     static QString examplesFolder();
 
-    static constexpr int StopGraceMs = 1000;
     static constexpr int CloseWaitMs = 2000;
+    // An interrupt that comes while the interpreter starts is lost: it is asked again this often
+    // until the script has ended.
+    static constexpr int InterruptRepeatMs = 50;
 
 public slots:
     void onPythonResult(QString text);
@@ -94,14 +97,13 @@ public slots:
     void onActionExampleTriggered(bool checked);
 
 private:
-    // Interrupts the script after the grace time unless it ended or another run began.
-    void interruptAfterGrace();
+    // Interrupts the running script with the stop, again and again until its thread has ended.
+    void interruptScript();
     void buildWorkArea();
     void buildExamplesMenu();
     void showLine(const QString& text); // straight into the output pane, at any time
     void clearRecordFiles();
-    // Waits up to ms for the script thread; interrupts it (at once, or after the grace time when
-    // events are pumped meanwhile). True when it ended.
+    // Waits up to ms for the script thread, interrupting it meanwhile. True when it ended.
     bool interruptUntilEnded(int ms, bool pumpEvents);
 
     Ui_Pythonprogram ui;
@@ -110,7 +112,7 @@ private:
     CodeEditor* m_editor = nullptr;
     QTextBrowser* m_output = nullptr;
     bool m_running = false;
-    int m_runNumber = 0;
     XPythonThread* m_thread = nullptr;
+    QTimer m_interruptTimer;
     QMenu m_examplesMenu;
 };

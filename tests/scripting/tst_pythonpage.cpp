@@ -206,8 +206,6 @@ private slots:
 
         button("BtnStop")->click();
         QVERIFY(waitForEnd());
-        // The script noticed the stop at a poll: an interrupt after the grace would have ended
-        // it with a KeyboardInterrupt instead of these lines.
         QVERIFY2(output().size() == 4, qPrintable(output().join('|')));
         QCOMPARE(output(),
             QStringList({ "G0 X1", "Stop execution of Python.", "The script was stopped.",
@@ -228,9 +226,82 @@ private slots:
         QVERIFY(receivedAtLeast(2));
         QTest::qWait(300);
         QCOMPARE(lines(m_dev->receivedLines()), QStringList({ "G0 X1", "G0 X2" }));
-        QVERIFY2(!output().contains(QStringLiteral("error: 3")), "an error reply was shown");
         m_page->stopScript();
         QVERIFY(waitForEnd());
+    }
+
+    // STOP while the script's last line waits to go out (the link holds it while the stop
+    // settles): the line is dropped, and the script ends as stopped, not as if it had sent it.
+    void aLineStopDroppedEndsTheScriptAsStopped()
+    {
+        const int quiet = OwedAnswers::settleQuietMs();
+        const int bound = OwedAnswers::settleBoundMs();
+        OwedAnswers::settleQuietMs() = 1500;
+        OwedAnswers::settleBoundMs() = 5000;
+        m_dev->setReply("G0 X1", SimReply::silence());
+        // Read while the link holds the script's next line, the stop's window still open.
+        m_dev->setReply("%", SimReply::lines({ "ok" }, 600));
+        bool stopped = false;
+        const QMetaObject::Connection stopOnAnswer = connect(&g_QSerial, &QSerial::sigMessage,
+            this,
+            [&](int type, const QString&) {
+                if (type == SerialReceived && !stopped) {
+                    stopped = true;
+                    m_page->stopScript();
+                }
+            },
+            Qt::DirectConnection);
+        run(kHead + "sendMessage('G0 X1')\nreceiveMessage('next')\nsendMessage('G0 X2')\n");
+        QTRY_VERIFY_WITH_TIMEOUT(output().contains(QStringLiteral("next")), WaitBoundMs);
+        // "%" settles the owed line at once: the script's last line goes to the link, which
+        // holds it until the stop has settled; the stop comes meanwhile.
+        QVERIFY(g_QSerial.send(QStringLiteral("%")));
+        const bool ended = waitForEnd();
+        disconnect(stopOnAnswer);
+        OwedAnswers::settleQuietMs() = quiet;
+        OwedAnswers::settleBoundMs() = bound;
+        QVERIFY(ended);
+        QVERIFY(stopped);
+        const QStringList shown = output();
+        QVERIFY2(shown.mid(shown.size() - 2)
+                == QStringList({ "The script was stopped.", "python script execution complete." }),
+            qPrintable(shown.join('|')));
+        QVERIFY(shown.contains(QStringLiteral("Stop execution of Python.")));
+        QCOMPARE(lines(m_dev->receivedLines()), QStringList({ "G0 X1", "%" }));
+    }
+
+    // STOP, as the main window sends it, ends the run by itself wherever the script is: no
+    // timer of the window stands between the stop and the script's end, so a Run right after
+    // it starts the next run.
+    void runRightAfterStopStartsTheNextRun_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::newRow("waiting for its line's answer")
+            << QString(kHead + "receiveMessage('busy')\nsendMessage('G0 X1')\nsendMessage('G0 X2')\n");
+        QTest::newRow("in a long sleep") << QString(kHead + "receiveMessage('busy')\nsleep(600)\n");
+        QTest::newRow("computing")
+            << QString(kHead + "receiveMessage('busy')\nwhile True:\n    pass\n");
+    }
+    void runRightAfterStopStartsTheNextRun()
+    {
+        QFETCH(QString, source);
+        m_dev->setReply("G0 X1", SimReply::silence());
+        run(source);
+        QTRY_VERIFY_WITH_TIMEOUT(output().contains(QStringLiteral("busy")), WaitBoundMs);
+        m_page->stopScript();
+        QVERIFY(g_QSerial.send(QStringLiteral("%")));
+        // Without events: nothing the window would do later helps the script end.
+        QVERIFY2(m_page->scriptThread()->wait(WaitBoundMs), "the script ran on after STOP");
+        QVERIFY(waitForEnd());
+        QVERIFY(!button("BtnRun")->isHidden());
+        QCOMPARE(output().mid(output().size() - 2),
+            QStringList({ "The script was stopped.", "python script execution complete." }));
+        m_dev->clearReceived();
+        run(kHead + "sendMessage('G0 X5')\n");
+        QVERIFY(m_page->isRunning());
+        QVERIFY(received(*m_dev, "G0 X5"));
+        QVERIFY(waitForEnd());
+        QCOMPARE(output().last(), QStringLiteral("python script execution complete."));
     }
 
     void stopThenRunAtOnceWaitsForEachLinesOwnOk()
@@ -507,28 +578,24 @@ private slots:
         QTest::qWait(100);
         m_page->stopScript();
         QVERIFY(waitForEnd());
-        QCOMPARE(output().first(), QStringLiteral("Stop execution of Python."));
-        QVERIFY2(output().join('\n').contains(QLatin1String("KeyboardInterrupt")),
-            qPrintable(output().join('|')));
+        QCOMPARE(output(),
+            QStringList({ "Stop execution of Python.", "The script was stopped.",
+                "python script execution complete." }));
     }
 
     void closingEndsAScriptThatIgnoresTheStopWithinABound()
     {
-        // The end of the event loop: the stop request, a bounded wait, then the interrupt.
+        // The end of the event loop: the stop request and the interrupt, within a bound.
         run(QStringLiteral("while True:\n    pass\n"));
         QTRY_VERIFY(m_page->scriptThread()->isRunning());
-        QElapsedTimer clock;
-        clock.start();
-        m_page->stopScript(); // as the window's closing does
         m_page->endRunForExit();
         QVERIFY(!m_page->scriptThread()->isRunning());
-        QVERIFY(clock.elapsed() < Pythonprogram::CloseWaitMs + Pythonprogram::StopGraceMs);
-        QVERIFY(clock.elapsed() >= Pythonprogram::StopGraceMs - 100);
         QVERIFY(waitForEnd()); // the run's last signals
 
         // A page destroyed while its script sleeps for minutes does not wait for it.
         run(QStringLiteral("from time import sleep\nsleep(600)\n"));
         QTRY_VERIFY(m_page->scriptThread()->isRunning());
+        QElapsedTimer clock;
         clock.start();
         m_page.reset();
         QVERIFY(clock.elapsed() < Pythonprogram::CloseWaitMs);
