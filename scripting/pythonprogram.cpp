@@ -365,7 +365,18 @@ void Pythonprogram::OnSerialMessage(int type, QString line)
         onPythonResult(tr("Serial connection error"));
         return;
     case SerialSent:
-    case SerialReceived:
+    case SerialReceived: {
+        // The device refused one of the script's lines: said with the line, and counted. The
+        // script goes on.
+        PythonCallBack::Refusal refusal;
+        if (PythonCallBack::refusesScriptLine(type, line, &refusal)) {
+            if (refusal.index != m_lastRefused) {
+                m_lastRefused = refusal.index;
+                ++m_refusals;
+                onPythonResult(tr("The device refused \"%1\": %2").arg(refusal.line, line));
+            }
+            return;
+        }
         // The script thread waits for its line's own answer by its number, an error reply
         // included, and lets the next line go once it came: the state is not this handler's,
         // which may run after the next line was claimed.
@@ -373,6 +384,7 @@ void Pythonprogram::OnSerialMessage(int type, QString line)
             return;
         onPythonResult(line);
         return;
+    }
     default:
         return;
     }
@@ -392,6 +404,9 @@ void Pythonprogram::onPythonRunStatus(bool running)
 void Pythonprogram::onThreadFinished()
 {
     m_interruptTimer.stop();
+    // After the run's last message: how many of its lines the device refused.
+    if (m_running && m_refusals > 0)
+        showLine(tr("Lines the device refused: %1").arg(m_refusals));
     m_running = false;
 }
 
@@ -608,6 +623,8 @@ void Pythonprogram::runCode(const QString& text)
     file.close();
     m_output->clear();
     m_interruptTimer.stop();
+    m_refusals = 0;
+    m_lastRefused = 0;
     m_running = true;
     if (!m_thread->runFile(path)) {
         m_running = false;

@@ -112,6 +112,10 @@ private:
     CodeEditor* m_editor = nullptr;
     QTextBrowser* m_output = nullptr;
     bool m_running = false;
+    // The run's script lines that the device refused, and the last one shown (a line's refusal
+    // may be delivered twice: as the line, and again as the whole reply of a wait).
+    int m_refusals = 0;
+    int m_lastRefused = 0;
     XPythonThread* m_thread = nullptr;
     QTimer m_interruptTimer;
     QMenu m_examplesMenu;

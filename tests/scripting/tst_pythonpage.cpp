@@ -230,6 +230,36 @@ private slots:
         QVERIFY(waitForEnd());
     }
 
+    // A device that refuses moves: each refusal of the script's line is shown with the line,
+    // the script goes on, and the end says how many lines were refused. A refusal of another
+    // sender's line (a jog owed when the run began) is none of the script's.
+    void refusedLinesAreShownCountedAndTheScriptGoesOn()
+    {
+        m_dev->setReply("G0 X9", SimReply::lines({ "error:22" }, 300));
+        for (const char* move : { "G0 X1", "G0 X3" })
+            m_dev->setReply(move, SimReply::lines({ "error:22" }));
+        QVERIFY(g_QSerial.send(QStringLiteral("G0 X9")));
+        // The last line waits for the refused one's answer: the script does not end first.
+        run(kHead
+            + "sendMessage('G0 X1')\nsendMessage('G0 X2')\nsendMessage('G0 X3')\n"
+              "receiveMessage('went on')\nsendMessage('M400')\n");
+        QVERIFY(waitForEnd());
+        const QStringList shown = output();
+        QCOMPARE(shown.filter(QStringLiteral("refused")),
+            QStringList({ "The device refused \"G0 X1\": error:22",
+                "The device refused \"G0 X3\": error:22", "Lines the device refused: 2" }));
+        QVERIFY2(shown.contains(QStringLiteral("went on")), qPrintable(shown.join('|')));
+        QCOMPARE(shown.at(shown.size() - 2), QStringLiteral("python script execution complete."));
+        QCOMPARE(lines(m_dev->receivedLines()),
+            QStringList({ "G0 X9", "G0 X1", "G0 X2", "G0 X3", "M400" }));
+
+        // A run without refusals ends as before; the count starts again.
+        run(kHead + "sendMessage('G0 X2')\nsendMessage('M400')\n");
+        QVERIFY(waitForEnd());
+        QCOMPARE(output().last(), QStringLiteral("python script execution complete."));
+        QVERIFY2(output().filter(QStringLiteral("refused")).isEmpty(), qPrintable(output().join('|')));
+    }
+
     // STOP while the script's last line waits to go out (the link holds it while the stop
     // settles): the line is dropped, and the script ends as stopped, not as if it had sent it.
     void aLineStopDroppedEndsTheScriptAsStopped()
@@ -403,7 +433,9 @@ private slots:
         const QStringList early = log.early(first);
         QVERIFY2(early.isEmpty(), qPrintable(early.join(QStringLiteral("; "))));
         QCOMPARE(log.sent().size() - first, 3);
-        QVERIFY(output().last() == QStringLiteral("python script execution complete."));
+        QCOMPARE(output().filter(QStringLiteral("refused")),
+            QStringList({ "The device refused \"G0 X1\": error: 9", "Lines the device refused: 1" }));
+        QCOMPARE(output().at(output().size() - 2), QStringLiteral("python script execution complete."));
     }
 
     // A lost link ends the script like every other page's run: it does not run on without
