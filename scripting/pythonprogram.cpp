@@ -4,6 +4,7 @@
 #include "core/apppaths.h"
 #include "core/examplecatalog.h"
 #include "core/qserial.h"
+#include "core/secretmask.h"
 #include "core/textlines.h"
 #include "core/xmessagebox.h"
 #include "core/xmlconfig.h"
@@ -368,12 +369,17 @@ void Pythonprogram::OnSerialMessage(int type, QString line)
     case SerialReceived: {
         // The device refused one of the script's lines: said with the line, and counted. The
         // script goes on.
+        // A box's secret setting is never shown: not as a sent line, not as its answer.
+        const QString shown = type == SerialReceived && g_QSerial.isDeliveringSecret()
+            ? QString::fromLatin1(SecretMask)
+            : maskSecrets(line);
         PythonCallBack::Refusal refusal;
         if (PythonCallBack::refusesScriptLine(type, line, &refusal)) {
             if (refusal.index != m_lastRefused) {
                 m_lastRefused = refusal.index;
                 ++m_refusals;
-                onPythonResult(tr("The device refused \"%1\": %2").arg(refusal.line, line));
+                onPythonResult(tr("The device refused \"%1\": %2")
+                                   .arg(maskSecrets(refusal.line), shown));
             }
             return;
         }
@@ -382,7 +388,7 @@ void Pythonprogram::OnSerialMessage(int type, QString line)
         // which may run after the next line was claimed.
         if (!others && isScriptFailureReply(line))
             return;
-        onPythonResult(line);
+        onPythonResult(shown);
         return;
     }
     default:

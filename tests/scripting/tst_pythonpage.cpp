@@ -1,4 +1,5 @@
 #include "core/qserial.h"
+#include "core/secretmask.h"
 #include "core/xsysconfig.h"
 #include "scripting/codeeditor.h"
 #include "scripting/pythoncallback.h"
@@ -258,6 +259,15 @@ private slots:
         QVERIFY(waitForEnd());
         QCOMPARE(output().last(), QStringLiteral("python script execution complete."));
         QVERIFY2(output().filter(QStringLiteral("refused")).isEmpty(), qPrintable(output().join('|')));
+
+        // The box's WIFI password, refused: shown masked, as the line and in the refusal.
+        m_dev->setReply("O163=hunter2", SimReply::lines({ "error:22" }));
+        run(kHead + "sendMessage('O163=hunter2')\nsendMessage('M400')\n");
+        QVERIFY(waitForEnd());
+        QVERIFY2(!output().join('|').contains(QLatin1String("hunter2")), qPrintable(output().join('|')));
+        QCOMPARE(output().filter(QStringLiteral("refused")),
+            QStringList({ QStringLiteral("The device refused \"O163=%1\": error:22").arg(SecretMask),
+                "Lines the device refused: 1" }));
     }
 
     // STOP while the script's last line waits to go out (the link holds it while the stop
