@@ -328,6 +328,9 @@ private slots:
         m_dev->setReply("G0 X1", SimReply::silence());
         run(source);
         QTRY_VERIFY_WITH_TIMEOUT(output().contains(QStringLiteral("busy")), WaitBoundMs);
+        // A line on its way is written on this thread: STOP comes once it is out.
+        if (source.contains(QLatin1String("sendMessage")))
+            QVERIFY(receivedAtLeast(1));
         m_page->stopScript();
         QVERIFY(g_QSerial.send(QStringLiteral("%")));
         // Without events: nothing the window would do later helps the script end.
@@ -628,15 +631,15 @@ private slots:
     void closingEndsAScriptThatIgnoresTheStopWithinABound()
     {
         // The end of the event loop: the stop request and the interrupt, within a bound.
-        run(QStringLiteral("while True:\n    pass\n"));
-        QTRY_VERIFY(m_page->scriptThread()->isRunning());
+        run(kHead + "receiveMessage('busy')\nwhile True:\n    pass\n");
+        QTRY_VERIFY_WITH_TIMEOUT(output().contains(QStringLiteral("busy")), WaitBoundMs);
         m_page->endRunForExit();
         QVERIFY(!m_page->scriptThread()->isRunning());
         QVERIFY(waitForEnd()); // the run's last signals
 
         // A page destroyed while its script sleeps for minutes does not wait for it.
-        run(QStringLiteral("from time import sleep\nsleep(600)\n"));
-        QTRY_VERIFY(m_page->scriptThread()->isRunning());
+        run(kHead + "receiveMessage('asleep')\nsleep(600)\n");
+        QTRY_VERIFY_WITH_TIMEOUT(output().contains(QStringLiteral("asleep")), WaitBoundMs);
         QElapsedTimer clock;
         clock.start();
         m_page.reset();
