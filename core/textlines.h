@@ -7,7 +7,8 @@
 // minutes at every layout, while lines of up to MaxShownChars lay out in a few milliseconds
 // each. Views that only show lines (the G-code page's list and log, the console) show the head
 // and the tail of a longer line; an editor, which must hold the file as it is, refuses a file
-// with such a line.
+// with a longer line than it lays out in good time (the Python page's editor, measured, takes
+// longer lines than these views).
 namespace TextLines {
 
 constexpr int MaxShownChars = 8192;

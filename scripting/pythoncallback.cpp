@@ -15,10 +15,12 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QList>
+#include <QMutex>
 #include <QRegularExpression>
 #include <QThread>
 
 #include <atomic>
+#include <deque>
 
 namespace {
 
@@ -34,6 +36,39 @@ std::atomic<int> s_linkEnd { int(ConversationEnd::None) };
 quint64 s_awaitedLine = 0;
 bool s_lineSent = false;
 
+// The run's recent script lines by the numbers the link gave them, so that the page names the
+// line a refusal answers. Lines go out one at a time, so a few are plenty.
+struct ScriptLine {
+    quint64 first = 0; // the number of its first line on the wire
+    quint64 last = 0; // its last; OwedAnswers::PendingLine while the link writes it
+    int index = 0;
+    QString text;
+};
+QMutex s_linesLock;
+std::deque<ScriptLine> s_lines;
+int s_lineCount = 0;
+constexpr size_t KeptLines = 8;
+
+// Before the script's line goes to the link: every number the link gives it from now on is
+// above the device's newest owed line.
+void noteSending(const QString& text)
+{
+    const quint64 first = g_QSerial.owedAnswers().newest() + 1;
+    QMutexLocker lock(&s_linesLock);
+    s_lines.push_back(ScriptLine { first, OwedAnswers::PendingLine, ++s_lineCount, text });
+    if (s_lines.size() > KeptLines)
+        s_lines.pop_front();
+}
+
+// Once the link has written it: last is the number of its last line (0: it owes nothing, or
+// was not written).
+void noteSent(quint64 last)
+{
+    QMutexLocker lock(&s_linesLock);
+    if (!s_lines.empty())
+        s_lines.back().last = last;
+}
+
 OwedAnswers::Run currentRun()
 {
     return OwedAnswers::Run { s_runConversation.load(), s_runId.load() };
@@ -46,7 +81,7 @@ PyObject* raiseStop()
     if (end != ConversationEnd::None)
         PyErr_SetString(PyExc_KeyboardInterrupt, OwedAnswers::endedText(end).toUtf8().constData());
     else
-        PyErr_SetString(PyExc_KeyboardInterrupt, "The script was stopped.");
+        PyErr_SetString(PyExc_KeyboardInterrupt, PythonCallBack::stopText());
     return nullptr;
 }
 
@@ -113,11 +148,15 @@ PyObject* sendMessage(PyObject*, PyObject* args)
     // The link numbers the line before it goes out; the wait for its answer starts at the
     // next call, with the number in place.
     bool sent = false;
+    noteSending(line);
     withoutInterpreterLock([&] {
         sent = g_QSerial.send(line, run, &s_awaitedLine, false,
             [] { return g_pythonRunState.load() == RunStopRequested; });
     });
-    if (!sent && PythonCallBack::linkEnded())
+    noteSent(sent ? s_awaitedLine : 0);
+    // A line that STOP dropped while it waited to go out fails the call: the script is
+    // stopped, even when it was its last line.
+    if (!sent && (PythonCallBack::linkEnded() || g_pythonRunState.load() == RunStopRequested))
         return raiseStop();
     if (sent && s_awaitedLine == 0) {
         // A line the device does not answer ("?") waits for nothing.
@@ -167,8 +206,11 @@ PyObject* getColorSensor(PyObject*, PyObject* args)
         return nullptr;
     QByteArray reply;
     const OwedAnswers::Run run = currentRun();
-    ::withoutInterpreterLock(
-        [&] { g_QSerial.sendAndWait(QStringLiteral("M60"), reply, 1000, "Color:", {}, run); });
+    const QString line = QStringLiteral("M60");
+    noteSending(line);
+    ::withoutInterpreterLock([&] { g_QSerial.sendAndWait(line, reply, 1000, "Color:", {}, run); });
+    // Numbered by now; whatever the link wrote after it is another sender's or a later line's.
+    noteSent(g_QSerial.owedAnswers().newest());
     return PyLong_FromLong(PythonCallBack::colorMatches(code, reply));
 }
 
@@ -220,6 +262,9 @@ void startRun()
     s_linkEnd = int(ConversationEnd::None);
     s_awaitedLine = 0;
     s_lineSent = false;
+    QMutexLocker lock(&s_linesLock);
+    s_lines.clear();
+    s_lineCount = 0;
 }
 
 OwedAnswers::Run run() { return currentRun(); }
@@ -244,6 +289,26 @@ bool answersOtherSender(int type)
 {
     return type == SerialReceived && g_QSerial.answersOtherSender(currentRun());
 }
+
+bool refusesScriptLine(int type, const QString& reply, Refusal* refusal)
+{
+    if (type != SerialReceived)
+        return false;
+    const quint64 number = g_QSerial.answeringLine();
+    if (number == 0 || g_QSerial.answeringRun() != s_runId.load()
+        || !OwedAnswers::isRefusal(reply))
+        return false;
+    QMutexLocker lock(&s_linesLock);
+    for (const ScriptLine& sent : s_lines) {
+        if (number >= sent.first && number <= sent.last) {
+            *refusal = Refusal { sent.index, sent.text };
+            return true;
+        }
+    }
+    return false;
+}
+
+const char* stopText() { return "The script was stopped."; }
 
 bool registerModule()
 {

@@ -27,6 +27,18 @@ ConversationEnd linkEnd();
 // Inside a slot of QSerial::sigMessage: true when the received line answers a line of another
 // sender (a stopped run, another page, a jog), by the link's record; it is none of the run's.
 bool answersOtherSender(int type);
+// One of the script's device lines that the device refused: its place among the lines the
+// script sent (from 1; the lines homing becomes share one) and its text as the script sent it.
+struct Refusal {
+    int index = 0;
+    QString line;
+};
+// Inside a slot of QSerial::sigMessage: true when the received line is the device's refusal of
+// one of the run's script lines (paired by the link's number, not by its text). The runner's
+// own lines (a download's bracket) are none of the script's.
+bool refusesScriptLine(int type, const QString& reply, Refusal* refusal);
+// The text of the stop that ends a stopped script, at its device call or by an interrupt.
+const char* stopText();
 // 1 when the colour of an "M60" reply ("...Color:r,g,b...") lies in the hue range of code
 // (1 red, 2 green, 3 blue), else 0.
 int colorMatches(int code, const QByteArray& reply);

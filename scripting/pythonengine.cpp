@@ -23,6 +23,7 @@ std::mutex s_lifeLock;
 std::condition_variable s_interruptRaised;
 bool s_alive = false;
 std::atomic<bool> s_interruptPending { false };
+std::string s_interruptText; // the message of the interrupt asked for last, under s_lifeLock
 // Takes the interpreter lock once so that the script's thread notices the pending call: a call
 // scheduled from a thread the interpreter does not own is otherwise only seen at its next
 // switch of threads, which a single-threaded loop never makes. Never destroyed: at exit it may
@@ -31,13 +32,26 @@ std::thread* s_nudge = nullptr;
 
 const char kNotRunning[] = "Python The running environment is not initialized!";
 
+void setInterruptError()
+{
+    std::string text;
+    {
+        std::lock_guard<std::mutex> lock(s_lifeLock);
+        text = s_interruptText;
+    }
+    if (text.empty())
+        PyErr_SetNone(PyExc_KeyboardInterrupt);
+    else
+        PyErr_SetString(PyExc_KeyboardInterrupt, text.c_str());
+}
+
 // Runs between two byte codes on the script's thread; the interrupt is raised once, by this
 // call or by a sleep that it woke, whichever comes first.
 int raiseInterrupt(void*)
 {
     if (!s_interruptPending.exchange(false))
         return 0;
-    PyErr_SetNone(PyExc_KeyboardInterrupt);
+    setInterruptError();
     return -1;
 }
 
@@ -69,7 +83,7 @@ PyObject* interruptibleSleep(PyObject*, PyObject* arg)
     }
     Py_END_ALLOW_THREADS if (interrupted)
     {
-        PyErr_SetNone(PyExc_KeyboardInterrupt);
+        setInterruptError();
         return nullptr;
     }
     Py_RETURN_NONE;
@@ -294,11 +308,12 @@ bool PythonEngine::runString(const QString& source)
     return ok;
 }
 
-int PythonEngine::interrupt()
+int PythonEngine::interrupt(const char* text)
 {
     std::lock_guard<std::mutex> lock(s_lifeLock);
     if (!s_alive)
         return -1;
+    s_interruptText = text ? text : "";
     s_interruptPending = true;
     s_interruptRaised.notify_all();
     const int scheduled = Py_AddPendingCall(raiseInterrupt, nullptr);

@@ -4,6 +4,7 @@
 #include "core/apppaths.h"
 #include "core/examplecatalog.h"
 #include "core/qserial.h"
+#include "core/secretmask.h"
 #include "core/textlines.h"
 #include "core/xmessagebox.h"
 #include "core/xmlconfig.h"
@@ -129,6 +130,14 @@ Pythonprogram::Pythonprogram(QWidget* parent)
     buildWorkArea();
     connect(m_apiTree, &QTreeWidget::itemDoubleClicked, this, &Pythonprogram::onItemDoubleClicked);
 
+    m_interruptTimer.setInterval(InterruptRepeatMs);
+    connect(&m_interruptTimer, &QTimer::timeout, this, [this] {
+        // Until the run has given the interpreter back: a block script may take it next.
+        if (m_thread->isRunning() && ScriptRunGuard::holder() == XPythonThread::guardOwner())
+            PythonEngine::interrupt(PythonCallBack::stopText());
+        else
+            m_interruptTimer.stop();
+    });
     m_thread = new XPythonThread();
     connect(m_thread, &XPythonThread::pythonMessage, this, &Pythonprogram::onPythonResult);
     connect(m_thread, &QThread::finished, this, &Pythonprogram::onThreadFinished);
@@ -165,8 +174,7 @@ bool Pythonprogram::interruptUntilEnded(int ms, bool pumpEvents)
     QDeadlineTimer deadline(ms);
     while (m_thread->isRunning() && !deadline.hasExpired()) {
         // Again and again: an interrupt that comes while the interpreter starts is lost.
-        if (deadline.remainingTime() <= ms - StopGraceMs || !pumpEvents)
-            PythonEngine::interrupt();
+        PythonEngine::interrupt(PythonCallBack::stopText());
         if (pumpEvents)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         m_thread->wait(pumpEvents ? 10 : 50);
@@ -179,9 +187,8 @@ void Pythonprogram::endRunForExit()
     if (!m_thread->isRunning())
         return;
     g_pythonRunState = RunStopRequested;
-    // Events keep flowing: the script thread's serial calls are carried out on this thread. A
-    // script that ignores the stop request (no device call) is interrupted after the grace time.
-    interruptUntilEnded(CloseWaitMs + StopGraceMs, true);
+    // Events keep flowing: the script thread's serial calls are carried out on this thread.
+    interruptUntilEnded(CloseWaitMs, true);
 }
 
 void Pythonprogram::buildWorkArea()
@@ -324,17 +331,16 @@ void Pythonprogram::stopScript()
     onPythonResult(tr("Stop execution of Python."));
     if (!m_thread->isRunning())
         return;
-    interruptAfterGrace();
+    interruptScript();
 }
 
-void Pythonprogram::interruptAfterGrace()
+void Pythonprogram::interruptScript()
 {
-    // A script that does not call the device again never sees the request.
-    const int run = m_runNumber;
-    QTimer::singleShot(StopGraceMs, this, [this, run] {
-        if (run == m_runNumber && m_thread->isRunning())
-            PythonEngine::interrupt();
-    });
+    // A device call that waits sees the request and fails with the stop; a script that does not
+    // call the device (a sleep, a computation) gets the same stop as an interrupt, so that the
+    // run ends at once and a Run right after STOP starts the next one.
+    PythonEngine::interrupt(PythonCallBack::stopText());
+    m_interruptTimer.start();
 }
 
 void Pythonprogram::OnSerialMessage(int type, QString line)
@@ -345,9 +351,9 @@ void Pythonprogram::OnSerialMessage(int type, QString line)
     if (!m_running || g_pythonRunState.load() == RunStopRequested)
         return;
     // The port closed, lost, reopened or changed, or the device restarted: the script ends
-    // (at its next device call, or interrupted after the grace time) and says why.
+    // and says why.
     if (PythonCallBack::linkEnded()) {
-        interruptAfterGrace();
+        interruptScript();
         return;
     }
     // An answer to another sender's line (a stopped run's, another page's, a jog) is none of
@@ -360,14 +366,31 @@ void Pythonprogram::OnSerialMessage(int type, QString line)
         onPythonResult(tr("Serial connection error"));
         return;
     case SerialSent:
-    case SerialReceived:
+    case SerialReceived: {
+        // The device refused one of the script's lines: said with the line, and counted. The
+        // script goes on.
+        // A box's secret setting is never shown: not as a sent line, not as its answer.
+        const QString shown = type == SerialReceived && g_QSerial.isDeliveringSecret()
+            ? QString::fromLatin1(SecretMask)
+            : maskSecrets(line);
+        PythonCallBack::Refusal refusal;
+        if (PythonCallBack::refusesScriptLine(type, line, &refusal)) {
+            if (refusal.index != m_lastRefused) {
+                m_lastRefused = refusal.index;
+                ++m_refusals;
+                onPythonResult(tr("The device refused \"%1\": %2")
+                                   .arg(maskSecrets(refusal.line), shown));
+            }
+            return;
+        }
         // The script thread waits for its line's own answer by its number, an error reply
         // included, and lets the next line go once it came: the state is not this handler's,
         // which may run after the next line was claimed.
         if (!others && isScriptFailureReply(line))
             return;
-        onPythonResult(line);
+        onPythonResult(shown);
         return;
+    }
     default:
         return;
     }
@@ -384,7 +407,14 @@ void Pythonprogram::onPythonRunStatus(bool running)
     ui.BtnStop->setEnabled(running);
 }
 
-void Pythonprogram::onThreadFinished() { m_running = false; }
+void Pythonprogram::onThreadFinished()
+{
+    m_interruptTimer.stop();
+    // After the run's last message: how many of its lines the device refused.
+    if (m_running && m_refusals > 0)
+        showLine(tr("Lines the device refused: %1").arg(m_refusals));
+    m_running = false;
+}
 
 void Pythonprogram::onButtonNew()
 {
@@ -441,12 +471,12 @@ bool Pythonprogram::loadFile(const QString& path)
         return false;
     }
     // The editor lays out every line whole: a longer one would hold the window for seconds.
-    if (TextLines::longestLine(read.text) > TextLines::MaxShownChars) {
+    if (TextLines::longestLine(read.text) > MaxLineChars) {
         showLine(tr("Can't open file") + QLatin1Char(' ') + name);
         showLine(tr("%1 has a line of more than %2 characters, the most the editor holds in one "
                     "line; it was not opened.")
                      .arg(QFileInfo(path).fileName())
-                     .arg(TextLines::MaxShownChars));
+                     .arg(MaxLineChars));
         return false;
     }
     m_currentFile = path;
@@ -598,8 +628,10 @@ void Pythonprogram::runCode(const QString& text)
     file.write(text.toUtf8());
     file.close();
     m_output->clear();
+    m_interruptTimer.stop();
+    m_refusals = 0;
+    m_lastRefused = 0;
     m_running = true;
-    ++m_runNumber;
     if (!m_thread->runFile(path)) {
         m_running = false;
         showLine(m_thread->refused() ? ScriptRunGuard::refusalMessage() : tr("Internal error."));

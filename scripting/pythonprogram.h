@@ -2,6 +2,7 @@
 
 #include <QMenu>
 #include <QString>
+#include <QTimer>
 #include <QWidget>
 
 class CodeEditor;
@@ -40,8 +41,8 @@ public:
     explicit Pythonprogram(QWidget* parent = nullptr);
     ~Pythonprogram() override;
 
-    // Asks a running script to stop at its next device command; one that does not call the
-    // device is interrupted StopGraceMs later.
+    // Stops a running script at once: its waiting device call fails, and wherever else it is
+    // (a sleep, a computation) it is interrupted with the same stop.
     void stopScript();
     bool stopRequested() const;
     bool isRunning() const { return m_running; }
@@ -51,11 +52,15 @@ public:
     void newScript();
     void loadApiTree();
     // Reads the script whole into the editor; a file that is missing, above MaxScriptBytes, not
-    // UTF-8 text or with a line longer than TextLines::MaxShownChars is reported in the output
-    // pane and changes nothing.
+    // UTF-8 text or with a line longer than MaxLineChars is reported in the output pane and
+    // changes nothing.
     bool loadFile(const QString& path);
     // Far above any script a person writes; the editor highlights what it holds.
     static constexpr qint64 MaxScriptBytes = 2 << 20;
+    // The editor lays out a line whole, in a time that grows faster than the line: on a display,
+    // a line of 64 K characters without a blank shows in about 0.2-0.3 s and takes a key in
+    // about 0.1 s, one of 128 K in 0.7 s and 0.35 s (bench_pythonopen).
+    static constexpr int MaxLineChars = 64 * 1024;
     void saveFile(const QString& path);
     void runCode(const QString& text);
 
@@ -70,8 +75,10 @@ public:
     static QString apiTreeFile();
     static QString examplesFolder();
 
-    static constexpr int StopGraceMs = 1000;
     static constexpr int CloseWaitMs = 2000;
+    // An interrupt that comes while the interpreter starts is lost: it is asked again this often
+    // until the script has ended.
+    static constexpr int InterruptRepeatMs = 50;
 
 public slots:
     void onPythonResult(QString text);
@@ -90,14 +97,13 @@ public slots:
     void onActionExampleTriggered(bool checked);
 
 private:
-    // Interrupts the script after the grace time unless it ended or another run began.
-    void interruptAfterGrace();
+    // Interrupts the running script with the stop, again and again until its thread has ended.
+    void interruptScript();
     void buildWorkArea();
     void buildExamplesMenu();
     void showLine(const QString& text); // straight into the output pane, at any time
     void clearRecordFiles();
-    // Waits up to ms for the script thread; interrupts it (at once, or after the grace time when
-    // events are pumped meanwhile). True when it ended.
+    // Waits up to ms for the script thread, interrupting it meanwhile. True when it ended.
     bool interruptUntilEnded(int ms, bool pumpEvents);
 
     Ui_Pythonprogram ui;
@@ -106,7 +112,11 @@ private:
     CodeEditor* m_editor = nullptr;
     QTextBrowser* m_output = nullptr;
     bool m_running = false;
-    int m_runNumber = 0;
+    // The run's script lines that the device refused, and the last one shown (a line's refusal
+    // may be delivered twice: as the line, and again as the whole reply of a wait).
+    int m_refusals = 0;
+    int m_lastRefused = 0;
     XPythonThread* m_thread = nullptr;
+    QTimer m_interruptTimer;
     QMenu m_examplesMenu;
 };

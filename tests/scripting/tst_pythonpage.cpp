@@ -1,4 +1,5 @@
 #include "core/qserial.h"
+#include "core/secretmask.h"
 #include "core/xsysconfig.h"
 #include "scripting/codeeditor.h"
 #include "scripting/pythoncallback.h"
@@ -206,8 +207,6 @@ private slots:
 
         button("BtnStop")->click();
         QVERIFY(waitForEnd());
-        // The script noticed the stop at a poll: an interrupt after the grace would have ended
-        // it with a KeyboardInterrupt instead of these lines.
         QVERIFY2(output().size() == 4, qPrintable(output().join('|')));
         QCOMPARE(output(),
             QStringList({ "G0 X1", "Stop execution of Python.", "The script was stopped.",
@@ -228,9 +227,124 @@ private slots:
         QVERIFY(receivedAtLeast(2));
         QTest::qWait(300);
         QCOMPARE(lines(m_dev->receivedLines()), QStringList({ "G0 X1", "G0 X2" }));
-        QVERIFY2(!output().contains(QStringLiteral("error: 3")), "an error reply was shown");
         m_page->stopScript();
         QVERIFY(waitForEnd());
+    }
+
+    // A device that refuses moves: each refusal of the script's line is shown with the line,
+    // the script goes on, and the end says how many lines were refused. A refusal of another
+    // sender's line (a jog owed when the run began) is none of the script's.
+    void refusedLinesAreShownCountedAndTheScriptGoesOn()
+    {
+        m_dev->setReply("G0 X9", SimReply::lines({ "error:22" }, 300));
+        for (const char* move : { "G0 X1", "G0 X3" })
+            m_dev->setReply(move, SimReply::lines({ "error:22" }));
+        QVERIFY(g_QSerial.send(QStringLiteral("G0 X9")));
+        // The last line waits for the refused one's answer: the script does not end first.
+        run(kHead
+            + "sendMessage('G0 X1')\nsendMessage('G0 X2')\nsendMessage('G0 X3')\n"
+              "receiveMessage('went on')\nsendMessage('M400')\n");
+        QVERIFY(waitForEnd());
+        const QStringList shown = output();
+        QCOMPARE(shown.filter(QStringLiteral("refused")),
+            QStringList({ "The device refused \"G0 X1\": error:22",
+                "The device refused \"G0 X3\": error:22", "Lines the device refused: 2" }));
+        QVERIFY2(shown.contains(QStringLiteral("went on")), qPrintable(shown.join('|')));
+        QCOMPARE(shown.at(shown.size() - 2), QStringLiteral("python script execution complete."));
+        QCOMPARE(lines(m_dev->receivedLines()),
+            QStringList({ "G0 X9", "G0 X1", "G0 X2", "G0 X3", "M400" }));
+
+        // A run without refusals ends as before; the count starts again.
+        run(kHead + "sendMessage('G0 X2')\nsendMessage('M400')\n");
+        QVERIFY(waitForEnd());
+        QCOMPARE(output().last(), QStringLiteral("python script execution complete."));
+        QVERIFY2(output().filter(QStringLiteral("refused")).isEmpty(), qPrintable(output().join('|')));
+
+        // The box's WIFI password, refused: shown masked, as the line and in the refusal.
+        m_dev->setReply("O163=hunter2", SimReply::lines({ "error:22" }));
+        run(kHead + "sendMessage('O163=hunter2')\nsendMessage('M400')\n");
+        QVERIFY(waitForEnd());
+        QVERIFY2(!output().join('|').contains(QLatin1String("hunter2")), qPrintable(output().join('|')));
+        QCOMPARE(output().filter(QStringLiteral("refused")),
+            QStringList({ QStringLiteral("The device refused \"O163=%1\": error:22").arg(SecretMask),
+                "Lines the device refused: 1" }));
+    }
+
+    // STOP while the script's last line waits to go out (the link holds it while the stop
+    // settles): the line is dropped, and the script ends as stopped, not as if it had sent it.
+    void aLineStopDroppedEndsTheScriptAsStopped()
+    {
+        const int quiet = OwedAnswers::settleQuietMs();
+        const int bound = OwedAnswers::settleBoundMs();
+        OwedAnswers::settleQuietMs() = 1500;
+        OwedAnswers::settleBoundMs() = 5000;
+        m_dev->setReply("G0 X1", SimReply::silence());
+        // Read while the link holds the script's next line, the stop's window still open.
+        m_dev->setReply("%", SimReply::lines({ "ok" }, 600));
+        bool stopped = false;
+        const QMetaObject::Connection stopOnAnswer = connect(&g_QSerial, &QSerial::sigMessage,
+            this,
+            [&](int type, const QString&) {
+                if (type == SerialReceived && !stopped) {
+                    stopped = true;
+                    m_page->stopScript();
+                }
+            },
+            Qt::DirectConnection);
+        run(kHead + "sendMessage('G0 X1')\nreceiveMessage('next')\nsendMessage('G0 X2')\n");
+        QTRY_VERIFY_WITH_TIMEOUT(output().contains(QStringLiteral("next")), WaitBoundMs);
+        // "%" settles the owed line at once: the script's last line goes to the link, which
+        // holds it until the stop has settled; the stop comes meanwhile.
+        QVERIFY(g_QSerial.send(QStringLiteral("%")));
+        const bool ended = waitForEnd();
+        disconnect(stopOnAnswer);
+        OwedAnswers::settleQuietMs() = quiet;
+        OwedAnswers::settleBoundMs() = bound;
+        QVERIFY(ended);
+        QVERIFY(stopped);
+        const QStringList shown = output();
+        QVERIFY2(shown.mid(shown.size() - 2)
+                == QStringList({ "The script was stopped.", "python script execution complete." }),
+            qPrintable(shown.join('|')));
+        QVERIFY(shown.contains(QStringLiteral("Stop execution of Python.")));
+        QCOMPARE(lines(m_dev->receivedLines()), QStringList({ "G0 X1", "%" }));
+    }
+
+    // STOP, as the main window sends it, ends the run by itself wherever the script is: no
+    // timer of the window stands between the stop and the script's end, so a Run right after
+    // it starts the next run.
+    void runRightAfterStopStartsTheNextRun_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::newRow("waiting for its line's answer")
+            << QString(kHead + "receiveMessage('busy')\nsendMessage('G0 X1')\nsendMessage('G0 X2')\n");
+        QTest::newRow("in a long sleep") << QString(kHead + "receiveMessage('busy')\nsleep(600)\n");
+        QTest::newRow("computing")
+            << QString(kHead + "receiveMessage('busy')\nwhile True:\n    pass\n");
+    }
+    void runRightAfterStopStartsTheNextRun()
+    {
+        QFETCH(QString, source);
+        m_dev->setReply("G0 X1", SimReply::silence());
+        run(source);
+        QTRY_VERIFY_WITH_TIMEOUT(output().contains(QStringLiteral("busy")), WaitBoundMs);
+        // A line on its way is written on this thread: STOP comes once it is out.
+        if (source.contains(QLatin1String("sendMessage")))
+            QVERIFY(receivedAtLeast(1));
+        m_page->stopScript();
+        QVERIFY(g_QSerial.send(QStringLiteral("%")));
+        // Without events: nothing the window would do later helps the script end.
+        QVERIFY2(m_page->scriptThread()->wait(WaitBoundMs), "the script ran on after STOP");
+        QVERIFY(waitForEnd());
+        QVERIFY(!button("BtnRun")->isHidden());
+        QCOMPARE(output().mid(output().size() - 2),
+            QStringList({ "The script was stopped.", "python script execution complete." }));
+        m_dev->clearReceived();
+        run(kHead + "sendMessage('G0 X5')\n");
+        QVERIFY(m_page->isRunning());
+        QVERIFY(received(*m_dev, "G0 X5"));
+        QVERIFY(waitForEnd());
+        QCOMPARE(output().last(), QStringLiteral("python script execution complete."));
     }
 
     void stopThenRunAtOnceWaitsForEachLinesOwnOk()
@@ -332,7 +446,9 @@ private slots:
         const QStringList early = log.early(first);
         QVERIFY2(early.isEmpty(), qPrintable(early.join(QStringLiteral("; "))));
         QCOMPARE(log.sent().size() - first, 3);
-        QVERIFY(output().last() == QStringLiteral("python script execution complete."));
+        QCOMPARE(output().filter(QStringLiteral("refused")),
+            QStringList({ "The device refused \"G0 X1\": error: 9", "Lines the device refused: 1" }));
+        QCOMPARE(output().at(output().size() - 2), QStringLiteral("python script execution complete."));
     }
 
     // A lost link ends the script like every other page's run: it does not run on without
@@ -507,28 +623,24 @@ private slots:
         QTest::qWait(100);
         m_page->stopScript();
         QVERIFY(waitForEnd());
-        QCOMPARE(output().first(), QStringLiteral("Stop execution of Python."));
-        QVERIFY2(output().join('\n').contains(QLatin1String("KeyboardInterrupt")),
-            qPrintable(output().join('|')));
+        QCOMPARE(output(),
+            QStringList({ "Stop execution of Python.", "The script was stopped.",
+                "python script execution complete." }));
     }
 
     void closingEndsAScriptThatIgnoresTheStopWithinABound()
     {
-        // The end of the event loop: the stop request, a bounded wait, then the interrupt.
-        run(QStringLiteral("while True:\n    pass\n"));
-        QTRY_VERIFY(m_page->scriptThread()->isRunning());
-        QElapsedTimer clock;
-        clock.start();
-        m_page->stopScript(); // as the window's closing does
+        // The end of the event loop: the stop request and the interrupt, within a bound.
+        run(kHead + "receiveMessage('busy')\nwhile True:\n    pass\n");
+        QTRY_VERIFY_WITH_TIMEOUT(output().contains(QStringLiteral("busy")), WaitBoundMs);
         m_page->endRunForExit();
         QVERIFY(!m_page->scriptThread()->isRunning());
-        QVERIFY(clock.elapsed() < Pythonprogram::CloseWaitMs + Pythonprogram::StopGraceMs);
-        QVERIFY(clock.elapsed() >= Pythonprogram::StopGraceMs - 100);
         QVERIFY(waitForEnd()); // the run's last signals
 
         // A page destroyed while its script sleeps for minutes does not wait for it.
-        run(QStringLiteral("from time import sleep\nsleep(600)\n"));
-        QTRY_VERIFY(m_page->scriptThread()->isRunning());
+        run(kHead + "receiveMessage('asleep')\nsleep(600)\n");
+        QTRY_VERIFY_WITH_TIMEOUT(output().contains(QStringLiteral("asleep")), WaitBoundMs);
+        QElapsedTimer clock;
         clock.start();
         m_page.reset();
         QVERIFY(clock.elapsed() < Pythonprogram::CloseWaitMs);

@@ -249,7 +249,7 @@ private slots:
                 "not a picture this page can read" },
             { "binary", "not a text file", "not a text file", "not a text file",
                 "not a picture this page can read" },
-            { "long line", "", "has a line of more than 8192 characters", "", "" },
+            { "long line", "", "has a line of more than 65536 characters", "", "" },
             { "100 MB", "larger than 64 MB", "larger than 2 MB", "larger than 32 MB",
                 "not a picture this page can read" },
             { "folder", "File open failed", "cannot be opened: it is a folder", "it is a folder",
@@ -562,9 +562,10 @@ private slots:
     {
         QTest::addColumn<int>("length");
         QTest::addColumn<bool>("opens");
-        QTest::newRow("8192 characters") << 8192 << true;
-        QTest::newRow("8193 characters") << 8193 << false;
-        QTest::newRow("8193 characters in the last line, without line end") << -8193 << false;
+        const int most = Pythonprogram::MaxLineChars;
+        QTest::newRow("the most") << most << true;
+        QTest::newRow("one more") << most + 1 << false;
+        QTest::newRow("one more in the last line, without line end") << -(most + 1) << false;
     }
     void pythonEditorTakesLinesUpToItsLimit()
     {
@@ -579,7 +580,8 @@ private slots:
         QCOMPARE(python.editor()->toPlainText(), opens ? QString::fromUtf8(text) : before);
         if (!opens) {
             const QString output = python.output()->toPlainText();
-            QVERIFY2(output.contains("lines.py has a line of more than 8192 characters"),
+            QVERIFY2(output.contains(QStringLiteral("lines.py has a line of more than %1 characters")
+                                         .arg(Pythonprogram::MaxLineChars)),
                 qPrintable(output));
         }
     }

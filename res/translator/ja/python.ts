@@ -120,6 +120,14 @@
         <translation>%1 にはエディターが 1 行に扱える上限の %2 文字を超える行があるため、開きませんでした。</translation>
     </message>
     <message>
+        <source>The device refused &quot;%1&quot;: %2</source>
+        <translation>デバイスが「%1」を拒否しました: %2</translation>
+    </message>
+    <message>
+        <source>Lines the device refused: %1</source>
+        <translation>デバイスが拒否した行の数: %1</translation>
+    </message>
+    <message>
         <source>Internal error.</source>
         <translation>内部エラーです。</translation>
     </message>

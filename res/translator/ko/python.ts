@@ -120,6 +120,14 @@
         <translation>%1에 편집기가 한 줄에 담을 수 있는 최대 길이인 %2자를 넘는 줄이 있어 열지 않았습니다.</translation>
     </message>
     <message>
+        <source>The device refused &quot;%1&quot;: %2</source>
+        <translation>장치가 &quot;%1&quot;을(를) 거부했습니다: %2</translation>
+    </message>
+    <message>
+        <source>Lines the device refused: %1</source>
+        <translation>장치가 거부한 줄 수: %1</translation>
+    </message>
+    <message>
         <source>Internal error.</source>
         <translation>내부 오류입니다.</translation>
     </message>

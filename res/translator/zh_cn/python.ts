@@ -120,6 +120,14 @@
         <translation>%1 中有一行超过编辑器单行可容纳的上限 %2 个字符，未打开。</translation>
     </message>
     <message>
+        <source>The device refused &quot;%1&quot;: %2</source>
+        <translation>设备拒绝了“%1”：%2</translation>
+    </message>
+    <message>
+        <source>Lines the device refused: %1</source>
+        <translation>设备拒绝的行数：%1</translation>
+    </message>
+    <message>
         <source>Internal error.</source>
         <translation>内部错误。</translation>
     </message>

@@ -158,21 +158,31 @@ void run(FaultBench& bench, const FaultCell& cell)
 
     const QStringList shown = outputOf(*page);
     const QString all = shown.join('\n');
+    // A refusal of the struck line is shown with the line and counted at the end.
+    const bool refused = cell.fault == StopWord && outcome == GoesOn;
+    const QString counted = QStringLiteral("Lines the device refused: 1");
     // The script does not wait for the "ok" of its last line: it may come after the end. An
     // ended run ends saying why, not that it completed.
     const QString last = outcome == Ended ? endedText(cell) : Complete;
     const int end = shown.lastIndexOf(last);
-    QVERIFY2(end >= 0 && shown.mid(end + 1).count(QStringLiteral("ok")) == shown.size() - end - 1,
+    QVERIFY2(end >= 0
+            && shown.mid(end + 1).count(QStringLiteral("ok")) + (refused ? 1 : 0)
+                == shown.size() - end - 1,
         qPrintable(all));
+    QVERIFY2((shown.last() == counted) == refused, qPrintable(all));
     QVERIFY2(shown.contains(Complete) == (outcome != Ended), qPrintable(all));
     QVERIFY2(shown.contains(QStringLiteral("went on")) == (outcome == GoesOn), qPrintable(all));
     QVERIFY2(shown.contains(QStringLiteral("Stop execution of Python.")) == (outcome == Waits),
         qPrintable(all));
     if (outcome == Waits)
         QVERIFY2(shown.contains(QStringLiteral("The script was stopped.")), qPrintable(all));
-    // A stop word's line only releases the script; "Error" is shown like any other reply.
-    if (cell.fault == StopWord)
-        QCOMPARE(all.contains(QString::fromUtf8(cell.word)), cell.word == "Error");
+    // A stop word's line releases the script, shown as the refusal of the struck line.
+    if (refused) {
+        const QString refusal = QStringLiteral("The device refused \"%1\": %2 22")
+                                    .arg(QString::fromUtf8(Program.at(1)), QString::fromUtf8(cell.word));
+        QVERIFY2(shown.contains(refusal), qPrintable(all));
+        QCOMPARE(all.count(QString::fromUtf8(cell.word)), 1);
+    }
 
     const QString dialogs = dialogFault(answerer, locked);
     QVERIFY2(dialogs.isEmpty(), qPrintable(dialogs));
