@@ -60,10 +60,8 @@ bool C2PythonInterface::resetRun()
 
 template <typename Pred> void C2PythonInterface::waitWhile(Pred pred)
 {
-    while (pred()) {
-        QCoreApplication::processEvents();
-        QThread::msleep(10);
-    }
+    g_QSerial.owedAnswers().waitUntil(
+        OwedAnswers::Run(), [&] { return !pred(); }, {}, QDeadlineTimer::Forever);
 }
 
 bool C2PythonInterface::waitForClearStart()

@@ -45,6 +45,8 @@ public:
     // The rate guard: at most 10 guarded calls per millisecond on average since the run start.
     bool checkRate();
     void setRecordFile(const QString& path);
+    // The run was aborted: refused, stopped, a line not sent, or its link ended.
+    bool aborted() const { return m_state.load() == LinkAborted; }
     void setRecordOnly() { m_recordOnly = true; }
     QString recordFile() const { return m_recordFile; }
 

@@ -96,41 +96,26 @@ PyObject* sendMessage(PyObject*, PyObject* args)
 
     OwedAnswers& owed = g_QSerial.owedAnswers();
     const OwedAnswers::Run run = currentRun();
-    OwedAnswers::StartWait start = OwedAnswers::StartWait::Clear;
     withoutInterpreterLock([&] {
-        if (!s_lineSent) {
-            // The run's first line goes out with nothing older owed (a stopped run's line,
-            // another page's), so that every answer the run takes is its own.
-            start = owed.waitForStart(
-                run, [] { return g_pythonRunState.load() == RunStopRequested; },
-                [] { emit g_pythonMessage.pythonMessage(OwedAnswers::waitingText()); });
-            if (start != OwedAnswers::StartWait::Clear)
-                return;
-            s_lineSent = true;
-        }
+        if (!PythonCallBack::waitForClearStart())
+            return;
         // Each line waits for the answer to the run's line before it, that line's own by its
         // number, and for every line sent meanwhile by another sender: it goes out with nothing
         // older owed. An error reply answers its line too: the script goes on.
-        for (;;) {
-            if (PythonCallBack::linkEnded())
-                return;
-            if (g_pythonRunState.load() != RunAwaitingOk)
-                return;
-            if (owed.isAnswered(s_awaitedLine) && owed.owedToOthers(run) == 0) {
-                int awaiting = RunAwaitingOk;
-                g_pythonRunState.compare_exchange_strong(awaiting, RunReady);
-                return;
-            }
-            QCoreApplication::processEvents();
-            QThread::msleep(10);
-        }
+        owed.waitUntil(
+            OwedAnswers::Run(),
+            [&] {
+                if (PythonCallBack::linkEnded() || g_pythonRunState.load() != RunAwaitingOk)
+                    return true;
+                if (owed.isAnswered(s_awaitedLine) && owed.owedToOthers(run) == 0) {
+                    int awaiting = RunAwaitingOk;
+                    g_pythonRunState.compare_exchange_strong(awaiting, RunReady);
+                    return true;
+                }
+                return false;
+            },
+            {}, QDeadlineTimer::Forever);
     });
-    if (start == OwedAnswers::StartWait::TimedOut) {
-        emit g_pythonMessage.pythonMessage(OwedAnswers::timedOutText());
-        g_pythonRunState = RunStopRequested;
-    }
-    if (start == OwedAnswers::StartWait::Ended)
-        PythonCallBack::linkEnded();
     if (ConversationEnd(s_linkEnd.load()) != ConversationEnd::None)
         return raiseStop();
     // Claim the line for this call; a Stop that comes in between is never overwritten.
@@ -169,6 +154,31 @@ PyObject* sendMessage(PyObject*, PyObject* args)
     }
     return PyLong_FromLong(0);
 }
+
+} // namespace
+
+bool PythonCallBack::waitForClearStart()
+{
+    if (s_lineSent)
+        return true;
+    // The run's first line goes out with nothing older owed (a stopped run's line, another
+    // page's), so that every answer the run takes is its own.
+    const OwedAnswers::StartWait start = g_QSerial.owedAnswers().waitForStart(
+        currentRun(), [] { return g_pythonRunState.load() == RunStopRequested; },
+        [] { emit g_pythonMessage.pythonMessage(OwedAnswers::waitingText()); });
+    if (start == OwedAnswers::StartWait::TimedOut) {
+        emit g_pythonMessage.pythonMessage(OwedAnswers::timedOutText());
+        g_pythonRunState = RunStopRequested;
+    }
+    if (start == OwedAnswers::StartWait::Ended)
+        PythonCallBack::linkEnded();
+    if (start != OwedAnswers::StartWait::Clear)
+        return false;
+    s_lineSent = true;
+    return true;
+}
+
+namespace {
 
 PyObject* receiveMessage(PyObject*, PyObject* args)
 {
@@ -284,11 +294,6 @@ bool linkEnded()
 }
 
 ConversationEnd linkEnd() { return ConversationEnd(s_linkEnd.load()); }
-
-bool answersOtherSender(int type)
-{
-    return type == SerialReceived && g_QSerial.answersOtherSender(currentRun());
-}
 
 bool refusesScriptLine(int type, const QString& reply, Refusal* refusal)
 {

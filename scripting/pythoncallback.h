@@ -24,9 +24,10 @@ OwedAnswers::Run run();
 // Either thread may ask.
 bool linkEnded();
 ConversationEnd linkEnd();
-// Inside a slot of QSerial::sigMessage: true when the received line answers a line of another
-// sender (a stopped run, another page, a jog), by the link's record; it is none of the run's.
-bool answersOtherSender(int type);
+// On the script thread, before the run's first line (a download's opening line included):
+// waits until nothing older is owed; false when the run was stopped, its conversation ended
+// or the wait ran out (then the run is stopped and the page says why).
+bool waitForClearStart();
 // One of the script's device lines that the device refused: its place among the lines the
 // script sent (from 1; the lines homing becomes share one) and its text as the script sent it.
 struct Refusal {

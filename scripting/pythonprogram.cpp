@@ -356,9 +356,6 @@ void Pythonprogram::OnSerialMessage(int type, QString line)
         interruptScript();
         return;
     }
-    // An answer to another sender's line (a stopped run's, another page's, a jog) is none of
-    // this run's, whatever it holds.
-    const bool others = PythonCallBack::answersOtherSender(type);
     switch (type) {
     case SerialClosed:
     case SerialWriteError:
@@ -385,8 +382,9 @@ void Pythonprogram::OnSerialMessage(int type, QString line)
         }
         // The script thread waits for its line's own answer by its number, an error reply
         // included, and lets the next line go once it came: the state is not this handler's,
-        // which may run after the next line was claimed.
-        if (!others && isScriptFailureReply(line))
+        // which may run after the next line was claimed. Another error reply (a stopped run's
+        // refusal on its way, another sender's) is not shown either.
+        if (isScriptFailureReply(line))
             return;
         onPythonResult(shown);
         return;

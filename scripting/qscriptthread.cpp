@@ -51,6 +51,7 @@ bool QScriptThread::start(const QString& path, const QString& exportArg)
         return true;
     }
     ++s_runSerial;
+    m_endedEarly = false;
     m_path = path;
     m_exportArg = exportArg;
     const QString name = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
@@ -174,6 +175,9 @@ void QScriptThread::run()
         // The run goes on to its closing steps whatever the script did.
     }
     engine.finalize();
+    // Refused, stopped, its line not sent or its link ended: the run did not run to its end.
+    const bool endedEarly = g_C2PythonInterface.aborted();
+    m_endedEarly = endedEarly;
     if (!program.isEmpty()) {
         processWhileAwaitingOk(100);
         QByteArray reply;
@@ -181,7 +185,8 @@ void QScriptThread::run()
             QStringLiteral("o121"), reply, 3000, "ok", {}, g_C2PythonInterface.run());
         g_C2PythonInterface.setIdle();
     }
-    if (!m_exportArg.isEmpty())
+    // A download that ended early stored no whole program.
+    if (!m_exportArg.isEmpty() && !endedEarly)
         emit sigScriptResult(tr("save GCode complete!"));
     processWhileAwaitingOk(500);
     // Sends the first status query and follows the arm until it stops.
@@ -191,4 +196,16 @@ void QScriptThread::run()
     emit scriptRunStatus(false);
 }
 
-void QScriptThread::threadQuit() { emit sigScriptResult(m_module + QStringLiteral(" done!\r\n")); }
+void QScriptThread::threadQuit()
+{
+    // A run that did not run to its end (its reason is shown above) never ends as done.
+    if (m_endedEarly.load())
+        emit sigScriptResult(endedEarlyText(m_module) + QStringLiteral("\r\n"));
+    else
+        emit sigScriptResult(m_module + QStringLiteral(" done!\r\n"));
+}
+
+QString QScriptThread::endedEarlyText(const QString& module)
+{
+    return tr("%1 did not run to its end.").arg(module);
+}

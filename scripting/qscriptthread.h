@@ -4,6 +4,8 @@
 #include <QString>
 #include <QThread>
 
+#include <atomic>
+
 // Runs one block script at a time in the embedded interpreter, on a worker thread of its own,
 // with its device commands paced through the bridge (C2PythonInterface). The object lives on
 // that thread; start, stop and isRunning are called from the GUI thread.
@@ -27,6 +29,9 @@ public:
     void abortRun();
 
     static QString guardOwner() { return QStringLiteral("Block"); }
+    // The last line of a run that was refused, stopped, could not send a line or lost its link,
+    // in place of "<module> done!".
+    static QString endedEarlyText(const QString& module);
     // How long a script may take to notice an abort before the interpreter is interrupted.
     static constexpr int AbortGraceMs = 1000;
     // How long stop() keeps interrupting a script that does not end.
@@ -47,6 +52,7 @@ private:
     bool waitPumping(int ms);
 
     QThread m_thread;
+    std::atomic<bool> m_endedEarly { false };
     QString m_path;
     QString m_module;
     QString m_exportArg;

@@ -68,9 +68,14 @@ void XPythonThread::run()
         if (!download.isEmpty()) {
             QByteArray reply;
             const QString open = QStringLiteral("o120") + QFileInfo(download).baseName();
-            if (!g_QSerial.sendAndWait(open, reply, 3000, "ok", {}, PythonCallBack::run())) {
+            // The download's opening line is its first: it waits for nothing older owed.
+            if (!PythonCallBack::waitForClearStart()
+                || !g_QSerial.sendAndWait(open, reply, 3000, "ok", {}, PythonCallBack::run())) {
                 engine.finalize();
-                emit pythonMessage(tr("python script execution complete."));
+                if (PythonCallBack::linkEnded())
+                    emit pythonMessage(OwedAnswers::endedText(PythonCallBack::linkEnd()));
+                else if (g_pythonRunState.load() != RunStopRequested)
+                    emit pythonMessage(tr("The download did not start: the device did not accept it."));
                 endRun();
                 return;
             }
@@ -93,6 +98,8 @@ void XPythonThread::run()
     }
     if (!error.isEmpty())
         emit pythonMessage(error);
-    emit pythonMessage(tr("python script execution complete."));
+    // A stopped script did not complete: the page has said that it was stopped.
+    if (g_pythonRunState.load() != RunStopRequested)
+        emit pythonMessage(tr("python script execution complete."));
     endRun();
 }

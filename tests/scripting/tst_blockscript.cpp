@@ -24,6 +24,10 @@
 
 namespace {
 
+// The last line of a run that was refused, stopped, could not send or lost its link.
+const QString EndedEarly = QScriptThread::endedEarlyText(QStringLiteral("tmpkzq")) + QStringLiteral("\r\n");
+
+
 // Every script starts a few milliseconds into its run: a device call in the run's first
 // millisecond is refused as too fast.
 const QString kHead = QStringLiteral("from BlocklyCallBack import *\nimport time\ntime.sleep(0.005)\n");
@@ -66,13 +70,17 @@ class TestBlockScript : public QObject {
         m_log.clear();
         return m_thread->start(scriptPath(), exportArg);
     }
-    // The run is over once the done line arrived.
+    // The run is over once its last line arrived: done, or ended early.
+    bool ended() const
+    {
+        return m_log.contains(QStringLiteral("tmpkzq done!\r\n")) || m_log.contains(EndedEarly);
+    }
     bool waitForEnd(int ms = 15000)
     {
         QDeadlineTimer deadline(ms);
-        while (!m_log.contains(QStringLiteral("tmpkzq done!\r\n")) && !deadline.hasExpired())
+        while (!ended() && !deadline.hasExpired())
             QTest::qWait(10);
-        return m_log.contains(QStringLiteral("tmpkzq done!\r\n")) && !m_thread->isRunning();
+        return ended() && !m_thread->isRunning();
     }
     bool receivedAtLeast(SimDevice& dev, int count, int ms = 5000)
     {
@@ -293,7 +301,7 @@ private slots:
         QCOMPARE(m_log,
             (QStringList { QStringLiteral("before"),
                 C2PythonInterface::sendFailureText(C2PythonInterface::SendFailure::NotOpen),
-                QStringLiteral("tmpkzq done!\r\n") }));
+                EndedEarly }));
         QVERIFY(m_dev->receivedLines().isEmpty());
     }
 
@@ -640,7 +648,9 @@ private slots:
         QFile file(record);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), QByteArray("G0 X1\nG0 X2\n"));
-        QCOMPARE(m_log.at(m_log.size() - 2), QStringLiteral("save GCode complete!"));
+        // Refused: the download stored no whole program, and the run did not run to its end.
+        QVERIFY(!m_log.contains(QStringLiteral("save GCode complete!")));
+        QCOMPARE(m_log.last(), EndedEarly);
         QCOMPARE(g_C2PythonInterface.linkState(), int(LinkFinishing));
     }
 

@@ -207,10 +207,10 @@ private slots:
 
         button("BtnStop")->click();
         QVERIFY(waitForEnd());
-        QVERIFY2(output().size() == 4, qPrintable(output().join('|')));
+        // A stopped script did not complete.
+        QVERIFY2(output().size() == 3, qPrintable(output().join('|')));
         QCOMPARE(output(),
-            QStringList({ "G0 X1", "Stop execution of Python.", "The script was stopped.",
-                "python script execution complete." }));
+            QStringList({ "G0 X1", "Stop execution of Python.", "The script was stopped." }));
         QCOMPARE(lines(m_dev->receivedLines()), QStringList({ "G0 X1" }));
         QVERIFY(m_page->stopRequested());
         QVERIFY(!button("BtnRun")->isHidden());
@@ -303,8 +303,9 @@ private slots:
         QVERIFY(ended);
         QVERIFY(stopped);
         const QStringList shown = output();
-        QVERIFY2(shown.mid(shown.size() - 2)
-                == QStringList({ "The script was stopped.", "python script execution complete." }),
+        // Stopped, never "complete", though its dropped line was its last.
+        QVERIFY2(shown.last() == QStringLiteral("The script was stopped.")
+                && !shown.contains(QStringLiteral("python script execution complete.")),
             qPrintable(shown.join('|')));
         QVERIFY(shown.contains(QStringLiteral("Stop execution of Python.")));
         QCOMPARE(lines(m_dev->receivedLines()), QStringList({ "G0 X1", "%" }));
@@ -337,8 +338,7 @@ private slots:
         QVERIFY2(m_page->scriptThread()->wait(WaitBoundMs), "the script ran on after STOP");
         QVERIFY(waitForEnd());
         QVERIFY(!button("BtnRun")->isHidden());
-        QCOMPARE(output().mid(output().size() - 2),
-            QStringList({ "The script was stopped.", "python script execution complete." }));
+        QCOMPARE(output().last(), QStringLiteral("The script was stopped."));
         m_dev->clearReceived();
         run(kHead + "sendMessage('G0 X5')\n");
         QVERIFY(m_page->isRunning());
@@ -623,9 +623,7 @@ private slots:
         QTest::qWait(100);
         m_page->stopScript();
         QVERIFY(waitForEnd());
-        QCOMPARE(output(),
-            QStringList({ "Stop execution of Python.", "The script was stopped.",
-                "python script execution complete." }));
+        QCOMPARE(output(), QStringList({ "Stop execution of Python.", "The script was stopped." }));
     }
 
     void closingEndsAScriptThatIgnoresTheStopWithinABound()
@@ -803,14 +801,16 @@ private slots:
         QCOMPARE(
             m_app->readFile(QStringLiteral("data/boxprog.gcode")), QByteArray("G0 X1\nM3S1000\n"));
 
-        // A box that refuses "o120" runs nothing: only the completion is shown.
+        // A box that refuses "o120" runs nothing, and the page says the download did not start.
         box.clearLines();
         box.setOverride("o120boxprog", SimReply::lines({ "error: storage" }));
         button("BtnDownload")->click(); // the current file names the program now
         QVERIFY(waitForEnd());
         QCOMPARE(box.lines(), (QList<QByteArray> { "o120boxprog" }));
         QVERIFY(!output().contains(QStringLiteral("G0 X1")));
-        QCOMPARE(output().last(), QStringLiteral("python script execution complete."));
+        QCOMPARE(output().last(),
+            QStringLiteral("The download did not start: the device did not accept it."));
+        QVERIFY(!output().contains(QStringLiteral("python script execution complete.")));
         QVERIFY(answerer.unexpected().isEmpty());
         g_QSerial.close();
     }

@@ -135,6 +135,10 @@
 <context>
     <name>XPythonThread</name>
     <message>
+        <source>The download did not start: the device did not accept it.</source>
+        <translation>ダウンロードを開始できませんでした: デバイスが受け付けませんでした。</translation>
+    </message>
+    <message>
         <source>Internal error.</source>
         <translation>内部エラーです。</translation>
     </message>

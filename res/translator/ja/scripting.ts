@@ -55,6 +55,10 @@
 <context>
     <name>QScriptThread</name>
     <message>
+        <source>%1 did not run to its end.</source>
+        <translation>%1 は最後まで実行されませんでした。</translation>
+    </message>
+    <message>
         <source>program error</source>
         <translation>プログラムエラー</translation>
     </message>

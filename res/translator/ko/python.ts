@@ -135,6 +135,10 @@
 <context>
     <name>XPythonThread</name>
     <message>
+        <source>The download did not start: the device did not accept it.</source>
+        <translation>다운로드를 시작하지 못했습니다: 장치가 받아들이지 않았습니다.</translation>
+    </message>
+    <message>
         <source>Internal error.</source>
         <translation>내부 오류입니다.</translation>
     </message>

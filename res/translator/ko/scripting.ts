@@ -55,6 +55,10 @@
 <context>
     <name>QScriptThread</name>
     <message>
+        <source>%1 did not run to its end.</source>
+        <translation>%1이(가) 끝까지 실행되지 않았습니다.</translation>
+    </message>
+    <message>
         <source>program error</source>
         <translation>프로그램 오류</translation>
     </message>

@@ -135,6 +135,10 @@
 <context>
     <name>XPythonThread</name>
     <message>
+        <source>The download did not start: the device did not accept it.</source>
+        <translation>下载未开始：设备未接受。</translation>
+    </message>
+    <message>
         <source>Internal error.</source>
         <translation>内部错误。</translation>
     </message>

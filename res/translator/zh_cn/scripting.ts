@@ -55,6 +55,10 @@
 <context>
     <name>QScriptThread</name>
     <message>
+        <source>%1 did not run to its end.</source>
+        <translation>%1 未运行到结束。</translation>
+    </message>
+    <message>
         <source>program error</source>
         <translation>程序错误</translation>
     </message>

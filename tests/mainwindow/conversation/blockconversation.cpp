@@ -3,6 +3,7 @@
 // the real script pane, script thread and bridge run the generated Python against the device.
 #include "scripting/blocklyspliter.h"
 #include "scripting/blocklywindow.h"
+#include "scripting/qscriptthread.h"
 #include "scripting/scriptwnd.h"
 #include "tests/mainwindow/conversation/conversationbench.h"
 
@@ -89,10 +90,11 @@ ConvPage blockPage(const char* key, bool download)
     };
     page.running = [](FaultBench& bench) {
         BlocklyWindow* blocks = pageOf(bench);
-        // The run is over once its done line stands in the pane's log.
+        // The run is over once its last line (done, or ended early) stands in the pane's log.
+        const QString log = blocks->scriptPane()->logPane()->toPlainText();
         return !idle(*blocks)
-            || !blocks->scriptPane()->logPane()->toPlainText().contains(
-                QLatin1String("tmpkzq done!"));
+            || !(log.contains(QLatin1String("tmpkzq done!"))
+                || log.contains(QScriptThread::endedEarlyText(QStringLiteral("tmpkzq"))));
     };
     page.runLines = [download](FaultBench&) {
         if (!download)

@@ -5,6 +5,7 @@
 #include "core/xsysconfig.h"
 #include "scripting/blocklyspliter.h"
 #include "scripting/blocklywindow.h"
+#include "scripting/qscriptthread.h"
 #include "scripting/scriptwnd.h"
 #include "tests/mainwindow/devicefaults/faultbench.h"
 
@@ -45,13 +46,15 @@ void addRows()
         faultRows("blocks", s.second, s.first, StopWords);
 }
 
-// The run is over once its done line stands in the pane's log and the tool strip has left its
-// busy state.
+// The run is over once its last line (done, or ended early) stands in the pane's log and the
+// tool strip has left its busy state.
 bool runEnded(BlocklyWindow& page)
 {
     const BlocklySpliter* host = page.host();
+    const QString log = page.scriptPane()->logPane()->toPlainText();
     return !page.scriptPane()->scriptThread().isRunning()
-        && page.scriptPane()->logPane()->toPlainText().contains(QLatin1String("tmpkzq done!"))
+        && (log.contains(QLatin1String("tmpkzq done!"))
+            || log.contains(QScriptThread::endedEarlyText(QStringLiteral("tmpkzq"))))
         && !host->form().BtnRun->isHidden() && host->form().BtnStop->isHidden()
         && host->form().BtnTransmit->isEnabled();
 }
@@ -149,8 +152,10 @@ void run(FaultBench& bench, const FaultCell& cell)
         if (fault == HangUp)
             QVERIFY(!g_QSerial.isOpen());
     }
+    // A run that the fault ended early says so, and a download of it stored no whole program.
     if (stream == Download)
-        QVERIFY2(log.contains(QLatin1String("save GCode complete!")), qPrintable(log));
+        QVERIFY2(log.contains(QLatin1String("save GCode complete!")) == goesOn, qPrintable(log));
+    QVERIFY2(log.contains(QLatin1String("tmpkzq done!")) == goesOn, qPrintable(log));
     const QString dialogs = dialogFault(answerer, locked);
     QVERIFY2(dialogs.isEmpty(), qPrintable(dialogs));
     if (fault == LostOk)

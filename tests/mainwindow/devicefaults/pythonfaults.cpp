@@ -162,15 +162,17 @@ void run(FaultBench& bench, const FaultCell& cell)
     const bool refused = cell.fault == StopWord && outcome == GoesOn;
     const QString counted = QStringLiteral("Lines the device refused: 1");
     // The script does not wait for the "ok" of its last line: it may come after the end. An
-    // ended run ends saying why, not that it completed.
-    const QString last = outcome == Ended ? endedText(cell) : Complete;
+    // ended run ends saying why, a stopped one that it was stopped, not that it completed.
+    const QString last = outcome == Ended ? endedText(cell)
+        : outcome == Waits                ? QStringLiteral("The script was stopped.")
+                                          : Complete;
     const int end = shown.lastIndexOf(last);
     QVERIFY2(end >= 0
             && shown.mid(end + 1).count(QStringLiteral("ok")) + (refused ? 1 : 0)
                 == shown.size() - end - 1,
         qPrintable(all));
     QVERIFY2((shown.last() == counted) == refused, qPrintable(all));
-    QVERIFY2(shown.contains(Complete) == (outcome != Ended), qPrintable(all));
+    QVERIFY2(shown.contains(Complete) == (outcome == GoesOn), qPrintable(all));
     QVERIFY2(shown.contains(QStringLiteral("went on")) == (outcome == GoesOn), qPrintable(all));
     QVERIFY2(shown.contains(QStringLiteral("Stop execution of Python.")) == (outcome == Waits),
         qPrintable(all));
