@@ -928,6 +928,11 @@ private slots:
         QVERIFY2(wouldBlock, "the port's read did not report the would-block read");
         QTest::qWait(50);
         QVERIFY2(serial.isOpen(), "the link closed a live line as lost");
+        // A line the device sends by itself arrives: the port reads again without a write.
+        MessageLog log(serial);
+        dev.write("homing moving\r\n");
+        QTRY_VERIFY2(log.ofType(SerialReceived).contains(QStringLiteral("homing moving\r")),
+            "the port stopped reading");
         QByteArray reply;
         QVERIFY2(serial.sendAndWait("G0", reply, WaitBoundMs, "ok"), reply.constData());
         QVERIFY(serial.isOpen());
