@@ -531,21 +531,8 @@ bool QSerial::sendAndWait(const QString& cmd, QByteArray& reply, int timeoutMs,
         return false;
     if (run.isRun() && !m_owed.isCurrent(run))
         return false;
-    {
-        // One reply buffer: a second wait would clear the reply that the running one collects.
-        QMutexLocker lock(&mutex);
-        if (waitingReply) {
-            const QString running = waitingCommand;
-            lock.unlock();
-            g_AppLog.log(QStringLiteral("serial: \"%1\" refused: the reply to \"%2\" is awaited")
-                             .arg(maskSecrets(cmd), maskSecrets(running)));
-            return false;
-        }
-        waitingReply = true;
-        waitingCommand = cmd;
-        waitingStatusQuery = cmd.trimmed() == QLatin1String("?");
-        waitingLine = OwedAnswers::PendingLine;
-    }
+    if (!beginWait(cmd))
+        return false;
     if (cmd.contains(QLatin1String("M60"), Qt::CaseInsensitive))
         QThread::msleep(100);
     const int timeout = effectiveTimeout(cmd, timeoutMs);
@@ -578,97 +565,117 @@ bool QSerial::sendAndWait(const QString& cmd, QByteArray& reply, int timeoutMs,
         return false;
     }
     const bool flushed = written >= 0 && waitWritten();
-    const auto giveUp = [&] {
-        if (number != 0)
-            m_owed.dropKept(number);
-        endWait();
-    };
     if (written != bytes.size() || !flushed) {
-        giveUp();
+        giveUpWait(number);
         return false;
     }
 
+    const WaitOutcome outcome
+        = awaitReply(number, expect, timeout, cancelled, owner, &reply);
+    switch (outcome) {
+    case WaitOutcome::Answered:
+        endWait();
+        return true;
+    case WaitOutcome::Refused:
+        endWait();
+        // Shown again as the whole reply; it pays nothing and belongs to the line.
+        deliverAgain(QString::fromUtf8(reply), secret, Shown { number, owner.id });
+        return false;
+    case WaitOutcome::StopWord:
+        endWait();
+        // A secret answer ahead of the error word stays a secret when shown again.
+        deliverAgain(QString::fromUtf8(reply), secret, Shown());
+        return false;
+    case WaitOutcome::Settled:
+        endWait();
+        g_AppLog.log(QStringLiteral("serial: a stop settled the line awaited: %1")
+                         .arg(maskSecrets(cmd)));
+        return false;
+    case WaitOutcome::Ended:
+        g_AppLog.log((portIsOpen()
+                ? QStringLiteral("serial: the device restarted or the port changed while "
+                                 "waiting for the reply to: %1")
+                : QStringLiteral("serial port closed while waiting for the reply to: %1"))
+                         .arg(maskSecrets(cmd)));
+        giveUpWait(number);
+        return false;
+    case WaitOutcome::Cancelled:
+        giveUpWait(number);
+        return false;
+    case WaitOutcome::TimedOut:
+        break;
+    }
+    giveUpWait(number);
+    emit sigMessage(SerialReceived, QStringLiteral("timeout"));
+    reply = QByteArrayLiteral("timeout");
+    return false;
+}
+
+bool QSerial::beginWait(const QString& cmd)
+{
+    // One reply buffer: a second wait would clear the reply that the running one collects.
+    QMutexLocker lock(&mutex);
+    if (waitingReply) {
+        const QString running = waitingCommand;
+        lock.unlock();
+        g_AppLog.log(QStringLiteral("serial: \"%1\" refused: the reply to \"%2\" is awaited")
+                         .arg(maskSecrets(cmd), maskSecrets(running)));
+        return false;
+    }
+    waitingReply = true;
+    waitingCommand = cmd;
+    waitingStatusQuery = cmd.trimmed() == QLatin1String("?");
+    waitingLine = OwedAnswers::PendingLine;
+    return true;
+}
+
+QSerial::WaitOutcome QSerial::awaitReply(quint64 number, const QByteArray& expect, int timeout,
+    const std::function<bool()>& cancelled, const OwedAnswers::Run& owner, QByteArray* reply)
+{
     // A line that owes an answer ends with its own answer, paired by its number: an answer to
     // another line (a jog, a stopped run's) neither ends nor fails it. A line that owes none (a
     // question, a box read) ends once its own reply holds the expected text or an error word.
     const bool paired = number != 0 && !expect.isEmpty();
-    enum class Outcome { Answered, Refused, Settled, StopWord, Replied, TimedOut };
-    Outcome outcome = Outcome::TimedOut;
-    QByteArray copy;
+    WaitOutcome outcome = WaitOutcome::TimedOut;
     const qint64 start = monotonicSeconds();
     const auto decided = [&] {
-        copy = replyCopy();
-        const bool pastTimeout
-            = timeout != 0 && (monotonicSeconds() - start) * 1000 > timeout;
+        *reply = replyCopy();
+        const bool pastTimeout = timeout != 0 && (monotonicSeconds() - start) * 1000 > timeout;
         if (paired) {
             QString answer;
             if (m_owed.takeAnswer(number, &answer)) {
                 // Forgotten with the conversation, or settled by a stop: no answer comes.
-                outcome = answer.isEmpty()     ? Outcome::Settled
-                    : OwedAnswers::isRefusal(answer) ? Outcome::Refused
-                                                     : Outcome::Answered;
+                outcome = answer.isEmpty()     ? WaitOutcome::Settled
+                    : OwedAnswers::isRefusal(answer) ? WaitOutcome::Refused
+                                                     : WaitOutcome::Answered;
                 return true;
             }
         } else {
-            const WaitVerdict verdict = judgeReply(copy, expect, pastTimeout);
+            const WaitVerdict verdict = judgeReply(*reply, expect, pastTimeout);
             if (verdict == WaitStopWord || verdict == WaitReplied) {
-                outcome = verdict == WaitStopWord ? Outcome::StopWord : Outcome::Replied;
+                outcome = verdict == WaitStopWord ? WaitOutcome::StopWord : WaitOutcome::Answered;
                 return true;
             }
         }
-        outcome = Outcome::TimedOut;
+        outcome = WaitOutcome::TimedOut;
         return pastTimeout;
     };
     const OwedAnswers::StartWait end = m_owed.waitUntil(owner, decided,
         [&] { return (cancelled && cancelled()) || !portIsOpen(); }, QDeadlineTimer::Forever);
+    if (end == OwedAnswers::StartWait::Clear)
+        // A settled line whose conversation ended is the conversation's end.
+        return outcome == WaitOutcome::Settled && !(portIsOpen() && m_owed.isCurrent(owner))
+            ? WaitOutcome::Ended
+            : outcome;
+    // Stopped by the caller, or the device went away or is another one now.
+    return !portIsOpen() || !m_owed.isCurrent(owner) ? WaitOutcome::Ended : WaitOutcome::Cancelled;
+}
 
-    if (end != OwedAnswers::StartWait::Clear) {
-        // Stopped by the caller, or the device went away or is another one now.
-        reply = copy;
-        if (!portIsOpen() || !m_owed.isCurrent(owner))
-            g_AppLog.log((portIsOpen()
-                    ? QStringLiteral("serial: the device restarted or the port changed while "
-                                     "waiting for the reply to: %1")
-                    : QStringLiteral("serial port closed while waiting for the reply to: %1"))
-                             .arg(maskSecrets(cmd)));
-        giveUp();
-        return false;
-    }
-    switch (outcome) {
-    case Outcome::Answered:
-    case Outcome::Replied:
-        endWait();
-        reply = copy;
-        return true;
-    case Outcome::Settled:
-        endWait();
-        reply = copy;
-        if (portIsOpen() && m_owed.isCurrent(owner))
-            g_AppLog.log(QStringLiteral("serial: a stop settled the line awaited: %1")
-                             .arg(maskSecrets(cmd)));
-        else
-            g_AppLog.log(QStringLiteral("serial port closed while waiting for the reply to: %1")
-                             .arg(maskSecrets(cmd)));
-        return false;
-    case Outcome::Refused:
-        endWait();
-        reply = copy;
-        // Shown again as the whole reply; it pays nothing and belongs to the line.
-        deliverAgain(QString::fromUtf8(copy), secret, Shown { number, owner.id });
-        return false;
-    case Outcome::StopWord:
-        endWait();
-        reply = copy;
-        // A secret answer ahead of the error word stays a secret when shown again.
-        deliverAgain(QString::fromUtf8(copy), secret, Shown());
-        return false;
-    case Outcome::TimedOut:
-        break;
-    }
-    giveUp();
-    emit sigMessage(SerialReceived, QStringLiteral("timeout"));
-    reply = QByteArrayLiteral("timeout");
-    return false;
+void QSerial::giveUpWait(quint64 number)
+{
+    if (number != 0)
+        m_owed.dropKept(number);
+    endWait();
 }
 
 QByteArray QSerial::replyCopy()

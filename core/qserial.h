@@ -208,6 +208,12 @@ private:
     static bool isOwnReply(const QString& line, const OwedAnswers::Answer& answer,
         quint64 ownLine, bool statusQuery);
     QByteArray replyCopy();
+    // The waits of sendAndWait: one at a time; the wait for the line's own reply; its end.
+    enum class WaitOutcome { Answered, Refused, StopWord, Settled, Ended, Cancelled, TimedOut };
+    bool beginWait(const QString& cmd);
+    WaitOutcome awaitReply(quint64 number, const QByteArray& expect, int timeout,
+        const std::function<bool()>& cancelled, const OwedAnswers::Run& owner, QByteArray* reply);
+    void giveUpWait(quint64 number);
     void endWait();
     bool waitWritten(); // waitForBytesWritten, bounded
     // Reads and delivers what was received and not yet read, before a wait's line goes out:
