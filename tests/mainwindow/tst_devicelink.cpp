@@ -390,6 +390,16 @@ void TestDeviceLink::declinedMismatchIsNotAskedAgainWithinAMinute()
     QCOMPARE(answerer.seen().size(), 1);
     QVERIFY(answerer.unexpected().isEmpty());
     QCOMPARE(g_SysConfig.getMachineFamily(), 6);
+
+    // Past the minute: STOP's marker is answered with the tag, which asks nothing again.
+    MainWindow::resetDeviceRunState();
+    device->clearReceived();
+    w->form()->btn_stop->click();
+    QVERIFY(received(*device, "$v"));
+    QTRY_VERIFY_WITH_TIMEOUT(g_QSerial.owedAnswers().markersOwed() == 0, WaitBoundMs);
+    QTest::qWait(200);
+    QCOMPARE(answerer.seen().size(), 1);
+    QVERIFY2(answerer.unexpected().isEmpty(), qPrintable(answerer.unexpected().value(0).text));
 }
 
 void TestDeviceLink::failedProbeClearsTheSavedPortAndAsks()
