@@ -81,8 +81,8 @@ qint64 typeMs(Pythonprogram& page, int position)
 
 void longLineRow(Pythonprogram& page, int kb, bool blanks)
 {
-    const QString text = QString::fromLatin1(scriptLine(kb * 1024, blanks))
-        + QStringLiteral("\napi.home()\n");
+    const QString text
+        = QString::fromLatin1(scriptLine(kb * 1024, blanks)) + QStringLiteral("\napi.home()\n");
     page.editor()->clear();
     QCoreApplication::processEvents();
     QElapsedTimer clock;
@@ -96,7 +96,6 @@ void longLineRow(Pythonprogram& page, int kb, bool blanks)
         static_cast<long long>(end), static_cast<long long>(middle));
     std::fflush(stdout);
 }
-
 }
 
 int main(int argc, char** argv)
@@ -131,8 +130,8 @@ int main(int argc, char** argv)
         longLineRow(page, kb, true);
     }
 
-    std::printf("\nOpen, with the page's limit of %d characters in a line:\n",
-        Pythonprogram::MaxLineChars);
+    std::printf(
+        "\nOpen, with the page's limit of %d characters in a line:\n", Pythonprogram::MaxLineChars);
     const struct {
         const char* title;
         const char* name;

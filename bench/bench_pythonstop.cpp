@@ -62,7 +62,8 @@ int main(int argc, char** argv)
     }
     SimDevice arm;
     if (!arm.start() || !arm.setUpAsStandalone()) {
-        std::fprintf(stderr, "the simulated arm did not start: %s\n", qPrintable(arm.errorString()));
+        std::fprintf(
+            stderr, "the simulated arm did not start: %s\n", qPrintable(arm.errorString()));
         return 1;
     }
     qputenv("ROVANA_EXTRA_PORTS", arm.portPath().toUtf8());
@@ -79,21 +80,24 @@ int main(int argc, char** argv)
     auto* run = page.findChild<QToolButton*>(QStringLiteral("BtnRun"));
     auto* stop = page.findChild<QToolButton*>(QStringLiteral("BtnStop"));
 
-    const QString head = QStringLiteral("from kelvary import *\nfrom time import sleep\napi=Kelvary()\n");
+    const QString head
+        = QStringLiteral("from kelvary import *\nfrom time import sleep\napi=Kelvary()\n");
     const struct {
         const char* title;
         QString script;
         int stopAfterMs;
     } kinds[] = {
         { "waiting for a move's ok",
-            head + "while True:\n    api.move_joints(30, 10, -10, 0, 20, 0, speed=800)\n"
-                   "    api.move_joints(-30, 10, -10, 0, -20, 0, speed=800)\n",
+            head
+                + "while True:\n    api.move_joints(30, 10, -10, 0, 20, 0, speed=800)\n"
+                  "    api.move_joints(-30, 10, -10, 0, -20, 0, speed=800)\n",
             1500 },
         { "in a long sleep", head + "api.move_joints(5, 0, 0, 0, 0, 0)\nsleep(15)\n", 800 },
         { "computing, no device call", QStringLiteral("while True:\n    pass\n"), 800 },
     };
     const int rounds = argc > 1 ? qMax(1, atoi(argv[1])) : 10;
-    std::printf("Python page against the simulated arm, platform %s, %d rounds each: from STOP to\n",
+    std::printf(
+        "Python page against the simulated arm, platform %s, %d rounds each: from STOP to\n",
         qPrintable(QGuiApplication::platformName()), rounds);
     for (const auto& kind : kinds) {
         Figures f;

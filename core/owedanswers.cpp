@@ -41,7 +41,6 @@ bool holdsPlayerErrorWord(const QString& line)
 }
 
 bool isWordChar(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); }
-
 }
 
 int OwedAnswers::answersOwed(const QString& wireLine)

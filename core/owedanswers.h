@@ -1,10 +1,10 @@
 #pragma once
 
-#include <QHash>
 #include <QDeadlineTimer>
+#include <QHash>
 #include <QMutex>
-#include <QWaitCondition>
 #include <QString>
+#include <QWaitCondition>
 
 #include <deque>
 #include <functional>

@@ -362,8 +362,7 @@ qint64 QSerial::writeBytes(const QByteArray& bytes, bool startWaiting, bool secr
                     *owedLine = owed;
                 if (startWaiting)
                     waitingLine = owed;
-                const QByteArray out
-                    = marker.isEmpty() ? bytes : bytes + marker.toUtf8() + '\n';
+                const QByteArray out = marker.isEmpty() ? bytes : bytes + marker.toUtf8() + '\n';
                 written = port.write(out);
                 if (written <= 0) {
                     m_owed.notWritten(text, !marker.isEmpty());
@@ -570,8 +569,7 @@ bool QSerial::sendAndWait(const QString& cmd, QByteArray& reply, int timeoutMs,
         return false;
     }
 
-    const WaitOutcome outcome
-        = awaitReply(number, expect, timeout, cancelled, owner, &reply);
+    const WaitOutcome outcome = awaitReply(number, expect, timeout, cancelled, owner, &reply);
     switch (outcome) {
     case WaitOutcome::Answered:
         endWait();
@@ -588,15 +586,15 @@ bool QSerial::sendAndWait(const QString& cmd, QByteArray& reply, int timeoutMs,
         return false;
     case WaitOutcome::Settled:
         endWait();
-        g_AppLog.log(QStringLiteral("serial: a stop settled the line awaited: %1")
-                         .arg(maskSecrets(cmd)));
+        g_AppLog.log(
+            QStringLiteral("serial: a stop settled the line awaited: %1").arg(maskSecrets(cmd)));
         return false;
     case WaitOutcome::Ended:
-        g_AppLog.log((portIsOpen()
-                ? QStringLiteral("serial: the device restarted or the port changed while "
-                                 "waiting for the reply to: %1")
-                : QStringLiteral("serial port closed while waiting for the reply to: %1"))
-                         .arg(maskSecrets(cmd)));
+        g_AppLog.log(
+            (portIsOpen() ? QStringLiteral("serial: the device restarted or the port changed while "
+                                           "waiting for the reply to: %1")
+                          : QStringLiteral("serial port closed while waiting for the reply to: %1"))
+                .arg(maskSecrets(cmd)));
         giveUpWait(number);
         return false;
     case WaitOutcome::Cancelled:
@@ -645,7 +643,7 @@ QSerial::WaitOutcome QSerial::awaitReply(quint64 number, const QByteArray& expec
             QString answer;
             if (m_owed.takeAnswer(number, &answer)) {
                 // Forgotten with the conversation, or settled by a stop: no answer comes.
-                outcome = answer.isEmpty()     ? WaitOutcome::Settled
+                outcome = answer.isEmpty()           ? WaitOutcome::Settled
                     : OwedAnswers::isRefusal(answer) ? WaitOutcome::Refused
                                                      : WaitOutcome::Answered;
                 return true;
@@ -660,8 +658,9 @@ QSerial::WaitOutcome QSerial::awaitReply(quint64 number, const QByteArray& expec
         outcome = WaitOutcome::TimedOut;
         return pastTimeout;
     };
-    const OwedAnswers::StartWait end = m_owed.waitUntil(owner, decided,
-        [&] { return (cancelled && cancelled()) || !portIsOpen(); }, QDeadlineTimer::Forever);
+    const OwedAnswers::StartWait end = m_owed.waitUntil(
+        owner, decided, [&] { return (cancelled && cancelled()) || !portIsOpen(); },
+        QDeadlineTimer::Forever);
     if (end == OwedAnswers::StartWait::Clear)
         // A settled line whose conversation ended is the conversation's end.
         return outcome == WaitOutcome::Settled && !(portIsOpen() && m_owed.isCurrent(owner))
@@ -691,8 +690,8 @@ void QSerial::endWait()
     waitingCommand.clear();
 }
 
-bool QSerial::isOwnReply(const QString& line, const OwedAnswers::Answer& answer,
-    quint64 ownLine, bool statusQuery)
+bool QSerial::isOwnReply(
+    const QString& line, const OwedAnswers::Answer& answer, quint64 ownLine, bool statusQuery)
 {
     // An answer that paid a line (a stopped run's included) belongs to that line.
     if (answer.line != 0)

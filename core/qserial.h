@@ -205,8 +205,8 @@ private:
     // Whether a received line belongs to the reply that a wait collects for its line ownLine
     // (0: a line that owes no answer): its own answer, or a line that answers no line and is no
     // status report (unless the wait asked for one).
-    static bool isOwnReply(const QString& line, const OwedAnswers::Answer& answer,
-        quint64 ownLine, bool statusQuery);
+    static bool isOwnReply(
+        const QString& line, const OwedAnswers::Answer& answer, quint64 ownLine, bool statusQuery);
     QByteArray replyCopy();
     // The waits of sendAndWait: one at a time; the wait for the line's own reply; its end.
     enum class WaitOutcome { Answered, Refused, StopWord, Settled, Ended, Cancelled, TimedOut };

@@ -300,8 +300,7 @@ bool refusesScriptLine(int type, const QString& reply, Refusal* refusal)
     if (type != SerialReceived)
         return false;
     const quint64 number = g_QSerial.answeringLine();
-    if (number == 0 || g_QSerial.answeringRun() != s_runId.load()
-        || !OwedAnswers::isRefusal(reply))
+    if (number == 0 || g_QSerial.answeringRun() != s_runId.load() || !OwedAnswers::isRefusal(reply))
         return false;
     QMutexLocker lock(&s_linesLock);
     for (const ScriptLine& sent : s_lines) {

@@ -6,9 +6,9 @@
 #include "core/qserial.h"
 #include "core/secretmask.h"
 #include "core/textlines.h"
+#include "core/usertextfile.h"
 #include "core/xmessagebox.h"
 #include "core/xmlconfig.h"
-#include "core/usertextfile.h"
 #include "core/xsysconfig.h"
 #include "panels/controlboxwidget.h"
 #include "scripting/codeeditor.h"
@@ -375,8 +375,8 @@ void Pythonprogram::OnSerialMessage(int type, QString line)
             if (refusal.index != m_lastRefused) {
                 m_lastRefused = refusal.index;
                 ++m_refusals;
-                onPythonResult(tr("The device refused \"%1\": %2")
-                                   .arg(maskSecrets(refusal.line), shown));
+                onPythonResult(
+                    tr("The device refused \"%1\": %2").arg(maskSecrets(refusal.line), shown));
             }
             return;
         }

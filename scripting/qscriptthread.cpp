@@ -159,8 +159,8 @@ void QScriptThread::run()
             QByteArray reply;
             // The download's opening line is its first: it waits for nothing older owed.
             if (!g_C2PythonInterface.waitForClearStart()
-                || !g_QSerial.sendAndWait(QStringLiteral("o120") + program, reply, 3000, "ok",
-                    {}, g_C2PythonInterface.run())) {
+                || !g_QSerial.sendAndWait(QStringLiteral("o120") + program, reply, 3000, "ok", {},
+                    g_C2PythonInterface.run())) {
                 engine.finalize();
                 m_thread.quit();
                 ScriptRunGuard::release(guardOwner());

@@ -75,7 +75,8 @@ void XPythonThread::run()
                 if (PythonCallBack::linkEnded())
                     emit pythonMessage(OwedAnswers::endedText(PythonCallBack::linkEnd()));
                 else if (g_pythonRunState.load() != RunStopRequested)
-                    emit pythonMessage(tr("The download did not start: the device did not accept it."));
+                    emit pythonMessage(
+                        tr("The download did not start: the device did not accept it."));
                 endRun();
                 return;
             }

@@ -76,21 +76,20 @@ private slots:
         // A stop takes a number of its own, settled at once: what answers beyond the lines it
         // dropped is its.
         QTest::newRow("the controls ! ~ %, questions and the box's reads owe nothing")
-            << QStringList { "w:?", "w:!", "w:~", "w:%", "w: ?", "w:o162?", "w:O163=?",
-                   "w:o110", "w:o114prog", "w:G0 X1", "r:ok" }
+            << QStringList { "w:?", "w:!", "w:~", "w:%", "w: ?", "w:o162?", "w:O163=?", "w:o110",
+                   "w:o114prog", "w:G0 X1", "r:ok" }
             << L { 0, 0, 0, 0, 0, 0, 0, 0, 0, 2 } << L { 2 } << 0;
         QTest::newRow("the box's writes each owe one")
             << QStringList { "w:o120prog", "w:O132=1", "w:o121", "r:ok", "r:error:busy", "r:ok" }
             << L { 1, 2, 3 } << L { 1, 2, 3 } << 0;
         // Answers on their way at a stop pay the lines it dropped, then the stop itself.
         QTest::newRow("a stop settles every line; answers on their way pay the dropped ones")
-            << QStringList { "w:G0 X1", "w:G0 X2", "w:G0 X3", "w:%", "r:ok", "r:error:9",
-                   "w:G0 X4", "r:ok" }
-            << L { 1, 2, 3, 0, 5 } << L { 1, 2, 5 } << 0;
-        QTest::newRow("a stray ok puts pairing one line ahead until a stop")
-            << QStringList { "w:G0 X1", "w:G0 X2", "r:ok", "r:ok", "w:%", "r:ok", "w:G0 X3",
+            << QStringList { "w:G0 X1", "w:G0 X2", "w:G0 X3", "w:%", "r:ok", "r:error:9", "w:G0 X4",
                    "r:ok" }
-            << L { 1, 2, 0, 4 } << L { 1, 2, 3, 4 } << 0;
+            << L { 1, 2, 3, 0, 5 } << L { 1, 2, 5 } << 0;
+        QTest::newRow("a stray ok puts pairing one line ahead until a stop") << QStringList {
+            "w:G0 X1", "w:G0 X2", "r:ok", "r:ok", "w:%", "r:ok", "w:G0 X3", "r:ok"
+        } << L { 1, 2, 0, 4 } << L { 1, 2, 3, 4 } << 0;
         QTest::newRow("a missing ok is settled by a stop")
             << QStringList { "w:G0 X1", "w:G0 X2", "r:ok", "w:%", "w:G0 X3", "r:ok" }
             << L { 1, 2, 0, 4 } << L { 1, 4 } << 0;
@@ -132,21 +131,18 @@ private slots:
             << QStringList { "id", "w:G0 X1", "w:G0 X2", "w:%", "w:G0 X4", "r:ok", "r:error:9",
                    "r:Kelvary,V1.2", "r:ok", "r:ok" }
             << L { 1, 2, 3, 3, 4 } << QStringList { "", "", "$v", "" };
-        QTest::newRow("the stop's own late answer, then tag and ok on one line")
-            << QStringList { "id", "w:G0 X1", "w:%", "w:G0 X3", "r:ok", "r:ok",
-                   "r:Kelvary,V1.2 ok", "r:ok" }
-            << L { 1, 2, 2, 3 } << QStringList { "", "$v", "" };
+        QTest::newRow("the stop's own late answer, then tag and ok on one line") << QStringList {
+            "id", "w:G0 X1", "w:%", "w:G0 X3", "r:ok", "r:ok", "r:Kelvary,V1.2 ok", "r:ok"
+        } << L { 1, 2, 2, 3 } << QStringList { "", "$v", "" };
         QTest::newRow("a second stop while the first marker is awaited")
-            << QStringList { "id", "w:G0 X1", "w:%", "w:G0 X3", "w:%", "w:G0 X5",
-                   "r:Kelvary,V1.2", "r:ok", "r:ok", "r:Kelvary,V1.2", "r:ok", "r:ok" }
+            << QStringList { "id", "w:G0 X1", "w:%", "w:G0 X3", "w:%", "w:G0 X5", "r:Kelvary,V1.2",
+                   "r:ok", "r:ok", "r:Kelvary,V1.2", "r:ok", "r:ok" }
             << L { 2, 2, 3, 4, 4, 5 } << QStringList { "", "$v", "", "$v", "" };
-        QTest::newRow("the tag comes in this conversation")
-            << QStringList { "w:$v", "r:Q6,V3.0", "r:ok", "w:%", "w:G0 X3", "r:Q6,V3.0", "r:ok",
-                   "r:ok" }
-            << L { 0, 1, 2, 2, 3 } << QStringList { "", "$v", "" };
-        QTest::newRow("no identification: no marker, the settle window")
-            << QStringList { "w:G0 X1", "w:%", "r:ok", "w:G0 X3", "r:ok" } << L { 1, 3 }
-            << QStringList { "", "", "" };
+        QTest::newRow("the tag comes in this conversation") << QStringList {
+            "w:$v", "r:Q6,V3.0", "r:ok", "w:%", "w:G0 X3", "r:Q6,V3.0", "r:ok", "r:ok"
+        } << L { 0, 1, 2, 2, 3 } << QStringList { "", "$v", "" };
+        QTest::newRow("no identification: no marker, the settle window") << QStringList { "w:G0 X1",
+            "w:%", "r:ok", "w:G0 X3", "r:ok" } << L { 1, 3 } << QStringList { "", "", "" };
         QTest::newRow("a restart forgets the identification")
             << QStringList { "id", "r:ROVANA Robot V2", "w:%", "w:G0 X2", "r:ok" } << L { 0, 2 }
             << QStringList { "", "" };
@@ -236,14 +232,14 @@ private slots:
         QTest::newRow("player's word") << "Undefined feed rate" << true << true << false;
         QTest::newRow("ok inside a name") << "/Tokyo.gcode" << false << false << false;
         QTest::newRow("ok inside a word") << "booking" << false << false << false;
-        QTest::newRow("file list value") << "o110=/smoke.gcode,/Tokyo.gcode" << false << false
-                                         << false;
+        QTest::newRow("file list value")
+            << "o110=/smoke.gcode,/Tokyo.gcode" << false << false << false;
         QTest::newRow("name in a value") << "o161=Rovana Robot lab" << false << false << false;
         QTest::newRow("error word in a value") << "O162=error-net" << false << false << false;
         QTest::newRow("box value with a comma") << "O106,1" << false << false << false;
         QTest::newRow("setting value") << "$46=fail" << false << false << false;
-        QTest::newRow("status report") << "<Idle,J:0,0,0,0,0,0,0,P:0,0,0,0,0,0,I:0,O:0,M:1>"
-                                       << false << false << false;
+        QTest::newRow("status report")
+            << "<Idle,J:0,0,0,0,0,0,0,P:0,0,0,0,0,0,I:0,O:0,M:1>" << false << false << false;
         QTest::newRow("model tag") << "Kelvary,V1.2" << false << false << false;
         QTest::newRow("homing notice") << "homing moving" << false << false << false;
         QTest::newRow("banner") << "ROVANA Robot V1.2" << false << false << true;

@@ -1003,7 +1003,8 @@ private slots:
         QVERIFY(serial.sendAndWait("o101", reply, 2000, "\n"));
         QCOMPARE(reply, QByteArray("NV-BOX V1.3.2\r\n"));
         QCOMPARE(serial.owedAnswers().owed(), 0); // the "ok" paid the move
-        dev.setReply("o102", SimReply::lines({ "<Idle,J:0,0,0,0,0,0,0,P:0,0,0,0,0,0,I:0,O:0,M:1>" }));
+        dev.setReply(
+            "o102", SimReply::lines({ "<Idle,J:0,0,0,0,0,0,0,P:0,0,0,0,0,0,I:0,O:0,M:1>" }));
         QVERIFY(!serial.sendAndWait("o102", reply, 1000, "\n"));
         QCOMPARE(reply, QByteArray("timeout"));
     }
@@ -1050,8 +1051,8 @@ private slots:
         dev.clearReceived();
         int asked = 0;
         // Stopped once the homing line itself has gone out.
-        QVERIFY(!serial.send(QStringLiteral("$h"), OwedAnswers::Run(), nullptr, false,
-            [&] { return ++asked > 2; }));
+        QVERIFY(!serial.send(
+            QStringLiteral("$h"), OwedAnswers::Run(), nullptr, false, [&] { return ++asked > 2; }));
         QVERIFY(dev.waitForLines(2, WaitBoundMs));
         QTest::qWait(100);
         QCOMPARE(dev.receivedLines(), (QList<QByteArray> { "G4 P0.1", "$h" }));

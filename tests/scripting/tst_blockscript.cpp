@@ -25,8 +25,8 @@
 namespace {
 
 // The last line of a run that was refused, stopped, could not send or lost its link.
-const QString EndedEarly = QScriptThread::endedEarlyText(QStringLiteral("tmpkzq")) + QStringLiteral("\r\n");
-
+const QString EndedEarly
+    = QScriptThread::endedEarlyText(QStringLiteral("tmpkzq")) + QStringLiteral("\r\n");
 
 // Every script starts a few milliseconds into its run: a device call in the run's first
 // millisecond is refused as too fast.

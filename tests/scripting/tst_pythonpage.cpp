@@ -258,16 +258,19 @@ private slots:
         run(kHead + "sendMessage('G0 X2')\nsendMessage('M400')\n");
         QVERIFY(waitForEnd());
         QCOMPARE(output().last(), QStringLiteral("python script execution complete."));
-        QVERIFY2(output().filter(QStringLiteral("refused")).isEmpty(), qPrintable(output().join('|')));
+        QVERIFY2(
+            output().filter(QStringLiteral("refused")).isEmpty(), qPrintable(output().join('|')));
 
         // The box's WIFI password, refused: shown masked, as the line and in the refusal.
         m_dev->setReply("O163=hunter2", SimReply::lines({ "error:22" }));
         run(kHead + "sendMessage('O163=hunter2')\nsendMessage('M400')\n");
         QVERIFY(waitForEnd());
-        QVERIFY2(!output().join('|').contains(QLatin1String("hunter2")), qPrintable(output().join('|')));
+        QVERIFY2(
+            !output().join('|').contains(QLatin1String("hunter2")), qPrintable(output().join('|')));
         QCOMPARE(output().filter(QStringLiteral("refused")),
-            QStringList({ QStringLiteral("The device refused \"O163=%1\": error:22").arg(SecretMask),
-                "Lines the device refused: 1" }));
+            QStringList(
+                { QStringLiteral("The device refused \"O163=%1\": error:22").arg(SecretMask),
+                    "Lines the device refused: 1" }));
     }
 
     // STOP while the script's last line waits to go out (the link holds it while the stop
@@ -282,8 +285,8 @@ private slots:
         // Read while the link holds the script's next line, the stop's window still open.
         m_dev->setReply("%", SimReply::lines({ "ok" }, 600));
         bool stopped = false;
-        const QMetaObject::Connection stopOnAnswer = connect(&g_QSerial, &QSerial::sigMessage,
-            this,
+        const QMetaObject::Connection stopOnAnswer = connect(
+            &g_QSerial, &QSerial::sigMessage, this,
             [&](int type, const QString&) {
                 if (type == SerialReceived && !stopped) {
                     stopped = true;
@@ -317,8 +320,8 @@ private slots:
     void runRightAfterStopStartsTheNextRun_data()
     {
         QTest::addColumn<QString>("source");
-        QTest::newRow("waiting for its line's answer")
-            << QString(kHead + "receiveMessage('busy')\nsendMessage('G0 X1')\nsendMessage('G0 X2')\n");
+        QTest::newRow("waiting for its line's answer") << QString(
+            kHead + "receiveMessage('busy')\nsendMessage('G0 X1')\nsendMessage('G0 X2')\n");
         QTest::newRow("in a long sleep") << QString(kHead + "receiveMessage('busy')\nsleep(600)\n");
         QTest::newRow("computing")
             << QString(kHead + "receiveMessage('busy')\nwhile True:\n    pass\n");
@@ -447,8 +450,10 @@ private slots:
         QVERIFY2(early.isEmpty(), qPrintable(early.join(QStringLiteral("; "))));
         QCOMPARE(log.sent().size() - first, 3);
         QCOMPARE(output().filter(QStringLiteral("refused")),
-            QStringList({ "The device refused \"G0 X1\": error: 9", "Lines the device refused: 1" }));
-        QCOMPARE(output().at(output().size() - 2), QStringLiteral("python script execution complete."));
+            QStringList(
+                { "The device refused \"G0 X1\": error: 9", "Lines the device refused: 1" }));
+        QCOMPARE(
+            output().at(output().size() - 2), QStringLiteral("python script execution complete."));
     }
 
     // A lost link ends the script like every other page's run: it does not run on without

@@ -212,7 +212,6 @@ const Road Roads[] = {
     { "box firmware", "box.bin", true },
     { "arm firmware", "arm.hex", true },
 };
-
 }
 
 class TestUserFiles : public QObject {
@@ -580,8 +579,9 @@ private slots:
         QCOMPARE(python.editor()->toPlainText(), opens ? QString::fromUtf8(text) : before);
         if (!opens) {
             const QString output = python.output()->toPlainText();
-            QVERIFY2(output.contains(QStringLiteral("lines.py has a line of more than %1 characters")
-                                         .arg(Pythonprogram::MaxLineChars)),
+            QVERIFY2(
+                output.contains(QStringLiteral("lines.py has a line of more than %1 characters")
+                                    .arg(Pythonprogram::MaxLineChars)),
                 qPrintable(output));
         }
     }

@@ -82,6 +82,19 @@ Lines expected(Stream stream, const Lines& script, bool closing = true)
     return lines;
 }
 
+// What the device received, the window's own status queries beyond the run's one left out: the
+// busy poll asks too while a run takes long on a loaded machine, and is none of the run's.
+QByteArray runLines(SimDevice& arm)
+{
+    const QByteArray query = g_SysConfig.getGcodeQuery().toUtf8();
+    Lines lines;
+    for (const QByteArray& line : arm.receivedLines()) {
+        if (line != query || !lines.contains(query))
+            lines.append(line);
+    }
+    return lines.join('|');
+}
+
 void run(FaultBench& bench, const FaultCell& cell)
 {
     const Stream stream = Stream(cell.variant);
@@ -136,7 +149,7 @@ void run(FaultBench& bench, const FaultCell& cell)
     const bool ended = fault == HangUp || cell.word == "rovana robot";
     if (goesOn) {
         QVERIFY(arm->waitForLines(expected(stream, Program).size(), WaitBoundMs));
-        QCOMPARE(arm->receivedLines(), expected(stream, Program));
+        QTRY_COMPARE_WITH_TIMEOUT(runLines(*arm), expected(stream, Program).join('|'), WaitBoundMs);
         QVERIFY2(!log.contains(QLatin1String("The device command was refused")), qPrintable(log));
     } else {
         // The struck line ends the run: the script's next device call fails and nothing after
@@ -144,7 +157,7 @@ void run(FaultBench& bench, const FaultCell& cell)
         const Lines head = Program.mid(0, 2);
         const Lines want = expected(stream, head, !ended);
         QVERIFY(arm->waitForLines(want.size(), WaitBoundMs));
-        QCOMPARE(arm->receivedLines(), want);
+        QTRY_COMPARE_WITH_TIMEOUT(runLines(*arm), want.join('|'), WaitBoundMs);
         const QString why = !ended ? QStringLiteral("The device command was refused")
             : OwedAnswers::endedText(
                 fault == HangUp ? ConversationEnd::Lost : ConversationEnd::Restarted);
@@ -168,7 +181,7 @@ void run(FaultBench& bench, const FaultCell& cell)
     start(*host, stream);
     QTRY_VERIFY_WITH_TIMEOUT(runEnded(*page), WaitBoundMs);
     QVERIFY(arm->waitForLines(expected(stream, Program).size(), WaitBoundMs));
-    QCOMPARE(arm->receivedLines(), expected(stream, Program));
+    QTRY_COMPARE_WITH_TIMEOUT(runLines(*arm), expected(stream, Program).join('|'), WaitBoundMs);
     if (stream == Download) {
         // The download keeps its program beside the block file.
         QFile record(bench.dir()->dataPath(Name + QStringLiteral(".gcode")));

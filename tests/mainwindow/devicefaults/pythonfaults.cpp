@@ -1,5 +1,6 @@
 // The Python page's run and download.
 #include "core/qserial.h"
+#include "core/xsysconfig.h"
 #include "scripting/codeeditor.h"
 #include "scripting/pythonprogram.h"
 #include "tests/mainwindow/devicefaults/faultbench.h"
@@ -100,6 +101,16 @@ void addRows()
                 "Using reset", "Soft limit", "ROVANA Robot", "Error" });
 }
 
+// What the device received but the window's status queries: the busy poll may ask while a run
+// takes long on a loaded machine, and the Python page sends none of its own.
+QByteArray runLines(SimDevice& arm)
+{
+    const QByteArray query = g_SysConfig.getGcodeQuery().toUtf8();
+    Lines lines = arm.receivedLines();
+    lines.removeAll(query);
+    return lines.join('|');
+}
+
 void run(FaultBench& bench, const FaultCell& cell)
 {
     const Stream stream = Stream(cell.variant);
@@ -145,7 +156,7 @@ void run(FaultBench& bench, const FaultCell& cell)
     const Lines expected = framed(sent, stream, outcome != Ended);
     // The run may end before the device has read its last line.
     QVERIFY(arm->waitForLines(expected.size(), WaitBoundMs));
-    QCOMPARE(arm->receivedLines().join('|'), expected.join('|'));
+    QTRY_COMPARE_WITH_TIMEOUT(runLines(*arm), expected.join('|'), WaitBoundMs);
     if (cell.fault == HangUp)
         QVERIFY(!g_QSerial.isOpen());
     if (stream == Download) {
@@ -180,8 +191,9 @@ void run(FaultBench& bench, const FaultCell& cell)
         QVERIFY2(shown.contains(QStringLiteral("The script was stopped.")), qPrintable(all));
     // A stop word's line releases the script, shown as the refusal of the struck line.
     if (refused) {
-        const QString refusal = QStringLiteral("The device refused \"%1\": %2 22")
-                                    .arg(QString::fromUtf8(Program.at(1)), QString::fromUtf8(cell.word));
+        const QString refusal
+            = QStringLiteral("The device refused \"%1\": %2 22")
+                  .arg(QString::fromUtf8(Program.at(1)), QString::fromUtf8(cell.word));
         QVERIFY2(shown.contains(refusal), qPrintable(all));
         QCOMPARE(all.count(QString::fromUtf8(cell.word)), 1);
     }
@@ -194,7 +206,7 @@ void run(FaultBench& bench, const FaultCell& cell)
     QVERIFY2(runStream(*page, stream), "the run did not end within the bound");
     const Lines whole = framed(Program, stream, true);
     QVERIFY(bench.arm()->waitForLines(whole.size(), WaitBoundMs));
-    QCOMPARE(bench.arm()->receivedLines().join('|'), whole.join('|'));
+    QTRY_COMPARE_WITH_TIMEOUT(runLines(*bench.arm()), whole.join('|'), WaitBoundMs);
     const QStringList again = outputOf(*page);
     QVERIFY2(again.contains(QStringLiteral("went on")) && again.contains(Complete),
         qPrintable(again.join('\n')));
