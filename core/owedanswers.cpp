@@ -392,7 +392,9 @@ void OwedAnswers::forgetLocked(ConversationEnd why)
     m_paid = m_written;
     m_settleFrom = -1;
     m_dropped.clear();
-    m_identified = false;
+    // A restart leaves the same device on the port; another port may hold another one.
+    if (why != ConversationEnd::Restarted)
+        m_identified = false;
     m_markerDue = false;
     m_markers.clear();
     m_markerTagCame = false;

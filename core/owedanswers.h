@@ -45,7 +45,8 @@ enum class ConversationEnd {
 // may still come, however late (a dwell answers when it ends). Whatever was owed is settled at
 // once, and every answer up to the end of the stopped conversation is the stopped run's: it
 // pays the dropped lines in order (then the stop itself), never a later line. That end is known
-// by a marker: once the device has identified itself in this conversation (its model tag came),
+// by a marker: once the device has identified itself on this port (its model tag came since the
+// port opened; a restart keeps it),
 // the link writes the marker line (markerLine(), the identification query) right behind "%", and
 // since the device answers in order, its answer, the model-tag line and then "ok", comes after
 // every answer of the stopped conversation. Lines written meanwhile are owed as usual and pair
@@ -85,7 +86,7 @@ public:
     // A write counted by written() failed: its lines, still unanswered, are owed nothing (the
     // marker written with them included).
     void notWritten(const QString& text, bool withMarker = false);
-    // The device identified itself (a probe's reply held its model tag) in this conversation.
+    // The device identified itself (a probe's reply held its model tag) since the port opened.
     void identified();
     bool isIdentified() const;
 

@@ -143,8 +143,12 @@ private slots:
         } << L { 0, 1, 2, 2, 3 } << QStringList { "", "$v", "" };
         QTest::newRow("no identification: no marker, the settle window") << QStringList { "w:G0 X1",
             "w:%", "r:ok", "w:G0 X3", "r:ok" } << L { 1, 3 } << QStringList { "", "", "" };
-        QTest::newRow("a restart forgets the identification")
-            << QStringList { "id", "r:ROVANA Robot V2", "w:%", "w:G0 X2", "r:ok" } << L { 0, 2 }
+        QTest::newRow("a restart keeps the identification: the same device is on the port")
+            << QStringList { "id", "r:ROVANA Robot V2", "w:%", "w:G0 X2", "r:Kelvary,V1", "r:ok",
+                   "r:ok" }
+            << L { 0, 1, 1, 2 } << QStringList { "$v", "" };
+        QTest::newRow("a port opened again forgets the identification")
+            << QStringList { "id", "forget", "w:%", "w:G0 X2", "r:ok" } << L { 2 }
             << QStringList { "", "" };
     }
 
