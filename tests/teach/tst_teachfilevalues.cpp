@@ -20,6 +20,7 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include <atomic>
 #include <memory>
 
 namespace {
@@ -64,6 +65,8 @@ private:
     QStringList column2() const;
     // Plays the whole table once on the device; the lines it received.
     Lines play();
+    // Waits until the device has recorded every line the link wrote to it; false at the bound.
+    bool allSentReceived();
     // The motion line of a row at x in joint mode, with the jog panel's offsets.
     QByteArray motionAt(int x) const;
     // Types the accessory move of row r through its edits, as a user does.
@@ -72,6 +75,8 @@ private:
 
     std::unique_ptr<TeachBench> m_bench;
     std::unique_ptr<SimDevice> m_device;
+    // The lines the link wrote since the device's record was last cleared.
+    std::atomic<int> m_linesSent { 0 };
 };
 
 void TestTeachFileValues::initTestCase() { g_QSerial.init(); }
@@ -237,17 +242,29 @@ void TestTeachFileValues::accessoryLineIsJoinedOnlyFromWholeNumbers()
     QCOMPARE(TeachGcode::accessoryCommand(gcode, kind, value, speed), line);
 }
 
+bool TestTeachFileValues::allSentReceived()
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (m_device->receivedLines().size() < m_linesSent && clock.elapsed() < WaitBoundMs)
+        QTest::qWait(5);
+    return m_device->receivedLines().size() >= m_linesSent;
+}
+
 Lines TestTeachFileValues::play()
 {
+    // The device records what it reads on its own thread: a line sent before the run (Open and
+    // New send the status query) may still be on its way, and is in before the record is
+    // cleared, or a loaded machine counts it among the run's lines.
+    if (!allSentReceived())
+        return { "<a line sent before the run never arrived>" };
     m_device->clearReceived();
+    m_linesSent = 0;
     page()->form()->BtnRun->click();
     if (!m_bench->waitStopped())
         return { "<still running>" };
-    // The run ends with the status query.
-    QElapsedTimer clock;
-    clock.start();
-    while (!m_device->receivedLines().contains("?") && clock.elapsed() < WaitBoundMs)
-        QTest::qWait(5);
+    // The run ends with the status query, sent as it stops.
+    allSentReceived();
     return m_device->receivedLines();
 }
 
@@ -294,6 +311,15 @@ void TestTeachFileValues::openedRowsPlayAsTheSameRowsTyped()
 {
     m_device.reset(new SimDevice(SimDevice::Kelvary));
     QVERIFY2(m_device->start(), qPrintable(m_device->errorString()));
+    m_linesSent = 0;
+    QObject counter;
+    connect(
+        &g_QSerial, &QSerial::sigMessage, &counter,
+        [this](int type, const QString&) {
+            if (type == SerialSent)
+                ++m_linesSent;
+        },
+        Qt::DirectConnection);
     qputenv("ROVANA_EXTRA_PORTS", m_device->portPath().toUtf8());
     QVERIFY(g_QSerial.open(m_device->portPath(), 115200));
     page()->show();
