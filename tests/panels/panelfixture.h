@@ -25,7 +25,9 @@ public:
 
     // Lines echoed by the link since the last clear(), in order.
     QStringList sent;
-    void clear() { sent.clear(); }
+    // Waits until the device has read every line the link wrote (those of the test before
+    // included: the device reads on a thread of its own), then forgets the echoes.
+    void clear();
 
     // Writes a panel file below the app folder and answers its path.
     QString writePanel(const QString& name, const QString& xml);
@@ -45,6 +47,7 @@ public:
 private:
     TempAppDir m_app;
     SimDevice m_device;
+    qint64 m_written = 0; // lines the link wrote to the device
     QString m_error;
 };
 
