@@ -6,10 +6,7 @@
 #include "core/xsysconfig.h"
 #include "panels/xmlpanel.h"
 
-#include "tests/support/testwaits.h"
-
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QWheelEvent>
 #include <QWidget>
@@ -18,20 +15,15 @@ PanelBench::PanelBench()
     : m_app(TempAppDir::ShippedResources)
 {
     connect(&g_QSerial, &QSerial::sigMessage, this, [this](int type, const QString& text) {
-        if (type == SerialSent) {
+        if (type == SerialSent)
             sent.append(text);
-            ++m_written;
-        }
     });
 }
 
 void PanelBench::clear()
 {
-    QElapsedTimer clock;
-    clock.start();
-    while (m_device.isRunning() && m_device.receivedInAll() < m_written
-        && clock.elapsed() < WaitBoundMs)
-        QTest::qWait(5);
+    if (m_device.isRunning() && !m_echoes.allRead())
+        qWarning("a line the link wrote never reached the device");
     sent.clear();
 }
 

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "tests/support/linkechoes.h"
 #include "tests/support/simdevice.h"
 #include "tests/support/tempappdir.h"
 
@@ -47,7 +48,7 @@ public:
 private:
     TempAppDir m_app;
     SimDevice m_device;
-    qint64 m_written = 0; // lines the link wrote to the device
+    LinkEchoes m_echoes { m_device };
     QString m_error;
 };
 

@@ -7,6 +7,7 @@
 #include "teach/teachgcode.h"
 #include "teach/wndteach.h"
 #include "teach/wndteachform.h"
+#include "tests/support/linkechoes.h"
 #include "tests/support/modalanswerer.h"
 #include "tests/support/simdevice.h"
 #include "tests/support/testwaits.h"
@@ -20,7 +21,6 @@
 #include <QToolButton>
 #include <QtTest>
 
-#include <atomic>
 #include <memory>
 
 namespace {
@@ -65,8 +65,6 @@ private:
     QStringList column2() const;
     // Plays the whole table once on the device; the lines it received.
     Lines play();
-    // Waits until the device has recorded every line the link wrote to it; false at the bound.
-    bool allSentReceived();
     // The motion line of a row at x in joint mode, with the jog panel's offsets.
     QByteArray motionAt(int x) const;
     // Types the accessory move of row r through its edits, as a user does.
@@ -75,8 +73,7 @@ private:
 
     std::unique_ptr<TeachBench> m_bench;
     std::unique_ptr<SimDevice> m_device;
-    // The lines the link wrote since the device's record was last cleared.
-    std::atomic<int> m_linesSent { 0 };
+    std::unique_ptr<LinkEchoes> m_echoes; // of m_device
 };
 
 void TestTeachFileValues::initTestCase() { g_QSerial.init(); }
@@ -93,6 +90,7 @@ void TestTeachFileValues::cleanup()
         page()->requestStop();
     QTRY_VERIFY_WITH_TIMEOUT(!page() || !page()->isRunning(), WaitBoundMs);
     g_QSerial.close();
+    m_echoes.reset();
     m_device.reset();
     m_bench.reset();
 }
@@ -242,29 +240,19 @@ void TestTeachFileValues::accessoryLineIsJoinedOnlyFromWholeNumbers()
     QCOMPARE(TeachGcode::accessoryCommand(gcode, kind, value, speed), line);
 }
 
-bool TestTeachFileValues::allSentReceived()
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (m_device->receivedLines().size() < m_linesSent && clock.elapsed() < WaitBoundMs)
-        QTest::qWait(5);
-    return m_device->receivedLines().size() >= m_linesSent;
-}
-
 Lines TestTeachFileValues::play()
 {
     // The device records what it reads on its own thread: a line sent before the run (Open and
     // New send the status query) may still be on its way, and is in before the record is
     // cleared, or a loaded machine counts it among the run's lines.
-    if (!allSentReceived())
+    if (!m_echoes->allRead())
         return { "<a line sent before the run never arrived>" };
     m_device->clearReceived();
-    m_linesSent = 0;
     page()->form()->BtnRun->click();
     if (!m_bench->waitStopped())
         return { "<still running>" };
     // The run ends with the status query, sent as it stops.
-    allSentReceived();
+    m_echoes->allRead();
     return m_device->receivedLines();
 }
 
@@ -311,15 +299,7 @@ void TestTeachFileValues::openedRowsPlayAsTheSameRowsTyped()
 {
     m_device.reset(new SimDevice(SimDevice::Kelvary));
     QVERIFY2(m_device->start(), qPrintable(m_device->errorString()));
-    m_linesSent = 0;
-    QObject counter;
-    connect(
-        &g_QSerial, &QSerial::sigMessage, &counter,
-        [this](int type, const QString&) {
-            if (type == SerialSent)
-                ++m_linesSent;
-        },
-        Qt::DirectConnection);
+    m_echoes.reset(new LinkEchoes(*m_device));
     qputenv("ROVANA_EXTRA_PORTS", m_device->portPath().toUtf8());
     QVERIFY(g_QSerial.open(m_device->portPath(), 115200));
     page()->show();
