@@ -34,7 +34,7 @@ for t in "${tests[@]}"; do
         log="$BUILD/$entry.tsan.log"
         if ctest -R "^${entry}\$" --output-on-failure >"$log" 2>&1 \
             && ! grep -q "WARNING: ThreadSanitizer" "$log"; then
-            echo "$entry: clean ($(grep -m1 -o '[0-9]* passed' "$log" || echo passed))"
+            echo "$entry: clean ($(grep -m1 -o 'Passed *[0-9.]* sec' "$log" || echo passed))"
         else
             status=1
             echo "$entry: FAILED or races reported (log: $log)"

@@ -5,6 +5,8 @@
 // follow is real. The end-to-end runs against the simulated arm are in the scripting tests.
 #include <QtTest>
 
+#include <atomic>
+
 #include "core/qserial.h"
 #include "core/statusfollower.h"
 #include "tests/support/testwaits.h"
@@ -214,10 +216,17 @@ private slots:
             sentOn = QThread::currentThread();
             return true;
         });
-        connect(&thread, &QThread::started, &worker, [this] { m_follow->start(); });
+        // The thread's end is ordered inside Qt, where ThreadSanitizer does not see it: the
+        // flag hands what the thread read over to the deletes that follow its end.
+        std::atomic<bool> started { false };
+        connect(&thread, &QThread::started, &worker, [&] {
+            m_follow->start();
+            started.store(true, std::memory_order_release);
+        });
         thread.start();
         QTRY_VERIFY_WITH_TIMEOUT(sentOn != nullptr, WaitBoundMs);
         QCOMPARE(sentOn, QThread::currentThread());
+        QTRY_VERIFY_WITH_TIMEOUT(started.load(std::memory_order_acquire), WaitBoundMs);
         thread.quit();
         thread.wait();
     }

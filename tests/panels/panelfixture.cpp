@@ -20,6 +20,13 @@ PanelBench::PanelBench()
     });
 }
 
+void PanelBench::clear()
+{
+    if (m_device.isRunning() && !m_echoes.allRead())
+        qWarning("a line the link wrote never reached the device");
+    sent.clear();
+}
+
 PanelBench::~PanelBench()
 {
     g_QSerial.close();

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "tests/support/linkechoes.h"
 #include "tests/support/simdevice.h"
 #include "tests/support/tempappdir.h"
 
@@ -25,7 +26,9 @@ public:
 
     // Lines echoed by the link since the last clear(), in order.
     QStringList sent;
-    void clear() { sent.clear(); }
+    // Waits until the device has read every line the link wrote (those of the test before
+    // included: the device reads on a thread of its own), then forgets the echoes.
+    void clear();
 
     // Writes a panel file below the app folder and answers its path.
     QString writePanel(const QString& name, const QString& xml);
@@ -45,6 +48,7 @@ public:
 private:
     TempAppDir m_app;
     SimDevice m_device;
+    LinkEchoes m_echoes { m_device };
     QString m_error;
 };
 

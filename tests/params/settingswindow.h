@@ -9,6 +9,7 @@
 #include "core/qserial.h"
 #include "core/xsysconfig.h"
 #include "params/paramdialog.h"
+#include "tests/support/linkechoes.h"
 #include "tests/support/modalanswerer.h"
 #include "tests/support/simdevice.h"
 #include "tests/support/testwaits.h"
@@ -50,6 +51,7 @@ protected:
     {
         m_window.reset();
         g_QSerial.close();
+        m_echoes.reset();
         m_device.reset();
         qunsetenv("ROVANA_EXTRA_PORTS");
         g_MachineRegistry.setCurrentName(QString());
@@ -65,6 +67,7 @@ protected:
         m_device->setSettingsDump(true);
         if (!m_device->start())
             return false;
+        m_echoes.reset(new LinkEchoes(*m_device));
         qputenv("ROVANA_EXTRA_PORTS", m_device->portPath().toUtf8());
         // The onboarding guide stays closed.
         QList<QPair<QString, QString>> all
@@ -83,8 +86,16 @@ protected:
         // After the set-up's "$$" (and its dump) nothing of the connection is pending.
         const bool ok = g_QSerial.isOpen() && received(*m_device, "$$");
         QTest::qWait(200);
+        return clearDevice() && ok;
+    }
+
+    // Forgets what the device received, once it has read every line the link wrote: the
+    // device reads on a thread of its own. False when a line never arrived.
+    bool clearDevice()
+    {
+        const bool read = m_echoes->allRead();
         m_device->clearReceived();
-        return ok;
+        return read;
     }
 
     // Runs the settings dialog from the window's settings button; the action works in it.
@@ -111,5 +122,6 @@ protected:
 
     std::unique_ptr<TempAppDir> m_dir;
     std::unique_ptr<SimDevice> m_device;
+    std::unique_ptr<LinkEchoes> m_echoes; // of m_device
     std::unique_ptr<MainWindow> m_window;
 };

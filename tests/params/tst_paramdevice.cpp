@@ -133,7 +133,7 @@ void TestParamDevice::savesArriveAtTheDevice()
         QVERIFY(received(*m_device, "$$"));
         QTRY_COMPARE_WITH_TIMEOUT(
             field<QLineEdit>("lineeditLimit3_2")->text(), QStringLiteral("91.250"), WaitBoundMs);
-        m_device->clearReceived();
+        QVERIFY(clearDevice());
         field<QToolButton>("btnLeftRovana")->click();
         field<QLineEdit>("lineEditResetNumber")->setText(QStringLiteral("90"));
         field<QLineEdit>("comboxRovanaDoor")->setText(QStringLiteral("25"));
@@ -292,7 +292,7 @@ void TestParamDevice::badDumpLinesLeaveTheDialogUsable()
         QCOMPARE(field<QLineEdit>("lineEdit_pulse_2")->text(), QStringLiteral("8"));
         field<QLineEdit>("lineditbaseTooly")->setText(QStringLiteral("0"));
         field<QLineEdit>("lineditbaseToolz")->setText(QStringLiteral("0"));
-        m_device->clearReceived();
+        QVERIFY(clearDevice());
         field<QPushButton>("btnBaseSave")->click();
         QVERIFY(received(*m_device, "?"));
     });

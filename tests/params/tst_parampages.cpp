@@ -98,7 +98,8 @@ void TestParamPages::waitForDump()
 // The lines the device receives from fn, up to and including the line last.
 Lines TestParamPages::sentBy(const std::function<void()>& fn, const QByteArray& last)
 {
-    m_device->clearReceived();
+    if (!clearDevice())
+        qWarning("a line sent before never reached the device");
     fn();
     if (!received(*m_device, last))
         qWarning("the device never received %s", last.constData());
@@ -266,7 +267,7 @@ void TestParamPages::pastedTextsOnTheWire()
         auto* edit = field<QLineEdit>(fieldName);
         QVERIFY(edit && edit->isVisible());
         for (const auto& c : cases) {
-            m_device->clearReceived();
+            QVERIFY(clearDevice());
             edit->setFocus();
             if (c.pasted.isEmpty()) {
                 edit->clear();
@@ -431,7 +432,7 @@ void TestParamPages::calibrationStartAndSave()
     bool calibratingAfterStart = false, sixthRowEnabled = false;
     runSettings(answerer, [&](ParamDialog*) {
         waitForDump();
-        m_device->clearReceived();
+        QVERIFY(clearDevice());
         field<QToolButton>("btnLeftCalibration")->click();
         QCOMPARE(field<QWidget>("comboBox6AixCalibration")->isVisible(), family == 6);
         QCOMPARE(field<QWidget>("btnMoveJ5")->isVisible(), family == 6);
@@ -446,6 +447,7 @@ void TestParamPages::calibrationStartAndSave()
         sixthRowEnabled = field<QWidget>("widget6AxisCalibration")->isEnabled();
         QCOMPARE(field<QWidget>("comboBox6AixCalibration")->isEnabled(), !yes);
         QTest::qWait(100); // nothing further arrives
+        QVERIFY(m_echoes->allRead());
         started = m_device->receivedLines();
         saved = sentBy([&] { field<QPushButton>("btnCalibrationFinished")->click(); }, save.last());
         QVERIFY(!field<QWidget>("widgetCalibration")->isEnabled());
@@ -529,7 +531,7 @@ void TestParamPages::jogButtonsAndTypedAngles()
         answerer.clickButton(QStringLiteral("btnYes"));
         field<QPushButton>("btnCalibrationStart")->click();
         QVERIFY(received(*m_device, "M40"));
-        m_device->clearReceived();
+        QVERIFY(clearDevice());
         auto* x = field<QLineEdit>("lineeditMoveNumber_1");
         auto* y = field<QLineEdit>("lineeditMoveNumber_2");
         auto* z = field<QLineEdit>("lineeditMoveNumber_3");
@@ -643,7 +645,7 @@ void TestParamPages::keyTable()
     runSettings(answerer, [&](ParamDialog* d) {
         waitForDump();
         field<QToolButton>("btnLeftCalibration")->click();
-        m_device->clearReceived();
+        QVERIFY(clearDevice());
         // Idle: no key acts.
         for (const QString& key : { "1", "^", "a1" })
             press(d, key);
@@ -654,13 +656,15 @@ void TestParamPages::keyTable()
         field<QPushButton>("btnCalibrationStart")->click();
         QVERIFY(received(*m_device, "M40"));
         QTest::qWait(50);
+        QVERIFY(m_echoes->allRead());
         whileIdle = m_device->receivedLines();
-        m_device->clearReceived();
+        QVERIFY(clearDevice());
         for (const QString& key : keys.split(QLatin1Char(' ')))
             press(d, key);
         if (!lines.isEmpty())
             QVERIFY(received(*m_device, lines.last(), lines.count(lines.last())));
         QTest::qWait(100); // nothing further arrives
+        QVERIFY(m_echoes->allRead());
         whileCalibrating = m_device->receivedLines();
         stepAfter = field<QLineEdit>("lineeditMoveStep")->text();
     });
@@ -679,7 +683,7 @@ void TestParamPages::keysNeverCloseOrPressDefaults()
     QString pageAfterKeys;
     runSettings(answerer, [&](ParamDialog* d) {
         waitForDump();
-        m_device->clearReceived();
+        QVERIFY(clearDevice());
         // Basics, calibration idle: Escape and Return in a field reach the dialog.
         auto* tool = field<QLineEdit>("lineditbaseToolx");
         tool->setFocus();
@@ -693,6 +697,7 @@ void TestParamPages::keysNeverCloseOrPressDefaults()
         QTest::keyClick(pulse, Qt::Key_Return);
         QTest::keyClick(pulse, Qt::Key_Escape);
         QTest::qWait(100);
+        QVERIFY(m_echoes->allRead());
         openAfterKeys = d->isVisible();
         pageAfterKeys = field<QWidget>("stackedWidget")->findChild<QWidget*>("page_4")->isVisible()
             ? QStringLiteral("page_4")

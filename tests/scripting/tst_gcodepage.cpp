@@ -394,7 +394,12 @@ void TestGcodePage::manyLinesOnAShownPageListWholeInPlace()
     QCOMPARE(list->count(), count);
     QCOMPARE(list->item(count - 1)->text(), QStringLiteral("G01 X%1").arg(count - 1));
     QVERIFY(list->isVisible());
-    QVERIFY(list->hasFocus());
+    // A listing that outlasted the progress's delay showed the dialog, which took the
+    // activation; a window manager hands it back to the page, the offscreen platform does not.
+    // The list is the widget that has the focus once the page is active again.
+    QCOMPARE(m_page->window()->focusWidget(), list);
+    QApplication::setActiveWindow(m_page.get());
+    QTRY_VERIFY_WITH_TIMEOUT(list->hasFocus(), WaitBoundMs);
     QCOMPARE(list->sizePolicy().retainSizeWhenHidden(), retained);
     QCOMPARE(list->geometry(), place);
     // The last row is laid out where a scroll to it shows it.

@@ -36,12 +36,13 @@ const char* const BoardModule = "res/scratch/api/kelvary.py";
 
 // A stand-in tool: appends "---", its working folder and its arguments (one a line) to
 // <tool>.args, prints <tool>.out and <tool>.err, waits until <tool>.release exists when
-// <tool>.hold does, and exits with the code in <tool>.code (0 without one).
+// <tool>.hold does (an empty one holds every call, else the calls whose third argument, the
+// board tool's command, is a line of it), and exits with the code in <tool>.code (0 without one).
 const char* const StandIn = R"SH(#!/bin/sh
 { echo ---; pwd; for a in "$@"; do echo "$a"; done; } >> "$0.args"
 [ -f "$0.out" ] && cat "$0.out"
 [ -f "$0.err" ] && cat "$0.err" >&2
-if [ -f "$0.hold" ]; then
+if [ -f "$0.hold" ] && { [ ! -s "$0.hold" ] || grep -qxF -- "$3" "$0.hold"; }; then
     n=0
     while [ ! -f "$0.release" ] && [ $n -lt 600 ]; do sleep 0.05; n=$((n+1)); done
 fi
@@ -434,14 +435,16 @@ void TestScratchPage::boardOnTheSerialLinkGetsThePortForTheRun()
 
 void TestScratchPage::secondRunRequestWhileRunningSaysRunning()
 {
-    // The stand-in holds every call, the copies too: they end at the (shortened) limit.
-    ScratchWidget::timing().transferMs = 300;
+    // The stand-in holds the run; the copies end at once.
     makePage();
-    setTool(BoardTool, "hold", "");
+    setTool(BoardTool, "hold", "run\n");
     deviceSays("MicroPython v1.20");
     m_page->recvPythonUpdateCode("first()");
     m_page->runPython();
     QVERIFY(m_page->boardTool()->property("status").toBool());
+    // The run's process records its call once it has started, which a loaded machine may do
+    // after the next request's copy.
+    QTRY_COMPARE_WITH_TIMEOUT(invocations(BoardTool).size(), 2, WaitBoundMs);
 
     m_page->recvPythonUpdateCode("second()");
     m_page->runPython();
@@ -468,8 +471,12 @@ void TestScratchPage::hangingTransferIsEndedAndTheRunFollows()
     clock.start();
     QVERIFY(m_page->onRunPython("x = 1"));
     QVERIFY2(clock.elapsed() < 15000, "the transfer was not ended after its limit");
-    QTRY_COMPARE_WITH_TIMEOUT(invocations(BoardTool).size(), 2, 20000);
-    QCOMPARE(invocations(BoardTool).value(1).value(3), QString("run"));
+    // Each call is recorded by its process once started: the copy, killed at its limit, may
+    // have been killed before on a loaded machine, the run is last.
+    QTRY_VERIFY_WITH_TIMEOUT(!invocations(BoardTool).isEmpty()
+            && invocations(BoardTool).last().value(3) == QLatin1String("run"),
+        WaitBoundMs);
+    QVERIFY(invocations(BoardTool).size() <= 2);
     setTool(BoardTool, "release", "");
     QTRY_VERIFY_WITH_TIMEOUT(plain(pythonOutput()).endsWith("Execution complete."), 20000);
 }

@@ -611,6 +611,12 @@ QList<QByteArray> SimDevice::receivedLines() const
     return m_lines;
 }
 
+qint64 SimDevice::receivedInAll() const
+{
+    std::lock_guard<std::mutex> g(m_lock);
+    return m_lineCount;
+}
+
 bool SimDevice::waitForLines(int count, int timeoutMs) const
 {
     const auto arrived = [&] { return m_lines.size() >= count; };

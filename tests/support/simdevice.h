@@ -130,6 +130,9 @@ public:
 
     // Received lines without their line end (a carriage return before the line feed removed).
     QList<QByteArray> receivedLines() const;
+    // Every line received since the device started, clearReceived() or not: what a test
+    // compares with the lines the link wrote to know that none is still on its way.
+    qint64 receivedInAll() const;
     // Waits until at least count lines were received in total, or the time-out. On the
     // application's thread the wait processes events, so the program keeps reading the port.
     bool waitForLines(int count, int timeoutMs) const;

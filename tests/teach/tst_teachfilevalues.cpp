@@ -7,6 +7,7 @@
 #include "teach/teachgcode.h"
 #include "teach/wndteach.h"
 #include "teach/wndteachform.h"
+#include "tests/support/linkechoes.h"
 #include "tests/support/modalanswerer.h"
 #include "tests/support/simdevice.h"
 #include "tests/support/testwaits.h"
@@ -72,6 +73,7 @@ private:
 
     std::unique_ptr<TeachBench> m_bench;
     std::unique_ptr<SimDevice> m_device;
+    std::unique_ptr<LinkEchoes> m_echoes; // of m_device
 };
 
 void TestTeachFileValues::initTestCase() { g_QSerial.init(); }
@@ -88,6 +90,7 @@ void TestTeachFileValues::cleanup()
         page()->requestStop();
     QTRY_VERIFY_WITH_TIMEOUT(!page() || !page()->isRunning(), WaitBoundMs);
     g_QSerial.close();
+    m_echoes.reset();
     m_device.reset();
     m_bench.reset();
 }
@@ -239,15 +242,17 @@ void TestTeachFileValues::accessoryLineIsJoinedOnlyFromWholeNumbers()
 
 Lines TestTeachFileValues::play()
 {
+    // The device records what it reads on its own thread: a line sent before the run (Open and
+    // New send the status query) may still be on its way, and is in before the record is
+    // cleared, or a loaded machine counts it among the run's lines.
+    if (!m_echoes->allRead())
+        return { "<a line sent before the run never arrived>" };
     m_device->clearReceived();
     page()->form()->BtnRun->click();
     if (!m_bench->waitStopped())
         return { "<still running>" };
-    // The run ends with the status query.
-    QElapsedTimer clock;
-    clock.start();
-    while (!m_device->receivedLines().contains("?") && clock.elapsed() < WaitBoundMs)
-        QTest::qWait(5);
+    // The run ends with the status query, sent as it stops.
+    m_echoes->allRead();
     return m_device->receivedLines();
 }
 
@@ -294,6 +299,7 @@ void TestTeachFileValues::openedRowsPlayAsTheSameRowsTyped()
 {
     m_device.reset(new SimDevice(SimDevice::Kelvary));
     QVERIFY2(m_device->start(), qPrintable(m_device->errorString()));
+    m_echoes.reset(new LinkEchoes(*m_device));
     qputenv("ROVANA_EXTRA_PORTS", m_device->portPath().toUtf8());
     QVERIFY(g_QSerial.open(m_device->portPath(), 115200));
     page()->show();
