@@ -76,14 +76,15 @@ void MainWindow::stopDrawingForHoming()
 
 void MainWindow::slotStop()
 {
-    // The arm stops first: what the pages send as they stop (the drawing's pen lift) would
-    // otherwise be dropped by "%" with the rest of what the arm holds.
-    g_QSerial.send(QStringLiteral("%"));
+    // The runs are told first, so that none takes the settling of its owed line by "%" as its
+    // answer; then the arm stops, and only then go the lines the pages send as they stop (the
+    // drawing's pen lift), which "%" would otherwise drop with the rest of what the arm holds.
     stopScriptRuns();
-    if (m_drawPanel)
-        m_drawPanel->OnButtonStopClicked();
     if (m_gcodeWidget)
         m_gcodeWidget->stop();
+    g_QSerial.send(QStringLiteral("%"));
+    if (m_drawPanel)
+        m_drawPanel->OnButtonStopClicked();
 }
 
 void MainWindow::onBtnContinue()
