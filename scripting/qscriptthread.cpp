@@ -33,14 +33,17 @@ void processWhileAwaitingOk(int stepMs)
 QScriptThread::QScriptThread()
 {
     connect(&m_thread, &QThread::started, this, &QScriptThread::run);
-    connect(&m_thread, &QThread::finished, this, &QScriptThread::threadQuit);
     moveToThread(&m_thread);
     // Unique: the block page's window makes the same connection.
     connect(&g_QSerial, SIGNAL(sigMessage(int, QString)), C2PythonInterface::instance(),
         SLOT(OnSerialMessage(int, QString)), Qt::UniqueConnection);
 }
 
-QScriptThread::~QScriptThread() { stop(); }
+QScriptThread::~QScriptThread()
+{
+    stop();
+    static_cast<void>(m_runsEnded.load(std::memory_order_acquire));
+}
 
 bool QScriptThread::start(const QString& path, const QString& exportArg)
 {
@@ -51,7 +54,6 @@ bool QScriptThread::start(const QString& path, const QString& exportArg)
         return true;
     }
     ++s_runSerial;
-    m_endedEarly = false;
     m_path = path;
     m_exportArg = exportArg;
     const QString name = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
@@ -122,13 +124,27 @@ void QScriptThread::abortRun()
 
 void QScriptThread::run()
 {
+    // The run's last line, on this thread at the run's end: "done!", or that it did not run to
+    // its end (its reason is shown above it).
+    if (runScript())
+        emit sigScriptResult(m_module + QStringLiteral(" done!\r\n"));
+    else
+        emit sigScriptResult(endedEarlyText(m_module) + QStringLiteral("\r\n"));
+    // Counted here, every run of the object in one chain, and read by the destructor once the
+    // thread has ended: that order is kept inside Qt's thread wait, where a thread sanitizer
+    // does not see it.
+    m_runsEnded.fetch_add(1, std::memory_order_acq_rel);
+}
+
+bool QScriptThread::runScript()
+{
     emit scriptRunStatus(true);
     if (!BlocklyCallBack::registerModule()) {
         emit sigScriptResult(tr("program error") + QChar(0xFF01));
         m_thread.quit();
         ScriptRunGuard::release(guardOwner());
         emit scriptRunStatus(false);
-        return;
+        return false;
     }
     const QString app = appDir();
     PythonEngine engine;
@@ -166,7 +182,7 @@ void QScriptThread::run()
                 ScriptRunGuard::release(guardOwner());
                 emit scriptRunStatus(false);
                 emit sigScriptResult(tr("Error, unable to connect device!"));
-                return;
+                return false;
             }
         }
         if (!started || !engine.loadModule(m_module, true))
@@ -177,7 +193,6 @@ void QScriptThread::run()
     engine.finalize();
     // Refused, stopped, its line not sent or its link ended: the run did not run to its end.
     const bool endedEarly = g_C2PythonInterface.aborted();
-    m_endedEarly = endedEarly;
     if (!program.isEmpty()) {
         processWhileAwaitingOk(100);
         QByteArray reply;
@@ -194,15 +209,7 @@ void QScriptThread::run()
     m_thread.quit();
     ScriptRunGuard::release(guardOwner());
     emit scriptRunStatus(false);
-}
-
-void QScriptThread::threadQuit()
-{
-    // A run that did not run to its end (its reason is shown above) never ends as done.
-    if (m_endedEarly.load())
-        emit sigScriptResult(endedEarlyText(m_module) + QStringLiteral("\r\n"));
-    else
-        emit sigScriptResult(m_module + QStringLiteral(" done!\r\n"));
+    return !endedEarly;
 }
 
 QString QScriptThread::endedEarlyText(const QString& module)

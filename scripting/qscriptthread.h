@@ -43,16 +43,17 @@ signals:
 
 private slots:
     void run();
-    void threadQuit();
 
 private:
+    // The run itself; false when it did not run to its end.
+    bool runScript();
     // Waits for the worker thread, interrupting the interpreter after the grace; false when it
     // still runs after the bound.
     bool waitForEnd(int boundMs);
     bool waitPumping(int ms);
 
     QThread m_thread;
-    std::atomic<bool> m_endedEarly { false };
+    std::atomic<int> m_runsEnded { 0 };
     QString m_path;
     QString m_module;
     QString m_exportArg;

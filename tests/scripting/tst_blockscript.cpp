@@ -728,9 +728,7 @@ private slots:
         QVERIFY(waitForEnd(10000));
         QTest::qWait(100);
         QCOMPARE(texts(m_dev->receivedLines()), QStringList { QStringLiteral("o120prog") });
-        QCOMPARE(m_log,
-            (QStringList { QStringLiteral("Error, unable to connect device!"),
-                QStringLiteral("tmpkzq done!\r\n") }));
+        QCOMPARE(m_log, (QStringList { QStringLiteral("Error, unable to connect device!"), EndedEarly }));
     }
 
     void secondStartChangesNothing()
