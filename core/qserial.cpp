@@ -402,10 +402,14 @@ QSerial::WriteResult QSerial::writeLine(const QByteArray& bytes, bool startWaiti
     const std::function<bool()>& cancelled)
 {
     WriteResult result;
-    result.written
-        = writeBytes(bytes, startWaiting, secret, owedLine, run, keep, echo, cancelled);
-    if (result.written >= 0)
-        result.flushed = waitWritten();
+    // One hand-over for the write and the wait for it: a script thread's line is out, flushed,
+    // once the owner thread has run it, whatever that thread does next.
+    onOwnerThread([&] {
+        result.written
+            = writeBytes(bytes, startWaiting, secret, owedLine, run, keep, echo, cancelled);
+        if (result.written >= 0)
+            result.flushed = waitWritten();
+    });
     return result;
 }
 
@@ -558,13 +562,12 @@ bool QSerial::sendAndWait(const QString& cmd, QByteArray& reply, int timeoutMs,
     quint64 number = 0;
     // The echo goes out with the write, before the wait for it: that wait may already deliver
     // received lines, and they follow the command they answer.
-    const qint64 written = writeBytes(bytes, true, secret, &number, owner, true, cmd);
-    if (written == EndedWrite) {
+    const WriteResult r = writeLine(bytes, true, secret, &number, owner, true, cmd);
+    if (r.written == EndedWrite) {
         endWait();
         return false;
     }
-    const bool flushed = written >= 0 && waitWritten();
-    if (written != bytes.size() || !flushed) {
+    if (r.written != bytes.size() || !r.flushed) {
         giveUpWait(number);
         return false;
     }

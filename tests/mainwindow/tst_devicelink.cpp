@@ -806,7 +806,9 @@ void TestDeviceLink::deviceVanishingMidRunClosesThePort()
 
     device->hangUp();
     QTRY_VERIFY_WITH_TIMEOUT(!g_QSerial.isOpen(), WaitBoundMs);
-    QCOMPARE(w->form()->btn_connect->text(), QStringLiteral("UNCONNECTED"));
+    // The link counts the port closed at once; the window hears of it once the port is closed.
+    QTRY_COMPARE_WITH_TIMEOUT(
+        w->form()->btn_connect->text(), QStringLiteral("UNCONNECTED"), WaitBoundMs);
     QCOMPARE(w->form()->labelRovana->text(), QStringLiteral("ROVANA: Not connected"));
     // The window keeps running: ticks go on without a port, and the next page switch looks
     // for the device and says that there is none.
