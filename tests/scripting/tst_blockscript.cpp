@@ -685,6 +685,8 @@ private slots:
         QFile file(record);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(QString::fromUtf8(file.readAll()), QStringLiteral("G0 X1 ; \u00e9\nM3\n"));
+        // Only the status query that ends the run reaches the device, whenever it reads it.
+        QTRY_COMPARE_WITH_TIMEOUT(texts(m_dev->receivedLines()), QStringList { query() }, WaitBoundMs);
         QTest::qWait(50);
         QCOMPARE(texts(m_dev->receivedLines()), QStringList { query() });
         QCOMPARE(m_log,

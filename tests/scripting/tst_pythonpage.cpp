@@ -663,7 +663,9 @@ private slots:
         QVERIFY(waitForEnd());
         QVERIFY2(output().contains(m_app->path() + QStringLiteral("/res/pythonapi/kelvary.py")),
             qPrintable(output().join('|')));
-        QCOMPARE(lines(m_dev->receivedLines()), QStringList({ "G0 X1" }));
+        // The script does not wait for its last line's answer: the device may read it later.
+        QTRY_COMPARE_WITH_TIMEOUT(
+            lines(m_dev->receivedLines()), QStringList({ "G0 X1" }), WaitBoundMs);
     }
 
     void emptyEditorRunsNothing()
@@ -688,7 +690,8 @@ private slots:
         ScriptRunGuard::release(QStringLiteral("Blocks"));
         run(kHead + "sendMessage('G0 X1')\n");
         QVERIFY(waitForEnd());
-        QCOMPARE(lines(m_dev->receivedLines()), QStringList({ "G0 X1" }));
+        QTRY_COMPARE_WITH_TIMEOUT(
+            lines(m_dev->receivedLines()), QStringList({ "G0 X1" }), WaitBoundMs);
     }
 
     void saveAndSaveAsNameTheFile_data()
