@@ -147,9 +147,8 @@ private slots:
             << QStringList { "id", "r:ROVANA Robot V2", "w:%", "w:G0 X2", "r:Kelvary,V1", "r:ok",
                    "r:ok" }
             << L { 0, 1, 1, 2 } << QStringList { "$v", "" };
-        QTest::newRow("a port opened again forgets the identification")
-            << QStringList { "id", "forget", "w:%", "w:G0 X2", "r:ok" } << L { 2 }
-            << QStringList { "", "" };
+        QTest::newRow("a port opened again forgets the identification") << QStringList { "id",
+            "forget", "w:%", "w:G0 X2", "r:ok" } << L { 2 } << QStringList { "", "" };
     }
 
     void markerEndsTheStoppedConversation()

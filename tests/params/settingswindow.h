@@ -12,8 +12,8 @@
 #include "tests/support/linkechoes.h"
 #include "tests/support/modalanswerer.h"
 #include "tests/support/simdevice.h"
-#include "tests/support/testwaits.h"
 #include "tests/support/tempappdir.h"
+#include "tests/support/testwaits.h"
 
 #include <functional>
 #include <memory>

@@ -686,7 +686,8 @@ private slots:
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(QString::fromUtf8(file.readAll()), QStringLiteral("G0 X1 ; \u00e9\nM3\n"));
         // Only the status query that ends the run reaches the device, whenever it reads it.
-        QTRY_COMPARE_WITH_TIMEOUT(texts(m_dev->receivedLines()), QStringList { query() }, WaitBoundMs);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            texts(m_dev->receivedLines()), QStringList { query() }, WaitBoundMs);
         QTest::qWait(50);
         QCOMPARE(texts(m_dev->receivedLines()), QStringList { query() });
         QCOMPARE(m_log,
@@ -730,7 +731,8 @@ private slots:
         QVERIFY(waitForEnd(10000));
         QTest::qWait(100);
         QCOMPARE(texts(m_dev->receivedLines()), QStringList { QStringLiteral("o120prog") });
-        QCOMPARE(m_log, (QStringList { QStringLiteral("Error, unable to connect device!"), EndedEarly }));
+        QCOMPARE(m_log,
+            (QStringList { QStringLiteral("Error, unable to connect device!"), EndedEarly }));
     }
 
     void secondStartChangesNothing()
