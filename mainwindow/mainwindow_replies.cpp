@@ -126,8 +126,6 @@ void MainWindow::OnSerialMessage(int type, QString message)
         }
         // The model tag that answers STOP's marker is the stopped conversation's last word, not a
         // new identification: it asks nothing again.
-        // The model tag that answers STOP's marker is the stopped conversation's last word, not a
-        // new identification: it asks nothing again.
         if (!secret && g_QSerial.answeringLine() == 0)
             identifyDevice(line.toLatin1());
         // The arm has taken the report's mode already (the command page hands it every line

@@ -364,12 +364,12 @@ void Pythonprogram::OnSerialMessage(int type, QString line)
         return;
     case SerialSent:
     case SerialReceived: {
-        // The device refused one of the script's lines: said with the line, and counted. The
-        // script goes on.
         // A box's secret setting is never shown: not as a sent line, not as its answer.
         const QString shown = type == SerialReceived && g_QSerial.isDeliveringSecret()
             ? QString::fromLatin1(SecretMask)
             : maskSecrets(line);
+        // The device refused one of the script's lines: said with the line, and counted. The
+        // script goes on.
         PythonCallBack::Refusal refusal;
         if (PythonCallBack::refusesScriptLine(type, line, &refusal)) {
             if (refusal.index != m_lastRefused) {

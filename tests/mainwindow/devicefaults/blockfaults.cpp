@@ -82,18 +82,8 @@ Lines expected(Stream stream, const Lines& script, bool closing = true)
     return lines;
 }
 
-// What the device received, the window's own status queries beyond the run's one left out: the
-// busy poll asks too while a run takes long on a loaded machine, and is none of the run's.
-QByteArray runLines(SimDevice& arm)
-{
-    const QByteArray query = g_SysConfig.getGcodeQuery().toUtf8();
-    Lines lines;
-    for (const QByteArray& line : arm.receivedLines()) {
-        if (line != query || !lines.contains(query))
-            lines.append(line);
-    }
-    return lines.join('|');
-}
+// The run sends one status query of its own as it ends.
+QByteArray runLines(const SimDevice& arm) { return receivedWithoutPolls(arm, 1); }
 
 void run(FaultBench& bench, const FaultCell& cell)
 {

@@ -69,6 +69,17 @@ QStringList unexpectedDialogs(const ModalAnswerer& answerer, bool locked)
     return dialogs + answerer.errors();
 }
 
+QByteArray receivedWithoutPolls(const SimDevice& arm, int kept)
+{
+    const QByteArray query = g_SysConfig.getGcodeQuery().toUtf8();
+    Lines lines;
+    for (const QByteArray& line : arm.receivedLines()) {
+        if (line != query || lines.count(query) < kept)
+            lines.append(line);
+    }
+    return lines.join('|');
+}
+
 QString dialogFault(ModalAnswerer& answerer, bool locked)
 {
     if (locked) {

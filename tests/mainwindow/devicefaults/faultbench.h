@@ -45,6 +45,11 @@ SimReply garbageReply();
 // line of its own ("<word> 22"), followed by "ok" when okAfterWord.
 SimReply faultReply(const FaultCell& cell, bool okAfterWord = false);
 
+// What the device received, joined by '|', without the window's own status queries beyond the
+// first kept of them: the busy poll asks too while a run takes long on a loaded machine, and is
+// none of the run's.
+QByteArray receivedWithoutPolls(const SimDevice& arm, int kept);
+
 // Runs action once, when the link reports the line as sent (its reply is then awaited).
 class OnSent : public QObject {
 public:

@@ -1,6 +1,5 @@
 // The Python page's run and download.
 #include "core/qserial.h"
-#include "core/xsysconfig.h"
 #include "scripting/codeeditor.h"
 #include "scripting/pythonprogram.h"
 #include "tests/mainwindow/devicefaults/faultbench.h"
@@ -101,15 +100,8 @@ void addRows()
                 "Using reset", "Soft limit", "ROVANA Robot", "Error" });
 }
 
-// What the device received but the window's status queries: the busy poll may ask while a run
-// takes long on a loaded machine, and the Python page sends none of its own.
-QByteArray runLines(SimDevice& arm)
-{
-    const QByteArray query = g_SysConfig.getGcodeQuery().toUtf8();
-    Lines lines = arm.receivedLines();
-    lines.removeAll(query);
-    return lines.join('|');
-}
+// The Python page sends no status query of its own.
+QByteArray runLines(const SimDevice& arm) { return receivedWithoutPolls(arm, 0); }
 
 void run(FaultBench& bench, const FaultCell& cell)
 {
