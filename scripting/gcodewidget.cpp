@@ -136,7 +136,28 @@ GcodeWidget::GcodeWidget(QWidget* parent)
 
 GcodeWidget::~GcodeWidget() = default;
 
-void GcodeWidget::showEvent(QShowEvent* event) { QWidget::showEvent(event); }
+void GcodeWidget::fitButtonsToCaptions()
+{
+    // The style sheet sizes the strip's buttons for short captions (60 pixels); a longer one,
+    // such as the Japanese "Download", widens its button instead of being cut. The style draws
+    // the caption inside a 2-pixel frame each side; CaptionAir keeps it off the hover's edge.
+    const int CaptionAir = 4;
+    for (QToolButton* b : { ui.btnOpen, ui.btnClear, ui.btnStart, ui.btnStop, ui.btnDownload })
+        b->setMinimumWidth(b->fontMetrics().horizontalAdvance(b->text()) + 2 * (2 + CaptionAir));
+}
+
+void GcodeWidget::showEvent(QShowEvent* event)
+{
+    fitButtonsToCaptions();
+    QWidget::showEvent(event);
+}
+
+void GcodeWidget::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::FontChange)
+        fitButtonsToCaptions();
+    QWidget::changeEvent(event);
+}
 
 void GcodeWidget::hideEvent(QHideEvent* event)
 {

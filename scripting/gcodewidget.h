@@ -74,6 +74,7 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private slots:
     void onBtnOpenClicked();
@@ -99,6 +100,8 @@ private:
     // The conversation of m_run ended: logs why, true.
     bool logIfConversationEnded();
     void setBusy(bool busy);
+    // Each strip button at least as wide as its caption needs.
+    void fitButtonsToCaptions();
     // Highlights row i, unless the list was cleared since the caller took its lines.
     void highlight(int row, quint64 generation);
 

@@ -137,7 +137,7 @@ WndTeach::WndTeach(QWidget* parent)
     for (const char* h : Headers)
         headers << tr(h);
     table->setHorizontalHeaderLabels(headers);
-    // The columns' widths are fixed: a header wider than its column shows whole in its tool tip.
+    // A header the user has made narrower than its text shows whole in its tool tip.
     for (int i = 0; i < headers.size(); ++i)
         table->horizontalHeaderItem(i)->setToolTip(headers.at(i));
     table->horizontalHeader()->setStretchLastSection(true);
@@ -170,8 +170,12 @@ WndTeach::WndTeach(QWidget* parent)
     table->popupMenu = rowMenu;
     connect(ui->BtnUpdate, SIGNAL(clicked()), this, SLOT(funR2L()));
 
+    // The widths are the least a column gets: in another font or language a header may need
+    // more, and a header cut at both ends reads as another word ("Pause(second)" as "se(secc").
+    QHeaderView* header = table->horizontalHeader();
+    header->ensurePolished();
     for (int c = 0; c < ColumnCount; ++c)
-        table->setColumnWidth(c, Widths[c]);
+        table->setColumnWidth(c, qMax(Widths[c], header->sectionSizeHint(c)));
 
     connect(
         &g_QSerial, SIGNAL(sigMessage(int, QString)), this, SLOT(OnSerialMessage(int, QString)));

@@ -70,11 +70,7 @@ QStringList knownMisfits(const QString& language)
     // elides its longest item; its list shows it whole.
     const QString homingTargets = QStringLiteral("horizontalWidget/comboBoxResetArc: ");
     if (language == QLatin1String("en")) {
-        return {
-            homingTargets + "Robot+Slider",
-            // The column is 50 pixels wide; the English header needs 78, in one line or two.
-            "tableWidget/QHeaderView: Pause(second) (header, tool tip)",
-        };
+        return { homingTargets + "Robot+Slider" };
     }
     if (language == QLatin1String("zh_cn"))
         return { homingTargets + QString::fromUtf8("机械臂+滑轨") };
@@ -92,8 +88,6 @@ QStringList knownMisfits(const QString& language)
             QString::fromUtf8("AboutDialog/Version_2: バージョン"),
             // 191 pixels: the text needs 189, the button's frame leaves 187.
             QString::fromUtf8("StartDialog/btnDownloadDrive: ダウンロードリンク"),
-            // The G-code page's buttons are 60 pixels wide; the text needs 78.
-            QString::fromUtf8("widget/btnDownload: ダウンロード (its tool tip shows it)"),
         };
     }
     return {};
