@@ -3,14 +3,17 @@
 #include "core/machineregistry.h"
 #include "core/qarm6.h"
 #include "core/qserial.h"
+#include "core/secretmask.h"
 #include "core/xsysconfig.h"
 #include "geometry/armkinematics.h"
 #include "scripting/scriptreplies.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QThread>
 
+#include <cmath>
 #include <limits>
 
 C2PythonInterface g_C2PythonInterface;
@@ -30,6 +33,52 @@ QString C2PythonInterface::rateWarning()
     return QStringLiteral("c funtions are called too fast to be called, pls check your script!");
 }
 
+QString C2PythonInterface::refusedText(const QString& line, const QString& answer)
+{
+    return QCoreApplication::translate(
+        "C2PythonInterface", "The program ended: the device refused \"%1\" and answered \"%2\".")
+        .arg(line, answer);
+}
+
+QString C2PythonInterface::reportedText(const QString& answer)
+{
+    return QCoreApplication::translate(
+        "C2PythonInterface", "The program ended: the device answered \"%1\".")
+        .arg(answer);
+}
+
+QString C2PythonInterface::stoppedText()
+{
+    return QCoreApplication::translate("C2PythonInterface", "The program ended: it was stopped.");
+}
+
+QString C2PythonInterface::tooFastText()
+{
+    return QCoreApplication::translate("C2PythonInterface",
+        "The device command was not sent: the script calls the device too fast.");
+}
+
+QString C2PythonInterface::waitingForLastAnswerText(const QString& line)
+{
+    return QCoreApplication::translate(
+        "C2PythonInterface", "Waiting for the device to answer the program's last line \"%1\"...")
+        .arg(line);
+}
+
+QString C2PythonInterface::lastAnswerMissingText(const QString& line, int seconds)
+{
+    return QCoreApplication::translate("C2PythonInterface",
+        "The program ended: the device did not answer its last line \"%1\" within %2 s.")
+        .arg(line)
+        .arg(seconds);
+}
+
+int& C2PythonInterface::lastAnswerBoundMs()
+{
+    static int bound = DefaultLastAnswerBoundMs;
+    return bound;
+}
+
 void C2PythonInterface::setClock(Clock clock)
 {
     m_clock = clock ? std::move(clock) : Clock([] { return QDateTime::currentMSecsSinceEpoch(); });
@@ -46,6 +95,13 @@ bool C2PythonInterface::resetRun()
     m_linkEnd = int(ConversationEnd::None);
     m_sendFailure = int(SendFailure::None);
     m_awaitedLine = 0;
+    m_awaitedText.clear();
+    {
+        QMutexLocker lock(&m_endLock);
+        m_end = EndReason();
+    }
+    m_callTooFast = false;
+    m_refusedTooFast = false;
     m_lineSent = false;
     m_commandCount = 0;
     m_runStart = m_clock();
@@ -74,7 +130,8 @@ bool C2PythonInterface::waitForClearStart()
         run(), [this] { return m_state.load() == LinkAborted; },
         [this] { emit sigLogInfo(OwedAnswers::waitingText()); });
     if (wait == OwedAnswers::StartWait::TimedOut) {
-        emit sigLogInfo(OwedAnswers::timedOutText());
+        // Said once, by the call that fails or the download that does not open.
+        recordEnd(EndKind::StartTimedOut);
         m_state = LinkAborted;
     }
     if (wait == OwedAnswers::StartWait::Ended)
@@ -87,6 +144,7 @@ bool C2PythonInterface::waitForClearStart()
 
 bool C2PythonInterface::sendLine(const char* line)
 {
+    m_callTooFast = false;
     if (!line || !*line)
         return true;
     if (!m_recordFile.isEmpty()) {
@@ -99,8 +157,11 @@ bool C2PythonInterface::sendLine(const char* line)
         if (m_recordOnly)
             return true;
     }
-    if (!checkRate())
+    if (!checkRate()) {
+        m_callTooFast = true;
+        m_refusedTooFast = true;
         return false;
+    }
     waitWhile([this] { return m_pause.load(); });
     if (!waitForClearStart())
         return false;
@@ -117,6 +178,7 @@ bool C2PythonInterface::sendLine(const char* line)
             return false;
     } while (!m_state.compare_exchange_weak(state, LinkAwaitingOk));
     m_replyHandled = false;
+    m_awaitedText = QString::fromUtf8(line);
     // The link numbers the line before it goes out and keeps its answer; the next call waits
     // for it and judges it. A line that did not go out fails the call and ends the run: the
     // link's conversation ended, no port is open, the write failed, or a stop dropped the line
@@ -139,10 +201,13 @@ bool C2PythonInterface::sendLine(const char* line)
     return true;
 }
 
-void C2PythonInterface::waitForLastLine(int stepMs)
+void C2PythonInterface::waitForLastLine(int stepMs, int boundMs)
 {
     OwedAnswers& owed = g_QSerial.owedAnswers();
     bool stepped = false;
+    bool noticed = false;
+    QElapsedTimer waited;
+    waited.start();
     while (m_state.load() == LinkAwaitingOk && !linkEnded()) {
         // The line's own answer, and every line sent meanwhile by another sender answered:
         // the next line goes out with nothing older owed. It goes once the reply slot has
@@ -155,9 +220,24 @@ void C2PythonInterface::waitForLastLine(int stepMs)
             QString answer;
             const bool refused = owed.takeAnswer(m_awaitedLine, &answer)
                 && isScriptFailureReply(answer);
+            if (refused)
+                recordEnd(EndKind::Refused, m_awaitedLine, answer.trimmed());
             int awaiting = LinkAwaitingOk;
             m_state.compare_exchange_strong(awaiting, refused ? LinkAborted : LinkOkReceived);
             return;
+        }
+        if (boundMs >= 0) {
+            if (!noticed && waited.elapsed() >= LastAnswerNoticeMs) {
+                noticed = true;
+                emit sigLogInfo(waitingForLastAnswerText(lineText(m_awaitedLine)));
+            }
+            if (waited.elapsed() >= boundMs) {
+                // Whether the device took the line is not known: the run cannot claim its end.
+                recordEnd(EndKind::LastAnswerMissing, m_awaitedLine);
+                int awaiting = LinkAwaitingOk;
+                m_state.compare_exchange_strong(awaiting, LinkAborted);
+                return;
+            }
         }
         QCoreApplication::processEvents();
         QThread::msleep(ulong(stepMs));
@@ -180,16 +260,66 @@ bool C2PythonInterface::linkEnded()
     return true;
 }
 
+void C2PythonInterface::recordEnd(EndKind kind, quint64 line, const QString& answer)
+{
+    QMutexLocker lock(&m_endLock);
+    if (m_end.kind == EndKind::None)
+        m_end = EndReason { kind, line, answer };
+}
+
+C2PythonInterface::EndReason C2PythonInterface::endReason() const
+{
+    QMutexLocker lock(&m_endLock);
+    return m_end;
+}
+
+QString C2PythonInterface::lineText(quint64 line) const
+{
+    if (line == 0 || line != m_awaitedLine)
+        return QString();
+    return maskSecrets(m_awaitedText.trimmed());
+}
+
 QString C2PythonInterface::refusalText() const
 {
+    // A call refused as too fast fails by itself; the run goes on unless the script ends.
+    if (m_callTooFast && !aborted())
+        return tooFastText();
+    const QString why = whyEnded();
+    if (!why.isEmpty())
+        return why;
+    return QCoreApplication::translate(
+        "C2PythonInterface", "The program ended: the device command was not sent.");
+}
+
+QString C2PythonInterface::whyEnded() const
+{
+    // The conversation's end and a line that did not go out are known for certain; they say
+    // more than a stop pressed because of them.
     const auto end = ConversationEnd(m_linkEnd.load());
     if (end != ConversationEnd::None)
         return OwedAnswers::endedText(end);
     const auto failure = SendFailure(m_sendFailure.load());
     if (failure != SendFailure::None)
         return sendFailureText(failure);
-    return QStringLiteral("The device command was refused: the run was stopped or the script "
-                          "calls the device too fast.");
+    const EndReason reason = endReason();
+    switch (reason.kind) {
+    case EndKind::None:
+        break;
+    case EndKind::Stopped:
+        return stoppedText();
+    case EndKind::Refused: {
+        // An alarm that answered no line, or an answer to the download's own lines.
+        const QString line = lineText(reason.line);
+        return line.isEmpty() ? reportedText(reason.answer) : refusedText(line, reason.answer);
+    }
+    case EndKind::StartTimedOut:
+        return OwedAnswers::timedOutText();
+    case EndKind::LastAnswerMissing:
+        return lastAnswerMissingText(
+            lineText(reason.line), int(std::ceil(lastAnswerBoundMs() / 1000.0)));
+    }
+    return m_refusedTooFast ? tooFastText() : QString();
 }
 
 QString C2PythonInterface::sendFailureText(SendFailure failure)
@@ -243,6 +373,7 @@ void C2PythonInterface::setRecordFile(const QString& path)
 
 void C2PythonInterface::abort()
 {
+    recordEnd(EndKind::Stopped);
     m_state = LinkAborted;
     m_pause = false;
     m_statusPoll.stop();
@@ -278,10 +409,14 @@ void C2PythonInterface::OnSerialMessage(int type, QString message)
     // run's line, or an alarm that answers no line, ends the run; one to another sender's line
     // (a stopped run's, another page's, a jog) is none of its business. Status reports are the
     // status poll's: it follows only the answers to its own queries.
-    if (isScriptFailureReply(message) && !g_QSerial.answersOtherSender(run()))
+    if (isScriptFailureReply(message) && !g_QSerial.answersOtherSender(run())) {
+        // Recorded before the state changes: the script thread names it once it sees the abort.
+        recordEnd(EndKind::Refused, g_QSerial.answeringLine(),
+            g_QSerial.isDeliveringSecret() ? QString::fromLatin1(SecretMask) : message.trimmed());
         m_state = LinkAborted;
-    else if (state == LinkAwaitingOk)
+    } else if (state == LinkAwaitingOk) {
         m_replyHandled = true;
+    }
 }
 
 namespace BlocklyCallBack {

@@ -4,6 +4,7 @@
 #include "core/statusfollower.h"
 
 #include <QDateTime>
+#include <QMutex>
 #include <QObject>
 #include <QString>
 
@@ -47,6 +48,8 @@ public:
     void setRecordFile(const QString& path);
     // The run was aborted: refused, stopped, a line not sent, or its link ended.
     bool aborted() const { return m_state.load() == LinkAborted; }
+    // A device call of this run was refused as too fast (the script may have caught it).
+    bool refusedTooFast() const { return m_refusedTooFast; }
     void setRecordOnly() { m_recordOnly = true; }
     QString recordFile() const { return m_recordFile; }
 
@@ -58,15 +61,29 @@ public:
     // True once the run's conversation has ended (the port closed, lost, reopened or changed,
     // the device restarted): the run is aborted. Either thread may ask.
     bool linkEnded();
-    // Why a paced send was refused, as the script's error says it.
+    // Why the last paced send was refused, as the script's error says it. On the script thread.
     QString refusalText() const;
+    // Why the run ended early: what aborted it, or a call refused as too fast; empty when
+    // neither happened. On the script thread.
+    QString whyEnded() const;
     // Why a line that the run claimed did not go out (no port open, the write failed): the run
     // ends as it ends with its link, saying why.
     enum class SendFailure { None, NotOpen, NotWritten };
     static QString sendFailureText(SendFailure failure);
     // On the script thread: waits, handling its events in steps, until the last paced line has
-    // its own answer and nothing else is owed, the run is aborted or its link ended.
-    void waitForLastLine(int stepMs);
+    // its own answer and nothing else is owed, the run is aborted or its link ended. With a
+    // bound (boundMs >= 0) it says after a while what it waits for, and past the bound aborts
+    // the run, saying that the line had no answer.
+    void waitForLastLine(int stepMs, int boundMs = -1);
+    // At the run's end: the script's last line is judged by its own answer, as every earlier
+    // line is by the next call, so that a refused last line ends the run as refused.
+    void waitForRunEnd() { waitForLastLine(10, lastAnswerBoundMs()); }
+    // How long the run's end waits for its last line's answer: longer than homing, whose answer
+    // comes when the arm is home. Tests shorten it.
+    static int& lastAnswerBoundMs();
+    static constexpr int DefaultLastAnswerBoundMs = 30000;
+    // After this long the run's end says that it waits for its last line's answer.
+    static constexpr int LastAnswerNoticeMs = 1000;
     void setIdle() { m_state = LinkIdle; }
     // The script has ended: the status poll follows the arm until it stops (ended by the next
     // run, Stop or a closed port).
@@ -82,6 +99,13 @@ public:
     void setBeforeClaim(std::function<void()> hook) { m_beforeClaim = std::move(hook); }
 
     static QString rateWarning();
+    // What the page says when a run ends early, and why.
+    static QString refusedText(const QString& line, const QString& answer);
+    static QString reportedText(const QString& answer);
+    static QString stoppedText();
+    static QString tooFastText();
+    static QString waitingForLastAnswerText(const QString& line);
+    static QString lastAnswerMissingText(const QString& line, int seconds);
 
 public slots:
     void OnSerialMessage(int type, QString message);
@@ -93,6 +117,21 @@ private:
     // Processes the calling thread's events in 10 ms steps while the condition holds.
     template <typename Pred> void waitWhile(Pred pred);
 
+    // What ended the run, kept from the moment it happened: the first reason stands (a stop
+    // after a refusal does not hide the refusal, nor a late refusal a stop). Either thread
+    // records; the script thread reads.
+    enum class EndKind { None, Stopped, Refused, StartTimedOut, LastAnswerMissing };
+    struct EndReason {
+        EndKind kind = EndKind::None;
+        quint64 line = 0; // the owed line the device's answer paid; 0: it paid none
+        QString answer; // the device's answer
+    };
+    void recordEnd(EndKind kind, quint64 line = 0, const QString& answer = QString());
+    EndReason endReason() const;
+    // The run's line numbered so, as the script sent it, secrets masked; empty when the number
+    // is not the run's last paced line.
+    QString lineText(quint64 line) const;
+
     qint64 m_runStart = 0;
     int m_commandCount = 0;
     bool m_warning = true;
@@ -102,6 +141,7 @@ private:
     // answer lets the next line go. The script thread alone reads and writes it (the link sets
     // it while that thread waits for the send).
     quint64 m_awaitedLine = 0;
+    QString m_awaitedText; // that line, as the script passed it (script thread only)
     // The reply slot has handled a received line since the last paced line went out. The
     // next line is paced by it, as by the device's answer: in virtual-robot mode the made-up
     // "ok" is in the record before the send returns, and a script that never waited would
@@ -113,6 +153,10 @@ private:
     std::atomic<int> m_linkEnd { int(ConversationEnd::None) };
     std::atomic<int> m_sendFailure { int(SendFailure::None) };
     std::function<void()> m_beforeClaim;
+    mutable QMutex m_endLock;
+    EndReason m_end; // under m_endLock
+    bool m_callTooFast = false; // the last paced send was refused as too fast (script thread)
+    bool m_refusedTooFast = false; // one of the run's was (script thread)
     QString m_recordFile;
     bool m_recordOnly = false;
     Clock m_clock;

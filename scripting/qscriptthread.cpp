@@ -23,11 +23,6 @@ bool blockRunUnderWay(int serial)
     return s_runSerial.load() == serial && ScriptRunGuard::holder() == QScriptThread::guardOwner();
 }
 
-void processWhileAwaitingOk(int stepMs)
-{
-    g_C2PythonInterface.waitForLastLine(stepMs);
-}
-
 } // namespace
 
 QScriptThread::QScriptThread()
@@ -163,6 +158,8 @@ bool QScriptThread::runScript()
         }
         g_C2PythonInterface.setRecordFile(m_exportArg);
     }
+    bool scriptFailed = false;
+    QString scriptError; // what the interpreter said when the script failed
     try {
         QString apiDir = app + QStringLiteral("/res/blocklypython");
         if (g_SysConfig.is4Axis())
@@ -181,20 +178,36 @@ bool QScriptThread::runScript()
                 m_thread.quit();
                 ScriptRunGuard::release(guardOwner());
                 emit scriptRunStatus(false);
-                emit sigScriptResult(tr("Error, unable to connect device!"));
+                // Stopped, refused, its link ended or the stopped run's answer never came: said
+                // as such; otherwise the box did not answer.
+                const QString why = g_C2PythonInterface.whyEnded();
+                emit sigScriptResult(why.isEmpty() ? tr("Error, unable to connect device!") : why);
                 return false;
             }
         }
-        if (!started || !engine.loadModule(m_module, true))
-            emit sigScriptResult(engine.lastError());
+        if (!started || !engine.loadModule(m_module, true)) {
+            scriptFailed = true;
+            scriptError = engine.lastError();
+            emit sigScriptResult(scriptError);
+        }
     } catch (...) {
         // The run goes on to its closing steps whatever the script did.
     }
     engine.finalize();
-    // Refused, stopped, its line not sent or its link ended: the run did not run to its end.
-    const bool endedEarly = g_C2PythonInterface.aborted();
+    // The script's last line is judged by its own answer before the run's end is: a refused
+    // last line ends the run as refused, however late the device answers (within the bound).
+    g_C2PythonInterface.waitForRunEnd();
+    // Refused, stopped, its line not sent or unanswered, its link ended, or the script ended
+    // on a call refused as too fast: the run did not run to its end.
+    const bool endedEarly
+        = g_C2PythonInterface.aborted() || (scriptFailed && g_C2PythonInterface.refusedTooFast());
+    if (endedEarly) {
+        // Once: the script's own error already says it when a call failed on it.
+        const QString why = g_C2PythonInterface.whyEnded();
+        if (!why.isEmpty() && !scriptError.contains(why))
+            emit sigScriptResult(why);
+    }
     if (!program.isEmpty()) {
-        processWhileAwaitingOk(100);
         QByteArray reply;
         g_QSerial.sendAndWait(
             QStringLiteral("o121"), reply, 3000, "ok", {}, g_C2PythonInterface.run());
@@ -203,7 +216,6 @@ bool QScriptThread::runScript()
     // A download that ended early stored no whole program.
     if (!m_exportArg.isEmpty() && !endedEarly)
         emit sigScriptResult(tr("save GCode complete!"));
-    processWhileAwaitingOk(500);
     // Sends the first status query and follows the arm until it stops.
     g_C2PythonInterface.setFinishing();
     m_thread.quit();

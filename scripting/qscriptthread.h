@@ -29,8 +29,8 @@ public:
     void abortRun();
 
     static QString guardOwner() { return QStringLiteral("Block"); }
-    // The last line of a run that was refused, stopped, could not send a line or lost its link,
-    // in place of "<module> done!".
+    // The last line of a run that was refused, stopped, could not send a line, had no answer to
+    // its last line or lost its link, in place of "<module> done!"; the reason stands above it.
     static QString endedEarlyText(const QString& module);
     // How long a script may take to notice an abort before the interpreter is interrupted.
     static constexpr int AbortGraceMs = 1000;

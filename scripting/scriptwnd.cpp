@@ -13,6 +13,7 @@
 #include <QSaveFile>
 #include <QSplitter>
 #include <QTextBrowser>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
@@ -170,7 +171,12 @@ bool ScriptWnd::writeScript(const QString& path, const QString& text)
 
 void ScriptWnd::OnCodeFileChanged() { m_modified = true; }
 
-void ScriptWnd::OnScritLog(QString strResult) { m_log->append(strResult); }
+void ScriptWnd::OnScritLog(QString strResult)
+{
+    // Plain text always: a line may carry the device's answer or the script's own text, and a
+    // tag in it must not be laid out.
+    m_log->append(Qt::mightBeRichText(strResult) ? Qt::convertFromPlainText(strResult) : strResult);
+}
 
 void ScriptWnd::OnBtnLoadScript()
 {

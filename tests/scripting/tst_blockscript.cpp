@@ -96,6 +96,33 @@ class TestBlockScript : public QObject {
     }
     QString query() const { return g_SysConfig.getGcodeQuery(); }
 
+    // Runs the program on the block page's script pane, as the page's Run does.
+    static void startOnPane(ScriptWnd& pane, const QString& body)
+    {
+        const QString code = kHead + body;
+        pane.showCode(code);
+        pane.runCode(code, QString());
+    }
+    // The run is over once the pane's log holds its last line and the thread has ended.
+    static bool waitForPaneEnd(ScriptWnd& pane)
+    {
+        const auto over = [&pane] {
+            const QString log = pane.logPane()->toPlainText();
+            return !pane.scriptThread().isRunning()
+                && (log.contains(QStringLiteral("tmpkzq done!"))
+                    || log.contains(QScriptThread::endedEarlyText(QStringLiteral("tmpkzq"))));
+        };
+        QDeadlineTimer deadline(WaitBoundMs);
+        while (!over() && !deadline.hasExpired())
+            QTest::qWait(10);
+        return over();
+    }
+    // The pane's log as the user reads it: one line per message.
+    static QString paneLog(const QStringList& lines)
+    {
+        return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+    }
+
 private slots:
     void initTestCase()
     {
@@ -164,10 +191,11 @@ private slots:
         g_C2PythonInterface.setClock([] { return qint64(42); });
         QVERIFY(start(QStringLiteral("for i in range(50):\n    Log('x')\nsendMessage('G0 X1')")));
         QVERIFY(waitForEnd());
-        QCOMPARE(m_log.count(C2PythonInterface::rateWarning()), 1);
-        QVERIFY(!m_log.contains(QStringLiteral("x")));
         QVERIFY(!texts(m_dev->receivedLines()).contains(QStringLiteral("G0 X1")));
-        QCOMPARE(m_log.last(), QStringLiteral("tmpkzq done!\r\n"));
+        // One warning, the refused call named as too fast, and the script stopped at it.
+        QCOMPARE(m_log,
+            (QStringList {
+                C2PythonInterface::rateWarning(), C2PythonInterface::tooFastText(), EndedEarly }));
     }
 
     // The bridge's slot ends a run on an error reply or a closed link; an "ok" handed to it
@@ -626,10 +654,10 @@ private slots:
         QVERIFY(waitForEnd());
         QVERIFY(!m_log.contains(QStringLiteral("not reached")));
         QVERIFY(!texts(m_dev->receivedLines()).contains(QStringLiteral("G0 X3")));
-        // The refused call's error, then the done line.
+        // The failed call says the run was stopped, then the run's last line.
         QCOMPARE(m_log.size(), held.size() + 1);
-        QVERIFY2(m_log.at(m_log.size() - 2).contains(QStringLiteral("refused")),
-            qPrintable(m_log.join(QLatin1Char('|'))));
+        QCOMPARE(m_log.at(m_log.size() - 2), C2PythonInterface::stoppedText());
+        QCOMPARE(m_log.last(), EndedEarly);
     }
 
     void errorReplyAbortsAndLaterLinesStillRecorded()
@@ -839,6 +867,78 @@ private slots:
         QVERIFY(!pane.scriptThread().isRunning());
         QVERIFY(!pane.logPane()->toPlainText().contains(QStringLiteral("step")));
         QVERIFY(!texts(m_dev->receivedLines()).contains(QStringLiteral("G0 X2")));
+    }
+
+    // The block page against a device that refuses the program's line: the log names the
+    // device's answer and the line, and the run ends as not run to its end, never "done!",
+    // also when the refused line is the program's last and its answer comes after the script
+    // has ended.
+    void paneNamesTheRefusalAndTheRunDoesNotEndAsDone_data()
+    {
+        QTest::addColumn<int>("moves");
+        QTest::addColumn<int>("lateMs");
+        QTest::addColumn<QByteArray>("answer");
+        for (int moves : { 1, 3 }) {
+            for (int late : { 0, 10, 100 })
+                QTest::addRow("%d move(s), answered %d ms late", moves, late)
+                    << moves << late << QByteArray("error:22");
+        }
+        // The answer is shown as the device sent it, never laid out.
+        QTest::newRow("answer holding a tag") << 1 << 0 << QByteArray("error:22 <b>x</b>");
+    }
+    void paneNamesTheRefusalAndTheRunDoesNotEndAsDone()
+    {
+        QFETCH(int, moves);
+        QFETCH(int, lateMs);
+        QFETCH(QByteArray, answer);
+        m_dev->setDefaultReply(SimReply::lines({ answer }, lateMs));
+        QString body;
+        for (int i = 1; i <= moves; ++i)
+            body += QStringLiteral("sendMessage('G0 X%1')\n").arg(i);
+        ScriptWnd pane;
+        startOnPane(pane, body);
+        QVERIFY(waitForPaneEnd(pane));
+        QCOMPARE(pane.logPane()->toPlainText(),
+            paneLog({ C2PythonInterface::refusedText(
+                          QStringLiteral("G0 X1"), QString::fromUtf8(answer)),
+                QScriptThread::endedEarlyText(QStringLiteral("tmpkzq")) }));
+        // Nothing after the refused line went out; the run's end still asks for the status.
+        QVERIFY(receivedAtLeast(*m_dev, 2));
+        QCOMPARE(texts(m_dev->receivedLines()), (QStringList { QStringLiteral("G0 X1"), query() }));
+    }
+
+    // Stop on the block page during a healthy run: the log says the run was stopped, not that
+    // anything was refused.
+    void paneStopOfAHealthyRunSaysStopped()
+    {
+        m_dev->setDefaultReply(SimReply::lines({ "ok" }, 50));
+        ScriptWnd pane;
+        startOnPane(pane, QStringLiteral("for i in range(200):\n    sendMessage('G0 X%d' % i)\n"));
+        QVERIFY(receivedAtLeast(*m_dev, 2));
+        pane.stopScript();
+        QVERIFY(waitForPaneEnd(pane));
+        QCOMPARE(pane.logPane()->toPlainText(),
+            paneLog({ C2PythonInterface::stoppedText(),
+                QScriptThread::endedEarlyText(QStringLiteral("tmpkzq")) }));
+    }
+
+    // A last line that the device never answers: the run's end waits for it, says after a
+    // while what it waits for, and past its bound ends as not run to its end.
+    void paneUnansweredLastLineEndsTheRunAtTheBound()
+    {
+        m_dev->setReply("G0 X1", SimReply::silence());
+        const int saved = C2PythonInterface::lastAnswerBoundMs();
+        C2PythonInterface::lastAnswerBoundMs() = C2PythonInterface::LastAnswerNoticeMs + 500;
+        ScriptWnd pane;
+        startOnPane(pane, QStringLiteral("sendMessage('G0 X1')\n"));
+        const bool ended = waitForPaneEnd(pane);
+        C2PythonInterface::lastAnswerBoundMs() = saved;
+        QVERIFY2(ended, qPrintable(pane.logPane()->toPlainText()));
+        const QString line = QStringLiteral("G0 X1");
+        QCOMPARE(pane.logPane()->toPlainText(),
+            paneLog({ C2PythonInterface::waitingForLastAnswerText(line),
+                C2PythonInterface::lastAnswerMissingText(line, 2),
+                QScriptThread::endedEarlyText(QStringLiteral("tmpkzq")) }));
     }
 
     void paneUnwritableScriptStartsNothing()

@@ -131,5 +131,33 @@
         <source>The program ended: the device command could not be written.</source>
         <translation>プログラムは終了しました：デバイスへのコマンドを書き込めませんでした。</translation>
     </message>
+    <message>
+        <source>The program ended: the device refused &quot;%1&quot; and answered &quot;%2&quot;.</source>
+        <translation>プログラムは終了しました：デバイスが「%1」を拒否し、「%2」と応答しました。</translation>
+    </message>
+    <message>
+        <source>The program ended: the device answered &quot;%1&quot;.</source>
+        <translation>プログラムは終了しました：デバイスが「%1」と応答しました。</translation>
+    </message>
+    <message>
+        <source>The program ended: it was stopped.</source>
+        <translation>プログラムは終了しました：停止されました。</translation>
+    </message>
+    <message>
+        <source>The device command was not sent: the script calls the device too fast.</source>
+        <translation>デバイスへのコマンドは送信されませんでした：スクリプトがデバイスを呼び出す間隔が短すぎます。</translation>
+    </message>
+    <message>
+        <source>Waiting for the device to answer the program&apos;s last line &quot;%1&quot;...</source>
+        <translation>デバイスがプログラムの最後の行「%1」に応答するのを待っています...</translation>
+    </message>
+    <message>
+        <source>The program ended: the device did not answer its last line &quot;%1&quot; within %2 s.</source>
+        <translation>プログラムは終了しました：デバイスが最後の行「%1」に %2 秒以内に応答しませんでした。</translation>
+    </message>
+    <message>
+        <source>The program ended: the device command was not sent.</source>
+        <translation>プログラムは終了しました：デバイスへのコマンドは送信されませんでした。</translation>
+    </message>
 </context>
 </TS>

@@ -131,5 +131,33 @@
         <source>The program ended: the device command could not be written.</source>
         <translation>프로그램이 종료되었습니다: 장치 명령을 쓰지 못했습니다.</translation>
     </message>
+    <message>
+        <source>The program ended: the device refused &quot;%1&quot; and answered &quot;%2&quot;.</source>
+        <translation>프로그램이 종료되었습니다: 장치가 &quot;%1&quot;을(를) 거부하고 &quot;%2&quot;(으)로 응답했습니다.</translation>
+    </message>
+    <message>
+        <source>The program ended: the device answered &quot;%1&quot;.</source>
+        <translation>프로그램이 종료되었습니다: 장치가 &quot;%1&quot;(으)로 응답했습니다.</translation>
+    </message>
+    <message>
+        <source>The program ended: it was stopped.</source>
+        <translation>프로그램이 종료되었습니다: 중지되었습니다.</translation>
+    </message>
+    <message>
+        <source>The device command was not sent: the script calls the device too fast.</source>
+        <translation>장치 명령을 보내지 않았습니다: 스크립트가 장치를 너무 빠르게 호출합니다.</translation>
+    </message>
+    <message>
+        <source>Waiting for the device to answer the program&apos;s last line &quot;%1&quot;...</source>
+        <translation>장치가 프로그램의 마지막 줄 &quot;%1&quot;에 응답하기를 기다리는 중...</translation>
+    </message>
+    <message>
+        <source>The program ended: the device did not answer its last line &quot;%1&quot; within %2 s.</source>
+        <translation>프로그램이 종료되었습니다: 장치가 마지막 줄 &quot;%1&quot;에 %2초 안에 응답하지 않았습니다.</translation>
+    </message>
+    <message>
+        <source>The program ended: the device command was not sent.</source>
+        <translation>프로그램이 종료되었습니다: 장치 명령을 보내지 않았습니다.</translation>
+    </message>
 </context>
 </TS>

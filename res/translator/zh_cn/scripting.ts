@@ -131,5 +131,33 @@
         <source>The program ended: the device command could not be written.</source>
         <translation>程序已结束：无法写入设备命令。</translation>
     </message>
+    <message>
+        <source>The program ended: the device refused &quot;%1&quot; and answered &quot;%2&quot;.</source>
+        <translation>程序已结束：设备拒绝了“%1”，应答为“%2”。</translation>
+    </message>
+    <message>
+        <source>The program ended: the device answered &quot;%1&quot;.</source>
+        <translation>程序已结束：设备应答为“%1”。</translation>
+    </message>
+    <message>
+        <source>The program ended: it was stopped.</source>
+        <translation>程序已结束：已被停止。</translation>
+    </message>
+    <message>
+        <source>The device command was not sent: the script calls the device too fast.</source>
+        <translation>设备命令未发送：脚本调用设备过快。</translation>
+    </message>
+    <message>
+        <source>Waiting for the device to answer the program&apos;s last line &quot;%1&quot;...</source>
+        <translation>正在等待设备应答程序的最后一行“%1”...</translation>
+    </message>
+    <message>
+        <source>The program ended: the device did not answer its last line &quot;%1&quot; within %2 s.</source>
+        <translation>程序已结束：设备未在 %2 秒内应答最后一行“%1”。</translation>
+    </message>
+    <message>
+        <source>The program ended: the device command was not sent.</source>
+        <translation>程序已结束：设备命令未发送。</translation>
+    </message>
 </context>
 </TS>

@@ -5,6 +5,7 @@
 #include "core/xsysconfig.h"
 #include "scripting/blocklyspliter.h"
 #include "scripting/blocklywindow.h"
+#include "scripting/c2pythoninterface.h"
 #include "scripting/qscriptthread.h"
 #include "scripting/scriptwnd.h"
 #include "tests/mainwindow/devicefaults/faultbench.h"
@@ -140,7 +141,7 @@ void run(FaultBench& bench, const FaultCell& cell)
     if (goesOn) {
         QVERIFY(arm->waitForLines(expected(stream, Program).size(), WaitBoundMs));
         QTRY_COMPARE_WITH_TIMEOUT(runLines(*arm), expected(stream, Program).join('|'), WaitBoundMs);
-        QVERIFY2(!log.contains(QLatin1String("The device command was refused")), qPrintable(log));
+        QVERIFY2(!log.contains(QLatin1String("The program ended")), qPrintable(log));
     } else {
         // The struck line ends the run: the script's next device call fails and nothing after
         // it goes out.
@@ -148,10 +149,20 @@ void run(FaultBench& bench, const FaultCell& cell)
         const Lines want = expected(stream, head, !ended);
         QVERIFY(arm->waitForLines(want.size(), WaitBoundMs));
         QTRY_COMPARE_WITH_TIMEOUT(runLines(*arm), want.join('|'), WaitBoundMs);
-        const QString why = !ended ? QStringLiteral("The device command was refused")
-            : OwedAnswers::endedText(
+        // Why it ended: the device's answer to the struck line, named with it; the user's Stop
+        // as a stop; the conversation's end.
+        QString why;
+        if (ended)
+            why = OwedAnswers::endedText(
                 fault == HangUp ? ConversationEnd::Lost : ConversationEnd::Restarted);
+        else if (fault == LostOk)
+            why = C2PythonInterface::stoppedText();
+        else
+            why = C2PythonInterface::refusedText(
+                QString::fromUtf8(Program.at(1)), QString::fromUtf8(cell.word + " 22"));
         QVERIFY2(log.contains(why), qPrintable(log));
+        if (fault == LostOk)
+            QVERIFY2(!log.contains(QLatin1String("refused")), qPrintable(log));
         if (fault == HangUp)
             QVERIFY(!g_QSerial.isOpen());
     }
