@@ -696,6 +696,10 @@ private slots:
             << "noise.pmt" << QByteArray("machine:Kelvary,version:2.0\n\x8f\x12\xff\x00", 32)
             << "not a text file";
         QTest::newRow("a folder") << "folder.blockly" << QByteArray("folder") << "it is a folder";
+        QTest::newRow("a folder named as a point file")
+            << "folder.pmt" << QByteArray("folder") << "it is a folder";
+        QTest::newRow("missing point file")
+            << "missing.pmt" << QByteArray("missing") << "does not exist";
         QTest::newRow("missing") << "missing.blockly" << QByteArray("missing") << "does not exist";
     }
     void filesThatFailKeepTheWorkspaceAndTheCurrentFile()
