@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/usertextfile.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -23,12 +25,20 @@ public:
 
     // "<xml>", the blocks of every point of the file, "</xml>". The file is read as the teaching
     // page reads it (teach/pointfile): blank lines skipped, a header anywhere or none, another
-    // machine's or an older version's header refused, and every point's values checked as a
-    // cell checks them. A file that is no whole point file (a line that reads as no point, a
-    // last line cut short) gives an empty text, and refusal says which line and why: no part
-    // of it is taken, so that a page never shows a program cut short. Empty with an empty
-    // refusal when the file cannot be read (the caller reports that).
+    // machine's or an older version's header refused, and every point's values checked
+    // against the cells' ranges. The texts go into the blocks as written: an accessory's
+    // "10.00", which the teaching page's edits hold as 10, stays "10.00". A file that is no
+    // whole point file (a line that reads as no point, a last line cut short) gives an empty
+    // text, and refusal says which line and why: no part of it is taken, so that a page never
+    // shows a program cut short. Empty with an empty refusal when the file cannot be read (the
+    // caller reports that).
     static QString pointFileToXml(const QString& path, QString* refusal = nullptr);
+    // The same of a point file's text that the caller has read with readFile (the page reads it
+    // to refuse a file it cannot open before anything changes), so that it is not read twice.
+    static QString pointTextToXml(const QString& text, QString* refusal = nullptr);
+    // A point file read whole as UserTextFile::read reads it with MaxFileBytes as the limit,
+    // with memory sized to the file rather than to the limit.
+    static UserTextFile::Result readFile(const QString& path);
     // The blocks of the lines from the device's position to its end, read the same way: one
     // stack, or one per StackPoints points.
     static QString pointLinesToBlocks(QIODevice& file, QString* refusal = nullptr);

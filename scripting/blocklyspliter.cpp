@@ -555,7 +555,8 @@ void BlocklySpliter::openFile(QString path)
     // and the current file as they were, so that a later Save never writes the workspace over
     // a file the page could not show.
     const qint64 limit = blockFile ? MaxBlockFileBytes : MaxPointFileBytes;
-    const UserTextFile::Result read = UserTextFile::read(path, limit);
+    const UserTextFile::Result read
+        = blockFile ? UserTextFile::read(path, limit) : BlocklyPointConverter::readFile(path);
     if (read.verdict != UserTextFile::Verdict::Read) {
         const QString reason = read.verdict == UserTextFile::Verdict::NotOpened
             ? read.error
@@ -567,7 +568,9 @@ void BlocklySpliter::openFile(QString path)
     }
     if (!blockFile) {
         // A file that is no whole point file has shown why and changes nothing.
-        const QString xml = pointFileToXml(path);
+        QString refusal;
+        const QString xml = BlocklyPointConverter::pointTextToXml(read.text, &refusal);
+        showPointFileRefusal(refusal);
         if (xml.isEmpty())
             return;
         pendingLoads.append({ QString(), currentFile });

@@ -115,8 +115,8 @@ int badField(const QStringList& f)
         return 9;
     const QStringList accessory = f.value(13).split(QLatin1Char('|'));
     if (accessory.size() != 3
-        || !TeachValues::accessoryText(TeachValues::AccessoryField::Move, accessory.at(1))
-        || !TeachValues::accessoryText(TeachValues::AccessoryField::Speed, accessory.at(2)))
+        || !TeachValues::accessoryFileText(TeachValues::AccessoryField::Move, accessory.at(1))
+        || !TeachValues::accessoryFileText(TeachValues::AccessoryField::Speed, accessory.at(2)))
         return 13;
     if (!digitUpTo(f.value(14), '1'))
         return 14;
@@ -212,8 +212,16 @@ TeachPoint parsePoint(const QStringList& f)
     p.trigger = cleanText(f.value(10));
     p.triggerValue = cleanText(f.value(11));
     p.accessory = cleanText(f.value(12));
-    for (const QString& value : f.value(13).split(QLatin1Char('|')))
-        p.accessoryValues << cleanText(value, true);
+    // The move value and speed as the edits hold them: whole numbers.
+    const QStringList accessory = f.value(13).split(QLatin1Char('|'));
+    for (int i = 0; i < accessory.size(); ++i) {
+        QString value = cleanText(accessory.at(i), true);
+        if (i == 1)
+            value = TeachValues::accessoryCellText(TeachValues::AccessoryField::Move, value);
+        else if (i == 2)
+            value = TeachValues::accessoryCellText(TeachValues::AccessoryField::Speed, value);
+        p.accessoryValues << value;
+    }
     p.mode = uint(f.value(14).toInt());
     return p;
 }

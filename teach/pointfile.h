@@ -29,15 +29,16 @@ HeaderCheck checkHeader(const QStringList& fields, const QString& machineName);
 
 // A fifteen-field line into a reset point. The texts of fields 10, 12 and the first accessory
 // value are kept as written (but for control characters); the caller passes them through its
-// translation.
+// translation. The accessory's move value and speed become the whole numbers its edits hold
+// (TeachValues::accessoryCellText): "10.00" reads as 10.
 TeachPoint parsePoint(const QStringList& fields);
 
-// A fifteen-field line whose every value a cell takes as it is, into a reset point: motion 0 to
-// 2, axes within the cells' range, a speed of 0 or 100 to 10000, a pause within the cells' range
-// (after the millisecond rule), exactly three accessory values whose move value and speed are
-// empty or whole numbers in range, and mode 0 or 1. Nothing is clamped and no text reads as 0:
-// false leaves the line out. The accessory's and trigger's names are the caller's to check,
-// which knows their translations.
+// A fifteen-field line whose every value lies within what the cells take, into a reset point:
+// motion 0 to 2, axes within the cells' range, a speed of 0 or 100 to 10000, a pause within the
+// cells' range (after the millisecond rule), exactly three accessory values whose move value and
+// speed are empty or numbers in range (decimals too: the block page takes them as written), and
+// mode 0 or 1. Nothing is clamped and no text reads as 0: false leaves the line out. The
+// accessory's and trigger's names are the caller's to check, which knows their translations.
 bool readPoint(const QStringList& fields, TeachPoint& point);
 // The first field (0 to 14) of a fifteen-field line that readPoint would not take, the
 // accessory values (13) as a whole; -1 when it takes them all.

@@ -153,6 +153,32 @@ bool pauseValue(double seconds)
     return std::isfinite(seconds) && std::fabs(seconds) <= PauseLimit;
 }
 
+bool accessoryValue(AccessoryField field, const QString& text, double* value)
+{
+    double v = 0;
+    if (!number(text, &v) || v < bottomOf(field) || v > topOf(field))
+        return false;
+    *value = v;
+    return true;
+}
+
+bool accessoryFileText(AccessoryField field, const QString& text)
+{
+    double v = 0;
+    return text.trimmed().isEmpty() || accessoryValue(field, text, &v);
+}
+
+QString accessoryCellText(AccessoryField field, const QString& text)
+{
+    if (accessoryNumber(field, text))
+        return text.trimmed();
+    double v = 0;
+    if (!accessoryValue(field, text, &v))
+        return text.trimmed().isEmpty() ? QString() : text;
+    // The range's ends are whole, so the rounded value stays within it.
+    return QString::number(std::lround(v));
+}
+
 bool accessoryNumber(AccessoryField field, const QString& text)
 {
     const QStringRef t = QStringRef(&text).trimmed();

@@ -29,6 +29,16 @@ bool pauseValue(double seconds);
 
 // The accessory's move value (-2000 to 2000) and speed (0 to 9000).
 enum class AccessoryField { Move, Speed };
+// A plain number in the field's range, decimals included ("10.00", "-12.5"): what a point file
+// may hold there. The block page takes its text as written; the teaching page's edits hold whole
+// numbers only and take accessoryCellText of it.
+bool accessoryValue(AccessoryField field, const QString& text, double* value);
+// What a point file may hold in the field: empty (no move) or an accessory value.
+bool accessoryFileText(AccessoryField field, const QString& text);
+// An accessory value as the edits hold it: the nearest whole number, halves away from zero, as
+// the pause cell rounds its seconds ("10.00" is 10, "12.5" is 13, "-0.4" is 0). Empty stays
+// empty; a text that is no accessory value stays as it is, for the caller to refuse.
+QString accessoryCellText(AccessoryField field, const QString& text);
 // A whole number in the field's range, written with plain digits and, for a move, a leading
 // minus, once the text is trimmed: what goes into the device line after "D" or "F".
 bool accessoryNumber(AccessoryField field, const QString& text);

@@ -58,6 +58,20 @@ QByteArray pointLine(const QByteArray& motion, const QByteArray& pause, const QB
         + ',' + accessory + ',' + values + ',' + mode + '\n';
 }
 
+// A rail block as the converter writes it, ids masked, up to its closing.
+QString railBlock(const char* type, const char* location, const char* d, const char* f)
+{
+    const auto number = [](const char* name, const char* text) {
+        return QStringLiteral("<value name=\"%1\">   <shadow type = \"math_number\" id=\"ID\">     "
+                              "<field name = \"NUM\">%2</field>   </shadow> </value>")
+            .arg(QLatin1String(name), QLatin1String(text));
+    };
+    QString block = QStringLiteral("<next><block type=\"%1\" id=\"ID\">").arg(type);
+    if (location)
+        block += QStringLiteral("<field name=\"location\">%1</field>").arg(location);
+    return block + number("d", d) + number("f", f) + QStringLiteral("</block></next>");
+}
+
 // The conversion as the recursion on the rest of the stack that it is defined as, step for
 // step, without the escaping of file texts (its inputs hold none): each stack of up to
 // StackPoints points nests them, and stacks follow each other. It appends to one text so that
@@ -199,6 +213,7 @@ private slots:
     void unreadableFileGivesAnEmptyText();
     void fileThatIsNoWholePointFileGivesNothingAndSaysWhy_data();
     void fileThatIsNoWholePointFileGivesNothingAndSaysWhy();
+    void anotherMachinesFileIsRefusedWhateverItsValues();
     void delayNumberForms_data();
     void delayNumberForms();
     void wordsOutsideTheTableCountAsNone_data();
@@ -278,6 +293,7 @@ void TestBlocklyConvert::goldenTextOfPointFiles_data()
     QTest::addColumn<QString>("name");
     // Run modes 0 and 1, the three motion codes, both tools in both states, both rails, the
     // pause forms; the same under the Chinese interface's words.
+    // The conveyor and slider moves keep 10.00 and 500.00 as written.
     QTest::newRow("English words") << "part-examples";
     QTest::newRow("saved under the Chinese interface") << "chinese-interface";
     // The text the page has always been given for one point and for a whole stack's worth.
@@ -332,6 +348,28 @@ void TestBlocklyConvert::pointLineShapes_data()
         << pointLine("0", "0", none, "", "Slider", "Absolute|7|8", "0")
         << QStringList { "<block type=\"SliderMoveTo\" id=\"ID\"><value name=\"d\">" }
         << QStringList { ">relative<" };
+    // Accessory values go into the rail block as written, decimals and all.
+    QTest::newRow("a conveyor move: Relative, 10.00 and 500.00")
+        << pointLine("0", "0", none, "", "Conveyor", "Relative|10.00|500.00", "1")
+        << QStringList { railBlock("ConveyorMoveTo", "relative", "10.00", "500.00") }
+        << QStringList();
+    QTest::newRow("the same values on the slider")
+        << pointLine("0", "0", none, "", "Slider", "Relative|10.00|500.00", "1")
+        << QStringList { railBlock("SliderMoveTo", nullptr, "10.00", "500.00") }
+        << QStringList { ">relative<" };
+    QTest::newRow("zeros with decimals, no accessory")
+        << pointLine("0", "0", none, "", none, "Relative|0.00|0.00", "0")
+        << QStringList { "<block type=\"TurnTo\"" }
+        << QStringList { "MoveTo\"", "name=\"d\"", ">relative<" };
+    QTest::newRow("zeros with decimals on the conveyor")
+        << pointLine("0", "0", none, "", "Conveyor", "Absolute|0.00|0.00", "0")
+        << QStringList { railBlock("ConveyorMoveTo", "absolute", "0.00", "0.00") } << QStringList();
+    QTest::newRow("whole numbers")
+        << pointLine("0", "0", none, "", "Conveyor", "Relative|10|500", "0")
+        << QStringList { railBlock("ConveyorMoveTo", "relative", "10", "500") } << QStringList();
+    QTest::newRow("a move between whole numbers, at the limits")
+        << pointLine("0", "0", none, "", "Slider", "|-12.50|9000.00", "0")
+        << QStringList { railBlock("SliderMoveTo", nullptr, "-12.50", "9000.00") } << QStringList();
     QTest::newRow("line end CR LF and blanks around the line")
         << QByteArray("  " + pointLine("1", "0", none, "", none, "||", "0").trimmed() + "  \r\n")
         << QStringList { "<block type=\"TurnTo\"", ">MOVL<" } << QStringList();
@@ -430,8 +468,17 @@ void TestBlocklyConvert::fileThatIsNoWholePointFileGivesNothingAndSaysWhy_data()
     QTest::newRow("empty pause") << QByteArray(
         Header + pointLine("0", "", "None", "", "None", "||", "1"))
                                  << field(2, 10);
-    QTest::newRow("accessory move with decimals")
-        << QByteArray(Header + pointLine("0", "0", "None", "", "Slider", "|10.5|500", "1"))
+    QTest::newRow("accessory move beyond its range, with decimals")
+        << QByteArray(Header + pointLine("0", "0", "None", "", "Slider", "|2000.01|500.00", "1"))
+        << field(2, 14);
+    QTest::newRow("accessory speed below 0, on a later line") << QByteArray(
+        Header + good + pointLine("0", "0", "None", "", "Conveyor", "Relative|10.00|-0.01", "1"))
+                                                              << field(3, 14);
+    QTest::newRow("accessory speed beyond its range")
+        << QByteArray(Header + pointLine("0", "0", "None", "", "None", "Relative|0|9000.5", "1"))
+        << field(2, 14);
+    QTest::newRow("accessory value that is no number")
+        << QByteArray(Header + pointLine("0", "0", "None", "", "Slider", "|10.00mm|500", "1"))
         << field(2, 14);
     QTest::newRow("two accessory values")
         << QByteArray(Header + pointLine("0", "0", "None", "", "Conveyor", "Relative|10", "1"))
@@ -449,6 +496,24 @@ void TestBlocklyConvert::fileThatIsNoWholePointFileGivesNothingAndSaysWhy()
     QFETCH(QString, reason);
     QCOMPARE(convert(text), QString());
     QCOMPARE(m_refusal, reason);
+}
+
+void TestBlocklyConvert::anotherMachinesFileIsRefusedWhateverItsValues()
+{
+    // The page's machine, as in the program: every header is compared with it.
+    TeachBench bench;
+    QVERIFY(bench.setFamily(6));
+    const QByteArray example
+        = pointLine("0", "0.50", "SuctionCup", "On", "Conveyor", "Relative|10.00|500.00", "1");
+    const QString refused
+        = QStringLiteral("The point file was taught on another machine. It was not opened.");
+    QCOMPARE(convert(Header + example).count("<block type=\"ConveyorMoveTo\""), 1);
+    QCOMPARE(m_refusal, QString());
+    QCOMPARE(convert("machine:Q6,version:2.0\n" + example), QString());
+    QCOMPARE(m_refusal, refused);
+    // A header below the points refuses the points above it too.
+    QCOMPARE(convert(example + "machine:Brix3,version:2.0\n"), QString());
+    QCOMPARE(m_refusal, refused);
 }
 
 void TestBlocklyConvert::delayNumberForms_data()

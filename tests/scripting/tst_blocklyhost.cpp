@@ -696,6 +696,10 @@ private slots:
             << "noise.pmt" << QByteArray("machine:Kelvary,version:2.0\n\x8f\x12\xff\x00", 32)
             << "not a text file";
         QTest::newRow("a folder") << "folder.blockly" << QByteArray("folder") << "it is a folder";
+        QTest::newRow("a folder named as a point file")
+            << "folder.pmt" << QByteArray("folder") << "it is a folder";
+        QTest::newRow("missing point file")
+            << "missing.pmt" << QByteArray("missing") << "does not exist";
         QTest::newRow("missing") << "missing.blockly" << QByteArray("missing") << "does not exist";
     }
     void filesThatFailKeepTheWorkspaceAndTheCurrentFile()
@@ -805,6 +809,18 @@ private slots:
         QTest::newRow("CR LF line ends")
             << QByteArray(header.trimmed() + "\r\n" + crlf + crlf) << 2 << QString();
         QTest::newRow("no header") << QByteArray(good + good + good) << 3 << QString();
+        QTest::newRow("accessory values with decimals") << QByteArray(header + good
+            + "0, p,1.00,0.00,0.00,0.00,0.00,0.00,2000.00,0.50,None,,Conveyor,"
+              "Relative|10.00|500.00,1\n"
+            + "0, p,1.00,0.00,0.00,0.00,0.00,0.00,2000.00,0.50,None,,None,"
+              "Relative|0.00|0.00,0\n") << 3 << QString();
+        QTest::newRow("an accessory move beyond its range")
+            << QByteArray(header + good + good
+                   + "0, p,1.00,0.00,0.00,0.00,0.00,0.00,2000.00,0.50,None,,Slider,"
+                     "|2000.50|500.00,1\n")
+            << -1
+            << "Line 4 of the point file cannot be read: field 14 of 15 holds no value a point "
+               "takes. It was not opened.";
         QTest::newRow("cut short in a line")
             << QByteArray(header + good + good + "0, p,10.00,0.0") << -1
             << "The point file ends in the middle of line 4: it may be cut short. It was not "

@@ -189,27 +189,38 @@ void TestPointFiles::numberFormsTheReaderTakes_data()
     QTest::addColumn<bool>("number");
     QTest::addColumn<double>("value");
     QTest::addColumn<bool>("whole"); // a move value of the accessory
-    QTest::newRow("digits") << "12" << true << 12.0 << true;
-    QTest::newRow("signed, blanks around") << " -12.5 \t" << true << -12.5 << false;
-    QTest::newRow("plus sign") << "+3" << true << 3.0 << false;
-    QTest::newRow("point first") << ".5" << true << 0.5 << false;
-    QTest::newRow("point last") << "5." << true << 5.0 << false;
-    QTest::newRow("exponent") << "1.5e-3" << true << 0.0015 << false;
-    QTest::newRow("exponent with a sign, capital") << "-2E+2" << true << -200.0 << false;
-    QTest::newRow("a lone point") << "." << false << 0.0 << false;
-    QTest::newRow("a signed point") << "-." << false << 0.0 << false;
-    QTest::newRow("a lone minus") << "-" << false << 0.0 << false;
-    QTest::newRow("exponent without digits") << "1e" << false << 0.0 << false;
-    QTest::newRow("exponent alone") << "e5" << false << 0.0 << false;
-    QTest::newRow("two points") << "1.2.3" << false << 0.0 << false;
-    QTest::newRow("blank inside") << "1 0" << false << 0.0 << false;
-    QTest::newRow("hexadecimal") << "0x10" << false << 0.0 << false;
-    QTest::newRow("infinity") << "inf" << false << 0.0 << false;
-    QTest::newRow("beyond a double") << "1e999" << false << 0.0 << false;
-    QTest::newRow("other digits") << QString::fromUtf8("\u0661\u0662") << false << 0.0 << false;
-    QTest::newRow("empty") << "" << false << 0.0 << false;
-    QTest::newRow("nine digits, negative") << "-123456789" << true << -123456789.0 << true;
-    QTest::newRow("ten digits") << "1234567890" << true << 1234567890.0 << false;
+    // As the accessory's edits hold it when it is a move value: the nearest whole number.
+    QTest::addColumn<QString>("cell");
+    QTest::newRow("digits") << "12" << true << 12.0 << true << "12";
+    QTest::newRow("signed, blanks around") << " -12.5 \t" << true << -12.5 << false << "-13";
+    QTest::newRow("plus sign") << "+3" << true << 3.0 << false << "3";
+    QTest::newRow("point first") << ".5" << true << 0.5 << false << "1";
+    QTest::newRow("point last") << "5." << true << 5.0 << false << "5";
+    QTest::newRow("two decimals") << "10.00" << true << 10.0 << false << "10";
+    QTest::newRow("negative, below a half") << "-0.40" << true << -0.4 << false << "0";
+    QTest::newRow("exponent") << "1.5e-3" << true << 0.0015 << false << "0";
+    QTest::newRow("exponent with a sign, capital") << "-2E+2" << true << -200.0 << false << "-200";
+    QTest::newRow("the move's limit, with decimals")
+        << "-2000.00" << true << -2000.0 << false << "-2000";
+    QTest::newRow("a lone point") << "." << false << 0.0 << false << ".";
+    QTest::newRow("a signed point") << "-." << false << 0.0 << false << "-.";
+    QTest::newRow("a lone minus") << "-" << false << 0.0 << false << "-";
+    QTest::newRow("exponent without digits") << "1e" << false << 0.0 << false << "1e";
+    QTest::newRow("exponent alone") << "e5" << false << 0.0 << false << "e5";
+    QTest::newRow("two points") << "1.2.3" << false << 0.0 << false << "1.2.3";
+    QTest::newRow("blank inside") << "1 0" << false << 0.0 << false << "1 0";
+    QTest::newRow("hexadecimal") << "0x10" << false << 0.0 << false << "0x10";
+    QTest::newRow("infinity") << "inf" << false << 0.0 << false << "inf";
+    QTest::newRow("beyond a double") << "1e999" << false << 0.0 << false << "1e999";
+    QTest::newRow("other digits") << QString::fromUtf8("\u0661\u0662") << false << 0.0 << false
+                                  << QString::fromUtf8("\u0661\u0662");
+    QTest::newRow("empty") << "" << false << 0.0 << false << "";
+    QTest::newRow("blanks") << "  " << false << 0.0 << false << "";
+    QTest::newRow("just beyond the move's limit")
+        << "2000.01" << true << 2000.01 << false << "2000.01";
+    QTest::newRow("nine digits, negative")
+        << "-123456789" << true << -123456789.0 << true << "-123456789";
+    QTest::newRow("ten digits") << "1234567890" << true << 1234567890.0 << false << "1234567890";
 }
 
 void TestPointFiles::numberFormsTheReaderTakes()
@@ -218,6 +229,7 @@ void TestPointFiles::numberFormsTheReaderTakes()
     QFETCH(bool, number);
     QFETCH(double, value);
     QFETCH(bool, whole);
+    QFETCH(QString, cell);
     double read = 0;
     QCOMPARE(TeachValues::number(text, &read), number);
     if (number)
@@ -228,6 +240,11 @@ void TestPointFiles::numberFormsTheReaderTakes()
         whole && inRange);
     if (whole && !inRange)
         QVERIFY(!TeachValues::accessoryText(TeachValues::AccessoryField::Move, text));
+    // A file may hold any number in range there; the edits take it as a whole number, and
+    // leave what is no move value for the reader to refuse.
+    QCOMPARE(TeachValues::accessoryFileText(TeachValues::AccessoryField::Move, text),
+        inRange || text.trimmed().isEmpty());
+    QCOMPARE(TeachValues::accessoryCellText(TeachValues::AccessoryField::Move, text), cell);
 }
 
 void TestPointFiles::writtenTextOfASmallTable()

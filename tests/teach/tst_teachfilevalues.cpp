@@ -55,6 +55,8 @@ private slots:
 
     void rowsWithValuesNoCellHoldsAreSkipped_data();
     void rowsWithValuesNoCellHoldsAreSkipped();
+    void accessoryValuesOpenAsTheWholeNumbersTheEditsHold_data();
+    void accessoryValuesOpenAsTheWholeNumbersTheEditsHold();
     void accessoryLineIsJoinedOnlyFromWholeNumbers_data();
     void accessoryLineIsJoinedOnlyFromWholeNumbers();
     void openedRowsPlayAsTheSameRowsTyped();
@@ -140,7 +142,11 @@ void TestTeachFileValues::rowsWithValuesNoCellHoldsAreSkipped_data()
         { "move a lone minus", 13, "Relative|-|100", false },
         { "move a word", 13, "Relative|abc|100", false },
         { "move beyond 2000", 13, "Relative|2001|100", false },
-        { "move with a plus sign", 13, "Relative|+5|100", false },
+        { "move with a plus sign", 13, "Relative|+5|100", true },
+        { "move with decimals", 13, "Relative|10.00|500.00", true },
+        { "move with decimals beyond 2000", 13, "Relative|2000.01|100", false },
+        { "move speed with decimals beyond 9000", 13, "Relative|10|9000.5", false },
+        { "move speed with decimals below 0", 13, "Relative|10|-0.01", false },
         { "move speed beyond 9000", 13, "Relative|10|9001", false },
         { "move speed below 0", 13, "Relative|10|-5", false },
         { "move speed 10X500", 13, "Relative|10|10X500", false },
@@ -186,6 +192,54 @@ void TestTeachFileValues::rowsWithValuesNoCellHoldsAreSkipped()
         QCOMPARE(m_bench->point(r).accessoryValues,
             QStringList(
                 { QStringLiteral("Relative"), QStringLiteral("10"), QStringLiteral("500") }));
+}
+
+// The edits hold whole numbers: a file's "10.00" opens as 10, and a value between whole
+// numbers as the nearest one, halves away from zero, as the pause cell rounds its seconds.
+void TestTeachFileValues::accessoryValuesOpenAsTheWholeNumbersTheEditsHold_data()
+{
+    QTest::addColumn<QByteArray>("accessory");
+    QTest::addColumn<QByteArray>("values");
+    QTest::addColumn<QStringList>("opened");
+    QTest::newRow("a conveyor move: Relative, 10.00 and 500.00")
+        << QByteArray("Conveyor") << QByteArray("Relative|10.00|500.00")
+        << QStringList({ "Relative", "10", "500" });
+    QTest::newRow("zeros with decimals")
+        << QByteArray("Conveyor") << QByteArray("Absolute|0.00|0.00")
+        << QStringList({ "Absolute", "0", "0" });
+    QTest::newRow("zeros with decimals, no accessory")
+        << QByteArray("None") << QByteArray("Relative|0.00|0.00") << QStringList({ "", "", "" });
+    QTest::newRow("whole numbers") << QByteArray("Conveyor") << QByteArray("Relative|10|500")
+                                   << QStringList({ "Relative", "10", "500" });
+    QTest::newRow("the slider at the limits, with decimals") << QByteArray(
+        "Slider") << QByteArray("|-2000.00|9000.00") << QStringList({ "", "-2000", "9000" });
+    QTest::newRow("halves away from zero")
+        << QByteArray("Conveyor") << QByteArray("Relative|-12.5|250.5")
+        << QStringList({ "Relative", "-13", "251" });
+    QTest::newRow("below a half, never -0")
+        << QByteArray("Conveyor") << QByteArray("Relative|-0.4|0.49")
+        << QStringList({ "Relative", "0", "0" });
+    QTest::newRow("a plus sign and an exponent")
+        << QByteArray("Slider") << QByteArray("| +5 |5e2") << QStringList({ "", "5", "500" });
+}
+
+void TestTeachFileValues::accessoryValuesOpenAsTheWholeNumbersTheEditsHold()
+{
+    QFETCH(QByteArray, accessory);
+    QFETCH(QByteArray, values);
+    QFETCH(QStringList, opened);
+    QList<QByteArray> fields = goodFields(7);
+    fields[12] = accessory;
+    fields[13] = values;
+    const QString path
+        = m_bench->writeData(QStringLiteral("decimals.pmt"), Header + fields.join(',') + '\n');
+    ModalAnswerer answerer;
+    QVERIFY(page()->readPointFile(path));
+    QVERIFY2(answerer.seen().isEmpty(), qPrintable(answerer.last().text));
+    QCOMPARE(column2(), QStringList({ "7.0" }));
+    // As the row's edits hold them, which is what plays and what Save writes.
+    QCOMPARE(m_bench->point(0).accessoryValues, opened);
+    QVERIFY(m_bench->saved().endsWith(',' + accessory + ',' + opened.join('|').toUtf8() + ",0\n"));
 }
 
 void TestTeachFileValues::accessoryLineIsJoinedOnlyFromWholeNumbers_data()
@@ -306,11 +360,12 @@ void TestTeachFileValues::openedRowsPlayAsTheSameRowsTyped()
     QApplication::setActiveWindow(page());
     QVERIFY(QTest::qWaitForWindowActive(page()));
 
-    // Good rows, and between them rows whose values no cell takes.
-    const QByteArray file = Header + lineWith(1, 13, "Relative|10|500")
+    // Good rows (accessory values with and without decimals), and between them rows whose
+    // values no cell takes.
+    const QByteArray file = Header + lineWith(1, 13, "Relative|10.00|500.00")
         + lineWith(2, 13, "Relative|10X500|100")
         + "0, s,3.00,0.00,0.00,0.00,0.00,0.00,2000.00,"
-          "0.00,None,,Slider,|-5|300,0\n"
+          "0.00,None,,Slider,|-5.00|300,0\n"
         + lineWith(4, 2, "1e9") + lineWith(5, 13, "Absolute|-2000|9000");
     const QString path = m_bench->writeData(QStringLiteral("mixed.pmt"), file);
     ModalAnswerer answerer;
