@@ -7,6 +7,7 @@
 #include "scripting/pythoncallback.h"
 
 #include "core/qserial.h"
+#include "core/secretmask.h"
 #include "core/textcodec.h"
 #include "scripting/scriptreplies.h"
 #include "scripting/xpythonmessage.h"
@@ -35,6 +36,11 @@ std::atomic<int> s_linkEnd { int(ConversationEnd::None) };
 // alone writes and reads it (the link sets it while that thread waits for the send).
 quint64 s_awaitedLine = 0;
 bool s_lineSent = false;
+// The run's first line that did not go out, and why; kept for the run's end, which says it
+// even when the script caught the failure.
+std::atomic<int> s_sendFailure { int(PythonCallBack::SendFailure::None) };
+QString s_sendFailureText; // under s_linesLock
+int s_lastAnswerBoundMs = PythonCallBack::DefaultLastAnswerBoundMs;
 
 // The run's recent script lines by the numbers the link gave them, so that the page names the
 // line a refusal answers. Lines go out one at a time, so a few are plenty.
@@ -148,11 +154,29 @@ PyObject* sendMessage(PyObject*, PyObject* args)
         int awaiting = RunAwaitingOk;
         g_pythonRunState.compare_exchange_strong(awaiting, RunReady);
     }
-    if (!sent) {
+    if (sent)
+        return PyLong_FromLong(0);
+    const bool open = g_QSerial.isOpen();
+    // An export with no device records the script's lines; none was meant to reach an arm.
+    if (!open && !g_pythonExportFile.isEmpty()) {
         int awaiting = RunAwaitingOk;
-        g_pythonRunState.compare_exchange_strong(awaiting, RunFailed);
+        g_pythonRunState.compare_exchange_strong(awaiting, RunReady);
+        return PyLong_FromLong(0);
     }
-    return PyLong_FromLong(0);
+    // A move that did not go out must not pass for one the arm made: the call fails, and
+    // the script ends unless it catches the failure.
+    int awaiting = RunAwaitingOk;
+    g_pythonRunState.compare_exchange_strong(awaiting, RunFailed);
+    const auto failure
+        = open ? PythonCallBack::SendFailure::NotWritten : PythonCallBack::SendFailure::NotOpen;
+    const QString reason = PythonCallBack::sendFailureText(failure, line);
+    int none = int(PythonCallBack::SendFailure::None);
+    if (s_sendFailure.compare_exchange_strong(none, int(failure))) {
+        QMutexLocker lock(&s_linesLock);
+        s_sendFailureText = reason;
+    }
+    PyErr_SetString(PyExc_RuntimeError, reason.toUtf8().constData());
+    return nullptr;
 }
 
 } // namespace
@@ -272,9 +296,11 @@ void startRun()
     s_linkEnd = int(ConversationEnd::None);
     s_awaitedLine = 0;
     s_lineSent = false;
+    s_sendFailure = int(SendFailure::None);
     QMutexLocker lock(&s_linesLock);
     s_lines.clear();
     s_lineCount = 0;
+    s_sendFailureText.clear();
 }
 
 OwedAnswers::Run run() { return currentRun(); }
@@ -313,6 +339,74 @@ bool refusesScriptLine(int type, const QString& reply, Refusal* refusal)
 }
 
 const char* stopText() { return "The script was stopped."; }
+
+QString sendFailureText(SendFailure failure, const QString& line)
+{
+    switch (failure) {
+    case SendFailure::None:
+        break;
+    case SendFailure::NotOpen:
+        return QCoreApplication::translate(
+            "PythonCallBack", "No port is open, so \"%1\" was not sent to the device.")
+            .arg(maskSecrets(line));
+    case SendFailure::NotWritten:
+        return QCoreApplication::translate(
+            "PythonCallBack", "\"%1\" could not be written to the device.")
+            .arg(maskSecrets(line));
+    }
+    return QString();
+}
+
+QString runSendFailure()
+{
+    QMutexLocker lock(&s_linesLock);
+    return s_sendFailureText;
+}
+
+LastAnswer waitForLastAnswer(const std::function<void()>& waiting)
+{
+    OwedAnswers& owed = g_QSerial.owedAnswers();
+    const quint64 line = s_awaitedLine;
+    const auto answered = [&] { return owed.isAnswered(line); };
+    const auto stopped = [] { return g_pythonRunState.load() == RunStopRequested; };
+    const QDeadlineTimer bound(lastAnswerBoundMs());
+    // Said within about a second: a dwell or homing answers only once it is over.
+    OwedAnswers::StartWait wait = owed.waitUntil(currentRun(), answered, stopped,
+        QDeadlineTimer(qMin<qint64>(LastAnswerNoticeMs, bound.remainingTime())));
+    if (wait == OwedAnswers::StartWait::TimedOut && !bound.hasExpired()) {
+        if (waiting)
+            waiting();
+        wait = owed.waitUntil(currentRun(), answered, stopped, bound);
+    }
+    switch (wait) {
+    case OwedAnswers::StartWait::Clear:
+        return LastAnswer::Came;
+    case OwedAnswers::StartWait::Stopped:
+        return LastAnswer::Stopped;
+    case OwedAnswers::StartWait::Ended:
+        linkEnded();
+        return LastAnswer::Ended;
+    case OwedAnswers::StartWait::TimedOut:
+        break;
+    }
+    return LastAnswer::TimedOut;
+}
+
+int& lastAnswerBoundMs() { return s_lastAnswerBoundMs; }
+
+QString lastAnswerWaitingText()
+{
+    return QCoreApplication::translate(
+        "PythonCallBack", "Waiting for the arm to answer the script's last line...");
+}
+
+QString lastAnswerTimedOutText()
+{
+    return QCoreApplication::translate("PythonCallBack",
+        "The arm did not answer the script's last line within %1 s, so whether it carried the "
+        "line out is not known.")
+        .arg(lastAnswerBoundMs() / 1000.0);
+}
 
 bool registerModule()
 {

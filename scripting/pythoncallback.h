@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
 struct _object;
 
 // The built-in module "PythonCallBack" through which Python page scripts reach the device:
@@ -40,6 +42,28 @@ struct Refusal {
 bool refusesScriptLine(int type, const QString& reply, Refusal* refusal);
 // The text of the stop that ends a stopped script, at its device call or by an interrupt.
 const char* stopText();
+
+// Why one of the run's lines did not go out although the run went on: no port was open, or the
+// port took less than the whole line. The call that sent it fails with this reason, and the run
+// does not end as complete even when the script caught the failure. An export with no port open
+// records its lines without sending them, and fails nothing.
+enum class SendFailure { None, NotOpen, NotWritten };
+// The reason for the line, as the script's exception and the page say it; empty for None.
+QString sendFailureText(SendFailure failure, const QString& line);
+// The reason of the run's first line that did not go out; empty when every line went out.
+QString runSendFailure();
+
+// On the script thread once the script has returned: waits for the answer to the run's last
+// line, so that its refusal is shown and counted before the run ends. waiting() runs once when
+// the answer takes longer than LastAnswerNoticeMs.
+enum class LastAnswer { Came, Stopped, Ended, TimedOut };
+LastAnswer waitForLastAnswer(const std::function<void()>& waiting);
+// Longer than homing, whose answer comes when the arm is home. Tests shorten it.
+int& lastAnswerBoundMs();
+constexpr int DefaultLastAnswerBoundMs = 30000;
+constexpr int LastAnswerNoticeMs = 1000;
+QString lastAnswerWaitingText();
+QString lastAnswerTimedOutText();
 // 1 when the colour of an "M60" reply ("...Color:r,g,b...") lies in the hue range of code
 // (1 red, 2 green, 3 blue), else 0.
 int colorMatches(int code, const QByteArray& reply);

@@ -364,6 +364,11 @@ void Pythonprogram::OnSerialMessage(int type, QString line)
         return;
     case SerialSent:
     case SerialReceived: {
+        // An answer to another sender's line (a stopped run's late one, the stop's marker,
+        // another page's line) stands under none of this run's lines. Lines that answer no line
+        // (what a query of the script brought, an alarm) are everybody's.
+        if (type == SerialReceived && g_QSerial.answersOtherSender(PythonCallBack::run()))
+            return;
         // A box's secret setting is never shown: not as a sent line, not as its answer.
         const QString shown = type == SerialReceived && g_QSerial.isDeliveringSecret()
             ? QString::fromLatin1(SecretMask)

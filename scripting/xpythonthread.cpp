@@ -34,6 +34,8 @@ bool XPythonThread::runFile(const QString& path)
     return true;
 }
 
+QString XPythonThread::endedEarlyText() { return tr("The script did not run to its end."); }
+
 void XPythonThread::endRun()
 {
     // Given back before the last signals, so that the page may start again once it sees them.
@@ -83,24 +85,46 @@ void XPythonThread::run()
         }
         error = engine.lastError();
         engine.loadModule(module, true);
+        error = engine.lastError();
+    }
+    engine.finalize();
+    // The run ends once the device has answered its lines: a refusal of the last one is shown
+    // and counted like the others, and a closing line goes out behind it.
+    PythonCallBack::LastAnswer last = PythonCallBack::LastAnswer::Came;
+    if (started) {
+        last = PythonCallBack::waitForLastAnswer(
+            [this] { emit pythonMessage(PythonCallBack::lastAnswerWaitingText()); });
+        const QString download = g_pythonDownloadFile;
         if (!download.isEmpty()) {
             QByteArray reply;
             g_QSerial.sendAndWait(
                 QStringLiteral("o121"), reply, 3000, "ok", {}, PythonCallBack::run());
         }
-        error = engine.lastError();
     }
-    engine.finalize();
     // A script ended by the end of its link did not complete: the page says why it ended.
     if (PythonCallBack::linkEnded()) {
         emit pythonMessage(OwedAnswers::endedText(PythonCallBack::linkEnd()));
+        emit pythonMessage(endedEarlyText());
         endRun();
         return;
     }
     if (!error.isEmpty())
         emit pythonMessage(error);
-    // A stopped script did not complete: the page has said that it was stopped.
-    if (g_pythonRunState.load() != RunStopRequested)
+    // A line that did not go out, also when the script caught the failure of its call.
+    const QString failure = PythonCallBack::runSendFailure();
+    if (!failure.isEmpty() && failure != error)
+        emit pythonMessage(failure);
+    if (g_pythonRunState.load() == RunStopRequested) {
+        // A stopped script did not complete. The page has said that it was stopped; the
+        // script's end says so too, unless its error already did.
+        if (error.isEmpty())
+            emit pythonMessage(QString::fromUtf8(PythonCallBack::stopText()));
+    } else if (!failure.isEmpty()) {
+        emit pythonMessage(endedEarlyText());
+    } else if (last == PythonCallBack::LastAnswer::TimedOut) {
+        emit pythonMessage(PythonCallBack::lastAnswerTimedOutText());
+    } else {
         emit pythonMessage(tr("python script execution complete."));
+    }
     endRun();
 }

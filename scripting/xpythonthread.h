@@ -16,6 +16,8 @@ public:
     bool refused() const { return m_refused; }
 
     static QString guardOwner() { return QStringLiteral("Python"); }
+    // The last line of a run that failed short of its end (a line not sent, its link ended).
+    static QString endedEarlyText();
 
 signals:
     void pythonRunStatus(bool running);

@@ -456,21 +456,201 @@ private slots:
             output().at(output().size() - 2), QStringLiteral("python script execution complete."));
     }
 
-    // A lost link ends the script like every other page's run: it does not run on without
-    // the device and say it completed.
-    void portLostMidRunEndsTheScriptAndSaysWhy()
+    // The run ends once the device has answered its lines, the last one included, however
+    // late that answer comes after the script returned: every refusal is shown with its line
+    // and counted, every "ok" is shown, and only a run without refusals ends without a count.
+    void theRunEndsWithTheAnswersOfItsLines_data()
     {
-        m_dev->setReply("G0 X1", SimReply::silence());
-        run(kHead
-            + "sendMessage('G0 X1')\nsendMessage('G0 X2')\nsendMessage('G0 X3')\n"
-              "receiveMessage('went on')\n");
-        QVERIFY(receivedAtLeast(1));
-        m_dev->hangUp();
+        QTest::addColumn<int>("moves");
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<int>("lateMs");
+        const QByteArray refused = "error:22";
+        QTest::newRow("one move, refused at once") << 1 << refused << 0;
+        QTest::newRow("one move, refused 11 ms late") << 1 << refused << 11;
+        QTest::newRow("one move, refused 110 ms late") << 1 << refused << 110;
+        QTest::newRow("five moves, refused at once") << 5 << refused << 0;
+        QTest::newRow("five moves, refused 110 ms late") << 5 << refused << 110;
+        QTest::newRow("one move, answered 110 ms late") << 1 << QByteArray("ok") << 110;
+        QTest::newRow("five moves, answered at once") << 5 << QByteArray("ok") << 0;
+    }
+    void theRunEndsWithTheAnswersOfItsLines()
+    {
+        QFETCH(int, moves);
+        QFETCH(QByteArray, answer);
+        QFETCH(int, lateMs);
+        m_dev->setDefaultReply(SimReply::lines({ answer }, lateMs));
+        QString script = kHead;
+        QStringList sent;
+        QStringList refusals;
+        for (int i = 1; i <= moves; ++i) {
+            sent << QStringLiteral("G0 X%1").arg(i);
+            script += QStringLiteral("sendMessage('G0 X%1')\n").arg(i);
+            refusals << QStringLiteral("The device refused \"G0 X%1\": error:22").arg(i);
+        }
+        run(script); // no pause after the last move
         QVERIFY(waitForEnd());
         const QStringList shown = output();
-        QVERIFY2(!shown.contains(QStringLiteral("went on")), qPrintable(shown.join('|')));
-        QCOMPARE(shown.last(), OwedAnswers::endedText(ConversationEnd::Lost));
-        QVERIFY(!shown.contains(QStringLiteral("python script execution complete.")));
+        QCOMPARE(lines(m_dev->receivedLines()), sent);
+        if (answer == "ok") {
+            QVERIFY2(shown.count(QStringLiteral("ok")) == moves, qPrintable(shown.join('|')));
+            QCOMPARE(shown.last(), QStringLiteral("python script execution complete."));
+            QVERIFY2(
+                shown.filter(QStringLiteral("refused")).isEmpty(), qPrintable(shown.join('|')));
+        } else {
+            QCOMPARE(shown.filter(QStringLiteral("refused")),
+                refusals
+                    + QStringList { QStringLiteral("Lines the device refused: %1").arg(moves) });
+            QCOMPARE(
+                shown.at(shown.size() - 2), QStringLiteral("python script execution complete."));
+        }
+    }
+
+    // A line that cannot go out fails the call that sent it, and the run ends saying why and
+    // that it did not run to its end: never as complete, also when the script caught the
+    // failure and went on.
+    void aLineThatCannotGoOutFailsTheRun_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("strike"); // "closed before", "close", "hang up"
+        QTest::addColumn<QStringList>("tail");
+        const QString ended = XPythonThread::endedEarlyText();
+        const QString notOpen = PythonCallBack::sendFailureText(
+            PythonCallBack::SendFailure::NotOpen, QStringLiteral("G0 X1"));
+        // G0 lines: the link hands every line to the virtual robot's mirror, which would keep
+        // an M20 pose queued for the next test's Modbus server.
+        const QString moves = QStringLiteral("from kelvary import *\n"
+                                             "from PythonCallBack import receiveMessage\n"
+                                             "api=Kelvary()\n"
+                                             "for i in range(20):\n"
+                                             "    api.send('G0 X%d' % (200 + i))\n"
+                                             "receiveMessage('went on')\n");
+        QTest::newRow("no port open, twenty moves")
+            << moves << "closed before"
+            << QStringList { PythonCallBack::sendFailureText(
+                                 PythonCallBack::SendFailure::NotOpen, QStringLiteral("G0 X200")),
+                   ended };
+        QTest::newRow("no port open, the failure caught")
+            << QString(kHead
+                   + "try:\n    sendMessage('G0 X1')\nexcept RuntimeError as e:\n"
+                     "    receiveMessage('caught: %s' % e)\nreceiveMessage('went on')\n")
+            << "closed before" << QStringList { "caught: " + notOpen, "went on", notOpen, ended };
+        const QString waiting
+            = kHead + "sendMessage('G0 X1')\nsendMessage('G0 X2')\nreceiveMessage('went on')\n";
+        QTest::newRow("the port closed during the run")
+            << waiting << "close"
+            << QStringList { OwedAnswers::endedText(ConversationEnd::Closed), ended };
+        QTest::newRow("the port lost during the run")
+            << waiting << "hang up"
+            << QStringList { OwedAnswers::endedText(ConversationEnd::Lost), ended };
+    }
+    void aLineThatCannotGoOutFailsTheRun()
+    {
+        QFETCH(QString, source);
+        QFETCH(QString, strike);
+        QFETCH(QStringList, tail);
+        m_dev->setReply("G0 X1", SimReply::silence());
+        if (strike == QLatin1String("closed before"))
+            g_QSerial.close();
+        run(source);
+        if (strike != QLatin1String("closed before")) {
+            QVERIFY(receivedAtLeast(1));
+            if (strike == QLatin1String("close"))
+                g_QSerial.close();
+            else
+                m_dev->hangUp();
+        }
+        QVERIFY(waitForEnd());
+        const QStringList shown = output();
+        QVERIFY2(shown.size() >= tail.size() && shown.mid(shown.size() - tail.size()) == tail,
+            qPrintable(shown.join('|')));
+        QVERIFY2(!shown.contains(QStringLiteral("python script execution complete.")),
+            qPrintable(shown.join('|')));
+        QCOMPARE(
+            shown.contains(QStringLiteral("went on")), tail.contains(QStringLiteral("went on")));
+        QVERIFY(!button("BtnRun")->isHidden());
+        if (strike == QLatin1String("closed before"))
+            QVERIFY(m_dev->receivedLines().isEmpty());
+    }
+
+    // Only the run's own answers stand under its lines: a stopped run's late answer, the
+    // answers to STOP and to the marker behind it (the model tag and its "ok"), and the answer
+    // to another page's line sent mid-run belong to other senders.
+    void answersToOtherSendersLinesAreNotShown()
+    {
+        m_dev->setAnswerTags(true);
+        // Once the device has named itself, the link writes the marker behind STOP.
+        QVERIFY(g_QSerial.send(QStringLiteral("$v")));
+        QTRY_COMPARE_WITH_TIMEOUT(g_QSerial.owedAnswers().owed(), 0, WaitBoundMs);
+        QVERIFY(g_QSerial.owedAnswers().isIdentified());
+        // Late enough to come while the next run goes on.
+        m_dev->setReply("G0 X1", SimReply::lines({ "ok" }, 1500));
+        run(kHead + "sendMessage('G0 X1')\nsendMessage('G0 X2')\n");
+        QVERIFY(received(*m_dev, "G0 X1"));
+        m_page->stopScript();
+        QVERIFY(g_QSerial.send(QStringLiteral("%")));
+        QVERIFY(waitForEnd());
+        run(kHead + "sendMessage('G0 X5')\nsendMessage('G0 X6')\n");
+        QVERIFY(waitForEnd());
+        const QList<QByteArray> wire = m_dev->receivedLines();
+        QCOMPARE(lines(wire), QStringList({ "$v", "G0 X1", "%", "$v", "G0 X5", "G0 X6" }));
+        const auto answerTo = [&](const QByteArray& line) {
+            return QStringLiteral("ok #%1").arg(wire.lastIndexOf(line) + 1);
+        };
+        QStringList shown = output();
+        QCOMPARE(shown.filter(QRegularExpression(QStringLiteral("^ok"))),
+            QStringList({ answerTo("G0 X5"), answerTo("G0 X6") }));
+        QVERIFY2(!shown.join('|').contains(QLatin1String("Kelvary,")), qPrintable(shown.join('|')));
+        QCOMPARE(shown.last(), QStringLiteral("python script execution complete."));
+
+        // Another page's line between two of the run's: its answer is the other page's.
+        m_dev->setAnswerTags(false);
+        // Both answered below, in the order of their lines.
+        m_dev->setReply("G0 X7", SimReply::silence());
+        m_dev->setReply("G0 X9", SimReply::silence());
+        run(kHead + "sendMessage('G0 X7')\nsendMessage('G0 X8')\n");
+        QVERIFY(received(*m_dev, "G0 X7"));
+        QVERIFY(g_QSerial.send(QStringLiteral("G0 X9")));
+        QVERIFY(received(*m_dev, "G0 X9"));
+        m_dev->write("ok for X7\r\nok for X9\r\n");
+        QVERIFY(waitForEnd());
+        shown = output();
+        QVERIFY2(shown.filter(QRegularExpression(QStringLiteral("^ok")))
+                == QStringList({ "ok for X7", "ok" }),
+            qPrintable(shown.join('|')));
+        QCOMPARE(lines(m_dev->receivedLines()).mid(wire.size()),
+            QStringList({ "G0 X7", "G0 X9", "G0 X8" }));
+        QCOMPARE(shown.last(), QStringLiteral("python script execution complete."));
+    }
+
+    // A last line whose answer does not come ends the run at the bound, saying so (and, a
+    // second in, that it waits); STOP ends that wait as stopped. Neither is complete.
+    void aLastLineWithoutAnAnswerEndsTheRunAtTheBound()
+    {
+        m_dev->setReply("G0 X2", SimReply::silence());
+        const QString script = kHead + "sendMessage('G0 X1')\nsendMessage('G0 X2')\n";
+        const int saved = PythonCallBack::lastAnswerBoundMs();
+        PythonCallBack::lastAnswerBoundMs() = PythonCallBack::LastAnswerNoticeMs + 500;
+        const QString timedOut = PythonCallBack::lastAnswerTimedOutText();
+        run(script);
+        const bool ended = waitForEnd();
+        PythonCallBack::lastAnswerBoundMs() = saved;
+        QVERIFY(ended);
+        QCOMPARE(output().mid(output().size() - 2),
+            QStringList({ PythonCallBack::lastAnswerWaitingText(), timedOut }));
+        QVERIFY(timedOut.contains(QLatin1String("1.5 s")));
+        QVERIFY(!output().contains(QStringLiteral("python script execution complete.")));
+
+        // The answer owed comes; the next run's last line waits again, until STOP.
+        m_dev->write("ok\r\n");
+        QTRY_COMPARE_WITH_TIMEOUT(g_QSerial.owedAnswers().owed(), 0, WaitBoundMs);
+        run(script);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            output().contains(PythonCallBack::lastAnswerWaitingText()), WaitBoundMs);
+        QVERIFY(m_page->isRunning());
+        m_page->stopScript();
+        QVERIFY(waitForEnd());
+        QCOMPARE(output().mid(output().size() - 2),
+            QStringList({ "Stop execution of Python.", "The script was stopped." }));
     }
 
     void exportRecordsEveryLineWithoutADevice()
@@ -485,6 +665,8 @@ private slots:
         button("BtnExportGCode")->click();
         QVERIFY(answerer.allAnswered());
         QVERIFY(waitForEnd());
+        // No line was meant to reach a device: the export is whole.
+        QCOMPARE(output().last(), QStringLiteral("python script execution complete."));
         QCOMPARE(m_app->readFile(QStringLiteral("data/picked.gcode")),
             QByteArray("G0 X0\nG0 X1\nG0 X2\nM3S1000 \xa1\xe3\n")); // the local 8-bit encoding
 
@@ -663,7 +845,6 @@ private slots:
         QVERIFY(waitForEnd());
         QVERIFY2(output().contains(m_app->path() + QStringLiteral("/res/pythonapi/kelvary.py")),
             qPrintable(output().join('|')));
-        // The script does not wait for its last line's answer: the device may read it later.
         QTRY_COMPARE_WITH_TIMEOUT(
             lines(m_dev->receivedLines()), QStringList({ "G0 X1" }), WaitBoundMs);
     }

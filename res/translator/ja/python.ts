@@ -146,12 +146,35 @@
         <source>python script execution complete.</source>
         <translation>python スクリプトの実行が完了しました。</translation>
     </message>
+    <message>
+        <source>The script did not run to its end.</source>
+        <translation>スクリプトは最後まで実行されませんでした。</translation>
+    </message>
 </context>
 <context>
     <name>ScriptRunGuard</name>
     <message>
         <source>Another script is running. Stop it before starting a new one.</source>
         <translation>別のスクリプトが実行中です。新しいスクリプトを開始する前に停止してください。</translation>
+    </message>
+</context>
+<context>
+    <name>PythonCallBack</name>
+    <message>
+        <source>No port is open, so &quot;%1&quot; was not sent to the device.</source>
+        <translation>ポートが開いていないため、「%1」はデバイスに送信されませんでした。</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; could not be written to the device.</source>
+        <translation>「%1」をデバイスに書き込めませんでした。</translation>
+    </message>
+    <message>
+        <source>Waiting for the arm to answer the script&apos;s last line...</source>
+        <translation>アームがスクリプトの最後の行に応答するのを待っています...</translation>
+    </message>
+    <message>
+        <source>The arm did not answer the script&apos;s last line within %1 s, so whether it carried the line out is not known.</source>
+        <translation>アームが %1 秒以内にスクリプトの最後の行に応答しなかったため、その行が実行されたかどうかは分かりません。</translation>
     </message>
 </context>
 </TS>

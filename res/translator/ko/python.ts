@@ -146,12 +146,35 @@
         <source>python script execution complete.</source>
         <translation>python 스크립트 실행이 완료되었습니다.</translation>
     </message>
+    <message>
+        <source>The script did not run to its end.</source>
+        <translation>스크립트가 끝까지 실행되지 않았습니다.</translation>
+    </message>
 </context>
 <context>
     <name>ScriptRunGuard</name>
     <message>
         <source>Another script is running. Stop it before starting a new one.</source>
         <translation>다른 스크립트가 실행 중입니다. 새 스크립트를 시작하기 전에 중지하십시오.</translation>
+    </message>
+</context>
+<context>
+    <name>PythonCallBack</name>
+    <message>
+        <source>No port is open, so &quot;%1&quot; was not sent to the device.</source>
+        <translation>열린 포트가 없어 &quot;%1&quot;을(를) 장치로 보내지 않았습니다.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; could not be written to the device.</source>
+        <translation>&quot;%1&quot;을(를) 장치에 쓸 수 없었습니다.</translation>
+    </message>
+    <message>
+        <source>Waiting for the arm to answer the script&apos;s last line...</source>
+        <translation>암이 스크립트의 마지막 줄에 응답하기를 기다리는 중...</translation>
+    </message>
+    <message>
+        <source>The arm did not answer the script&apos;s last line within %1 s, so whether it carried the line out is not known.</source>
+        <translation>암이 %1초 안에 스크립트의 마지막 줄에 응답하지 않아, 그 줄이 실행되었는지 알 수 없습니다.</translation>
     </message>
 </context>
 </TS>

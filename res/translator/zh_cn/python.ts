@@ -146,12 +146,35 @@
         <source>python script execution complete.</source>
         <translation>python 脚本执行完成。</translation>
     </message>
+    <message>
+        <source>The script did not run to its end.</source>
+        <translation>脚本未运行到结束。</translation>
+    </message>
 </context>
 <context>
     <name>ScriptRunGuard</name>
     <message>
         <source>Another script is running. Stop it before starting a new one.</source>
         <translation>另一个脚本正在运行，请先停止它再启动新的脚本。</translation>
+    </message>
+</context>
+<context>
+    <name>PythonCallBack</name>
+    <message>
+        <source>No port is open, so &quot;%1&quot; was not sent to the device.</source>
+        <translation>没有打开的端口，“%1”未发送到设备。</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; could not be written to the device.</source>
+        <translation>无法将“%1”写入设备。</translation>
+    </message>
+    <message>
+        <source>Waiting for the arm to answer the script&apos;s last line...</source>
+        <translation>正在等待机械臂应答脚本的最后一行...</translation>
+    </message>
+    <message>
+        <source>The arm did not answer the script&apos;s last line within %1 s, so whether it carried the line out is not known.</source>
+        <translation>机械臂在 %1 秒内未应答脚本的最后一行，无法确定该行是否已执行。</translation>
     </message>
 </context>
 </TS>

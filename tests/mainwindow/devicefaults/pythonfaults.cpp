@@ -2,6 +2,7 @@
 #include "core/qserial.h"
 #include "scripting/codeeditor.h"
 #include "scripting/pythonprogram.h"
+#include "scripting/xpythonthread.h"
 #include "tests/mainwindow/devicefaults/faultbench.h"
 
 #include <QTextBrowser>
@@ -164,16 +165,17 @@ void run(FaultBench& bench, const FaultCell& cell)
     // A refusal of the struck line is shown with the line and counted at the end.
     const bool refused = cell.fault == StopWord && outcome == GoesOn;
     const QString counted = QStringLiteral("Lines the device refused: 1");
-    // The script does not wait for the "ok" of its last line: it may come after the end. An
-    // ended run ends saying why, a stopped one that it was stopped, not that it completed.
-    const QString last = outcome == Ended ? endedText(cell)
+    // The run ends once its lines' answers came: after its last words only the count of
+    // refusals follows. An ended run says why and that it did not run to its end, a stopped one
+    // that it was stopped, neither that it completed.
+    const QString last = outcome == Ended ? XPythonThread::endedEarlyText()
         : outcome == Waits                ? QStringLiteral("The script was stopped.")
                                           : Complete;
     const int end = shown.lastIndexOf(last);
-    QVERIFY2(end >= 0
-            && shown.mid(end + 1).count(QStringLiteral("ok")) + (refused ? 1 : 0)
-                == shown.size() - end - 1,
+    QVERIFY2(end >= 0 && shown.mid(end + 1) == (refused ? QStringList { counted } : QStringList()),
         qPrintable(all));
+    if (outcome == Ended)
+        QVERIFY2(end > 0 && shown.at(end - 1) == endedText(cell), qPrintable(all));
     QVERIFY2((shown.last() == counted) == refused, qPrintable(all));
     QVERIFY2(shown.contains(Complete) == (outcome == GoesOn), qPrintable(all));
     QVERIFY2(shown.contains(QStringLiteral("went on")) == (outcome == GoesOn), qPrintable(all));
