@@ -17,8 +17,6 @@ namespace {
 // words: those the players and script runners add.
 const char* const kPlayerErrorWords[] = { "Undefined", "Using reset" };
 
-const char* const kModelTags[] = { "Kelvary,", "Norvo,", "Brix3,", "Q6,", "ZK7," };
-
 // Ended conversations remembered for the runs that belonged to them.
 constexpr quint64 kEndsKept = 64;
 // Dropped lines remembered for the answers still on their way; older ones count as the stop's.
@@ -41,6 +39,20 @@ bool holdsPlayerErrorWord(const QString& line)
 }
 
 bool isWordChar(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); }
+
+// What a board may send while it resets, ahead of its banner: control bytes, NUL, 0xFF (read
+// as "ÿ" or, being invalid UTF-8, as the replacement character), blanks.
+bool isNoise(QChar c)
+{
+    const ushort u = c.unicode();
+    return u < 0x20 || u == 0x7F || u == 0xFF || u == 0xFFFD || c.isSpace()
+        || c.category() == QChar::Other_Control || c.category() == QChar::Other_Format;
+}
+
+bool isQueryLine(const QString& line)
+{
+    return line.trimmed().compare(OwedAnswers::markerLine(), Qt::CaseInsensitive) == 0;
+}
 }
 
 int OwedAnswers::answersOwed(const QString& wireLine)
@@ -89,13 +101,20 @@ bool OwedAnswers::isValueLine(const QString& line)
     return false;
 }
 
+const QStringList& OwedAnswers::modelTags()
+{
+    static const QStringList tags = { QStringLiteral("Kelvary,"), QStringLiteral("Norvo,"),
+        QStringLiteral("Brix3,"), QStringLiteral("Q6,"), QStringLiteral("ZK7,") };
+    return tags;
+}
+
 bool OwedAnswers::isModelTagLine(const QString& line)
 {
     if (isValueLine(line) || isStatusReport(line))
         return false;
-    for (const char* tag : kModelTags) {
+    for (const QString& tag : modelTags()) {
         // The tag as a word of its own: "XQ6," is none.
-        const int at = line.indexOf(QLatin1String(tag));
+        const int at = line.indexOf(tag);
         if (at == 0 || (at > 0 && !isWordChar(line.at(at - 1))))
             return true;
     }
@@ -129,7 +148,10 @@ bool OwedAnswers::isStatusReport(const QString& line)
 
 bool OwedAnswers::isBanner(const QString& line)
 {
-    return line.trimmed().startsWith(QLatin1String("ROVANA Robot"), Qt::CaseInsensitive);
+    int from = 0;
+    while (from < line.size() && isNoise(line.at(from)))
+        ++from;
+    return line.midRef(from).startsWith(QLatin1String("ROVANA Robot"), Qt::CaseInsensitive);
 }
 
 QString OwedAnswers::markerLine() { return QStringLiteral("$v"); }
@@ -172,7 +194,7 @@ ConversationEnd OwedAnswers::endOf(quint64 conversation) const
 quint64 OwedAnswers::written(const QString& text, quint64 run, bool keep)
 {
     QMutexLocker lock(&m_lock);
-    m_markerDue = false;
+    const qint64 now = nowMs();
     quint64 last = 0;
     const QVector<QStringRef> lines = text.splitRef(QLatin1Char('\n'));
     for (const QStringRef& ref : lines) {
@@ -193,21 +215,29 @@ quint64 OwedAnswers::written(const QString& text, quint64 run, bool keep)
             m_stopLine = ++m_written;
             m_paid = m_written;
             m_stopRun = run;
-            m_staleWhileOwed.clear();
+            // A marker awaited may have been dropped with the rest, or taken and answered:
+            // its answer, should it come, comes before the new one's.
+            if (m_awaiting)
+                ++m_mayStray;
+            m_awaiting = false;
+            m_markerTagCame = false;
+            m_remarked = false;
+            m_strayTagCame = false;
             if (m_identified) {
+                // Once the burst of stops is over (a held STOP repeats "%").
                 m_markerDue = true;
+                m_dueAt = now + markerDelayMs();
                 m_settleFrom = -1;
             } else {
-                m_settleFrom = m_lastSettleAnswer = nowMs();
+                m_markerDue = false;
+                openWindowLocked(now);
             }
             continue;
         }
         if (answersOwed(line) == 0)
             continue;
-        // A new line's answer is its own: the window closes.
-        m_settleFrom = -1;
         last = ++m_written;
-        m_owed.push_back(Owed { run, false });
+        m_owed.push_back(Owed { run, false, isQueryLine(line) });
     }
     if (keep && last != 0)
         m_owed.back().keep = true;
@@ -215,21 +245,7 @@ quint64 OwedAnswers::written(const QString& text, quint64 run, bool keep)
     return last;
 }
 
-QString OwedAnswers::stopMarker()
-{
-    QMutexLocker lock(&m_lock);
-    if (!m_markerDue)
-        return QString();
-    m_markerDue = false;
-    if (m_markers.empty()) {
-        m_markerFrom = nowMs();
-        m_markerTagCame = false;
-    }
-    m_markers.push_back(Dropped { m_stopLine, m_stopRun });
-    return markerLine();
-}
-
-void OwedAnswers::notWritten(const QString& text, bool withMarker)
+void OwedAnswers::notWritten(const QString& text)
 {
     int count = 0;
     for (const QStringRef& ref : text.splitRef(QLatin1Char('\n')))
@@ -241,18 +257,36 @@ void OwedAnswers::notWritten(const QString& text, bool withMarker)
         m_kept.remove(m_written);
         --m_written;
     }
-    if (withMarker && !m_markers.empty()) {
-        m_markers.pop_back();
-        if (m_markers.empty())
-            m_markerFrom = -1;
-    }
     changedLocked();
 }
 
-void OwedAnswers::identified()
+void OwedAnswers::unsent(quint64 last, int count)
+{
+    QMutexLocker lock(&m_lock);
+    for (quint64 n = last; count > 0 && n > m_paid && n <= m_written; --n, --count) {
+        Owed& o = m_owed[size_t(n - m_paid - 1)];
+        o.unsent = true;
+        if (o.keep)
+            m_kept.insert(n, QString());
+        o.keep = false;
+    }
+    settleUnsentLocked();
+    changedLocked();
+}
+
+void OwedAnswers::settleUnsentLocked()
+{
+    while (!m_owed.empty() && m_owed.front().unsent) {
+        m_owed.pop_front();
+        ++m_paid;
+    }
+}
+
+void OwedAnswers::identified(bool tagFirst)
 {
     QMutexLocker lock(&m_lock);
     m_identified = true;
+    m_tagFirst = tagFirst;
 }
 
 bool OwedAnswers::isIdentified() const
@@ -261,25 +295,28 @@ bool OwedAnswers::isIdentified() const
     return m_identified;
 }
 
-OwedAnswers::Answer OwedAnswers::staleLocked() const
+OwedAnswers::Answer OwedAnswers::stopAnswerLocked() const
 {
     Answer answer;
     answer.stopped = true;
-    if (!m_dropped.empty()) {
-        answer.line = m_dropped.front().line;
-        answer.run = m_dropped.front().run;
-        m_dropped.pop_front();
-    } else if (!m_markers.empty()) {
-        answer.line = m_markers.front().line;
-        answer.run = m_markers.front().run;
-    } else {
-        answer.line = m_stopLine;
-        answer.run = m_stopRun;
-    }
+    answer.line = m_stopLine;
+    answer.run = m_stopRun;
     return answer;
 }
 
-OwedAnswers::Answer OwedAnswers::payLocked(const QString& line) const
+OwedAnswers::Answer OwedAnswers::staleLocked()
+{
+    if (m_dropped.empty())
+        return stopAnswerLocked();
+    Answer answer;
+    answer.stopped = true;
+    answer.line = m_dropped.front().line;
+    answer.run = m_dropped.front().run;
+    m_dropped.pop_front();
+    return answer;
+}
+
+OwedAnswers::Answer OwedAnswers::payLocked(const QString& line)
 {
     Answer answer;
     if (m_paid >= m_written)
@@ -288,32 +325,65 @@ OwedAnswers::Answer OwedAnswers::payLocked(const QString& line) const
     m_owed.pop_front();
     answer.line = ++m_paid;
     answer.run = paid.run;
+    m_lastPaidQuery = paid.query;
     if (paid.keep)
         m_kept.insert(answer.line, line);
+    settleUnsentLocked();
     return answer;
 }
 
-void OwedAnswers::expireMarkersLocked(qint64 now) const
+void OwedAnswers::openWindowLocked(qint64 now)
 {
-    if (m_markers.empty() || now - m_markerFrom <= markerBoundMs())
-        return;
-    g_AppLog.log(QStringLiteral(
-        "serial: the device did not answer the stop's marker within %1 ms; answers pay lines in "
-        "order again")
-                     .arg(markerBoundMs()));
-    m_markers.clear();
+    m_settleFrom = now;
+    m_lastSettleAnswer = now;
+}
+
+OwedAnswers::Answer OwedAnswers::markerAnsweredLocked(qint64 now)
+{
+    // The device answers in order: what the stop dropped has answered by now.
+    m_awaiting = false;
     m_markerTagCame = false;
-    m_markerFrom = -1;
+    m_remarked = false;
     m_dropped.clear();
-    // Later stops settle by the window, until the device's model tag comes again.
-    m_identified = false;
-    // As though no marker had gone out: what came since the lines after it were written pays
-    // them in order.
-    while (!m_staleWhileOwed.empty() && m_paid < m_written) {
-        payLocked(m_staleWhileOwed.front());
-        m_staleWhileOwed.pop_front();
+    // Markers that a later stop may have dropped answer right behind it, if they were taken.
+    if (m_mayStray > 0)
+        openWindowLocked(now);
+    else
+        m_settleFrom = -1;
+    return stopAnswerLocked();
+}
+
+OwedAnswers::Answer OwedAnswers::markerRefusedLocked(qint64 now)
+{
+    // A dropped line's refusal on its way, or the marker's own: the marker once more tells
+    // which. The first one's answer, should it still come, comes before the new one's.
+    const Answer answer = staleLocked();
+    if (!m_remarked) {
+        m_remarked = true;
+        ++m_mayStray;
+        m_awaiting = false;
+        m_markerDue = true;
+        m_dueAt = now;
+    } else {
+        giveUpMarkerLocked(now, QStringLiteral("refused it twice"));
     }
-    m_staleWhileOwed.clear();
+    return answer;
+}
+
+void OwedAnswers::giveUpMarkerLocked(qint64 now, const QString& why)
+{
+    g_AppLog.log(QStringLiteral("serial: the device %1 the stop's marker; answers pay lines in "
+                                "order again, and later stops settle by a quiet window")
+                     .arg(why));
+    m_awaiting = false;
+    m_markerTagCame = false;
+    m_remarked = false;
+    // Its answer may still come, right away.
+    ++m_mayStray;
+    openWindowLocked(now);
+    m_dropped.clear();
+    // Until the device's model tag comes again.
+    m_identified = false;
     changedLocked();
 }
 
@@ -329,50 +399,73 @@ OwedAnswers::Answer OwedAnswers::received(const QString& line)
         return answer;
     }
     const qint64 now = nowMs();
-    expireMarkersLocked(now);
-    if (isModelTagLine(line)) {
+    const bool tag = isModelTagLine(line);
+    const bool isAns = isAnswer(line);
+    if (tag)
         m_identified = true;
-        // The oldest marker's answer has begun: its "ok" follows (on this line, or the next).
-        if (!m_markers.empty()) {
+    if (m_awaiting) {
+        if (tag) {
+            // Both on one line, or its "ok" came first (and was taken as the stopped run's).
+            if (isAns || !m_tagFirst)
+                return markerAnsweredLocked(now);
             m_markerTagCame = true;
-            answer.stopped = true;
-            answer.line = m_markers.front().line;
-            answer.run = m_markers.front().run;
+            return stopAnswerLocked();
         }
-    }
-    if (!isAnswer(line))
-        return answer;
-    if (!m_markers.empty()) {
-        if (m_markerTagCame) {
-            // The marker's own answer: what its stop dropped has answered by now, in order.
-            m_markerTagCame = false;
-            const Dropped stop = m_markers.front();
-            m_markers.pop_front();
-            while (!m_dropped.empty() && m_dropped.front().line < stop.line)
-                m_dropped.pop_front();
-            answer.stopped = true;
-            answer.line = stop.line;
-            answer.run = stop.run;
-            if (m_markers.empty()) {
-                m_markerFrom = -1;
-                m_dropped.clear();
-                m_staleWhileOwed.clear();
-            } else {
-                m_markerFrom = now;
-            }
+        if (!isAns)
             return answer;
-        }
+        if (m_markerTagCame)
+            return markerAnsweredLocked(now);
+        if (isRefusal(line))
+            return markerRefusedLocked(now);
         // Before the marker's answer: the stopped run's, however late.
-        if (m_paid < m_written && m_staleWhileOwed.size() < kDroppedKept)
-            m_staleWhileOwed.push_back(line);
         return staleLocked();
+    }
+    if (m_markerDue) {
+        // The marker is not out yet: whatever comes is the stopped run's.
+        if (isAns)
+            return staleLocked();
+        return tag ? stopAnswerLocked() : answer;
     }
     if (settlingLocked(now)) {
+        if (tag && m_mayStray > 0) {
+            // A marker's answer that no one awaits: it pays nothing.
+            if (isAns || !m_tagFirst) {
+                if (--m_mayStray <= 0) {
+                    m_mayStray = 0;
+                    m_settleFrom = -1;
+                }
+            } else {
+                m_strayTagCame = true;
+            }
+            return stopAnswerLocked();
+        }
+        if (!isAns)
+            return answer;
         m_lastSettleAnswer = now;
+        if (m_strayTagCame) {
+            m_strayTagCame = false;
+            if (--m_mayStray <= 0) {
+                m_mayStray = 0;
+                m_settleFrom = -1;
+            }
+        }
         return staleLocked();
     }
+    if (tag && !isAns) {
+        // The order of the device's answer to the identification query, learned from the
+        // query the link wrote: its "ok" still owed, or just paid.
+        if (!m_owed.empty() && m_owed.front().query)
+            m_tagFirst = true;
+        else if (m_lastPaidQuery)
+            m_tagFirst = false;
+        return answer;
+    }
+    if (!isAns)
+        return answer;
     m_settleFrom = -1;
     m_dropped.clear();
+    m_mayStray = 0;
+    m_strayTagCame = false;
     return payLocked(line);
 }
 
@@ -390,16 +483,19 @@ void OwedAnswers::forgetLocked(ConversationEnd why)
     }
     m_owed.clear();
     m_paid = m_written;
+    m_lastPaidQuery = false;
     m_settleFrom = -1;
     m_dropped.clear();
     // A restart leaves the same device on the port; another port may hold another one.
     if (why != ConversationEnd::Restarted)
         m_identified = false;
     m_markerDue = false;
-    m_markers.clear();
+    m_awaiting = false;
     m_markerTagCame = false;
+    m_remarked = false;
     m_markerFrom = -1;
-    m_staleWhileOwed.clear();
+    m_mayStray = 0;
+    m_strayTagCame = false;
     m_ends.insert(m_conversation, why);
     if (m_conversation > kEndsKept)
         m_ends.remove(m_conversation - kEndsKept);
@@ -410,7 +506,6 @@ void OwedAnswers::forgetLocked(ConversationEnd why)
 bool OwedAnswers::takeAnswer(quint64 line, QString* answer)
 {
     QMutexLocker lock(&m_lock);
-    expireMarkersLocked(nowMs());
     const auto it = m_kept.find(line);
     if (it == m_kept.end())
         return false;
@@ -428,20 +523,87 @@ void OwedAnswers::dropKept(quint64 line)
         m_owed[size_t(line - m_paid - 1)].keep = false;
 }
 
+bool OwedAnswers::holdingLocked(qint64 now) const
+{
+    return m_markerDue || m_awaiting || settlingLocked(now);
+}
+
+bool OwedAnswers::holding() const
+{
+    QMutexLocker lock(&m_lock);
+    return holdingLocked(nowMs());
+}
+
+bool OwedAnswers::markerDue() const
+{
+    QMutexLocker lock(&m_lock);
+    return m_markerDue && nowMs() >= m_dueAt;
+}
+
+QString OwedAnswers::takeMarker()
+{
+    QMutexLocker lock(&m_lock);
+    if (!m_markerDue)
+        return QString();
+    m_markerDue = false;
+    m_awaiting = true;
+    m_markerTagCame = false;
+    m_markerFrom = nowMs();
+    changedLocked();
+    return markerLine();
+}
+
+bool OwedAnswers::expire()
+{
+    QMutexLocker lock(&m_lock);
+    const qint64 now = nowMs();
+    bool changed = false;
+    if (m_awaiting && now - m_markerFrom >= markerBoundMs()) {
+        giveUpMarkerLocked(now, QStringLiteral("did not answer within %1 ms").arg(markerBoundMs()));
+        changed = true;
+    }
+    if (m_settleFrom >= 0 && !settlingLocked(now)) {
+        // The window is over: no marker's answer is on its way any more.
+        m_settleFrom = -1;
+        m_mayStray = 0;
+        m_strayTagCame = false;
+        changed = true;
+    }
+    if (changed)
+        changedLocked();
+    return changed;
+}
+
+int OwedAnswers::msUntilDeadline() const
+{
+    QMutexLocker lock(&m_lock);
+    const qint64 now = nowMs();
+    qint64 next = -1;
+    const auto consider = [&](qint64 at) {
+        const qint64 in = qMax<qint64>(0, at - now);
+        next = next < 0 ? in : qMin(next, in);
+    };
+    if (m_markerDue)
+        consider(m_dueAt);
+    if (m_awaiting)
+        consider(m_markerFrom + markerBoundMs());
+    if (m_settleFrom >= 0)
+        consider(qMin(m_lastSettleAnswer + settleQuietMs(), m_settleFrom + settleBoundMs()));
+    return int(qMin<qint64>(next, 24 * 3600 * 1000));
+}
+
 int OwedAnswers::owed() const
 {
     QMutexLocker lock(&m_lock);
-    expireMarkersLocked(nowMs());
     return int(m_written - m_paid);
 }
 
 int OwedAnswers::owedToOthers(const Run& run) const
 {
     QMutexLocker lock(&m_lock);
-    expireMarkersLocked(nowMs());
     int count = 0;
     for (const Owed& o : m_owed) {
-        if (!run.isRun() || o.run != run.id)
+        if (!o.unsent && (!run.isRun() || o.run != run.id))
             ++count;
     }
     return count;
@@ -456,7 +618,6 @@ quint64 OwedAnswers::newest() const
 bool OwedAnswers::isAnswered(quint64 line) const
 {
     QMutexLocker lock(&m_lock);
-    expireMarkersLocked(nowMs());
     return line <= m_paid;
 }
 
@@ -476,16 +637,13 @@ bool OwedAnswers::isSettling() const
 bool OwedAnswers::isClear() const
 {
     QMutexLocker lock(&m_lock);
-    const qint64 now = nowMs();
-    expireMarkersLocked(now);
-    return m_written == m_paid && !settlingLocked(now);
+    return m_written == m_paid && !holdingLocked(nowMs());
 }
 
 int OwedAnswers::markersOwed() const
 {
     QMutexLocker lock(&m_lock);
-    expireMarkersLocked(nowMs());
-    return int(m_markers.size());
+    return m_markerDue || m_awaiting ? 1 : 0;
 }
 
 void OwedAnswers::changedLocked() const { m_changed.wakeAll(); }
@@ -520,6 +678,12 @@ int& OwedAnswers::markerBoundMs()
     return bound;
 }
 
+int& OwedAnswers::markerDelayMs()
+{
+    static int delay = DefaultMarkerDelayMs;
+    return delay;
+}
+
 OwedAnswers::StartWait OwedAnswers::waitUntil(const Run& run, const std::function<bool()>& done,
     const std::function<bool()>& stopped, QDeadlineTimer deadline) const
 {
@@ -535,8 +699,8 @@ OwedAnswers::StartWait OwedAnswers::waitUntil(const Run& run, const std::functio
         if (deadline.hasExpired())
             return StartWait::TimedOut;
         if (owner) {
-            // Answers arrive as events of this thread; the tick bounds the block, so that a
-            // clock, a stop flag or an ended conversation is noticed.
+            // Answers and the link's clock arrive as events of this thread; the tick bounds the
+            // block, so that a stop flag or an ended conversation is noticed.
             QTimer tick;
             tick.setSingleShot(true);
             tick.start(kTickMs);
@@ -555,20 +719,51 @@ OwedAnswers::StartWait OwedAnswers::waitForStart(const Run& run,
     const std::function<bool()>& stopped, const std::function<void()>& waiting) const
 {
     bool told = false;
-    return waitUntil(
+    bool timedOut = false;
+    QElapsedTimer since;
+    since.start();
+    const StartWait end = waitUntil(
         run,
         [&] {
             if (isClear())
                 return true;
-            // A stop's settle window is short and silent; an owed answer may take long.
-            if (!told && owed() > 0) {
+            const bool lines = owed() > 0;
+            // An owed answer may take long; a stop's end usually comes at once.
+            if (!told && (lines || since.elapsed() >= WaitNoticeMs)) {
+                told = true;
+                if (waiting)
+                    waiting();
+            }
+            // A stop's end has the link's clock; lines owed without one have this bound.
+            if (lines && !holding() && since.elapsed() >= startBoundMs()) {
+                timedOut = true;
+                return true;
+            }
+            return false;
+        },
+        stopped, QDeadlineTimer::Forever);
+    return end == StartWait::Clear && timedOut ? StartWait::TimedOut : end;
+}
+
+OwedAnswers::StartWait OwedAnswers::waitForStopsEnd(
+    const Run& run, const std::function<void()>& waiting) const
+{
+    bool told = false;
+    QElapsedTimer since;
+    since.start();
+    return waitUntil(
+        run,
+        [&] {
+            if (!holding())
+                return true;
+            if (!told && since.elapsed() >= WaitNoticeMs) {
                 told = true;
                 if (waiting)
                     waiting();
             }
             return false;
         },
-        stopped, QDeadlineTimer(startBoundMs()));
+        {}, QDeadlineTimer(markerBoundMs() + settleBoundMs() + 1000));
 }
 
 OwedAnswers::StartWait OwedAnswers::waitForNextLine(

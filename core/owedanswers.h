@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QMutex>
 #include <QString>
+#include <QStringList>
 #include <QWaitCondition>
 
 #include <deque>
@@ -26,9 +27,7 @@ enum class ConversationEnd {
 // the oldest line owed. Every owed line gets a number and remembers who sent it; a run pairs
 // its line with that line's own answer through isAnswered(), and an answer tells whose line it
 // paid, so that no run takes another sender's answer (a stopped run's, another page's, a jog
-// line's) for its own. A run sends its next line only when nothing older is owed: its own
-// awaited line and any line another sender put after it have had their answers (only lines of
-// its own that it chose not to wait for may still be owed).
+// line's) for its own. A run sends its next line only when nothing older is owed.
 //
 // An answer is known by its shape (isAnswer): a line that begins or ends with the word "ok", or
 // one that holds an error word. A status report, the model-tag line, a line that carries a
@@ -37,23 +36,32 @@ enum class ConversationEnd {
 //
 // A conversation is one port kept open to one device. What empties the device's input ends it
 // and forgets everything owed: the port opened, closed or lost, the device's start-up banner (a
-// line that begins with it). A run belongs to the conversation it began in; the link sends
-// nothing of it into another. Neither a status report (an idle arm may still hold unread lines)
-// nor a clock forgets.
+// line that begins with it once leading noise is set aside). A run belongs to the conversation
+// it began in; the link sends nothing of it into another. Neither a status report nor a clock
+// forgets.
 //
 // STOP ("%"): the device drops every line it has not taken; the answers of the lines it took
-// may still come, however late (a dwell answers when it ends). Whatever was owed is settled at
-// once, and every answer up to the end of the stopped conversation is the stopped run's: it
-// pays the dropped lines in order (then the stop itself), never a later line. That end is known
-// by a marker: once the device has identified itself on this port (its model tag came since the
-// port opened; a restart keeps it),
-// the link writes the marker line (markerLine(), the identification query) right behind "%", and
-// since the device answers in order, its answer, the model-tag line and then "ok", comes after
-// every answer of the stopped conversation. Lines written meanwhile are owed as usual and pair
-// after it, so a run after STOP starts at once. A device that has not identified itself, or whose
-// marker is not answered within markerBoundMs(), falls back to a settle window: answers that
-// arrive within settleQuietMs() of each other, at most settleBoundMs() after the stop, pay
-// nothing; a run waits for the window to end (isClear()), and the link holds lines until then.
+// may still come, however late (a dwell answers when it ends, homing when the arm is home).
+// Whatever was owed is settled at once, and every answer up to the end of the stopped
+// conversation is the stopped run's: it pays the dropped lines in order, never a later line.
+// While that end is not known the record holds: the link keeps back every further line that
+// owes an answer (holding()), and a run does not start (isClear()). The end is known by:
+//   - a marker, on a device that identified itself on this port (its model tag came; a restart
+//     keeps it): the identification query (markerLine()) that the link writes once a burst of
+//     stops is over (markerDelayMs() after the last "%"). Its answer, the model tag and "ok" in
+//     the order the device gave them when it identified itself, or both on one line, comes
+//     after every answer of the stopped conversation. A stop while a marker is awaited may have
+//     dropped it: the new stop's marker is awaited instead, and the first marker answer that
+//     comes ends the wait; the answers of markers that were taken after all come right behind
+//     it, inside a short window (settleQuietMs(), at most settleBoundMs()) that pays nothing.
+//     A refusal while a marker is awaited may be a dropped line's or the marker's own: the link
+//     writes the marker once more, and a refusal of that one too ends the wait as a marker
+//     unanswered within markerBoundMs() does: the record falls back to pairing by order and,
+//     until the model tag comes again, later stops settle by the window below.
+//   - a settle window, on a device that has not identified itself: the record holds until no
+//     answer came for settleQuietMs(), at most settleBoundMs() after the stop.
+// The clock that ends a marker's wait, a window and a burst is the link's (expire() and
+// msUntilDeadline() at its timer): the record's queries change nothing.
 //
 // Thread-safe: script threads write while the GUI thread reads.
 class OwedAnswers {
@@ -74,20 +82,22 @@ public:
     // What a page says when its run ended with its conversation.
     static QString endedText(ConversationEnd end);
 
-    // The link writes text; each of its lines (split at line feeds) that the device answers is
-    // owed one answer, on behalf of run (0: no run). Answers the number of the last line of the
-    // text owed (0: none owed). keep: keep that line's answer for takeAnswer(). Counted before
-    // the bytes go out: the answer may be read before the write returns.
+    // The link writes text (or, while the record holds, keeps it back to write once it no
+    // longer does); each of its lines (split at line feeds) that the device answers is owed one
+    // answer, on behalf of run (0: no run). Answers the number of the last line of the text
+    // owed (0: none owed). keep: keep that line's answer for takeAnswer(). Counted before the
+    // bytes go out: the answer may be read before the write returns.
     quint64 written(const QString& text, quint64 run = 0, bool keep = false);
-    // After written() took a stop: the line the link writes right behind it, counted as written,
-    // so that the end of the stopped conversation is known by its answer. Empty when the device
-    // has not identified itself in this conversation: the settle window serves then.
-    QString stopMarker();
-    // A write counted by written() failed: its lines, still unanswered, are owed nothing (the
-    // marker written with them included).
-    void notWritten(const QString& text, bool withMarker = false);
-    // The device identified itself (a probe's reply held its model tag) since the port opened.
-    void identified();
+    // A write counted by written() failed at once: its lines, still unanswered, are owed
+    // nothing.
+    void notWritten(const QString& text);
+    // The count lines up to last, kept back by the link, never went out: they are settled
+    // without an answer (a waiter of a kept answer gets an empty text) once the lines before
+    // them are paid. Their numbers stay theirs.
+    void unsent(quint64 last, int count);
+    // The device identified itself (a probe's reply held its model tag) since the port opened;
+    // tagFirst: its model tag came before its "ok".
+    void identified(bool tagFirst = true);
     bool isIdentified() const;
 
     struct Answer {
@@ -107,6 +117,21 @@ public:
     // Nobody waits for that line's answer any more.
     void dropKept(quint64 line);
 
+    // ---- the link's side of a stop: its marker and its clock
+
+    // Lines that owe an answer wait in the link: a stop's end is not known yet.
+    bool holding() const;
+    // The marker is to be written now (its burst of stops is over, or a refusal asked for it
+    // once more).
+    bool markerDue() const;
+    // The link writes the marker now: from here on its answer is awaited.
+    QString takeMarker();
+    // Runs the record's clock up to now: gives up a marker unanswered past its bound (logged),
+    // ends a window of markers' answers. True when anything changed.
+    bool expire();
+    // How long until expire() or markerDue() may change something; -1: nothing is due.
+    int msUntilDeadline() const;
+
     // The number a caller keeps for its line while the link is writing it: greater than every
     // number, so that no answer read meanwhile counts as the line's own or a later one's.
     static constexpr quint64 PendingLine = ~quint64(0);
@@ -119,12 +144,12 @@ public:
     // Whether the line numbered so has had its answer (or was forgotten or settled by a stop).
     // 0 always has.
     bool isAnswered(quint64 line) const;
-    // A stop's settle window is open.
+    // A settle window is open (after a stop on a device that has not identified itself, or
+    // for the answers of markers behind the one that ended the wait).
     bool isSettling() const;
-    // Nothing owed and no stop settling: a run's first line pairs with its own answer. A marker
-    // awaited does not count: the lines after it pair after its answer.
+    // Nothing owed and nothing holding: a run's first line pairs with its own answer.
     bool isClear() const;
-    // Markers written whose answer has not come.
+    // A marker is due or awaited (0 or 1).
     int markersOwed() const;
 
     // The answers one line of the wire owes: none for an empty line (the device skips it), for
@@ -138,8 +163,10 @@ public:
     // A line that carries a query's value: the box's "o1NN=...", "O1NN=..." or "O1NN,...", a
     // setting's "$N=...".
     static bool isValueLine(const QString& line);
-    // The device's model tag ("Kelvary,", "Norvo,", "Brix3,", "Q6,", "ZK7,"), the answer to the
-    // identification query.
+    // The devices' model tags, each with its comma ("Kelvary,", "Norvo,", "Brix3,", "Q6,",
+    // "ZK7,"), which the answer to the identification query carries.
+    static const QStringList& modelTags();
+    // A line that holds a model tag as a word of its own.
     static bool isModelTagLine(const QString& line);
     // "ok", or an error reply standing in for it (a stop word of the link or of the players).
     static bool isAnswer(const QString& line);
@@ -148,7 +175,9 @@ public:
     static bool isRefusal(const QString& line);
     // A status report: a line in angle brackets. It answers a query, never a line.
     static bool isStatusReport(const QString& line);
-    // The start-up banner: a line that begins with "ROVANA Robot", in any letter case.
+    // The start-up banner: a line that begins with "ROVANA Robot", in any letter case, once the
+    // noise a board sends while it resets (control bytes, NUL, 0xFF, an invalid byte's
+    // replacement character, blanks) is set aside.
     static bool isBanner(const QString& line);
     // The line the link writes behind a stop; its answer carries the model tag.
     static QString markerLine();
@@ -159,38 +188,47 @@ public:
     // The one wait of the link and its runs: blocks the calling thread until done() holds (Clear),
     // stopped() holds, run's conversation ends (a run with no conversation never ends) or the
     // deadline passes. On the thread that owns the link it handles that thread's events
-    // meanwhile, blocking until an event or a short tick (the answers arrive as its events);
-    // another thread handles its own events and sleeps until the record changes or a tick
-    // passes. done() is asked first, before any wait.
+    // meanwhile, blocking until an event or a short tick (the answers and the link's clock
+    // arrive as its events); another thread sleeps until the record changes or a tick passes.
+    // done() is asked first, before any wait.
     StartWait waitUntil(const Run& run, const std::function<bool()>& done,
         const std::function<bool()>& stopped, QDeadlineTimer deadline) const;
-    // Blocks until nothing is owed and no stop settles (isClear()), stopped() holds, run's
-    // conversation ends or startBoundMs() has passed. waiting() runs once when the wait for an
-    // owed answer begins, so that the page can say why it waits; a stop's short settle window
-    // alone calls nothing.
+    // Blocks until isClear(), stopped() holds or run's conversation ends. waiting() runs once,
+    // so that the page can say why it waits: at once when an answer is owed, or once a stop's
+    // end has been awaited for waitNoticeMs(). While lines are owed the wait ends TimedOut after
+    // startBoundMs(); a stop's end has the link's clock as its bound (markerBoundMs(), the
+    // window's), after which the record no longer holds.
     StartWait waitForStart(const Run& run, const std::function<bool()>& stopped,
         const std::function<void()>& waiting = {}) const;
+    // Blocks while the record holds (a stop's end is not known yet), run's conversation goes on
+    // and, for at most the marker's bound and a window beyond it, the link's clock has not
+    // ended the hold; waiting() runs once the wait has lasted waitNoticeMs(). For a stopped
+    // run's closing line, which the link keeps back meanwhile.
+    StartWait waitForStopsEnd(const Run& run, const std::function<void()>& waiting = {}) const;
     // The wait before each further line of a run: until no line of another sender is owed (one
     // put between the run's lines), stopped() holds or run's conversation ends. No bound: what
     // is owed was sent after the run's own answered line and comes right after it.
     StartWait waitForNextLine(const Run& run, const std::function<bool()>& stopped) const;
     // Wakes the threads in waitUntil() to look again (the link collected a reply line).
     void touch();
-    // The bound of the start wait: longer than homing, whose answer comes when the arm is home.
-    // Tests shorten it.
+    // The bound of the start wait while lines are owed. Tests shorten it.
     static int& startBoundMs();
     static constexpr int DefaultStartBoundMs = 30000;
-    // The settle window after a stop that no marker follows: it ends after this long without an
-    // answer...
+    // A window ends after this long without an answer...
     static int& settleQuietMs();
     static constexpr int DefaultSettleQuietMs = 300;
-    // ...and at the latest this long after the stop.
+    // ...and at the latest this long after it opened.
     static int& settleBoundMs();
     static constexpr int DefaultSettleBoundMs = 900;
     // How long a marker's answer may take: longer than homing, which the device answers, in
-    // order, before it. Past it the record pairs by order again.
+    // order, before it.
     static int& markerBoundMs();
     static constexpr int DefaultMarkerBoundMs = 30000;
+    // The marker goes out this long after the last "%" of a burst (a held STOP repeats it).
+    static int& markerDelayMs();
+    static constexpr int DefaultMarkerDelayMs = 150;
+    // A run that waits this long for a stop's end says so.
+    static constexpr int WaitNoticeMs = 500;
     // What a page shows while it waits, and when the wait ran out and the run did not start.
     static QString waitingText();
     static QString timedOutText();
@@ -199,6 +237,8 @@ private:
     struct Owed {
         quint64 run = 0;
         bool keep = false;
+        bool query = false; // the identification query: its answer carries the model tag
+        bool unsent = false; // never went out: settled as soon as it is the oldest
     };
     struct Dropped {
         quint64 line = 0;
@@ -206,39 +246,49 @@ private:
     };
     void forgetLocked(ConversationEnd why);
     bool settlingLocked(qint64 now) const;
-    // A marker unanswered past its bound is given up.
-    void expireMarkersLocked(qint64 now) const;
-    Answer payLocked(const QString& line) const;
-    Answer staleLocked() const;
+    bool holdingLocked(qint64 now) const;
+    void openWindowLocked(qint64 now);
+    // The awaited marker's answer came: the stopped conversation is over.
+    Answer markerAnsweredLocked(qint64 now);
+    // The device refused while a marker was awaited.
+    Answer markerRefusedLocked(qint64 now);
+    // The awaited marker is given up: pairing by order again.
+    void giveUpMarkerLocked(qint64 now, const QString& why);
+    Answer payLocked(const QString& line);
+    void settleUnsentLocked();
+    Answer staleLocked();
+    Answer stopAnswerLocked() const;
     void changedLocked() const;
     static qint64 nowMs();
 
-    // Mutable: a marker that is overdue is given up by whichever call notices it first.
     mutable QMutex m_lock;
     mutable QWaitCondition m_changed;
-    mutable quint64 m_written = 0; // number of the newest line owed
-    mutable quint64 m_paid = 0; // every line up to this one is answered
-    mutable std::deque<Owed> m_owed; // lines m_paid + 1 .. m_written, oldest first
-    mutable QHash<quint64, QString> m_kept; // answers of kept lines, until taken
+    quint64 m_written = 0; // number of the newest line owed
+    quint64 m_paid = 0; // every line up to this one is answered
+    std::deque<Owed> m_owed; // lines m_paid + 1 .. m_written, oldest first
+    QHash<quint64, QString> m_kept; // answers of kept lines, until taken
+    bool m_lastPaidQuery = false; // the last line paid was the identification query
     quint64 m_conversation = 1;
     quint64 m_lastRun = 0;
     QHash<quint64, ConversationEnd> m_ends; // the recent conversations that ended
-    // The settle window after a stop, in nowMs() time; m_settleFrom < 0: none.
+    // A window in nowMs() time; m_settleFrom < 0: none.
     qint64 m_settleFrom = -1;
     qint64 m_lastSettleAnswer = -1;
     // Lines the last stops dropped whose answers may still come, oldest first; what comes
     // beyond them is the stop's own (m_stopLine, a number settled at once).
-    mutable std::deque<Dropped> m_dropped;
+    std::deque<Dropped> m_dropped;
     quint64 m_stopLine = 0;
     quint64 m_stopRun = 0;
-    mutable bool m_identified = false; // the model tag came in this conversation
-    bool m_markerDue = false; // a stop was written; its marker goes right behind it
-    // The stops whose markers were written and not yet answered, oldest first: a marker's
-    // answer is the stop's, and ends what that stop dropped.
-    mutable std::deque<Dropped> m_markers;
-    mutable bool m_markerTagCame = false; // the oldest marker's model tag came: "ok" is next
-    mutable qint64 m_markerFrom = -1; // when the oldest marker awaited was written
-    // Answers taken as the stopped run's while lines written after a marker were owed: should
-    // the marker be given up, they pay those lines in order, as though no marker had gone out.
-    mutable std::deque<QString> m_staleWhileOwed;
+    bool m_identified = false; // the model tag came in this conversation
+    bool m_tagFirst = true; // the device answers the query with its tag, then "ok"
+    // The marker: due (to be written at m_dueAt), then awaited (written at m_markerFrom).
+    bool m_markerDue = false;
+    qint64 m_dueAt = 0;
+    bool m_awaiting = false;
+    qint64 m_markerFrom = -1;
+    bool m_markerTagCame = false; // tag first: the awaited marker's tag came, "ok" is next
+    bool m_remarked = false; // the awaited marker went out again after a refusal
+    // Markers that no one awaits whose answers may still come, right behind the awaited one's.
+    int m_mayStray = 0;
+    bool m_strayTagCame = false;
 };

@@ -29,8 +29,6 @@ namespace {
 const char* const kStopWords[]
     = { "Locked", "limit triggered", "error", "OUT OF WORKSPACE", "fail", "Soft limit", "Error" };
 
-const char* const kModelTags[] = { "Kelvary,", "Norvo,", "Brix3,", "Q6,", "ZK7," };
-
 constexpr int kBaud = 115200;
 constexpr int kProbeWriteWaitMs = 500;
 constexpr int kWriteWaitMs = 100;
@@ -40,13 +38,28 @@ bool isHoming(const QString& line)
     return line.contains(QLatin1String("$h"), Qt::CaseInsensitive);
 }
 
-bool hasModelTag(const QByteArray& bytes)
+// Where the first model tag stands in a probe's reply; -1: none.
+int modelTagAt(const QByteArray& bytes)
 {
-    for (const char* tag : kModelTags) {
-        if (bytes.contains(tag))
-            return true;
+    int first = -1;
+    for (const QString& tag : OwedAnswers::modelTags()) {
+        const int at = bytes.indexOf(tag.toLatin1());
+        if (at >= 0 && (first < 0 || at < first))
+            first = at;
     }
-    return false;
+    return first;
+}
+
+// Whether the device answered the identification query with its tag before its "ok" (or on
+// the same line), as the record expects the stop's marker to be answered.
+bool tagComesFirst(const QByteArray& bytes)
+{
+    const int tag = modelTagAt(bytes);
+    for (const QByteArray& line : bytes.split('\n')) {
+        if (OwedAnswers::isOk(QString::fromUtf8(line)))
+            return tag >= 0 && tag < bytes.indexOf(line) + line.size();
+    }
+    return true;
 }
 
 // Whole seconds of a monotonic clock: a change of the wall clock neither ends nor stretches a
@@ -85,6 +98,8 @@ QSerial::QSerial()
     // A child of the link, so that it can be reached from the link (the tests raise port
     // errors on it).
     port.setParent(this);
+    m_recordClock.setSingleShot(true);
+    connect(&m_recordClock, &QTimer::timeout, this, &QSerial::serviceRecord);
 }
 
 QSerial::~QSerial()
@@ -261,6 +276,7 @@ bool QSerial::open(const QString& name, int baud)
         lineBuffer.clear();
         droppingLine = false;
         m_secretPending = false;
+        dropOutbox();
         resetDecoder();
     }
     // The boards reset as the port opens. Nothing is written meanwhile: every write goes
@@ -302,6 +318,7 @@ void QSerial::closePort()
         lineBuffer.clear();
         droppingLine = false;
         m_secretPending = false;
+        dropOutbox();
         resetDecoder();
         currentPort.clear();
         if (port.isOpen()) {
@@ -329,15 +346,16 @@ qint64 QSerial::writeBytes(const QByteArray& bytes, bool startWaiting, bool secr
     const std::function<bool()>& cancelled)
 {
     qint64 written = -1;
-    QString marker;
     onOwnerThread([&] {
-        waitOutSettle(bytes);
+        m_lastHeld.reset();
         // A script thread's line handed over before a stop, written after it: the run that
         // sent it may have been stopped meanwhile.
         if (cancelled && cancelled()) {
             written = EndedWrite;
             return;
         }
+        bool stopped = false;
+        bool held = false;
         {
             QMutexLocker lock(&mutex);
             // Checked where the port changes hands: a run's line never reaches another
@@ -348,38 +366,71 @@ qint64 QSerial::writeBytes(const QByteArray& bytes, bool startWaiting, bool secr
             }
             if (startWaiting)
                 replyBuffer.clear();
-            // Armed before the write: the answer may be read before this call returns.
-            if (secret)
-                m_secretPending = true;
-            if (port.isOpen()) {
-                // Owed before the write, for the same reason.
-                const QString text = QString::fromUtf8(bytes);
-                const quint64 owed = m_owed.written(text, run.id, keep);
-                // Behind a stop, the marker whose answer ends the stopped conversation.
-                marker = m_owed.stopMarker();
-                // The caller learns the line's number before its answer can be read.
-                if (owedLine)
-                    *owedLine = owed;
-                if (startWaiting)
-                    waitingLine = owed;
-                const QByteArray out = marker.isEmpty() ? bytes : bytes + marker.toUtf8() + '\n';
-                written = port.write(out);
-                if (written <= 0) {
-                    m_owed.notWritten(text, !marker.isEmpty());
-                    if (owedLine)
-                        *owedLine = 0;
-                } else if (written == out.size()) {
+            if (!port.isOpen())
+                return;
+            // What comes up to the last stop goes at once; what follows it waits while the
+            // record holds, as every line that owes an answer does then.
+            const QList<QByteArray> lines = bytes.split('\n');
+            int lastStop = -1;
+            for (int i = 0; i < lines.size(); ++i) {
+                if (OwedAnswers::isStop(QString::fromUtf8(lines.at(i))))
+                    lastStop = i;
+            }
+            QByteArray head;
+            QByteArray tail = bytes;
+            if (lastStop >= 0) {
+                head = lines.mid(0, lastStop + 1).join('\n') + '\n';
+                tail = lines.mid(lastStop + 1).join('\n');
+            }
+            quint64 owed = 0;
+            if (!head.isEmpty()) {
+                // Lines kept back never went out: the stop settles them with the rest.
+                dropOutbox();
+                const QString text = QString::fromUtf8(head);
+                owed = m_owed.written(text, run.id);
+                written = port.write(head);
+                stopped = true;
+                if (written <= 0)
+                    m_owed.notWritten(text);
+            }
+            if (!tail.isEmpty() && (head.isEmpty() || written == head.size())) {
+                const QString text = QString::fromUtf8(tail);
+                int count = 0;
+                for (const QString& line : text.split(QLatin1Char('\n')))
+                    count += OwedAnswers::answersOwed(line);
+                held = count > 0 && (m_owed.holding() || !m_outbox.empty());
+                // Owed before the write: the answer may be read before this call returns.
+                owed = m_owed.written(text, run.id, keep);
+                if (held) {
+                    m_lastHeld = std::make_shared<std::atomic<int>>(0);
+                    m_outbox.push_back(HeldLine { tail, stopped ? QString() : echo, secret,
+                        m_owed.conversation(), owed, count,
+                        m_callerWaits ? cancelled : std::function<bool()>(), m_lastHeld });
                     written = bytes.size();
+                } else {
+                    // Armed before the write, for the same reason.
+                    if (secret)
+                        m_secretPending = true;
+                    const qint64 out = port.write(tail);
+                    if (out <= 0)
+                        m_owed.notWritten(text);
+                    written = out <= 0 ? out : (head.size() + out);
                 }
             }
+            const bool ok = written == bytes.size();
+            // The caller learns the line's number before its answer can be read.
+            if (owedLine)
+                *owedLine = ok ? owed : 0;
+            if (startWaiting)
+                waitingLine = ok ? owed : 0;
         }
         // Shown in the order the lines went out: a script thread's line is echoed here, on
-        // the owner thread, before anything written after it.
-        if (!echo.isEmpty() && written == bytes.size()) {
+        // the owner thread, before anything written after it; a line kept back when it goes.
+        if (!echo.isEmpty() && written == bytes.size() && (!held || stopped))
             emit sigMessage(SerialSent, echo);
-            if (!marker.isEmpty())
-                emit sigMessage(SerialSent, marker);
-        }
+        // A stop's marker and window, and a line kept back, are the link's clock's business.
+        if (stopped || held)
+            scheduleService();
     });
     return written;
 }
@@ -402,37 +453,121 @@ QSerial::WriteResult QSerial::writeLine(const QByteArray& bytes, bool startWaiti
     const std::function<bool()>& cancelled)
 {
     WriteResult result;
+    // A sender whose run may be stopped while its line is kept back waits for it (the link's
+    // thread handling its events meanwhile); any other sender's line goes when the link lets
+    // it.
+    const bool waits = bool(cancelled);
+    Fate held;
     // One hand-over for the write and the wait for it: a script thread's line is out, flushed,
-    // once the owner thread has run it, whatever that thread does next.
+    // once the owner thread has run it, whatever that thread does next. A line kept back is
+    // the link's to write.
     onOwnerThread([&] {
+        m_callerWaits = waits;
         result.written
             = writeBytes(bytes, startWaiting, secret, owedLine, run, keep, echo, cancelled);
+        m_callerWaits = false;
+        held = m_lastHeld;
         if (result.written >= 0)
-            result.flushed = waitWritten();
+            result.flushed = held || waitWritten();
     });
+    if (!held || !waits)
+        return result;
+    // A run's line kept back after a stop: the call returns once it went out, or fails as a
+    // line dropped before the write.
+    m_owed.waitUntil(
+        OwedAnswers::Run(), [&] { return held->load() != 0; }, {}, QDeadlineTimer::Forever);
+    if (held->load() != 1) {
+        result.written = EndedWrite;
+        if (owedLine)
+            *owedLine = 0;
+        return result;
+    }
+    result.flushed = waitWritten();
     return result;
 }
 
-void QSerial::waitOutSettle(const QByteArray& bytes)
+void QSerial::scheduleService()
 {
-    // Inside a delivery the port is not read again: the lines still to deliver come first.
-    if (m_deliveryDepth > 0 || !m_owed.isSettling() || !port.isOpen())
+    if (m_linkMode != 1)
+        m_recordClock.start(0);
+}
+
+void QSerial::serviceRecord()
+{
+    if (m_linkMode == 1)
         return;
-    bool owes = false;
-    for (const QByteArray& line : bytes.split('\n'))
-        owes = owes || OwedAnswers::answersOwed(QString::fromUtf8(line)) > 0;
-    if (!owes)
-        return;
-    // An answer still on its way to a line that a stop dropped would pay a line written now:
-    // it goes out once the stop has settled. The port is read meanwhile (no event loop runs,
-    // so no click starts anything in between); the window's own bound ends the wait.
-    QElapsedTimer waited;
-    waited.start();
-    while (m_owed.isSettling() && port.isOpen()
-        && waited.elapsed() < OwedAnswers::settleBoundMs()) {
-        if (port.bytesAvailable() > 0 || port.waitForReadyRead(10))
-            OnReceive();
+    m_owed.expire();
+    if (m_owed.markerDue())
+        writeMarker();
+    releaseHeld();
+    const int ms = m_owed.msUntilDeadline();
+    if (ms < 0)
+        m_recordClock.stop();
+    else
+        m_recordClock.start(ms + 1);
+}
+
+void QSerial::writeMarker()
+{
+    QString marker;
+    qint64 written = -1;
+    {
+        QMutexLocker lock(&mutex);
+        if (!port.isOpen() || closePending)
+            return;
+        marker = m_owed.takeMarker();
+        if (marker.isEmpty())
+            return;
+        written = port.write(marker.toUtf8() + '\n');
     }
+    if (written > 0)
+        emit sigMessage(SerialSent, marker);
+}
+
+void QSerial::releaseHeld()
+{
+    for (;;) {
+        HeldLine line;
+        qint64 written = -1;
+        {
+            QMutexLocker lock(&mutex);
+            if (m_outbox.empty() || m_owed.holding())
+                return;
+            line = m_outbox.front();
+            m_outbox.pop_front();
+            // Its conversation ended meanwhile, and settled it.
+            if (line.conversation != m_owed.conversation() || !port.isOpen() || closePending) {
+                *line.fate = 2;
+                continue;
+            }
+            // Its run was stopped while it waited: it never goes out, and is owed nothing.
+            if (line.cancelled && line.cancelled()) {
+                *line.fate = 2;
+                m_owed.unsent(line.last, line.count);
+                continue;
+            }
+            if (line.secret)
+                m_secretPending = true;
+            written = port.write(line.bytes);
+            *line.fate = written == line.bytes.size() ? 1 : 2;
+        }
+        if (written != line.bytes.size()) {
+            portFailed(QStringLiteral("serial port %1 took no kept-back line; closing it")
+                           .arg(currentPort.isEmpty() ? port.portName() : currentPort));
+            return;
+        }
+        if (!line.echo.isEmpty())
+            emit sigMessage(SerialSent, line.echo);
+        m_owed.touch();
+    }
+}
+
+void QSerial::dropOutbox()
+{
+    for (HeldLine& line : m_outbox)
+        *line.fate = 2;
+    m_outbox.clear();
+    m_owed.touch();
 }
 
 void QSerial::drainInput()
@@ -465,8 +600,10 @@ bool QSerial::sendLine(const QString& cmd, const OwedAnswers::Run& run, quint64*
     modbus.mirrorCommand(toGbk(line));
 
     if (m_linkMode == 1) {
-        // The made-up "ok" answers the line at once.
-        const quint64 owed = m_owed.written(line, run.id, keep && owedLine);
+        // The made-up "ok" answers the line at once; with no device, a stop has nothing to
+        // settle.
+        const quint64 owed
+            = OwedAnswers::isStop(cmd) ? 0 : m_owed.written(line, run.id, keep && owedLine);
         if (owedLine)
             *owedLine = owed;
         emit sigMessage(SerialSent, cmd);
@@ -545,7 +682,8 @@ bool QSerial::sendAndWait(const QString& cmd, QByteArray& reply, int timeoutMs,
 
     if (m_linkMode == 1) {
         endWait();
-        m_owed.written(line, run.id);
+        if (!OwedAnswers::isStop(cmd))
+            m_owed.written(line, run.id);
         emit sigMessage(SerialSent, cmd);
         deliver(QStringLiteral("ok\n"), false);
         return true;
@@ -769,7 +907,6 @@ void QSerial::OnReceive()
         const QByteArray data = port.readAll();
         if (data.isEmpty())
             return;
-        m_readFailures = 0;
         lineBuffer += decoder->toUnicode(data);
         int from = 0;
         int nl;
@@ -796,10 +933,12 @@ void QSerial::OnReceive()
         g_AppLog.log(QStringLiteral(
             "serial: received a line longer than %1 characters; dropping it up to its line end")
                          .arg(MaxPartialLine));
-    ++m_deliveryDepth;
     for (const QString& line : lines)
         deliver(line, true);
-    --m_deliveryDepth;
+    // An answer may have ended a stop's wait, asked for the marker again or ended the
+    // conversation: the link's clock looks once this delivery is over.
+    if (!lines.isEmpty())
+        scheduleService();
 }
 
 void QSerial::onPortError(QSerialPort::SerialPortError error)
@@ -809,11 +948,11 @@ void QSerial::onPortError(QSerialPort::SerialPortError error)
     if (closePending)
         return;
     // The port reports a read that would block (the bytes a readiness report announced were
-    // taken by another read of the port, such as the one inside a write wait) as a resource or
-    // read error, as it does a line that hung up. A live line stays open; only a device that is
-    // gone (hung up, its node removed) or a port that keeps failing without a byte read is
-    // closed as lost.
-    if (!deviceGone() && ++m_readFailures <= MaxReadFailures) {
+    // taken by another read of the port, such as the one inside a write wait, or by another
+    // program reading the same node) as a resource or read error, as it does a line that hung
+    // up. However many come, a live line stays open: the port is closed as lost only when the
+    // device is gone, its node removed or the line reporting a hang-up or an error of its own.
+    if (!deviceGone()) {
         port.clearError();
         // The port stops reading at a resource error; asking for its read buffer again starts
         // it, once control is back in the event loop (the error is reported from inside a read).
@@ -827,14 +966,22 @@ void QSerial::onPortError(QSerialPort::SerialPortError error)
             Qt::QueuedConnection);
         return;
     }
+    portFailed(QStringLiteral("serial port %1 failed (%2); closing it")
+                   .arg(currentPort.isEmpty() ? port.portName() : currentPort, port.errorString()));
+}
+
+void QSerial::portFailed(const QString& why)
+{
     closePending = true;
-    g_AppLog.log(
-        QStringLiteral("serial port %1 failed (%2); closing it")
-            .arg(currentPort.isEmpty() ? port.portName() : currentPort, port.errorString()));
+    g_AppLog.log(why);
     // The device is gone: its conversation ends now, so that no wait or run goes on into the
     // dead port. The port itself is closed from the event loop (the error is reported from
     // inside a port call), unless it was closed or opened again meanwhile.
     m_owed.forget(ConversationEnd::Lost);
+    {
+        QMutexLocker lock(&mutex);
+        dropOutbox();
+    }
     const int generation = m_portGeneration;
     QMetaObject::invokeMethod(
         this,
@@ -900,10 +1047,11 @@ bool QSerial::probe(const QString& /*portName*/, QByteArray& reply)
             bytes = port.readAll();
         }
         // Each pass stands alone: "ok" and the tag must come in the same answer.
-        if (!bytes.isEmpty() && bytes.contains("ok") && hasModelTag(bytes)) {
+        if (!bytes.isEmpty() && bytes.contains("ok") && modelTagAt(bytes) >= 0) {
             reply = bytes;
-            // Its answers are known by their shape now: a stop can be marked.
-            m_owed.identified();
+            // Its answers are known by their shape now: a stop can be marked, and its marker's
+            // answer comes in this order.
+            m_owed.identified(tagComesFirst(bytes));
             connect(
                 &port, &QSerialPort::readyRead, this, &QSerial::OnReceive, Qt::UniqueConnection);
             return true;
@@ -934,7 +1082,7 @@ QString QSerial::autoConnect(QByteArray& reply)
         QThread::msleep(ulong(timing().settleMs));
         if (probe(info.portName, reply)) {
             m_owed.forget(ConversationEnd::Opened);
-            m_owed.identified();
+            m_owed.identified(tagComesFirst(reply));
             currentPort = info.portName;
             return info.portName;
         }

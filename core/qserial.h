@@ -7,6 +7,7 @@
 #include <QSerialPort>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 
 #include <atomic>
 #include <condition_variable>
@@ -48,6 +49,13 @@ enum class ModbusStart { Stopped, Started, Retrying, Refused };
 // by the number, never by text collected since its write. A run (OwedAnswers::Run) sends
 // through the overloads that take it: the link refuses its lines once its conversation ended
 // (the port closed, lost, reopened or changed, the device restarted).
+//
+// After a stop, until the record knows where the stopped conversation ends (its marker's answer
+// or its settle window, OwedAnswers::holding()), the link keeps back every line that owes an
+// answer and writes them, in order, once it does; a further stop drops them unsent. The link's
+// clock (a timer on its thread) writes the marker once a burst of stops is over, ends the
+// record's windows and gives up a marker unanswered past its bound, whether or not anybody
+// asks the record anything.
 class QSerial : public QObject {
     Q_OBJECT
 public:
@@ -167,6 +175,9 @@ private slots:
     void onPortError(QSerialPort::SerialPortError error);
     // Runs the work that other threads handed over (onOwnerThread).
     void runHandedOver();
+    // The link's clock: runs the record's clock, writes a due marker, lets kept-back lines go
+    // and arms itself for the record's next deadline.
+    void serviceRecord();
 
 private:
     // Whether the open port's line has really hung up (the system reports it gone).
@@ -222,10 +233,38 @@ private:
     bool portIsOpen();
     // Runs fn on the owner thread and waits for it when called from another thread.
     template <typename Fn> void onOwnerThread(Fn fn);
-    // On the owner thread, before bytes that owe an answer go out: waits, reading the port,
-    // while a stop's settle window is open.
-    void waitOutSettle(const QByteArray& bytes);
-    int m_deliveryDepth = 0; // owner thread only: OnReceive is delivering lines
+    // Lines that owe an answer, kept back while the record holds; written in order once it
+    // no longer does. Under the mutex.
+    // A script thread's line waits with its thread until it went out (1) or was dropped (2):
+    // unsent, as a stop or its run's end drops it, its send fails as before the write.
+    using Fate = std::shared_ptr<std::atomic<int>>;
+    struct HeldLine {
+        QByteArray bytes;
+        QString echo;
+        bool secret = false;
+        quint64 conversation = 0;
+        quint64 last = 0; // its last owed line's number
+        int count = 0; // the lines it owes answers for
+        std::function<bool()> cancelled; // asked before the write (a waiting caller's only)
+        Fate fate;
+    };
+    std::deque<HeldLine> m_outbox;
+    // Drops what waits in the outbox (under the mutex): a stop or the conversation's end
+    // settles it in the record.
+    void dropOutbox();
+    // Owner thread: the caller of the write in progress waits for a kept-back line; the last
+    // writeBytes kept its line back, with this fate.
+    bool m_callerWaits = false;
+    Fate m_lastHeld;
+    QTimer m_recordClock;
+    void writeMarker();
+    void releaseHeld();
+    // Runs serviceRecord once control is back in the event loop (not inside a delivery or a
+    // write).
+    void scheduleService();
+    // The port failed for good: its conversation ends now and the port closes from the event
+    // loop.
+    void portFailed(const QString& why);
     struct HandedOver {
         std::function<void()> work;
         bool done = false;
@@ -266,9 +305,6 @@ private:
     int m_portGeneration = 0; // owner thread: counts the ports opened and closed
     // Closes the port and clears what was read, without ending the conversation.
     void closePort();
-    // Errors reported since a byte was last read: a port that fails this often reads nothing.
-    int m_readFailures = 0;
-    static constexpr int MaxReadFailures = 50;
     // Keeps a character that arrives split across two reads whole.
     std::unique_ptr<QTextDecoder> decoder;
 };

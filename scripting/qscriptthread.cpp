@@ -208,6 +208,10 @@ bool QScriptThread::runScript()
             emit sigScriptResult(why);
     }
     if (!program.isEmpty()) {
+        // After STOP the closing line goes once the arm has answered the stop; the page says
+        // so when that takes a while.
+        g_QSerial.owedAnswers().waitForStopsEnd(g_C2PythonInterface.run(),
+            [this] { emit sigScriptResult(OwedAnswers::waitingText()); });
         QByteArray reply;
         g_QSerial.sendAndWait(
             QStringLiteral("o121"), reply, 3000, "ok", {}, g_C2PythonInterface.run());

@@ -96,6 +96,10 @@ void XPythonThread::run()
             [this] { emit pythonMessage(PythonCallBack::lastAnswerWaitingText()); });
         const QString download = g_pythonDownloadFile;
         if (!download.isEmpty()) {
+            // After STOP the closing line goes once the arm has answered the stop; the page
+            // says so when that takes a while.
+            g_QSerial.owedAnswers().waitForStopsEnd(
+                PythonCallBack::run(), [this] { emit pythonMessage(OwedAnswers::waitingText()); });
             QByteArray reply;
             g_QSerial.sendAndWait(
                 QStringLiteral("o121"), reply, 3000, "ok", {}, PythonCallBack::run());

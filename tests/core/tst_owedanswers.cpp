@@ -11,32 +11,59 @@ namespace {
 
 // One step of a sequence: "w:<text>" the link writes text (line feeds split it; "\\n" in the
 // table), "r:<line>" it reads one line, "forget" the port was opened or closed, "nw:<text>" a
-// counted write failed, "id" the device identified itself. As the link does, each "w:" step asks
-// for the stop's marker and counts it written. A sequence runs at once: a stop's settle window
-// stays open through it.
+// counted write failed, "id" the device identified itself with its tag first ("idok": its "ok"
+// first), "q" a window passes without an answer (as the link's clock sees it). As the link
+// does, after each step it writes the stop's marker when one is due (a burst is over at once
+// here). A sequence runs at once otherwise: a window stays open through it. The link keeps back
+// the lines written while the record holds; the record does not care whether they are out.
 struct Outcome {
     QList<quint64> written; // the number each "w:" step answered
     QList<quint64> paid; // the number each "r:" step answered
-    QStringList markers; // the marker each "w:" step was followed by ("" none)
+    QList<int> markedAfter; // the steps after which a marker went out, from 0
     int owed = 0;
+};
+
+struct QuickClock {
+    QuickClock()
+        : delay(OwedAnswers::markerDelayMs())
+        , quiet(OwedAnswers::settleQuietMs())
+    {
+        OwedAnswers::markerDelayMs() = 0;
+        OwedAnswers::settleQuietMs() = 40;
+    }
+    ~QuickClock()
+    {
+        OwedAnswers::markerDelayMs() = delay;
+        OwedAnswers::settleQuietMs() = quiet;
+    }
+    const int delay;
+    const int quiet;
 };
 
 Outcome play(const QStringList& steps)
 {
+    const QuickClock clock;
     OwedAnswers record;
     Outcome out;
-    for (const QString& step : steps) {
-        if (step.startsWith(QLatin1String("w:"))) {
+    for (int i = 0; i < steps.size(); ++i) {
+        const QString& step = steps.at(i);
+        if (step.startsWith(QLatin1String("w:")))
             out.written << record.written(step.mid(2));
-            out.markers << record.stopMarker();
-        } else if (step == QLatin1String("id"))
-            record.identified();
-        else if (step.startsWith(QLatin1String("nw:")))
+        else if (step == QLatin1String("id"))
+            record.identified(true);
+        else if (step == QLatin1String("idok"))
+            record.identified(false);
+        else if (step == QLatin1String("q")) {
+            QTest::qWait(OwedAnswers::settleQuietMs() + 10);
+            record.expire();
+        } else if (step.startsWith(QLatin1String("nw:")))
             record.notWritten(step.mid(3));
         else if (step.startsWith(QLatin1String("r:")))
             out.paid << record.received(step.mid(2)).line;
         else if (step == QLatin1String("forget"))
             record.forget(ConversationEnd::Reopened);
+        if (record.markerDue() && !record.takeMarker().isEmpty())
+            out.markedAfter << i;
     }
     out.owed = record.owed();
     return out;
@@ -76,22 +103,22 @@ private slots:
         // A stop takes a number of its own, settled at once: what answers beyond the lines it
         // dropped is its.
         QTest::newRow("the controls ! ~ %, questions and the box's reads owe nothing")
-            << QStringList { "w:?", "w:!", "w:~", "w:%", "w: ?", "w:o162?", "w:O163=?", "w:o110",
-                   "w:o114prog", "w:G0 X1", "r:ok" }
+            << QStringList { "w:?", "w:!", "w:~", "w:%", "q", "w: ?", "w:o162?", "w:O163=?",
+                   "w:o110", "w:o114prog", "w:G0 X1", "r:ok" }
             << L { 0, 0, 0, 0, 0, 0, 0, 0, 0, 2 } << L { 2 } << 0;
         QTest::newRow("the box's writes each owe one")
             << QStringList { "w:o120prog", "w:O132=1", "w:o121", "r:ok", "r:error:busy", "r:ok" }
             << L { 1, 2, 3 } << L { 1, 2, 3 } << 0;
         // Answers on their way at a stop pay the lines it dropped, then the stop itself.
         QTest::newRow("a stop settles every line; answers on their way pay the dropped ones")
-            << QStringList { "w:G0 X1", "w:G0 X2", "w:G0 X3", "w:%", "r:ok", "r:error:9", "w:G0 X4",
-                   "r:ok" }
+            << QStringList { "w:G0 X1", "w:G0 X2", "w:G0 X3", "w:%", "r:ok", "r:error:9", "q",
+                   "w:G0 X4", "r:ok" }
             << L { 1, 2, 3, 0, 5 } << L { 1, 2, 5 } << 0;
         QTest::newRow("a stray ok puts pairing one line ahead until a stop") << QStringList {
-            "w:G0 X1", "w:G0 X2", "r:ok", "r:ok", "w:%", "r:ok", "w:G0 X3", "r:ok"
+            "w:G0 X1", "w:G0 X2", "r:ok", "r:ok", "w:%", "r:ok", "q", "w:G0 X3", "r:ok"
         } << L { 1, 2, 0, 4 } << L { 1, 2, 3, 4 } << 0;
         QTest::newRow("a missing ok is settled by a stop")
-            << QStringList { "w:G0 X1", "w:G0 X2", "r:ok", "w:%", "w:G0 X3", "r:ok" }
+            << QStringList { "w:G0 X1", "w:G0 X2", "r:ok", "w:%", "q", "w:G0 X3", "r:ok" }
             << L { 1, 2, 0, 4 } << L { 1, 4 } << 0;
         QTest::newRow("the banner forgets what was owed")
             << QStringList { "w:G0 X1", "w:G0 X2", "r:ROVANA Robot V2", "w:G0 X3", "r:ok" }
@@ -118,104 +145,178 @@ private slots:
         QCOMPARE(out.owed, owed);
     }
 
-    // After a stop, on a device that identified itself, the link writes a marker behind "%": every
-    // answer before the marker's (its model-tag line, then "ok") is the stopped run's, however
-    // late, and lines written meanwhile pair after it. The marker's answer is the stop's.
+    // After a stop, on a device that identified itself, the link writes a marker once the burst
+    // of stops is over: every answer before the marker's (its model tag and "ok", in the order
+    // the device identified itself with, or on one line) is the stopped run's, however late,
+    // and lines written meanwhile pair after it. The marker's answer is the stop's.
     void markerEndsTheStoppedConversation_data()
     {
         QTest::addColumn<QStringList>("steps");
         QTest::addColumn<QList<quint64>>("paid");
-        QTest::addColumn<QStringList>("markers");
+        QTest::addColumn<QList<int>>("markedAfter");
         using L = QList<quint64>;
-        QTest::newRow("late answers and a refusal of dropped lines pay nothing later")
-            << QStringList { "id", "w:G0 X1", "w:G0 X2", "w:%", "w:G0 X4", "r:ok", "r:error:9",
-                   "r:Kelvary,V1.2", "r:ok", "r:ok" }
-            << L { 1, 2, 3, 3, 4 } << QStringList { "", "", "$v", "" };
+        using M = QList<int>;
+        QTest::newRow("late answers of dropped lines pay nothing later") << QStringList { "id",
+            "w:G0 X1", "w:G0 X2", "w:%", "w:G0 X4", "r:ok", "r:ok", "r:Kelvary,V1.2", "r:ok",
+            "r:ok" } << L { 1, 2, 3, 3, 4 } << M { 3 };
+        // A refusal while the marker is awaited may be a dropped line's: the marker goes out
+        // once more, and the first one's answer, right behind, pays nothing.
+        QTest::newRow("a dropped line's refusal asks for the marker again") << QStringList { "id",
+            "w:G0 X1", "w:G0 X2", "w:%", "w:G0 X4", "r:ok", "r:error:9", "r:Kelvary,V1.2", "r:ok",
+            "r:Kelvary,V1.2", "r:ok", "r:ok" } << L { 1, 2, 3, 3, 3, 3, 4 } << M { 3, 6 };
+        QTest::newRow("a marker refused twice is given up") << QStringList { "id", "w:G0 X1", "w:%",
+            "w:G0 X3", "r:ok", "r:error:8", "r:error:8", "q", "r:ok" }
+                                                            << L { 1, 2, 2, 3 } << M { 2, 5 };
         QTest::newRow("the stop's own late answer, then tag and ok on one line") << QStringList {
             "id", "w:G0 X1", "w:%", "w:G0 X3", "r:ok", "r:ok", "r:Kelvary,V1.2 ok", "r:ok"
-        } << L { 1, 2, 2, 3 } << QStringList { "", "$v", "" };
-        QTest::newRow("a second stop while the first marker is awaited")
-            << QStringList { "id", "w:G0 X1", "w:%", "w:G0 X3", "w:%", "w:G0 X5", "r:Kelvary,V1.2",
-                   "r:ok", "r:ok", "r:Kelvary,V1.2", "r:ok", "r:ok" }
-            << L { 2, 2, 3, 4, 4, 5 } << QStringList { "", "$v", "", "$v", "" };
-        QTest::newRow("the tag comes in this conversation") << QStringList {
-            "w:$v", "r:Q6,V3.0", "r:ok", "w:%", "w:G0 X3", "r:Q6,V3.0", "r:ok", "r:ok"
-        } << L { 0, 1, 2, 2, 3 } << QStringList { "", "$v", "" };
+        } << L { 1, 2, 2, 3 } << M { 2 };
+        QTest::newRow("ok before the tag, as the device identified itself") << QStringList {
+            "idok", "w:G0 X1", "w:%", "w:G0 X3", "r:ok", "r:ok", "r:Kelvary,V1.2", "r:ok"
+        } << L { 1, 2, 2, 3 } << M { 2 };
+        // The second stop dropped the first marker, still in the device's input behind a dwell:
+        // one marker answer comes, and after a quiet window lines pair again.
+        QTest::newRow("a second stop drops the marker awaited") << QStringList { "id", "w:G0 X1",
+            "w:%", "w:G0 X3", "w:%", "w:G0 X5", "r:ok", "r:Kelvary,V1.2", "r:ok", "q", "r:ok" }
+                                                                << L { 1, 4, 4, 5 } << M { 2, 4 };
+        // The device had taken it: its answer, and then the second one's, which pays nothing.
+        QTest::newRow("a second stop, both markers answered") << QStringList { "id", "w:G0 X1",
+            "w:%", "w:G0 X3", "w:%", "w:G0 X5", "r:ok", "r:Kelvary,V1.2", "r:ok", "r:Kelvary,V1.2",
+            "r:ok", "r:ok" } << L { 1, 4, 4, 4, 4, 5 } << M { 2, 4 };
+        QTest::newRow("the tag comes in this conversation") << QStringList { "w:$v", "r:Q6,V3.0",
+            "r:ok", "w:%", "w:G0 X3", "r:Q6,V3.0", "r:ok", "r:ok" }
+                                                            << L { 0, 1, 2, 2, 3 } << M { 3 };
+        QTest::newRow("the order is learned from the query's own answer") << QStringList {
+            "w:$v", "r:ok", "r:Q6,V3.0", "w:%", "w:G0 X3", "r:ok", "r:Q6,V3.0", "r:ok"
+        } << L { 1, 0, 2, 2, 3 } << M { 3 };
         QTest::newRow("no identification: no marker, the settle window") << QStringList { "w:G0 X1",
-            "w:%", "r:ok", "w:G0 X3", "r:ok" } << L { 1, 3 } << QStringList { "", "", "" };
+            "w:%", "r:ok", "q", "w:G0 X3", "r:ok" } << L { 1, 3 } << M {};
         QTest::newRow("a restart keeps the identification: the same device is on the port")
             << QStringList { "id", "r:ROVANA Robot V2", "w:%", "w:G0 X2", "r:Kelvary,V1", "r:ok",
                    "r:ok" }
-            << L { 0, 1, 1, 2 } << QStringList { "$v", "" };
-        QTest::newRow("a port opened again forgets the identification") << QStringList { "id",
-            "forget", "w:%", "w:G0 X2", "r:ok" } << L { 2 } << QStringList { "", "" };
+            << L { 0, 1, 1, 2 } << M { 2 };
+        QTest::newRow("a port opened again forgets the identification")
+            << QStringList { "id", "forget", "w:%", "q", "w:G0 X2", "r:ok" } << L { 2 } << M {};
     }
 
     void markerEndsTheStoppedConversation()
     {
         QFETCH(QStringList, steps);
         QFETCH(QList<quint64>, paid);
-        QFETCH(QStringList, markers);
+        QFETCH(QList<int>, markedAfter);
         const Outcome out = play(steps);
         QCOMPARE(out.paid, paid);
-        QCOMPARE(out.markers, markers);
+        QCOMPARE(out.markedAfter, markedAfter);
+        QCOMPARE(out.owed, 0);
+    }
+
+    // A held STOP repeats "%": one marker goes out once the burst is over.
+    void burstOfStopsHasOneMarker()
+    {
+        OwedAnswers record;
+        record.identified();
+        for (int i = 0; i < 5; ++i) {
+            record.written(QStringLiteral("%"));
+            QVERIFY(!record.markerDue());
+            QVERIFY(record.holding());
+            QVERIFY(record.msUntilDeadline() >= 0);
+        }
+        QVERIFY(QTest::qWaitFor([&] { return record.markerDue(); }, WaitBoundMs));
+        QCOMPARE(record.takeMarker(), OwedAnswers::markerLine());
+        QVERIFY(!record.markerDue());
+        QVERIFY(record.takeMarker().isEmpty());
+        QCOMPARE(record.markersOwed(), 1);
+        QVERIFY(!record.isClear());
+        QVERIFY(record.received(QStringLiteral("Kelvary,V1.2 ok")).stopped);
+        QVERIFY(record.isClear());
+        QCOMPARE(record.msUntilDeadline(), -1);
     }
 
     // What the stopped run's answers tell: the dropped line they pay and its run, so that no
     // later run takes a refusal on its way at STOP for its own.
     void stoppedRunsAnswersCarryItsLines()
     {
+        const QuickClock clock;
         OwedAnswers record;
         record.identified();
         const OwedAnswers::Run stopped = record.beginRun();
         const quint64 first = record.written(QStringLiteral("G0 X1"), stopped.id);
         const quint64 second = record.written(QStringLiteral("G0 X2"), stopped.id);
         record.written(QStringLiteral("%"));
-        QCOMPARE(record.stopMarker(), OwedAnswers::markerLine());
-        QVERIFY(record.isClear()); // the marker holds no run back
-        QCOMPARE(record.markersOwed(), 1);
-        const OwedAnswers::Run next = record.beginRun();
-        const quint64 own = record.written(QStringLiteral("G0 X3"), next.id);
+        QVERIFY(record.holding());
+        QVERIFY(!record.isClear()); // a run waits for the stop's end
+        // A dropped line's answer before the marker is out.
         OwedAnswers::Answer a = record.received(QStringLiteral("ok"));
         QVERIFY(a.stopped);
         QCOMPARE(a.line, first);
         QCOMPARE(a.run, stopped.id);
-        a = record.received(QStringLiteral("error:22"));
+        QCOMPARE(record.takeMarker(), OwedAnswers::markerLine());
+        QCOMPARE(record.markersOwed(), 1);
+        const OwedAnswers::Run next = record.beginRun();
+        const quint64 own = record.written(QStringLiteral("G0 X3"), next.id);
+        a = record.received(QStringLiteral("ok"));
         QCOMPARE(a.line, second);
         QCOMPARE(a.run, stopped.id);
         QVERIFY(!record.isAnswered(own));
         QVERIFY(record.received(QStringLiteral("Kelvary,V1.2")).stopped);
         QVERIFY(record.received(QStringLiteral("ok")).stopped);
         QCOMPARE(record.markersOwed(), 0);
+        QVERIFY(!record.holding());
         a = record.received(QStringLiteral("ok"));
         QCOMPARE(a.line, own);
         QCOMPARE(a.run, next.id);
         QVERIFY(!a.stopped);
     }
 
-    // A marker that is not answered within its bound is given up: what came since the lines
-    // after it were written pays them in order, as though it had never gone out, and later
-    // stops fall back to the settle window.
+    // A marker that is not answered within its bound is given up by the clock: answers pay
+    // lines in order again once a short window is over, and later stops fall back to the
+    // settle window. No query gives it up.
     void unansweredMarkerIsGivenUp()
     {
+        const QuickClock clock;
         const int saved = OwedAnswers::markerBoundMs();
         OwedAnswers::markerBoundMs() = 100;
         OwedAnswers record;
         record.identified();
         record.written(QStringLiteral("%"));
-        QCOMPARE(record.stopMarker(), OwedAnswers::markerLine());
+        QCOMPARE(record.takeMarker(), OwedAnswers::markerLine());
         const quint64 line = record.written(QStringLiteral("G0 X1"));
         QVERIFY(record.received(QStringLiteral("ok")).stopped);
+        QTest::qWait(150);
         QVERIFY(!record.isAnswered(line));
-        QVERIFY(QTest::qWaitFor([&] { return record.isAnswered(line); }, WaitBoundMs));
+        QCOMPARE(record.markersOwed(), 1);
+        QVERIFY(record.msUntilDeadline() == 0);
+        QVERIFY(record.expire());
         QCOMPARE(record.markersOwed(), 0);
         QVERIFY(!record.isIdentified());
-        const quint64 next = record.written(QStringLiteral("G0 X2"));
-        QCOMPARE(record.received(QStringLiteral("ok")).line, next);
+        QVERIFY(QTest::qWaitFor([&] { return !record.holding(); }, WaitBoundMs));
+        QCOMPARE(record.received(QStringLiteral("ok")).line, line);
         record.written(QStringLiteral("%"));
-        QVERIFY(record.stopMarker().isEmpty());
+        QVERIFY(!record.markerDue());
         QVERIFY(record.isSettling());
         OwedAnswers::markerBoundMs() = saved;
+    }
+
+    // A run that waits for a stop's end says so once it waited a while, and is not timed out by
+    // the start bound: the marker's clock bounds it.
+    void startWaitAfterAStopHasTheMarkersClock()
+    {
+        const int saved = OwedAnswers::startBoundMs();
+        OwedAnswers::startBoundMs() = 50;
+        OwedAnswers record;
+        record.identified();
+        record.written(QStringLiteral("%"));
+        QElapsedTimer since;
+        since.start();
+        qint64 toldAt = -1;
+        QTimer::singleShot(OwedAnswers::WaitNoticeMs + 300, [&] {
+            record.takeMarker();
+            record.received(QStringLiteral("Kelvary,V1.2"));
+            record.received(QStringLiteral("ok"));
+        });
+        QCOMPARE(record.waitForStart({}, {}, [&] { toldAt = since.elapsed(); }),
+            OwedAnswers::StartWait::Clear);
+        QVERIFY2(toldAt >= OwedAnswers::WaitNoticeMs, qPrintable(QString::number(toldAt)));
+        OwedAnswers::startBoundMs() = saved;
     }
 
     // Answers are known by their shape: a value, a report, the model tag or "ok" inside a word
@@ -248,6 +349,17 @@ private slots:
         QTest::newRow("banner") << "ROVANA Robot V1.2" << false << false << true;
         QTest::newRow("banner in any case") << " rovana robot v2\r" << false << false << true;
         QTest::newRow("name inside a line") << "Hello ROVANA Robot" << false << false << false;
+        // A board may send a byte or two of noise as it resets, ahead of its banner.
+        const QString banner = QStringLiteral("ROVANA Robot V1.2");
+        QTest::newRow("banner behind NUL") << QString(QChar(0)) + banner << false << false << true;
+        QTest::newRow("banner behind an invalid byte")
+            << QString(QChar(0xFFFD)) + banner << false << false << true;
+        QTest::newRow("banner behind 0xFF")
+            << QString(QChar(0xFF)) + banner << false << false << true;
+        QTest::newRow("banner behind control bytes and blanks")
+            << QStringLiteral("\x01\x1b \t") + banner << false << false << true;
+        QTest::newRow("noise, a letter, then the banner's words")
+            << QString(QChar(0xFFFD)) + QStringLiteral("x") + banner << false << false << false;
     }
 
     void answersAreKnownByTheirShape()
@@ -374,7 +486,7 @@ private slots:
     }
 
     // After a stop the record is clear once the device has been quiet for the settle window,
-    // whether or not it answers "%"; a new line closes the window at once.
+    // whether or not it answers "%".
     void stopSettlesWithinItsWindow()
     {
         const int quiet = OwedAnswers::settleQuietMs();
@@ -406,11 +518,16 @@ private slots:
         const quint64 next = record.written(QStringLiteral("G0 X4"));
         QCOMPARE(record.received(QStringLiteral("ok")).line, next);
 
+        // A line written meanwhile (the link keeps it back) leaves the window open, and pairs
+        // with its own answer once it is over.
         record.written(QStringLiteral("%"));
         QVERIFY(record.isSettling());
-        const quint64 early = record.written(QStringLiteral("G0 X5"));
-        QVERIFY(!record.isSettling());
-        QCOMPARE(record.received(QStringLiteral("ok")).line, early);
+        const quint64 held = record.written(QStringLiteral("G0 X5"));
+        QVERIFY(record.isSettling());
+        QVERIFY(record.holding());
+        QVERIFY(record.received(QStringLiteral("ok")).stopped);
+        QVERIFY(QTest::qWaitFor([&] { return !record.holding(); }, WaitBoundMs));
+        QCOMPARE(record.received(QStringLiteral("ok")).line, held);
         OwedAnswers::settleQuietMs() = quiet;
         OwedAnswers::settleBoundMs() = bound;
     }
@@ -503,6 +620,51 @@ private slots:
         QCOMPARE(serial.owedAnswers().owed(), 0);
         serial.close();
         QSerial::timing() = QSerial::Timing();
+    }
+
+    // The link's own clock ends a stop's wait: a device that ignores the marker, or refuses it
+    // twice, gets the line kept back after the stop once the marker is given up, with nobody
+    // asking the record anything meanwhile.
+    void linksClockEndsAStopsWait_data()
+    {
+        QTest::addColumn<QByteArray>("markerReply");
+        QTest::addColumn<QList<QByteArray>>("received");
+        QTest::newRow("marker ignored") << QByteArray() << QList<QByteArray> { "%", "$v", "G0 X1" };
+        QTest::newRow("marker refused")
+            << QByteArray("error:8") << QList<QByteArray> { "%", "$v", "$v", "G0 X1" };
+    }
+    void linksClockEndsAStopsWait()
+    {
+        QFETCH(QByteArray, markerReply);
+        QFETCH(QList<QByteArray>, received);
+        const int saved = OwedAnswers::markerBoundMs();
+        OwedAnswers::markerBoundMs() = 400;
+        SimDevice device;
+        QVERIFY2(device.start(), qPrintable(device.errorString()));
+        qputenv("ROVANA_EXTRA_PORTS", device.portPath().toUtf8());
+        QSerial::timing().settleMs = 0;
+        QSerial serial;
+        serial.init();
+        serial.portEnumerator()->blockSignals(true);
+        QVERIFY(serial.open(device.portPath(), 115200));
+        QByteArray identity;
+        QVERIFY(serial.probe(device.portPath(), identity));
+        device.setReply(
+            "$v", markerReply.isEmpty() ? SimReply::silence() : SimReply::lines({ markerReply }));
+        device.clearReceived();
+        QVERIFY(serial.send(QStringLiteral("%")));
+        quint64 line = 0;
+        QVERIFY(serial.send(QStringLiteral("G0 X1"), &line));
+        QVERIFY(line != 0);
+        // Only the device is looked at until the kept-back line reached it.
+        QVERIFY(device.waitForLines(received.size(), WaitBoundMs));
+        QCOMPARE(device.receivedLines(), received);
+        QVERIFY(
+            QTest::qWaitFor([&] { return serial.owedAnswers().isAnswered(line); }, WaitBoundMs));
+        QVERIFY(serial.owedAnswers().isClear());
+        serial.close();
+        QSerial::timing() = QSerial::Timing();
+        OwedAnswers::markerBoundMs() = saved;
     }
 };
 

@@ -938,9 +938,90 @@ private slots:
         QVERIFY(serial.isOpen());
     }
 
+    // However many would-block reads the port reports, a live line stays open and reads on;
+    // a line that really hangs up closes as lost.
+    void wouldBlockStormKeepsALiveLineOpen()
+    {
+        SimDevice dev;
+        QSerial serial;
+        QVERIFY(openOwn(serial, dev));
+        auto* port = serial.findChild<QSerialPort*>();
+        QVERIFY(port);
+        for (int i = 0; i < 1000; ++i) {
+            errno = EAGAIN;
+            emit port->errorOccurred(i % 2 ? QSerialPort::ResourceError : QSerialPort::ReadError);
+        }
+        QTest::qWait(50);
+        QVERIFY2(serial.isOpen(), "a thousand would-block reads closed a live line");
+        QByteArray reply;
+        QVERIFY2(serial.sendAndWait("G0 X1", reply, WaitBoundMs, "ok"), reply.constData());
+        MessageLog log(serial);
+        dev.hangUp();
+        QTRY_VERIFY_WITH_TIMEOUT(!serial.isOpen(), WaitBoundMs);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            log.ofType(SerialClosed), QStringList { "close serial success!" }, WaitBoundMs);
+        QVERIFY(logText().contains("failed"));
+    }
+
+    // Another program opens the device's node and reads it (a serial monitor, a port prober):
+    // the link's reads find the bytes gone, again and again. The link keeps the port, and
+    // reads on once the other reader lets go.
+    void secondReaderOfTheNodeKeepsTheLinkOpen()
+    {
+        SimDevice dev;
+        QSerial serial;
+        QVERIFY(openOwn(serial, dev));
+        // The port is opened for exclusive use; only a privileged process opens it again.
+        const int other
+            = ::open(dev.ptyPath().toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+        if (other < 0)
+            QSKIP("this machine lets no second reader open the device's node");
+        auto* port = serial.findChild<QSerialPort*>();
+        std::atomic<int> wouldBlocks { 0 };
+        connect(port, &QSerialPort::errorOccurred, this, [&](QSerialPort::SerialPortError e) {
+            if (e == QSerialPort::ResourceError || e == QSerialPort::ReadError)
+                ++wouldBlocks;
+        });
+        std::atomic<bool> reading { true };
+        std::atomic<int> taken { 0 };
+        std::atomic<bool> finished { false };
+        // A reader blocked in read() is woken first, so the link's reads mostly find nothing.
+        std::thread thief([&] {
+            char buf[512];
+            while (reading) {
+                const ssize_t n = ::read(other, buf, sizeof buf);
+                if (n > 0)
+                    taken += int(n);
+                else if (n < 0 && errno != EINTR)
+                    break;
+            }
+            finished = true;
+        });
+        for (int i = 0; i < 1000 && wouldBlocks.load() < 200; ++i) {
+            dev.write("unasked\r\n");
+            QTest::qWait(5);
+        }
+        reading = false;
+        // Wakes the other reader for its last read.
+        QElapsedTimer since;
+        since.start();
+        while (!finished && since.elapsed() < WaitBoundMs) {
+            dev.write("last\r\n");
+            QTest::qWait(20);
+        }
+        thief.join();
+        ::close(other);
+        qInfo("the other reader took %d bytes; the link's port reported %d failed reads",
+            taken.load(), wouldBlocks.load());
+        QVERIFY2(wouldBlocks.load() > 0, "the link's reads never came up empty");
+        QVERIFY2(serial.isOpen(), "a second reader of the node closed the link's port");
+        QByteArray reply;
+        QVERIFY2(serial.sendAndWait("G0 X1", reply, WaitBoundMs, "ok"), reply.constData());
+    }
+
     // After STOP, on a device that identified itself, the link writes the marker behind "%":
     // an answer of the stopped conversation, however late, pays no later line, and a line sent
-    // at once after STOP pairs with its own answer.
+    // at once after STOP goes out once the marker is answered, paired with its own answer.
     void lateAnswerAfterStopPaysNoLaterLine_data()
     {
         QTest::addColumn<bool>("stopAnswered");
@@ -962,7 +1043,8 @@ private slots:
         dev.setReply("G0 X2", SimReply::lines({ "error:5" }));
         QVERIFY(serial.send("G0 X1"));
         QVERIFY(serial.send("%"));
-        QVERIFY(serial.owedAnswers().isClear());
+        // The next line waits for the marker's answer.
+        QVERIFY(serial.owedAnswers().holding());
         QByteArray reply;
         QVERIFY2(!serial.sendAndWait("G0 X2", reply, 10000, "ok"), "a late ok paid the line");
         QCOMPARE(reply, QByteArray("error:5\r\n"));

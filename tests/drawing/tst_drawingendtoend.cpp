@@ -533,6 +533,8 @@ void TestDrawingEndToEnd::windowEndsARunWithOneLift()
     else
         ui->buttonTeach->click();
     QVERIFY(!view()->isRunning());
+    // After STOP the marker goes once the burst of stops is over, the lift once it is answered.
+    QVERIFY(QTest::qWaitFor([&] { return sentCount() >= accepted + around.size(); }, WaitBoundMs));
     QVERIFY(allSentLinesArrived());
 
     const QStringList lines = deviceLines();

@@ -222,12 +222,13 @@ void TestArmPlayback::stopHaltsTheArmWhereItIs()
         qPrintable(QStringLiteral("the page shows %1, the arm stopped at %2")
                        .arg(describe(shown()), describe(at))),
         WaitBoundMs);
-    // Nothing but the stop's marker and status queries after the stop.
+    // Nothing but the stop's marker, once, and status queries after the stop.
+    QTRY_VERIFY_WITH_TIMEOUT(m_device->receivedLines().contains("$v"), WaitBoundMs);
     const QList<QByteArray> lines = m_device->receivedLines();
-    QCOMPARE(lines.value(lines.indexOf("%") + 1), QByteArray("$v"));
-    const QList<QByteArray> after = lines.mid(lines.indexOf("%") + 2);
+    const QList<QByteArray> after = lines.mid(lines.indexOf("%") + 1);
+    QCOMPARE(after.count("$v"), 1);
     for (const QByteArray& line : after)
-        QCOMPARE(line, QByteArray("?"));
+        QVERIFY2(line == "?" || line == "$v", line.constData());
     QVERIFY(!page()->form()->BtnRun->isHidden());
 }
 

@@ -679,8 +679,10 @@ void TestDeviceLink::pauseStopContinue()
     pause->click();
     QCOMPARE(pause->text(), QStringLiteral("PAUSE"));
     QVERIFY(received(*device, "~"));
-    // The marker behind "%" ends the stopped conversation (the device identified itself).
-    QCOMPARE(device->receivedLines(), QList<QByteArray>({ "!", "%", "$v", "~" }));
+    // The marker behind "%" ends the stopped conversation (the device identified itself); it
+    // goes once the burst of stops is over, and the controls go at once.
+    QVERIFY(received(*device, "$v"));
+    QCOMPARE(device->receivedLines(), QList<QByteArray>({ "!", "%", "~", "$v" }));
 }
 
 void TestDeviceLink::modeButtonsToggleTheRunMode()

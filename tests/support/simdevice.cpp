@@ -83,6 +83,7 @@ SimDevice::SimDevice(Model model)
     m_default = SimReply::lines({ "ok" });
     m_statusQueries.append("?");
     setModel(model);
+    m_readDelayMs = qMax(0, qEnvironmentVariableIntValue("ROVANA_SIM_READ_DELAY_MS"));
 }
 
 SimDevice::~SimDevice()
@@ -213,6 +214,99 @@ void SimDevice::setSilent(bool silent)
 {
     std::lock_guard<std::mutex> g(m_lock);
     m_silent = silent;
+}
+
+void SimDevice::setRealtimeStop(bool on)
+{
+    std::lock_guard<std::mutex> g(m_lock);
+    m_realtime = on;
+    m_unread.clear();
+    m_busy = false;
+}
+
+void SimDevice::setReadDelay(int ms) { m_readDelayMs = qMax(0, ms); }
+
+int SimDevice::busyTimeout() const
+{
+    std::lock_guard<std::mutex> g(m_lock);
+    if (!m_busy)
+        return -1;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        m_busyUntil - std::chrono::steady_clock::now())
+                          .count();
+    return int(qBound<qint64>(0, left + 1, 60000));
+}
+
+void SimDevice::finishBusy()
+{
+    SimReply reply;
+    {
+        std::lock_guard<std::mutex> g(m_lock);
+        if (!m_busy || std::chrono::steady_clock::now() < m_busyUntil)
+            return;
+        m_busy = false;
+        reply = m_busyReply;
+    }
+    perform(reply);
+    if (!m_stop)
+        takeUnread();
+}
+
+void SimDevice::takeUnread()
+{
+    for (;;) {
+        SimReply reply;
+        {
+            std::lock_guard<std::mutex> g(m_lock);
+            if (m_busy || m_unread.isEmpty())
+                return;
+            const Unread next = m_unread.takeFirst();
+            reply = replyForLocked(next.line, next.tag, next.count);
+            if (reply.delayMs > 0) {
+                m_busy = true;
+                m_busyUntil
+                    = std::chrono::steady_clock::now() + std::chrono::milliseconds(reply.delayMs);
+                m_busyReply = reply;
+                m_busyReply.delayMs = 0;
+                return;
+            }
+        }
+        perform(reply);
+        if (m_stop)
+            return;
+    }
+}
+
+SimReply SimDevice::replyForLocked(const QByteArray& line, int tag, qint64 count)
+{
+    const auto tagged = [this, tag](SimReply reply) {
+        if (!m_tagAnswers)
+            return reply;
+        const QByteArray n = QByteArray::number(tag);
+        for (QByteArray& chunk : reply.chunks) {
+            chunk.replace("ok\r\n", "ok #" + n + "\r\n");
+            chunk.replace("#?", "#" + n);
+        }
+        return reply;
+    };
+    if (m_numbered.contains(count))
+        return tagged(m_numbered.take(count));
+    const int eq = line.indexOf('=');
+    bool isKey = false;
+    const int key = line.startsWith('$') && eq > 1 ? line.mid(1, eq - 1).toInt(&isKey) : 0;
+    if (isKey && m_settings.contains(key))
+        m_settings.insert(key, line.mid(eq + 1));
+    auto rule = m_rules.find(line);
+    if (rule != m_rules.end() && !rule->replies.isEmpty()) {
+        const SimReply reply = rule->replies.at(qMin(rule->used, rule->replies.size() - 1));
+        ++rule->used;
+        return tagged(reply);
+    }
+    if (m_dump && line == "$$")
+        return dumpLocked();
+    if (m_statusQueries.contains(line))
+        return SimReply::lines({ m_status.report() });
+    return tagged(m_default);
 }
 
 void SimDevice::setStatus(const SimStatus& status)
@@ -657,7 +751,10 @@ void SimDevice::run()
         if (m_stop)
             break;
         pollfd fds[2] = { { m_master, POLLIN, 0 }, { m_wake[0], POLLIN, 0 } };
-        if (::poll(fds, 2, armTimeout()) < 0) {
+        const int arm = armTimeout();
+        const int busy = busyTimeout();
+        const int timeout = arm < 0 ? busy : busy < 0 ? arm : qMin(arm, busy);
+        if (::poll(fds, 2, timeout) < 0) {
             if (errno == EINTR)
                 continue;
             break;
@@ -665,6 +762,7 @@ void SimDevice::run()
         if (m_stop)
             break;
         drainOutbox();
+        finishBusy();
         if (m_stop)
             break;
         if (!(fds[0].revents & POLLIN))
@@ -672,6 +770,8 @@ void SimDevice::run()
         const ssize_t n = ::read(m_master, buf, sizeof buf);
         if (n <= 0)
             continue;
+        if (m_readDelayMs > 0 && !pause(m_readDelayMs))
+            break;
         QList<QByteArray> complete;
         {
             std::lock_guard<std::mutex> g(m_lock);
@@ -697,6 +797,31 @@ void SimDevice::run()
 
 void SimDevice::handleLine(const QByteArray& line)
 {
+    {
+        std::unique_lock<std::mutex> lock(m_lock);
+        if (m_realtime && !m_arm) {
+            m_lines.append(line);
+            ++m_lineCount;
+            m_received.notify_all();
+            if (m_silent)
+                return;
+            const SimArm::Control control = SimArm::controlOf(line);
+            if (control != SimArm::Control::None || m_statusQueries.contains(line)) {
+                // Acts at once, ahead of the lines waiting to be taken; the stop drops them.
+                if (control == SimArm::Control::Stop)
+                    m_unread.clear();
+                SimReply reply = replyForLocked(line, m_lines.size(), m_lineCount);
+                reply.delayMs = 0;
+                lock.unlock();
+                perform(reply);
+                return;
+            }
+            m_unread.append(Unread { line, int(m_lines.size()), m_lineCount });
+            lock.unlock();
+            takeUnread();
+            return;
+        }
+    }
     QList<SimReply> out;
     // Names the line in the answers to it.
     const auto tagged = [this](SimReply reply) {

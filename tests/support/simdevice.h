@@ -82,6 +82,15 @@ public:
     void setDefaultReply(const SimReply& reply);
     // Every received line is recorded and answered with nothing.
     void setSilent(bool silent);
+    // The device reads on while it carries out a line whose answer comes late (a reply with a
+    // delay, as a dwell or homing answers once it is over), as an arm's firmware does: it takes
+    // no further line meanwhile, but the controls ("!", "~", "%") and the status query act at
+    // once, and "%" drops the lines received and not yet taken; the late answer still comes.
+    // Off (the default), the device reads nothing while it waits to answer. Without motion.
+    void setRealtimeStop(bool on);
+    // Every read of the port is handled this much later: the device reading late. The
+    // environment variable ROVANA_SIM_READ_DELAY_MS sets it for every device of a process.
+    void setReadDelay(int ms);
     // Answers name the line they answer, so that a test tells whose answer came when: without
     // the motion model, each "ok" line of a reply to a received line becomes "ok #<n>", and a
     // "#?" in the reply becomes "#<n>", n being the line's place in receivedLines() (from 1).
@@ -148,6 +157,14 @@ private:
     void wake();
     void drainOutbox();
     void handleLine(const QByteArray& line);
+    // The answer to a line the device takes, without motion: tag names the line in its
+    // answers, count is its place among every line received.
+    SimReply replyForLocked(const QByteArray& line, int tag, qint64 count);
+    // With the realtime stop: takes the lines received in order until one answers late.
+    void takeUnread();
+    // The late answer is due: writes it and takes the next lines. -1: none waits.
+    int busyTimeout() const;
+    void finishBusy();
     // The arm's side, under m_lock: the time, the queue run up to now, and the lines it took.
     qint64 nowLocked() const;
     void advanceArmLocked(qint64 now, QList<SimReply>* out);
@@ -200,6 +217,18 @@ private:
     QList<QByteArray> m_lines;
     QList<SimReply> m_outbox;
     QByteArray m_partial;
+
+    struct Unread {
+        QByteArray line;
+        int tag = 0;
+        qint64 count = 0;
+    };
+    bool m_realtime = false;
+    QList<Unread> m_unread;
+    bool m_busy = false;
+    std::chrono::steady_clock::time_point m_busyUntil;
+    SimReply m_busyReply;
+    std::atomic<int> m_readDelayMs { 0 };
 
     QMap<int, QByteArray> m_settings;
     bool m_dump = false;

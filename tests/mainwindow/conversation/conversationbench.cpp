@@ -2,6 +2,7 @@
 
 #include "ui_mainwindow.h"
 
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QSet>
 #include <QTimer>
@@ -45,9 +46,12 @@ bool holdsStop(const QString& sent)
     return false;
 }
 
+// A marker: "$v" right after a stop, or again after a marker (the link asks once more when
+// a refusal came while it waited).
 bool isMarker(const QStringList& deviceLines, int i)
 {
-    return i > 0 && deviceLines.at(i) == Marker && OwedAnswers::isStop(deviceLines.at(i - 1));
+    return i > 0 && deviceLines.at(i) == Marker
+        && (OwedAnswers::isStop(deviceLines.at(i - 1)) || isMarker(deviceLines, i - 1));
 }
 
 // Runs action once, when the run line at index is reported sent: the run's lines followed in
@@ -79,8 +83,12 @@ public:
         : bench(bench)
         , page(page)
         , c(c)
+        , m_markerBound(OwedAnswers::markerBoundMs())
     {
+        if (c.markerBoundMs > 0)
+            OwedAnswers::markerBoundMs() = c.markerBoundMs;
     }
+    ~ConvRow() { OwedAnswers::markerBoundMs() = m_markerBound; }
 
     void run();
 
@@ -99,6 +107,24 @@ public:
     void later(int ms, std::function<void()> fn) { QTimer::singleShot(ms, &scope, fn); }
 
     void pressStop() { bench.window()->form()->btn_stop->click(); }
+    // Alt+S held down: the window sees a release for every auto-repeat, about 25 a second,
+    // and the last one when the key comes up.
+    void holdStop(int ms, std::function<void()> then)
+    {
+        auto* repeat = new QTimer(&scope);
+        auto since = std::make_shared<QElapsedTimer>();
+        since->start();
+        QObject::connect(repeat, &QTimer::timeout, &scope, [this, repeat, since, ms, then] {
+            const bool last = since->elapsed() >= ms;
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_S, Qt::AltModifier, QString(), !last);
+            QCoreApplication::sendEvent(bench.window(), &release);
+            if (!last)
+                return;
+            repeat->stop();
+            then();
+        });
+        repeat->start(40);
+    }
     // Run afterMs from now: the run after STOP.
     void runAgain(int afterMs);
     void stopAndRunAgain(int runAfterMs)
@@ -155,6 +181,9 @@ private:
     std::unique_ptr<OnRunLine> m_strike;
     std::unique_ptr<OnRunLine> m_refuser;
     std::unique_ptr<QObject> m_secondWatch;
+    // The page said it waits before the run after STOP sent its first line.
+    bool m_sawWaiting = false;
+    const int m_markerBound;
 
     // The runs found by place once they ended.
     int m_secondFrom = -1; // the event of the run after STOP's first line
@@ -177,6 +206,16 @@ void ConvRow::runAgain(int afterMs)
                 m_secondRunFirstLine = true;
                 m_wordsAtSecondRun = page.words(bench);
             });
+        // What the page shows while the run waits to start (a notice may go once it starts).
+        auto* look = new QTimer(m_secondWatch.get());
+        QObject::connect(look, &QTimer::timeout, m_secondWatch.get(), [this, look] {
+            if (m_secondRunFirstLine) {
+                look->stop();
+                return;
+            }
+            m_sawWaiting = m_sawWaiting || page.words(bench).contains(OwedAnswers::waitingText());
+        });
+        look->start(50);
         if (c.refuseLast)
             refuseLastFromNow();
         page.start(bench);
@@ -198,6 +237,8 @@ void ConvRow::run()
 {
     QVERIFY(bench.open());
     arm = bench.arm();
+    if (c.beforeProbe)
+        c.beforeProbe(*arm);
     // Identified as the window identifies a device on a port it opened.
     QByteArray identity;
     QVERIFY2(g_QSerial.probe(arm->portPath(), identity), identity.constData());
@@ -289,7 +330,10 @@ void ConvRow::play()
     }
     if (c.stop && !c.strike) {
         // STOP on an idle arm, then Run at once.
-        stopAndRunAgain(10);
+        if (c.idleStop)
+            c.idleStop(*this);
+        else
+            stopAndRunAgain(10);
         QVERIFY(QTest::qWaitFor([&] { return m_secondStarted; }, WaitBoundMs));
     } else {
         if (c.refuseLast && !c.stop)
@@ -417,9 +461,10 @@ void ConvRow::judgeStop()
             page.closing.contains(line) || trailing.contains(line), qPrintable(m_stale.join('|')));
     for (const QString& line : m_afterRun)
         QVERIFY2(trailing.contains(line), qPrintable(m_afterRun.join('|')));
-    // The run after STOP starts at once, or once the lines that the stopped run still sent
-    // after STOP (a download's closing line, a drawing's pen lift) have had their answers. The
-    // stop's marker holds nothing back.
+    // The run after STOP starts at once, or once the stop's end is known (the answer to its
+    // marker, which the arm gives once it ended a pause or homing under way) and the lines that
+    // the stopped run still sent after STOP (a download's closing line, a drawing's pen lift)
+    // have had their answers.
     const QList<WireLog::Event>& events = log->events();
     int stop = m_secondFrom;
     while (stop >= 0 && !(events.at(stop).type == SerialSent && holdsStop(events.at(stop).text)))
@@ -428,7 +473,7 @@ void ConvRow::judgeStop()
     QString since = QStringLiteral("Run");
     for (int i = stop + 1; stop >= 0 && i < m_secondFrom; ++i) {
         const WireLog::Event& e = events.at(i);
-        if (e.type != SerialSent || e.text == OwedAnswers::markerLine())
+        if (e.type != SerialSent)
             continue;
         for (int j = i + 1; j < m_secondFrom; ++j) {
             if (events.at(j).type == SerialReceived && events.at(j).number == e.number
@@ -441,10 +486,19 @@ void ConvRow::judgeStop()
     const qint64 latency = events.at(m_secondFrom).ms - from;
     qInfo("%s: the run after STOP sent its first line %lld ms after %s", page.key, latency,
         qPrintable(since));
-    QVERIFY2(latency < RunAfterStopBoundMs,
+    // A marker not answered ends its wait at its bound.
+    const int bound = c.markerBoundMs + RunAfterStopBoundMs;
+    QVERIFY2(latency < bound,
         qPrintable(QStringLiteral("the run after STOP sent its first line %1 ms after %2")
                        .arg(latency)
                        .arg(since)));
+    // A run that waits says so within about a second (a stopped run that still ends may have
+    // taken the wait on itself before Run could be pressed).
+    const bool waited = events.at(m_secondFrom).ms - m_secondRunClick > 1000;
+    if ((c.waitShown || c.markerBoundMs > 0) && waited)
+        QVERIFY2(m_sawWaiting,
+            qPrintable(
+                QStringLiteral("the page did not say that the run waits: ") + page.words(bench)));
 }
 
 // A run that nothing ended: every run line went out in order, each once every earlier line was
@@ -690,6 +744,83 @@ ConvCase valueMidRun(const QString& name, const QString& read, const QByteArray&
     return c;
 }
 
+// The arm carries out a dwell (the stopped run's 3rd line) or homing at STOP: it reads no
+// other line until it is over but "%", which drops what it has not taken; that line's answer
+// comes when it is over, then the marker's.
+void armInPause(ConvRow& row)
+{
+    row.arm->setRealtimeStop(true);
+    row.replyToRunLine(2, ok(PauseMs));
+}
+
+void armHoming(ConvRow& row)
+{
+    row.arm->setRealtimeStop(true);
+    row.arm->setReply("$h", ok(PauseMs));
+    // Homing has begun once its dwell is answered: the arm takes the homing line at once.
+    row.arm->setReply("G4 P0.1", ok(0));
+    g_QSerial.send(QStringLiteral("$h"));
+    QVERIFY(row.arm->waitForLines(3, WaitBoundMs));
+    QVERIFY(QTest::qWaitFor([] { return g_QSerial.owedAnswers().owed() == 2; }, WaitBoundMs));
+}
+
+void stopTwice(ConvRow& row)
+{
+    row.pressStop();
+    row.later(150, [&row] { row.stopAndRunAgain(10); });
+}
+
+void stopHeld(ConvRow& row)
+{
+    row.holdStop(1400, [&row] { row.runAgain(10); });
+}
+
+// A held STOP sends "%" for every repeat, and one marker once the burst is over.
+void oneMarkerForTheBurst(ConvRow& row)
+{
+    const QStringList got = deviceLines(*row.arm);
+    QVERIFY2(got.count(QStringLiteral("%")) >= 20, qPrintable(got.join('|')));
+    QCOMPARE(got.count(Marker), 1);
+}
+
+ConvCase pauseCase(const QString& name, std::function<void(ConvRow&)> stop)
+{
+    ConvCase c = stopCase(name, 80, 2, 300);
+    c.waitShown = true;
+    c.setUp = armInPause;
+    c.strike = stop;
+    return c;
+}
+
+ConvCase homingCase(const QString& name, std::function<void(ConvRow&)> stop)
+{
+    ConvCase c = midRunCase(name, 80);
+    c.stop = true;
+    c.waitShown = true;
+    c.idleStop = [stop](ConvRow& row) {
+        armHoming(row);
+        if (!QTest::currentTestFailed())
+            stop(row);
+    };
+    return c;
+}
+
+// The marker's answer as the device gives it, set before the window's probe learns its order.
+ConvCase markerAnswerCase(const QString& name, const QByteArray& answer)
+{
+    ConvCase c = stopCase(name, 80, 1, 20);
+    c.beforeProbe
+        = [answer](SimDevice& device) { device.setReply("$v", SimReply::raw({ answer })); };
+    return c;
+}
+
+ConvCase noisyBannerCase(const QString& name, const QByteArray& noise)
+{
+    ConvCase c = endCase(name, ConversationEnd::Restarted);
+    c.strike = [noise](ConvRow& row) { row.arm->write(noise + "ROVANA Robot V1.2\r\n"); };
+    return c;
+}
+
 QList<ConvCase> makeCases()
 {
     QList<ConvCase> cases;
@@ -788,6 +919,35 @@ QList<ConvCase> makeCases()
         }
     };
     cases << banner;
+
+    // STOP however it comes, while the arm is in a pause line or homing.
+    cases << pauseCase(QStringLiteral("STOP twice during a pause"), stopTwice);
+    ConvCase heldPause = pauseCase(QStringLiteral("STOP held during a pause"), stopHeld);
+    heldPause.verdict = oneMarkerForTheBurst;
+    cases << heldPause;
+    cases << homingCase(QStringLiteral("STOP twice during homing"), stopTwice);
+    ConvCase heldHoming = homingCase(QStringLiteral("STOP held during homing"), stopHeld);
+    heldHoming.verdict = oneMarkerForTheBurst;
+    cases << heldHoming;
+
+    // A device that answers its marker otherwise than the window's probe expects.
+    ConvCase ignored = stopCase(QStringLiteral("marker not answered"), 80, 1, 20);
+    ignored.setUp = [](ConvRow& row) { row.arm->setReply("$v", SimReply::silence()); };
+    ignored.markerBoundMs = 2000;
+    cases << ignored;
+    ConvCase refused = stopCase(QStringLiteral("marker refused"), 80, 1, 20);
+    refused.setUp = [](ConvRow& row) {
+        row.arm->setReply("$v", SimReply::lines({ "error:8 #?" }, row.c.delayMs));
+    };
+    cases << refused;
+    cases << markerAnswerCase(
+        QStringLiteral("marker answered ok first"), "ok\r\nKelvary,V1.2.0\r\n");
+    // Its line feed alone, so that the device's tag stands before the "ok" that ends it.
+    cases << markerAnswerCase(
+        QStringLiteral("marker answered on one line"), "Kelvary,V1.2.0 #? ok\n");
+
+    cases << noisyBannerCase(QStringLiteral("banner behind 0xFF"), QByteArray("\xff"));
+    cases << noisyBannerCase(QStringLiteral("banner behind NUL"), QByteArray(1, '\0'));
 
     ConvCase lost = endCase(QStringLiteral("device lost and back"), ConversationEnd::Lost);
     lost.strike = [](ConvRow& row) {

@@ -21,9 +21,13 @@
 #include <functional>
 #include <memory>
 
-// A run pressed at once after STOP sends its first line within this long: well past the
-// stop's settle window, far below the wait for an answer that never comes.
+// A run pressed at once after STOP sends its first line within this long of the stop's end (the
+// answer to its marker, once the arm ended the pause or homing it was in): well past the
+// settle window, far below the wait for an answer that never comes.
 constexpr int RunAfterStopBoundMs = 1500;
+// A pause line or homing under way at STOP, as the arm carries it out: its answer comes this
+// long after the line, and the arm reads no other line meanwhile but "%" and "?".
+constexpr int PauseMs = 2500;
 
 // The link's messages in order, each sent line numbered as the device numbers the lines it
 // receives (from 1, since the log began), each received line with the number its tag names.
@@ -109,13 +113,22 @@ struct ConvCase {
     bool refuseLast = false;
     // Lines before STOP may go out one line ahead (what pairing in order makes of a stray "ok").
     bool aheadBeforeStop = false;
+    // The device as it answers the window's probe (how it answers "$v").
+    std::function<void(SimDevice&)> beforeProbe;
     // The device's answers beyond the usual ones, set before the run.
     std::function<void(ConvRow&)> setUp;
     // What strikes the run strikeAfterMs after the run line at index strikeLine went out. With
-    // no strike in a STOP row, STOP comes before the run, on an idle arm.
+    // no strike in a STOP row, STOP comes before the run, on an idle arm (or idleStop does what
+    // comes before the run: STOP pressed twice, held, during homing).
     int strikeLine = -1;
     int strikeAfterMs = 0;
     std::function<void(ConvRow&)> strike;
+    std::function<void(ConvRow&)> idleStop;
+    // The run after STOP waits long enough that its page says so first.
+    bool waitShown = false;
+    // The device does not answer the marker: its bound for the row. The run after STOP starts
+    // within it, after the waiting text.
+    int markerBoundMs = 0;
     // Right after the run ended: what the case still waits for before it is judged.
     std::function<void(ConvRow&)> afterEnd;
     std::function<void(ConvRow&)> verdict;
