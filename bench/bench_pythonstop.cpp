@@ -72,6 +72,13 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "cannot open %s\n", qPrintable(arm.portPath()));
         return 1;
     }
+    // Identified as the window identifies the device on a port it opened, so that STOP is
+    // followed by its marker, as a user has it.
+    QByteArray identity;
+    if (!g_QSerial.probe(arm.portPath(), identity)) {
+        std::fprintf(stderr, "the simulated arm did not answer the probe\n");
+        return 1;
+    }
     pumpUntil([] { return false; }, 300);
 
     Pythonprogram page;
@@ -131,7 +138,9 @@ int main(int argc, char** argv)
             const int before = arm.receivedLines().size();
             page.editor()->setPlainText(head + "api.send('G4 P0')\n");
             run->click();
-            if (pumpUntil([&] { return arm.receivedLines().size() > before; }, 20000))
+            // The run's own line, not the stop's marker.
+            if (pumpUntil([&] { return arm.receivedLines().mid(before).contains("G4 P0"); },
+                    20000))
                 f.nextLine.push_back(clock.elapsed());
             pumpUntil([&] { return !page.isRunning(); }, 20000);
         }

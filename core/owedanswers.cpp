@@ -592,6 +592,27 @@ int OwedAnswers::msUntilDeadline() const
     return int(qMin<qint64>(next, 24 * 3600 * 1000));
 }
 
+void OwedAnswers::wantMarker()
+{
+    std::function<void()> wake;
+    {
+        QMutexLocker lock(&m_lock);
+        const qint64 now = nowMs();
+        if (!m_markerDue || m_dueAt <= now)
+            return;
+        m_dueAt = now;
+        wake = m_wakeLink;
+    }
+    if (wake)
+        wake();
+}
+
+void OwedAnswers::setWakeLink(std::function<void()> wake)
+{
+    QMutexLocker lock(&m_lock);
+    m_wakeLink = std::move(wake);
+}
+
 int OwedAnswers::owed() const
 {
     QMutexLocker lock(&m_lock);
@@ -715,9 +736,11 @@ OwedAnswers::StartWait OwedAnswers::waitUntil(const Run& run, const std::functio
     }
 }
 
-OwedAnswers::StartWait OwedAnswers::waitForStart(const Run& run,
-    const std::function<bool()>& stopped, const std::function<void()>& waiting) const
+OwedAnswers::StartWait OwedAnswers::waitForStart(
+    const Run& run, const std::function<bool()>& stopped, const std::function<void()>& waiting)
 {
+    // Somebody waits for the stop's end: no reason to wait for more stops.
+    wantMarker();
     bool told = false;
     bool timedOut = false;
     QElapsedTimer since;

@@ -131,6 +131,10 @@ public:
     bool expire();
     // How long until expire() or markerDue() may change something; -1: nothing is due.
     int msUntilDeadline() const;
+    // A run waits for the stop's end: a marker still waiting for its burst to end goes now.
+    void wantMarker();
+    // Called (on any thread) when the link's clock should look at once; the link sets it.
+    void setWakeLink(std::function<void()> wake);
 
     // The number a caller keeps for its line while the link is writing it: greater than every
     // number, so that no answer read meanwhile counts as the line's own or a later one's.
@@ -198,8 +202,9 @@ public:
     // end has been awaited for waitNoticeMs(). While lines are owed the wait ends TimedOut after
     // startBoundMs(); a stop's end has the link's clock as its bound (markerBoundMs(), the
     // window's), after which the record no longer holds.
+    // A marker still waiting for its burst of stops to end goes at once (wantMarker()).
     StartWait waitForStart(const Run& run, const std::function<bool()>& stopped,
-        const std::function<void()>& waiting = {}) const;
+        const std::function<void()>& waiting = {});
     // Blocks while the record holds (a stop's end is not known yet), run's conversation goes on
     // and, for at most the marker's bound and a window beyond it, the link's clock has not
     // ended the hold; waiting() runs once the wait has lasted waitNoticeMs(). For a stopped
@@ -291,4 +296,5 @@ private:
     // Markers that no one awaits whose answers may still come, right behind the awaited one's.
     int m_mayStray = 0;
     bool m_strayTagCame = false;
+    std::function<void()> m_wakeLink;
 };

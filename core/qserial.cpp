@@ -100,6 +100,9 @@ QSerial::QSerial()
     port.setParent(this);
     m_recordClock.setSingleShot(true);
     connect(&m_recordClock, &QTimer::timeout, this, &QSerial::serviceRecord);
+    // A run that waits for a stop's end asks for the marker from any thread.
+    m_owed.setWakeLink(
+        [this] { QMetaObject::invokeMethod(this, "serviceRecord", Qt::QueuedConnection); });
 }
 
 QSerial::~QSerial()

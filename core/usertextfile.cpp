@@ -45,7 +45,12 @@ Result readOpened(QIODevice& device, qint64 maxBytes)
     if (!device.isSequential())
         bytes.reserve(int(device.size()));
     for (;;) {
-        const QByteArray chunk = device.read(qMin(ChunkBytes, maxBytes + 1 - bytes.size()));
+        qint64 want = qMin(ChunkBytes, maxBytes + 1 - bytes.size());
+        // A file tells its size: a read of what is left of it (and a byte more, should it have
+        // grown) needs no buffer of a whole chunk, which a small file would pay for each time.
+        if (!device.isSequential())
+            want = qMin(want, qMax<qint64>(1, device.size() - bytes.size() + 1));
+        const QByteArray chunk = device.read(want);
         if (chunk.isEmpty()) {
             if (!device.isSequential() && !device.atEnd()) {
                 result.verdict = Verdict::ReadFailed;
