@@ -69,6 +69,16 @@ Outcome play(const QStringList& steps)
     return out;
 }
 
+// A link of its own on the device's port, as the tests of the link below use it.
+bool openLink(QSerial& serial, const SimDevice& device)
+{
+    qputenv("ROVANA_EXTRA_PORTS", device.portPath().toUtf8());
+    QSerial::timing().settleMs = 0;
+    serial.init();
+    serial.portEnumerator()->blockSignals(true);
+    return serial.open(device.portPath(), 115200);
+}
+
 } // namespace
 
 class TestOwedAnswers : public QObject {
@@ -597,12 +607,8 @@ private slots:
         // Every answer comes once the test has looked at what is owed.
         device.setDefaultReply(SimReply::lines({ "ok" }, 300));
         device.setReply("$h", SimReply::lines({ "ok" }, 300));
-        qputenv("ROVANA_EXTRA_PORTS", device.portPath().toUtf8());
-        QSerial::timing().settleMs = 0;
         QSerial serial;
-        serial.init();
-        serial.portEnumerator()->blockSignals(true);
-        QVERIFY(serial.open(device.portPath(), 115200));
+        QVERIFY(openLink(serial, device));
         QSignalSpy received(&serial, &QSerial::sigMessage);
 
         quint64 line = 99;
@@ -641,12 +647,8 @@ private slots:
         OwedAnswers::markerBoundMs() = 400;
         SimDevice device;
         QVERIFY2(device.start(), qPrintable(device.errorString()));
-        qputenv("ROVANA_EXTRA_PORTS", device.portPath().toUtf8());
-        QSerial::timing().settleMs = 0;
         QSerial serial;
-        serial.init();
-        serial.portEnumerator()->blockSignals(true);
-        QVERIFY(serial.open(device.portPath(), 115200));
+        QVERIFY(openLink(serial, device));
         QByteArray identity;
         QVERIFY(serial.probe(device.portPath(), identity));
         device.setReply(
