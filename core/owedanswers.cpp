@@ -45,8 +45,8 @@ bool isWordChar(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_');
 bool isNoise(QChar c)
 {
     const ushort u = c.unicode();
-    return u < 0x20 || u == 0x7F || u == 0xFF || u == 0xFFFD || c.isSpace()
-        || c.category() == QChar::Other_Control || c.category() == QChar::Other_Format;
+    return u == 0xFF || u == 0xFFFD || c.isSpace() || c.category() == QChar::Other_Control
+        || c.category() == QChar::Other_Format;
 }
 
 bool isQueryLine(const QString& line)
@@ -69,6 +69,14 @@ int OwedAnswers::answersOwed(const QString& wireLine)
         || c == QLatin1String("o110") || c.startsWith(QLatin1String("o114")))
         return 0;
     return 1;
+}
+
+int OwedAnswers::answersOwedIn(const QString& text)
+{
+    int count = 0;
+    for (const QStringRef& ref : text.splitRef(QLatin1Char('\n')))
+        count += answersOwed(ref.toString());
+    return count;
 }
 
 bool OwedAnswers::isStop(const QString& wireLine)
@@ -247,9 +255,7 @@ quint64 OwedAnswers::written(const QString& text, quint64 run, bool keep)
 
 void OwedAnswers::notWritten(const QString& text)
 {
-    int count = 0;
-    for (const QStringRef& ref : text.splitRef(QLatin1Char('\n')))
-        count += answersOwed(ref.toString());
+    int count = answersOwedIn(text);
     QMutexLocker lock(&m_lock);
     // Never below what was paid: answers already read stay read.
     while (count-- > 0 && m_written > m_paid) {
@@ -387,6 +393,14 @@ void OwedAnswers::giveUpMarkerLocked(qint64 now, const QString& why)
     changedLocked();
 }
 
+void OwedAnswers::strayAnsweredLocked()
+{
+    if (--m_mayStray > 0)
+        return;
+    m_mayStray = 0;
+    m_settleFrom = -1;
+}
+
 OwedAnswers::Answer OwedAnswers::received(const QString& line)
 {
     Answer answer;
@@ -429,14 +443,10 @@ OwedAnswers::Answer OwedAnswers::received(const QString& line)
     if (settlingLocked(now)) {
         if (tag && m_mayStray > 0) {
             // A marker's answer that no one awaits: it pays nothing.
-            if (isAns || !m_tagFirst) {
-                if (--m_mayStray <= 0) {
-                    m_mayStray = 0;
-                    m_settleFrom = -1;
-                }
-            } else {
+            if (isAns || !m_tagFirst)
+                strayAnsweredLocked();
+            else
                 m_strayTagCame = true;
-            }
             return stopAnswerLocked();
         }
         if (!isAns)
@@ -444,10 +454,7 @@ OwedAnswers::Answer OwedAnswers::received(const QString& line)
         m_lastSettleAnswer = now;
         if (m_strayTagCame) {
             m_strayTagCame = false;
-            if (--m_mayStray <= 0) {
-                m_mayStray = 0;
-                m_settleFrom = -1;
-            }
+            strayAnsweredLocked();
         }
         return staleLocked();
     }
@@ -768,8 +775,9 @@ OwedAnswers::StartWait OwedAnswers::waitForStart(
     return end == StartWait::Clear && timedOut ? StartWait::TimedOut : end;
 }
 
-OwedAnswers::StartWait OwedAnswers::waitForStopsEnd(
-    const Run& run, const std::function<void()>& waiting) const
+OwedAnswers::StartWait OwedAnswers::waitSaying(const Run& run, const std::function<bool()>& done,
+    const std::function<bool()>& stopped, QDeadlineTimer deadline, int noticeMs,
+    const std::function<void()>& waiting) const
 {
     bool told = false;
     QElapsedTimer since;
@@ -777,16 +785,24 @@ OwedAnswers::StartWait OwedAnswers::waitForStopsEnd(
     return waitUntil(
         run,
         [&] {
-            if (!holding())
+            if (done())
                 return true;
-            if (!told && since.elapsed() >= WaitNoticeMs) {
+            if (!told && since.elapsed() >= noticeMs) {
                 told = true;
                 if (waiting)
                     waiting();
             }
             return false;
         },
-        {}, QDeadlineTimer(markerBoundMs() + settleBoundMs() + 1000));
+        stopped, deadline);
+}
+
+OwedAnswers::StartWait OwedAnswers::waitForStopsEnd(
+    const Run& run, const std::function<void()>& waiting) const
+{
+    return waitSaying(
+        run, [this] { return !holding(); }, {},
+        QDeadlineTimer(markerBoundMs() + settleBoundMs() + 1000), WaitNoticeMs, waiting);
 }
 
 OwedAnswers::StartWait OwedAnswers::waitForNextLine(

@@ -161,6 +161,8 @@ public:
     // "o162?", "O163=?") and the controller box's reads ("o101", "o102", "o110",
     // "o114<name>"), answered by a report or their values; one otherwise.
     static int answersOwed(const QString& wireLine);
+    // The answers the lines of a text (split at line feeds) owe together.
+    static int answersOwedIn(const QString& text);
     static bool isStop(const QString& wireLine);
     // "ok" as a word at the start or the end of the line ("ok", "ok #3", "Kelvary,V2 ok").
     static bool isOk(const QString& line);
@@ -197,9 +199,14 @@ public:
     // done() is asked first, before any wait.
     StartWait waitUntil(const Run& run, const std::function<bool()>& done,
         const std::function<bool()>& stopped, QDeadlineTimer deadline) const;
+    // waitUntil, and waiting() once, when the wait has lasted noticeMs: so that the page says
+    // why it waits.
+    StartWait waitSaying(const Run& run, const std::function<bool()>& done,
+        const std::function<bool()>& stopped, QDeadlineTimer deadline, int noticeMs,
+        const std::function<void()>& waiting) const;
     // Blocks until isClear(), stopped() holds or run's conversation ends. waiting() runs once,
     // so that the page can say why it waits: at once when an answer is owed, or once a stop's
-    // end has been awaited for waitNoticeMs(). While lines are owed the wait ends TimedOut after
+    // end has been awaited for WaitNoticeMs. While lines are owed the wait ends TimedOut after
     // startBoundMs(); a stop's end has the link's clock as its bound (markerBoundMs(), the
     // window's), after which the record no longer holds.
     // A marker still waiting for its burst of stops to end goes at once (wantMarker()).
@@ -207,7 +214,7 @@ public:
         const std::function<void()>& waiting = {});
     // Blocks while the record holds (a stop's end is not known yet), run's conversation goes on
     // and, for at most the marker's bound and a window beyond it, the link's clock has not
-    // ended the hold; waiting() runs once the wait has lasted waitNoticeMs(). For a stopped
+    // ended the hold; waiting() runs once the wait has lasted WaitNoticeMs. For a stopped
     // run's closing line, which the link keeps back meanwhile.
     StartWait waitForStopsEnd(const Run& run, const std::function<void()>& waiting = {}) const;
     // The wait before each further line of a run: until no line of another sender is owed (one
@@ -259,6 +266,9 @@ private:
     Answer markerRefusedLocked(qint64 now);
     // The awaited marker is given up: pairing by order again.
     void giveUpMarkerLocked(qint64 now, const QString& why);
+    // A marker's answer that no one awaited came whole: once all of them came, the window that
+    // waited for them closes.
+    void strayAnsweredLocked();
     Answer payLocked(const QString& line);
     void settleUnsentLocked();
     Answer staleLocked();

@@ -398,17 +398,14 @@ qint64 QSerial::writeBytes(const QByteArray& bytes, bool startWaiting, bool secr
             }
             if (!tail.isEmpty() && (head.isEmpty() || written == head.size())) {
                 const QString text = QString::fromUtf8(tail);
-                int count = 0;
-                for (const QString& line : text.split(QLatin1Char('\n')))
-                    count += OwedAnswers::answersOwed(line);
+                const int count = OwedAnswers::answersOwedIn(text);
                 held = count > 0 && (m_owed.holding() || !m_outbox.empty());
                 // Owed before the write: the answer may be read before this call returns.
                 owed = m_owed.written(text, run.id, keep);
                 if (held) {
                     m_lastHeld = std::make_shared<std::atomic<int>>(0);
                     m_outbox.push_back(HeldLine { tail, stopped ? QString() : echo, secret,
-                        m_owed.conversation(), owed, count,
-                        m_callerWaits ? cancelled : std::function<bool()>(), m_lastHeld });
+                        m_owed.conversation(), owed, count, cancelled, m_lastHeld });
                     written = bytes.size();
                 } else {
                     // Armed before the write, for the same reason.
@@ -465,10 +462,8 @@ QSerial::WriteResult QSerial::writeLine(const QByteArray& bytes, bool startWaiti
     // once the owner thread has run it, whatever that thread does next. A line kept back is
     // the link's to write.
     onOwnerThread([&] {
-        m_callerWaits = waits;
         result.written
             = writeBytes(bytes, startWaiting, secret, owedLine, run, keep, echo, cancelled);
-        m_callerWaits = false;
         held = m_lastHeld;
         if (result.written >= 0)
             result.flushed = held || waitWritten();

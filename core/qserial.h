@@ -245,16 +245,14 @@ private:
         quint64 conversation = 0;
         quint64 last = 0; // its last owed line's number
         int count = 0; // the lines it owes answers for
-        std::function<bool()> cancelled; // asked before the write (a waiting caller's only)
+        std::function<bool()> cancelled; // asked before the write; its sender waits meanwhile
         Fate fate;
     };
     std::deque<HeldLine> m_outbox;
     // Drops what waits in the outbox (under the mutex): a stop or the conversation's end
     // settles it in the record.
     void dropOutbox();
-    // Owner thread: the caller of the write in progress waits for a kept-back line; the last
-    // writeBytes kept its line back, with this fate.
-    bool m_callerWaits = false;
+    // Owner thread: the last writeBytes kept its line back, with this fate.
     Fate m_lastHeld;
     QTimer m_recordClock;
     void writeMarker();

@@ -7,7 +7,6 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QFile>
 #include <QIODevice>
 #include <QStringList>
 #include <QVector>
@@ -213,34 +212,11 @@ QString refusalOf(const PointFile::Reading& reading)
 
 } // namespace
 
-UserTextFile::Result BlocklyPointConverter::readFile(const QString& path)
-{
-    // Told what stands at the path before it is opened: a pipe is never opened.
-    UserTextFile::Result result = UserTextFile::check(path);
-    if (result.verdict != UserTextFile::Verdict::Read)
-        return result;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        result.verdict = UserTextFile::Verdict::NotOpened;
-        result.error = file.errorString();
-        return result;
-    }
-    if (file.size() > MaxFileBytes) {
-        result.verdict = UserTextFile::Verdict::TooLarge;
-        return result;
-    }
-    // The file's own size as the limit: the reader sizes its read buffer by the limit, and a
-    // buffer of MaxFileBytes for a file of a few hundred bytes cost each call far more than its
-    // conversion (fresh pages to map and clear, the more so under a sanitizer). A file that
-    // grows while it is read is refused as too large.
-    return UserTextFile::readOpened(file, file.size());
-}
-
 QString BlocklyPointConverter::pointFileToXml(const QString& path, QString* refusal)
 {
     if (refusal)
         refusal->clear();
-    const UserTextFile::Result read = readFile(path);
+    const UserTextFile::Result read = UserTextFile::read(path, MaxFileBytes);
     if (read.verdict != UserTextFile::Verdict::Read)
         return QString();
     return pointTextToXml(read.text, refusal);

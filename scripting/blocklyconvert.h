@@ -1,7 +1,5 @@
 #pragma once
 
-#include "core/usertextfile.h"
-
 #include <QString>
 #include <QtGlobal>
 
@@ -33,12 +31,9 @@ public:
     // shows a program cut short. Empty with an empty refusal when the file cannot be read (the
     // caller reports that).
     static QString pointFileToXml(const QString& path, QString* refusal = nullptr);
-    // The same of a point file's text that the caller has read with readFile (the page reads it
-    // to refuse a file it cannot open before anything changes), so that it is not read twice.
+    // The same of a point file's text that the caller has read (the page reads it to refuse a
+    // file it cannot open before anything changes), so that it is not read twice.
     static QString pointTextToXml(const QString& text, QString* refusal = nullptr);
-    // A point file read whole as UserTextFile::read reads it with MaxFileBytes as the limit,
-    // with memory sized to the file rather than to the limit.
-    static UserTextFile::Result readFile(const QString& path);
     // The blocks of the lines from the device's position to its end, read the same way: one
     // stack, or one per StackPoints points.
     static QString pointLinesToBlocks(QIODevice& file, QString* refusal = nullptr);

@@ -555,8 +555,7 @@ void BlocklySpliter::openFile(QString path)
     // and the current file as they were, so that a later Save never writes the workspace over
     // a file the page could not show.
     const qint64 limit = blockFile ? MaxBlockFileBytes : MaxPointFileBytes;
-    const UserTextFile::Result read
-        = blockFile ? UserTextFile::read(path, limit) : BlocklyPointConverter::readFile(path);
+    const UserTextFile::Result read = UserTextFile::read(path, limit);
     if (read.verdict != UserTextFile::Verdict::Read) {
         const QString reason = read.verdict == UserTextFile::Verdict::NotOpened
             ? read.error

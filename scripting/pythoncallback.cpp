@@ -369,16 +369,9 @@ LastAnswer waitForLastAnswer(const std::function<void()>& waiting)
     const quint64 line = s_awaitedLine;
     const auto answered = [&] { return owed.isAnswered(line); };
     const auto stopped = [] { return g_pythonRunState.load() == RunStopRequested; };
-    const QDeadlineTimer bound(lastAnswerBoundMs());
     // Said within about a second: a dwell or homing answers only once it is over.
-    OwedAnswers::StartWait wait = owed.waitUntil(currentRun(), answered, stopped,
-        QDeadlineTimer(qMin<qint64>(LastAnswerNoticeMs, bound.remainingTime())));
-    if (wait == OwedAnswers::StartWait::TimedOut && !bound.hasExpired()) {
-        if (waiting)
-            waiting();
-        wait = owed.waitUntil(currentRun(), answered, stopped, bound);
-    }
-    switch (wait) {
+    switch (owed.waitSaying(currentRun(), answered, stopped, QDeadlineTimer(lastAnswerBoundMs()),
+        LastAnswerNoticeMs, waiting)) {
     case OwedAnswers::StartWait::Clear:
         return LastAnswer::Came;
     case OwedAnswers::StartWait::Stopped:
