@@ -744,7 +744,7 @@ OwedAnswers::StartWait OwedAnswers::waitUntil(const Run& run, const std::functio
 }
 
 OwedAnswers::StartWait OwedAnswers::waitForStart(
-    const Run& run, const std::function<bool()>& stopped, const std::function<void()>& waiting)
+    const Run& run, const std::function<bool()>& stopped, const Waiting& waiting)
 {
     // Somebody waits for the stop's end: no reason to wait for more stops.
     wantMarker();
@@ -762,7 +762,7 @@ OwedAnswers::StartWait OwedAnswers::waitForStart(
             if (!told && (lines || since.elapsed() >= WaitNoticeMs)) {
                 told = true;
                 if (waiting)
-                    waiting();
+                    waiting(waitingText(run));
             }
             // A stop's end has the link's clock; lines owed without one have this bound.
             if (lines && !holding() && since.elapsed() >= startBoundMs()) {
@@ -777,7 +777,7 @@ OwedAnswers::StartWait OwedAnswers::waitForStart(
 
 OwedAnswers::StartWait OwedAnswers::waitSaying(const Run& run, const std::function<bool()>& done,
     const std::function<bool()>& stopped, QDeadlineTimer deadline, int noticeMs,
-    const std::function<void()>& waiting) const
+    const QString& text, const Waiting& waiting) const
 {
     bool told = false;
     QElapsedTimer since;
@@ -790,19 +790,19 @@ OwedAnswers::StartWait OwedAnswers::waitSaying(const Run& run, const std::functi
             if (!told && since.elapsed() >= noticeMs) {
                 told = true;
                 if (waiting)
-                    waiting();
+                    waiting(text);
             }
             return false;
         },
         stopped, deadline);
 }
 
-OwedAnswers::StartWait OwedAnswers::waitForStopsEnd(
-    const Run& run, const std::function<void()>& waiting) const
+OwedAnswers::StartWait OwedAnswers::waitForStopsEnd(const Run& run, const Waiting& waiting) const
 {
     return waitSaying(
         run, [this] { return !holding(); }, {},
-        QDeadlineTimer(markerBoundMs() + settleBoundMs() + 1000), WaitNoticeMs, waiting);
+        QDeadlineTimer(markerBoundMs() + settleBoundMs() + 1000), WaitNoticeMs,
+        stoppedWaitingText(), waiting);
 }
 
 OwedAnswers::StartWait OwedAnswers::waitForNextLine(
@@ -812,17 +812,55 @@ OwedAnswers::StartWait OwedAnswers::waitForNextLine(
         run, [&] { return owedToOthers(run) == 0; }, stopped, QDeadlineTimer::Forever);
 }
 
-QString OwedAnswers::waitingText()
+bool OwedAnswers::waitsForAProgramLocked(const Run& run) const
+{
+    for (const Owed& o : m_owed) {
+        if (!o.unsent && (!run.isRun() || o.run != run.id))
+            return o.run != 0;
+    }
+    return false;
+}
+
+QString OwedAnswers::waitingText(const Run& run) const
+{
+    QMutexLocker lock(&m_lock);
+    return holdingLocked(nowMs()) || waitsForAProgramLocked(run) ? stoppedWaitingText()
+                                                                 : othersWaitingText();
+}
+
+QString OwedAnswers::timedOutText(const Run& run) const
+{
+    QMutexLocker lock(&m_lock);
+    return holdingLocked(nowMs()) || waitsForAProgramLocked(run) ? stoppedTimedOutText()
+                                                                 : othersTimedOutText();
+}
+
+QString OwedAnswers::stoppedWaitingText()
 {
     return QCoreApplication::translate(
         "OwedAnswers", "Waiting for the arm to answer the stopped program's last line...");
 }
 
-QString OwedAnswers::timedOutText()
+QString OwedAnswers::othersWaitingText()
+{
+    return QCoreApplication::translate("OwedAnswers",
+        "Waiting for the arm to answer a line sent before this program (from the console, a "
+        "jog or homing)...");
+}
+
+QString OwedAnswers::stoppedTimedOutText()
 {
     return QCoreApplication::translate("OwedAnswers",
         "The arm has not answered the stopped program's last line, so the program did not "
         "start. Press STOP, or reconnect the arm, then start again.");
+}
+
+QString OwedAnswers::othersTimedOutText()
+{
+    return QCoreApplication::translate("OwedAnswers",
+        "The arm has not answered a line sent before this program (from the console, a jog "
+        "or homing), so the program did not start. Press STOP, or reconnect the arm, then "
+        "start again.");
 }
 
 QString OwedAnswers::endedText(ConversationEnd end)

@@ -199,24 +199,27 @@ public:
     // done() is asked first, before any wait.
     StartWait waitUntil(const Run& run, const std::function<bool()>& done,
         const std::function<bool()>& stopped, QDeadlineTimer deadline) const;
-    // waitUntil, and waiting() once, when the wait has lasted noticeMs: so that the page says
-    // why it waits.
+    // What a page shows while it waits: the text of waitingText().
+    using Waiting = std::function<void(const QString& text)>;
+    // waitUntil, and waiting(text) once, when the wait has lasted noticeMs: so that the page
+    // says why it waits.
     StartWait waitSaying(const Run& run, const std::function<bool()>& done,
         const std::function<bool()>& stopped, QDeadlineTimer deadline, int noticeMs,
-        const std::function<void()>& waiting) const;
+        const QString& text, const Waiting& waiting) const;
     // Blocks until isClear(), stopped() holds or run's conversation ends. waiting() runs once,
-    // so that the page can say why it waits: at once when an answer is owed, or once a stop's
-    // end has been awaited for WaitNoticeMs. While lines are owed the wait ends TimedOut after
-    // startBoundMs(); a stop's end has the link's clock as its bound (markerBoundMs(), the
-    // window's), after which the record no longer holds.
-    // A marker still waiting for its burst of stops to end goes at once (wantMarker()).
-    StartWait waitForStart(const Run& run, const std::function<bool()>& stopped,
-        const std::function<void()>& waiting = {});
+    // with waitingText(run), so that the page can say what it waits for: at once when an answer
+    // is owed, or once a stop's end has been awaited for WaitNoticeMs. While lines are owed the
+    // wait ends TimedOut after startBoundMs() (timedOutText(run) says why); a stop's end has
+    // the link's clock as its bound (markerBoundMs(), the window's), after which the record no
+    // longer holds. A marker still waiting for its burst of stops to end goes at once
+    // (wantMarker()).
+    StartWait waitForStart(
+        const Run& run, const std::function<bool()>& stopped, const Waiting& waiting = {});
     // Blocks while the record holds (a stop's end is not known yet), run's conversation goes on
     // and, for at most the marker's bound and a window beyond it, the link's clock has not
     // ended the hold; waiting() runs once the wait has lasted WaitNoticeMs. For a stopped
     // run's closing line, which the link keeps back meanwhile.
-    StartWait waitForStopsEnd(const Run& run, const std::function<void()>& waiting = {}) const;
+    StartWait waitForStopsEnd(const Run& run, const Waiting& waiting = {}) const;
     // The wait before each further line of a run: until no line of another sender is owed (one
     // put between the run's lines), stopped() holds or run's conversation ends. No bound: what
     // is owed was sent after the run's own answered line and comes right after it.
@@ -241,9 +244,16 @@ public:
     static constexpr int DefaultMarkerDelayMs = 150;
     // A run that waits this long for a stop's end says so.
     static constexpr int WaitNoticeMs = 500;
-    // What a page shows while it waits, and when the wait ran out and the run did not start.
-    static QString waitingText();
-    static QString timedOutText();
+    // What a run about to start waits for, as its page says it: the end of a stop, or of a
+    // program's line (a run stopped without STOP left it owed), or a line that no program sent
+    // (the console, a jog, the window's homing).
+    QString waitingText(const Run& run) const;
+    // Why the run did not start once startBoundMs() ran out.
+    QString timedOutText(const Run& run) const;
+    static QString stoppedWaitingText();
+    static QString othersWaitingText();
+    static QString stoppedTimedOutText();
+    static QString othersTimedOutText();
 
 private:
     struct Owed {
@@ -259,6 +269,8 @@ private:
     void forgetLocked(ConversationEnd why);
     bool settlingLocked(qint64 now) const;
     bool holdingLocked(qint64 now) const;
+    // What the oldest line owed that run did not send is: a program's (true) or no run's.
+    bool waitsForAProgramLocked(const Run& run) const;
     void openWindowLocked(qint64 now);
     // The awaited marker's answer came: the stopped conversation is over.
     Answer markerAnsweredLocked(qint64 now);

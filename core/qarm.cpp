@@ -89,7 +89,7 @@ bool QArm::load()
     return true;
 }
 
-bool QArm::moveTo(float, float, float, int) { return false; }
+bool QArm::moveTo(float, float, float, int, const OwedAnswers::Run&) { return false; }
 
 int QArm::onReply(const QString&) { return 0; }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/armtypes.h"
+#include "core/owedanswers.h"
 #include "core/qmachine.h"
 #include "geometry/dhparam.h"
 
@@ -35,7 +36,9 @@ public:
 
     // Reads Base.xml. The link table is emptied first; triggers already read stay.
     bool load() override;
-    virtual bool moveTo(float x, float y, float z, int type);
+    // run: the program the move belongs to (the drawing's), so that the link tells its lines
+    // from those of other senders.
+    virtual bool moveTo(float x, float y, float z, int type, const OwedAnswers::Run& run = {});
     // The number of the last move line moveTo sent, in the link's record of owed answers.
     quint64 lastMoveLine() const { return m_lastMoveLine; }
     virtual int onReply(const QString& line);

@@ -216,7 +216,7 @@ void QArm6::loadDrawing()
     childText("after-down", &m_afterDown);
 }
 
-bool QArm6::moveTo(float x, float y, float z, int kind)
+bool QArm6::moveTo(float x, float y, float z, int kind, const OwedAnswers::Run& run)
 {
     if (getState() != ArmIdle)
         return false;
@@ -240,7 +240,7 @@ bool QArm6::moveTo(float x, float y, float z, int kind)
     // The state changes before the line goes out: in virtual-robot mode the made-up "ok"
     // arrives inside send() and must find the move already marked as sent.
     SwitchState(ArmMoveSent);
-    g_QSerial.send(line, &m_lastMoveLine);
+    g_QSerial.send(line, run, &m_lastMoveLine);
     return true;
 }
 

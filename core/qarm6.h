@@ -19,7 +19,7 @@ public:
     // Base.xml, then the drawing element when Base.xml loaded; answers Base.xml's result.
     bool load() override;
     // Builds and sends one move line for a drawing point; false while the arm is busy.
-    bool moveTo(float x, float y, float z, int kind) override;
+    bool moveTo(float x, float y, float z, int kind, const OwedAnswers::Run& run = {}) override;
     // 0: not a status report; 1: a bracketed report without 17 fields; 2: a report was taken.
     int onReply(const QString& line) override;
 

@@ -518,8 +518,11 @@ void QSerial::writeMarker()
             return;
         written = port.write(marker.toUtf8() + '\n');
     }
-    if (written > 0)
+    if (written > 0) {
+        m_echoingMarker = true;
         emit sigMessage(SerialSent, marker);
+        m_echoingMarker = false;
+    }
 }
 
 void QSerial::releaseHeld()

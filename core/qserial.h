@@ -144,6 +144,9 @@ public:
     {
         return m_answeringLine.load() != 0 && m_answeringRun.load() != run.id;
     }
+    // While sigMessage echoes the link's own stop marker (SerialSent): a line that no page
+    // sent, so that a page showing its own lines leaves it out. Direct deliveries only.
+    bool isEchoingMarker() const { return m_echoingMarker.load(); }
 
     // Waits of the link that tests may shorten; the program keeps the defaults.
     struct Timing {
@@ -290,6 +293,7 @@ private:
     OwedAnswers m_owed;
     std::atomic<quint64> m_answeringLine { 0 };
     std::atomic<quint64> m_answeringRun { 0 };
+    std::atomic<bool> m_echoingMarker { false };
     ModbusThread modbus;
     int m_linkMode = 0;
     QString currentPort;

@@ -519,14 +519,14 @@ void GraphicsView::startRun()
     // The first point goes out with nothing older owed (a stopped run's point and lift,
     // another page's line), so that every answer the run takes is its own.
     const OwedAnswers::StartWait wait = g_QSerial.owedAnswers().waitForStart(m_run,
-        [this] { return m_stopRequested; }, [this] { showNotice(OwedAnswers::waitingText()); });
+        [this] { return m_stopRequested; }, [this](const QString& text) { showNotice(text); });
     if (wait == OwedAnswers::StartWait::Ended) {
         showNotice(OwedAnswers::endedText(g_QSerial.owedAnswers().endOf(m_run.conversation)));
         emit syncDrawing(false);
         return;
     }
     if (wait == OwedAnswers::StartWait::TimedOut) {
-        showNotice(OwedAnswers::timedOutText());
+        showNotice(g_QSerial.owedAnswers().timedOutText(m_run));
         g_AppLog.debug("drawing not started: answers still owed");
         emit syncDrawing(false);
         return;
@@ -593,7 +593,7 @@ void GraphicsView::sendPoint(float x, float y, float z, int kind)
     // nothing changes the port between this check and the send).
     if (!g_QSerial.owedAnswers().isCurrent(m_run))
         return;
-    if (arm->moveTo(x, y, z, kind)) {
+    if (arm->moveTo(x, y, z, kind, m_run)) {
         m_awaitedLine = arm->lastMoveLine();
         ++sendIndex;
     }

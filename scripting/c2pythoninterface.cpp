@@ -128,10 +128,11 @@ bool C2PythonInterface::waitForClearStart()
     // page's), so that every answer the run takes is its own.
     const OwedAnswers::StartWait wait = g_QSerial.owedAnswers().waitForStart(
         run(), [this] { return m_state.load() == LinkAborted; },
-        [this] { emit sigLogInfo(OwedAnswers::waitingText()); });
+        [this](const QString& text) { emit sigLogInfo(text); });
     if (wait == OwedAnswers::StartWait::TimedOut) {
         // Said once, by the call that fails or the download that does not open.
-        recordEnd(EndKind::StartTimedOut);
+        // Said as the record saw it when the bound ran out.
+        recordEnd(EndKind::StartTimedOut, 0, g_QSerial.owedAnswers().timedOutText(run()));
         m_state = LinkAborted;
     }
     if (wait == OwedAnswers::StartWait::Ended)
@@ -314,7 +315,7 @@ QString C2PythonInterface::whyEnded() const
         return line.isEmpty() ? reportedText(reason.answer) : refusedText(line, reason.answer);
     }
     case EndKind::StartTimedOut:
-        return OwedAnswers::timedOutText();
+        return reason.answer;
     case EndKind::LastAnswerMissing:
         return lastAnswerMissingText(
             lineText(reason.line), int(std::ceil(lastAnswerBoundMs() / 1000.0)));

@@ -335,9 +335,9 @@ void GcodeWidget::onBtnStartClicked()
     // so that every answer the run takes is its own; Stop ends the wait.
     const OwedAnswers::StartWait wait = g_QSerial.owedAnswers().waitForStart(m_run,
         [this] { return stopFlag; },
-        [this] { log(OwedAnswers::waitingText(), QLatin1String(FileColour)); });
+        [this](const QString& text) { log(text, QLatin1String(FileColour)); });
     if (wait == OwedAnswers::StartWait::TimedOut)
-        log(OwedAnswers::timedOutText(), QLatin1String(FailColour));
+        log(g_QSerial.owedAnswers().timedOutText(m_run), QLatin1String(FailColour));
     if (wait == OwedAnswers::StartWait::Ended)
         logIfConversationEnded();
     if (wait != OwedAnswers::StartWait::Clear) {

@@ -189,9 +189,9 @@ bool PythonCallBack::waitForClearStart()
     // page's), so that every answer the run takes is its own.
     const OwedAnswers::StartWait start = g_QSerial.owedAnswers().waitForStart(
         currentRun(), [] { return g_pythonRunState.load() == RunStopRequested; },
-        [] { emit g_pythonMessage.pythonMessage(OwedAnswers::waitingText()); });
+        [](const QString& text) { emit g_pythonMessage.pythonMessage(text); });
     if (start == OwedAnswers::StartWait::TimedOut) {
-        emit g_pythonMessage.pythonMessage(OwedAnswers::timedOutText());
+        emit g_pythonMessage.pythonMessage(g_QSerial.owedAnswers().timedOutText(currentRun()));
         g_pythonRunState = RunStopRequested;
     }
     if (start == OwedAnswers::StartWait::Ended)
@@ -363,7 +363,7 @@ QString runSendFailure()
     return s_sendFailureText;
 }
 
-LastAnswer waitForLastAnswer(const std::function<void()>& waiting)
+LastAnswer waitForLastAnswer(const OwedAnswers::Waiting& waiting)
 {
     OwedAnswers& owed = g_QSerial.owedAnswers();
     const quint64 line = s_awaitedLine;
@@ -371,7 +371,7 @@ LastAnswer waitForLastAnswer(const std::function<void()>& waiting)
     const auto stopped = [] { return g_pythonRunState.load() == RunStopRequested; };
     // Said within about a second: a dwell or homing answers only once it is over.
     switch (owed.waitSaying(currentRun(), answered, stopped, QDeadlineTimer(lastAnswerBoundMs()),
-        LastAnswerNoticeMs, waiting)) {
+        LastAnswerNoticeMs, lastAnswerWaitingText(), waiting)) {
     case OwedAnswers::StartWait::Clear:
         return LastAnswer::Came;
     case OwedAnswers::StartWait::Stopped:

@@ -57,7 +57,7 @@ QString runSendFailure();
 // line, so that its refusal is shown and counted before the run ends. waiting() runs once when
 // the answer takes longer than LastAnswerNoticeMs.
 enum class LastAnswer { Came, Stopped, Ended, TimedOut };
-LastAnswer waitForLastAnswer(const std::function<void()>& waiting);
+LastAnswer waitForLastAnswer(const OwedAnswers::Waiting& waiting);
 // Longer than homing, whose answer comes when the arm is home. Tests shorten it.
 int& lastAnswerBoundMs();
 constexpr int DefaultLastAnswerBoundMs = 30000;

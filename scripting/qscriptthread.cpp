@@ -211,7 +211,7 @@ bool QScriptThread::runScript()
         // After STOP the closing line goes once the arm has answered the stop; the page says
         // so when that takes a while.
         g_QSerial.owedAnswers().waitForStopsEnd(g_C2PythonInterface.run(),
-            [this] { emit sigScriptResult(OwedAnswers::waitingText()); });
+            [this](const QString& text) { emit sigScriptResult(text); });
         QByteArray reply;
         g_QSerial.sendAndWait(
             QStringLiteral("o121"), reply, 3000, "ok", {}, g_C2PythonInterface.run());

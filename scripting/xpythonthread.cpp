@@ -93,13 +93,13 @@ void XPythonThread::run()
     PythonCallBack::LastAnswer last = PythonCallBack::LastAnswer::Came;
     if (started) {
         last = PythonCallBack::waitForLastAnswer(
-            [this] { emit pythonMessage(PythonCallBack::lastAnswerWaitingText()); });
+            [this](const QString& text) { emit pythonMessage(text); });
         const QString download = g_pythonDownloadFile;
         if (!download.isEmpty()) {
             // After STOP the closing line goes once the arm has answered the stop; the page
             // says so when that takes a while.
             g_QSerial.owedAnswers().waitForStopsEnd(
-                PythonCallBack::run(), [this] { emit pythonMessage(OwedAnswers::waitingText()); });
+                PythonCallBack::run(), [this](const QString& text) { emit pythonMessage(text); });
             QByteArray reply;
             g_QSerial.sendAndWait(
                 QStringLiteral("o121"), reply, 3000, "ok", {}, PythonCallBack::run());

@@ -110,12 +110,12 @@ void WndTeach::startPlayback(int first, int end, bool afterStop)
     if (outputMode >= OutputDevice) {
         const OwedAnswers::StartWait wait = g_QSerial.owedAnswers().waitForStart(m_run,
             [this] { return running != 1 || m_playState == PlayStopRequested; },
-            [this, afterStop] {
+            [this, afterStop](const QString& text) {
                 if (afterStop)
-                    showPlayerNotice(OwedAnswers::waitingText());
+                    showPlayerNotice(text);
             });
         if (wait == OwedAnswers::StartWait::TimedOut) {
-            showPlayerNotice(OwedAnswers::timedOutText());
+            showPlayerNotice(g_QSerial.owedAnswers().timedOutText(m_run));
             m_playState = PlayStopRequested;
         } else if (wait == OwedAnswers::StartWait::Ended) {
             endIfConversationEnded();

@@ -318,14 +318,20 @@ private slots:
         QElapsedTimer since;
         since.start();
         qint64 toldAt = -1;
+        QString told;
         QTimer::singleShot(OwedAnswers::WaitNoticeMs + 300, [&] {
             record.takeMarker();
             record.received(QStringLiteral("Kelvary,V1.2"));
             record.received(QStringLiteral("ok"));
         });
-        QCOMPARE(record.waitForStart({}, {}, [&] { toldAt = since.elapsed(); }),
+        QCOMPARE(record.waitForStart({}, {},
+                     [&](const QString& text) {
+                         toldAt = since.elapsed();
+                         told = text;
+                     }),
             OwedAnswers::StartWait::Clear);
         QVERIFY2(toldAt >= OwedAnswers::WaitNoticeMs, qPrintable(QString::number(toldAt)));
+        QCOMPARE(told, OwedAnswers::stoppedWaitingText());
         OwedAnswers::startBoundMs() = saved;
     }
 
@@ -409,16 +415,28 @@ private slots:
     {
         OwedAnswers record;
         int waitingCalls = 0;
-        const auto waiting = [&] { ++waitingCalls; };
+        QString told;
+        const auto waiting = [&](const QString& text) {
+            ++waitingCalls;
+            told = text;
+        };
         QCOMPARE(record.waitForStart({}, {}, waiting), OwedAnswers::StartWait::Clear);
         QCOMPARE(waitingCalls, 0);
 
+        // A line that no program sent (the console's, a jog's), then a program's: the page
+        // says which it waits for.
         record.written(QStringLiteral("G0 X1"));
         const int saved = OwedAnswers::startBoundMs();
         OwedAnswers::startBoundMs() = WaitBoundMs;
         QTimer::singleShot(20, [&] { record.received(QStringLiteral("ok")); });
-        QCOMPARE(record.waitForStart({}, {}, waiting), OwedAnswers::StartWait::Clear);
+        const OwedAnswers::Run newRun = record.beginRun();
+        QCOMPARE(record.waitForStart(newRun, {}, waiting), OwedAnswers::StartWait::Clear);
         QCOMPARE(waitingCalls, 1);
+        QCOMPARE(told, OwedAnswers::othersWaitingText());
+        record.written(QStringLiteral("G0 X1"), record.beginRun().id);
+        QTimer::singleShot(20, [&] { record.received(QStringLiteral("ok")); });
+        QCOMPARE(record.waitForStart(newRun, {}, waiting), OwedAnswers::StartWait::Clear);
+        QCOMPARE(told, OwedAnswers::stoppedWaitingText());
 
         record.written(QStringLiteral("G0 X2"));
         bool stop = false;
@@ -429,6 +447,7 @@ private slots:
         OwedAnswers::startBoundMs() = 50;
         QCOMPARE(record.waitForStart({}, {}), OwedAnswers::StartWait::TimedOut);
         QCOMPARE(record.owed(), 1); // the bound forgets nothing
+        QCOMPARE(record.timedOutText({}), OwedAnswers::othersTimedOutText());
         OwedAnswers::startBoundMs() = saved;
 
         // A run whose conversation ends while it waits does not start in the next one.

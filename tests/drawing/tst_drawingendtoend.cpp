@@ -780,7 +780,7 @@ void TestDrawingEndToEnd::lateAnswersAfterStopHoldTheNewRunOrItDoesNotStart()
     if (!answered) {
         QVERIFY(!running);
         QVERIFY(notice && !notice->isHidden());
-        QCOMPARE(notice->text(), OwedAnswers::timedOutText());
+        QCOMPARE(notice->text(), OwedAnswers::stoppedTimedOutText());
         QVERIFY(!page()->form()->BtnRun->isHidden());
         QVERIFY(allSentLinesArrived());
         QCOMPARE(sentCount(), stoppedLines);

@@ -608,7 +608,10 @@ private slots:
         QVERIFY(first >= before);
         QVERIFY2(log.early(first).isEmpty(), qPrintable(log.early(first).join("; ")));
         QCOMPARE(log.sent().size() - first, 4); // three lines and the end's query
-        QVERIFY(m_log.contains(OwedAnswers::waitingText()));
+        // A program's line, or one that no program sent: the page says which.
+        QVERIFY(m_log.contains(owedBy == QLatin1String("stopped")
+                ? OwedAnswers::stoppedWaitingText()
+                : OwedAnswers::othersWaitingText()));
     }
 
     void boundRunsOutAndTheRunDoesNotStart()
@@ -625,7 +628,7 @@ private slots:
         const bool ended = waitForEnd();
         OwedAnswers::startBoundMs() = saved;
         QVERIFY(ended);
-        QVERIFY(m_log.contains(OwedAnswers::timedOutText()));
+        QVERIFY(m_log.contains(OwedAnswers::stoppedTimedOutText()));
         // Nothing of the new run went out: a marker through the link comes right after the
         // stopped run's line and the two end queries.
         g_QSerial.send(QStringLiteral("M400"));

@@ -566,7 +566,7 @@ void TestGcodePage::stopEndsTheRunAndTheNextWaitsForTheAnswer()
     QVERIFY(!m_page->isStopped());
     QCOMPARE(m_arm->receivedLines(), Lines({ "G01 X1", "G01 X2", "G01 X3" }));
     QVERIFY2(handshake.early(0).isEmpty(), qPrintable(handshake.early(0).join("; ")));
-    QCOMPARE(logOf(*m_page).first(), entry(GcodeWidget::FileColour, OwedAnswers::waitingText()));
+    QCOMPARE(logOf(*m_page).first(), entry(GcodeWidget::FileColour, OwedAnswers::stoppedWaitingText()));
     QCOMPARE(logOf(*m_page).size(), 7);
 }
 
@@ -630,9 +630,9 @@ void TestGcodePage::startWaitEndsOnStopOrBound()
     start();
     OwedAnswers::startBoundMs() = saved;
     QVERIFY(idle());
-    QStringList expected = { entry(GcodeWidget::FileColour, OwedAnswers::waitingText()) };
+    QStringList expected = { entry(GcodeWidget::FileColour, OwedAnswers::stoppedWaitingText()) };
     if (!stop)
-        expected << entry(GcodeWidget::FailColour, OwedAnswers::timedOutText());
+        expected << entry(GcodeWidget::FailColour, OwedAnswers::stoppedTimedOutText());
     QCOMPARE(logOf(*m_page), expected);
     // A marker through the link: nothing of the new run went out before it.
     g_QSerial.send(QStringLiteral("M400"));
@@ -656,7 +656,7 @@ void TestGcodePage::anotherLinesLateOkIsNoAnswer()
     QCOMPARE(m_arm->receivedLines(), Lines({ "G0 X7", "G01 X1", "G01 X2" }));
     QVERIFY2(handshake.early(0).isEmpty(), qPrintable(handshake.early(0).join("; ")));
     QCOMPARE(logOf(*m_page),
-        QStringList({ entry(GcodeWidget::FileColour, OwedAnswers::waitingText()),
+        QStringList({ entry(GcodeWidget::FileColour, OwedAnswers::othersWaitingText()),
             entry(GcodeWidget::SentColour, "G01 X1"), entry(GcodeWidget::ReplyColour, "ok "),
             entry(GcodeWidget::SentColour, "G01 X2"), entry(GcodeWidget::ReplyColour, "ok ") }));
 }

@@ -411,7 +411,10 @@ private slots:
         QVERIFY(first >= before);
         QVERIFY2(log.early(first).isEmpty(), qPrintable(log.early(first).join("; ")));
         QCOMPARE(log.sent().size() - first, 3);
-        QVERIFY(output().contains(OwedAnswers::waitingText()));
+        // A program's line, or one that no program sent: the page says which.
+        QVERIFY(output().contains(owedBy == QLatin1String("stopped")
+                ? OwedAnswers::stoppedWaitingText()
+                : OwedAnswers::othersWaitingText()));
     }
 
     void boundRunsOutAndTheRunDoesNotStart()
@@ -428,7 +431,7 @@ private slots:
         const bool ended = waitForEnd(WaitBoundMs);
         OwedAnswers::startBoundMs() = saved;
         QVERIFY(ended);
-        QVERIFY(output().contains(OwedAnswers::timedOutText()));
+        QVERIFY(output().contains(OwedAnswers::stoppedTimedOutText()));
         g_QSerial.send(QStringLiteral("M400"));
         QVERIFY(received(*m_dev, "M400"));
         QCOMPARE(lines(m_dev->receivedLines()), QStringList({ "G0 X1", "M400" }));

@@ -606,7 +606,7 @@ void TestTeachPlayer::boundRunsOutAndTheRunDoesNotStart()
     page()->form()->BtnRun->click();
     OwedAnswers::startBoundMs() = saved;
     QVERIFY(stopped());
-    QCOMPARE(notice(), OwedAnswers::timedOutText());
+    QCOMPARE(notice(), OwedAnswers::stoppedTimedOutText());
     // Nothing of the new run went out: the stopped one's lines, its query and the query of
     // the run that did not start.
     QCOMPARE(linesBeforeMarker(), (Lines { rowLine(1), rowLine(2), "?", "?" }));
@@ -626,7 +626,7 @@ void TestTeachPlayer::stopEndsTheWaitForOwedAnswers()
     page()->form()->BtnRun->click();
     QVERIFY(stopped());
     QVERIFY(clock.elapsed() < OwedAnswers::DefaultStartBoundMs);
-    QCOMPARE(shownWhileWaiting, OwedAnswers::waitingText());
+    QCOMPARE(shownWhileWaiting, OwedAnswers::stoppedWaitingText());
     QCOMPARE(notice(), QString());
     QCOMPARE(linesBeforeMarker(), (Lines { rowLine(1), rowLine(2), "?", "?" }));
 }

@@ -330,5 +330,13 @@ A protection mechanism for the mechanical arm when locked.</source>
         <source>The program ended: the device restarted.</source>
         <translation>プログラムは終了しました：デバイスが再起動しました。</translation>
     </message>
+    <message>
+        <source>Waiting for the arm to answer a line sent before this program (from the console, a jog or homing)...</source>
+        <translation>このプログラムより前に送られた行（コンソール、ジョグ、原点復帰から）にロボットアームが応答するのを待っています...</translation>
+    </message>
+    <message>
+        <source>The arm has not answered a line sent before this program (from the console, a jog or homing), so the program did not start. Press STOP, or reconnect the arm, then start again.</source>
+        <translation>このプログラムより前に送られた行（コンソール、ジョグ、原点復帰から）にロボットアームが応答していないため、プログラムは開始されませんでした。STOP を押すか、ロボットアームを再接続してから、もう一度開始してください。</translation>
+    </message>
 </context>
 </TS>

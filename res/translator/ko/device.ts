@@ -330,5 +330,13 @@ A protection mechanism for the mechanical arm when locked.</source>
         <source>The program ended: the device restarted.</source>
         <translation>프로그램이 종료되었습니다: 장치가 다시 시작되었습니다.</translation>
     </message>
+    <message>
+        <source>Waiting for the arm to answer a line sent before this program (from the console, a jog or homing)...</source>
+        <translation>이 프로그램보다 먼저 보낸 줄(콘솔, 조그 또는 원점 복귀)에 로봇 팔이 응답하기를 기다리는 중...</translation>
+    </message>
+    <message>
+        <source>The arm has not answered a line sent before this program (from the console, a jog or homing), so the program did not start. Press STOP, or reconnect the arm, then start again.</source>
+        <translation>이 프로그램보다 먼저 보낸 줄(콘솔, 조그 또는 원점 복귀)에 로봇 팔이 응답하지 않아 프로그램이 시작되지 않았습니다. STOP을 누르거나 로봇 팔을 다시 연결한 다음 다시 시작하십시오.</translation>
+    </message>
 </context>
 </TS>

@@ -330,5 +330,13 @@ A protection mechanism for the mechanical arm when locked.</source>
         <source>The program ended: the device restarted.</source>
         <translation>程序已结束：设备已重新启动。</translation>
     </message>
+    <message>
+        <source>Waiting for the arm to answer a line sent before this program (from the console, a jog or homing)...</source>
+        <translation>正在等待机械臂应答本程序之前发送的指令行（来自控制台、点动或回零）...</translation>
+    </message>
+    <message>
+        <source>The arm has not answered a line sent before this program (from the console, a jog or homing), so the program did not start. Press STOP, or reconnect the arm, then start again.</source>
+        <translation>机械臂尚未应答本程序之前发送的指令行（来自控制台、点动或回零），因此程序没有启动。请按 STOP，或重新连接机械臂，然后再次启动。</translation>
+    </message>
 </context>
 </TS>

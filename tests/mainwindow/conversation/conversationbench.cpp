@@ -213,7 +213,7 @@ void ConvRow::runAgain(int afterMs)
                 look->stop();
                 return;
             }
-            m_sawWaiting = m_sawWaiting || page.words(bench).contains(OwedAnswers::waitingText());
+            m_sawWaiting = m_sawWaiting || page.words(bench).contains(OwedAnswers::stoppedWaitingText());
         });
         look->start(50);
         if (c.refuseLast)
