@@ -49,10 +49,6 @@ bool isNoise(QChar c)
         || c.category() == QChar::Other_Format;
 }
 
-bool isQueryLine(const QString& line)
-{
-    return line.trimmed().compare(OwedAnswers::markerLine(), Qt::CaseInsensitive) == 0;
-}
 }
 
 int OwedAnswers::answersOwed(const QString& wireLine)
@@ -148,6 +144,13 @@ bool OwedAnswers::isRefusal(const QString& line)
         || holdsPlayerErrorWord(line);
 }
 
+bool OwedAnswers::isErrorReply(const QString& line)
+{
+    const QString t = line.trimmed();
+    return t.startsWith(QLatin1String("error"), Qt::CaseInsensitive)
+        && (t.size() == 5 || !isWordChar(t.at(5)));
+}
+
 bool OwedAnswers::isStatusReport(const QString& line)
 {
     const QString trimmed = line.trimmed();
@@ -223,21 +226,16 @@ quint64 OwedAnswers::written(const QString& text, quint64 run, bool keep)
             m_stopLine = ++m_written;
             m_paid = m_written;
             m_stopRun = run;
-            // A marker awaited may have been dropped with the rest, or taken and answered:
-            // its answer, should it come, comes before the new one's.
-            if (m_awaiting)
-                ++m_mayStray;
-            m_awaiting = false;
-            m_markerTagCame = false;
+            // A marker awaited may have been dropped with the rest, or taken: its answer, should
+            // it come, comes before the new one's. So may the "ok" of one whose tag came.
+            if (m_stop == Stop::MarkerAwaited || m_stop == Stop::TagCame)
+                ++m_strays;
             m_remarked = false;
-            m_strayTagCame = false;
             if (m_identified) {
                 // Once the burst of stops is over (a held STOP repeats "%").
-                m_markerDue = true;
-                m_dueAt = now + markerDelayMs();
-                m_settleFrom = -1;
+                m_stop = Stop::MarkerDue;
+                m_since = now + markerDelayMs();
             } else {
-                m_markerDue = false;
                 openWindowLocked(now);
             }
             continue;
@@ -245,7 +243,7 @@ quint64 OwedAnswers::written(const QString& text, quint64 run, bool keep)
         if (answersOwed(line) == 0)
             continue;
         last = ++m_written;
-        m_owed.push_back(Owed { run, false, isQueryLine(line) });
+        m_owed.push_back(Owed { run, false });
     }
     if (keep && last != 0)
         m_owed.back().keep = true;
@@ -288,11 +286,10 @@ void OwedAnswers::settleUnsentLocked()
     }
 }
 
-void OwedAnswers::identified(bool tagFirst)
+void OwedAnswers::identified()
 {
     QMutexLocker lock(&m_lock);
     m_identified = true;
-    m_tagFirst = tagFirst;
 }
 
 bool OwedAnswers::isIdentified() const
@@ -331,31 +328,33 @@ OwedAnswers::Answer OwedAnswers::payLocked(const QString& line)
     m_owed.pop_front();
     answer.line = ++m_paid;
     answer.run = paid.run;
-    m_lastPaidQuery = paid.query;
     if (paid.keep)
         m_kept.insert(answer.line, line);
     settleUnsentLocked();
     return answer;
 }
 
-void OwedAnswers::openWindowLocked(qint64 now)
+void OwedAnswers::openWindowLocked(qint64 now, bool closesOnStrays)
 {
-    m_settleFrom = now;
-    m_lastSettleAnswer = now;
+    m_stop = Stop::Window;
+    m_closesOnStrays = closesOnStrays;
+    m_since = now;
+    m_lastAnswer = now;
+    m_strayTags = 0;
+    m_strayOks = 0;
 }
 
 OwedAnswers::Answer OwedAnswers::markerAnsweredLocked(qint64 now)
 {
     // The device answers in order: what the stop dropped has answered by now.
-    m_awaiting = false;
-    m_markerTagCame = false;
     m_remarked = false;
     m_dropped.clear();
-    // Markers that a later stop may have dropped answer right behind it, if they were taken.
-    if (m_mayStray > 0)
-        openWindowLocked(now);
+    // Only earlier markers' answers can come now: the window knows when all of them came.
+    if (m_strays > 0)
+        openWindowLocked(now, true);
     else
-        m_settleFrom = -1;
+        m_stop = Stop::None;
+    changedLocked();
     return stopAnswerLocked();
 }
 
@@ -366,10 +365,9 @@ OwedAnswers::Answer OwedAnswers::markerRefusedLocked(qint64 now)
     const Answer answer = staleLocked();
     if (!m_remarked) {
         m_remarked = true;
-        ++m_mayStray;
-        m_awaiting = false;
-        m_markerDue = true;
-        m_dueAt = now;
+        ++m_strays;
+        m_stop = Stop::MarkerDue;
+        m_since = now;
     } else {
         giveUpMarkerLocked(now, QStringLiteral("refused it twice"));
     }
@@ -381,11 +379,9 @@ void OwedAnswers::giveUpMarkerLocked(qint64 now, const QString& why)
     g_AppLog.log(QStringLiteral("serial: the device %1 the stop's marker; answers pay lines in "
                                 "order again, and later stops settle by a quiet window")
                      .arg(why));
-    m_awaiting = false;
-    m_markerTagCame = false;
     m_remarked = false;
     // Its answer may still come, right away.
-    ++m_mayStray;
+    ++m_strays;
     openWindowLocked(now);
     m_dropped.clear();
     // Until the device's model tag comes again.
@@ -393,12 +389,25 @@ void OwedAnswers::giveUpMarkerLocked(qint64 now, const QString& why)
     changedLocked();
 }
 
-void OwedAnswers::strayAnsweredLocked()
+OwedAnswers::Answer OwedAnswers::windowReceivedLocked(qint64 now, bool tag, bool answer)
 {
-    if (--m_mayStray > 0)
-        return;
-    m_mayStray = 0;
-    m_settleFrom = -1;
+    if (!tag && !answer)
+        return Answer();
+    m_lastAnswer = now;
+    if (m_closesOnStrays) {
+        // Markers' answers: each a tag and an "ok", in either order or on one line.
+        if (tag)
+            ++m_strayTags;
+        if (answer)
+            ++m_strayOks;
+        if (m_strayTags >= m_strays && m_strayOks >= m_strays) {
+            m_strays = 0;
+            m_stop = Stop::None;
+        }
+        return stopAnswerLocked();
+    }
+    // The stopped run's, however late: its dropped lines first.
+    return answer && !tag ? staleLocked() : stopAnswerLocked();
 }
 
 OwedAnswers::Answer OwedAnswers::received(const QString& line)
@@ -417,62 +426,41 @@ OwedAnswers::Answer OwedAnswers::received(const QString& line)
     const bool isAns = isAnswer(line);
     if (tag)
         m_identified = true;
-    if (m_awaiting) {
+    switch (m_stop) {
+    case Stop::MarkerAwaited:
         if (tag) {
-            // Both on one line, or its "ok" came first (and was taken as the stopped run's).
-            if (isAns || !m_tagFirst)
+            // Both on one line, or its "ok" first, or the "ok" next: whatever follows now
+            // belongs to no line written after the stop, which the link keeps back.
+            if (isAns)
                 return markerAnsweredLocked(now);
-            m_markerTagCame = true;
+            m_stop = Stop::TagCame;
+            m_since = now;
             return stopAnswerLocked();
         }
         if (!isAns)
             return answer;
-        if (m_markerTagCame)
-            return markerAnsweredLocked(now);
-        if (isRefusal(line))
+        if (isErrorReply(line))
             return markerRefusedLocked(now);
         // Before the marker's answer: the stopped run's, however late.
         return staleLocked();
-    }
-    if (m_markerDue) {
+    case Stop::TagCame:
+        // Its "ok", when the tag came first; or the answer of an earlier marker right behind.
+        if (isAns)
+            return markerAnsweredLocked(now);
+        return tag ? stopAnswerLocked() : answer;
+    case Stop::MarkerDue:
         // The marker is not out yet: whatever comes is the stopped run's.
         if (isAns)
             return staleLocked();
         return tag ? stopAnswerLocked() : answer;
-    }
-    if (settlingLocked(now)) {
-        if (tag && m_mayStray > 0) {
-            // A marker's answer that no one awaits: it pays nothing.
-            if (isAns || !m_tagFirst)
-                strayAnsweredLocked();
-            else
-                m_strayTagCame = true;
-            return stopAnswerLocked();
-        }
-        if (!isAns)
-            return answer;
-        m_lastSettleAnswer = now;
-        if (m_strayTagCame) {
-            m_strayTagCame = false;
-            strayAnsweredLocked();
-        }
-        return staleLocked();
-    }
-    if (tag && !isAns) {
-        // The order of the device's answer to the identification query, learned from the
-        // query the link wrote: its "ok" still owed, or just paid.
-        if (!m_owed.empty() && m_owed.front().query)
-            m_tagFirst = true;
-        else if (m_lastPaidQuery)
-            m_tagFirst = false;
-        return answer;
+    case Stop::Window:
+        return windowReceivedLocked(now, tag, isAns);
+    case Stop::None:
+        break;
     }
     if (!isAns)
         return answer;
-    m_settleFrom = -1;
     m_dropped.clear();
-    m_mayStray = 0;
-    m_strayTagCame = false;
     return payLocked(line);
 }
 
@@ -490,19 +478,13 @@ void OwedAnswers::forgetLocked(ConversationEnd why)
     }
     m_owed.clear();
     m_paid = m_written;
-    m_lastPaidQuery = false;
-    m_settleFrom = -1;
     m_dropped.clear();
     // A restart leaves the same device on the port; another port may hold another one.
     if (why != ConversationEnd::Restarted)
         m_identified = false;
-    m_markerDue = false;
-    m_awaiting = false;
-    m_markerTagCame = false;
+    m_stop = Stop::None;
     m_remarked = false;
-    m_markerFrom = -1;
-    m_mayStray = 0;
-    m_strayTagCame = false;
+    m_strays = 0;
     m_ends.insert(m_conversation, why);
     if (m_conversation > kEndsKept)
         m_ends.remove(m_conversation - kEndsKept);
@@ -530,32 +512,27 @@ void OwedAnswers::dropKept(quint64 line)
         m_owed[size_t(line - m_paid - 1)].keep = false;
 }
 
-bool OwedAnswers::holdingLocked(qint64 now) const
-{
-    return m_markerDue || m_awaiting || settlingLocked(now);
-}
+bool OwedAnswers::holdingLocked() const { return m_stop != Stop::None; }
 
 bool OwedAnswers::holding() const
 {
     QMutexLocker lock(&m_lock);
-    return holdingLocked(nowMs());
+    return holdingLocked();
 }
 
 bool OwedAnswers::markerDue() const
 {
     QMutexLocker lock(&m_lock);
-    return m_markerDue && nowMs() >= m_dueAt;
+    return m_stop == Stop::MarkerDue && nowMs() >= m_since;
 }
 
 QString OwedAnswers::takeMarker()
 {
     QMutexLocker lock(&m_lock);
-    if (!m_markerDue)
+    if (m_stop != Stop::MarkerDue)
         return QString();
-    m_markerDue = false;
-    m_awaiting = true;
-    m_markerTagCame = false;
-    m_markerFrom = nowMs();
+    m_stop = Stop::MarkerAwaited;
+    m_since = nowMs();
     changedLocked();
     return markerLine();
 }
@@ -564,39 +541,54 @@ bool OwedAnswers::expire()
 {
     QMutexLocker lock(&m_lock);
     const qint64 now = nowMs();
-    bool changed = false;
-    if (m_awaiting && now - m_markerFrom >= markerBoundMs()) {
+    switch (m_stop) {
+    case Stop::MarkerAwaited:
+        if (now - m_since < markerBoundMs())
+            return false;
         giveUpMarkerLocked(now, QStringLiteral("did not answer within %1 ms").arg(markerBoundMs()));
-        changed = true;
-    }
-    if (m_settleFrom >= 0 && !settlingLocked(now)) {
-        // The window is over: no marker's answer is on its way any more.
-        m_settleFrom = -1;
-        m_mayStray = 0;
-        m_strayTagCame = false;
-        changed = true;
-    }
-    if (changed)
+        return true;
+    case Stop::TagCame:
+        // No "ok" behind the tag: it came before it.
+        if (now - m_since < settleQuietMs())
+            return false;
+        markerAnsweredLocked(now);
+        return true;
+    case Stop::Window:
+        if (now - m_lastAnswer < settleQuietMs() && now - m_since < settleBoundMs())
+            return false;
+        // No marker's answer is on its way any more.
+        m_stop = Stop::None;
+        m_strays = 0;
         changedLocked();
-    return changed;
+        return true;
+    case Stop::None:
+    case Stop::MarkerDue:
+        break;
+    }
+    return false;
 }
 
 int OwedAnswers::msUntilDeadline() const
 {
     QMutexLocker lock(&m_lock);
-    const qint64 now = nowMs();
-    qint64 next = -1;
-    const auto consider = [&](qint64 at) {
-        const qint64 in = qMax<qint64>(0, at - now);
-        next = next < 0 ? in : qMin(next, in);
-    };
-    if (m_markerDue)
-        consider(m_dueAt);
-    if (m_awaiting)
-        consider(m_markerFrom + markerBoundMs());
-    if (m_settleFrom >= 0)
-        consider(qMin(m_lastSettleAnswer + settleQuietMs(), m_settleFrom + settleBoundMs()));
-    return int(qMin<qint64>(next, 24 * 3600 * 1000));
+    qint64 at = 0;
+    switch (m_stop) {
+    case Stop::None:
+        return -1;
+    case Stop::MarkerDue:
+        at = m_since;
+        break;
+    case Stop::MarkerAwaited:
+        at = m_since + markerBoundMs();
+        break;
+    case Stop::TagCame:
+        at = m_since + settleQuietMs();
+        break;
+    case Stop::Window:
+        at = qMin(m_lastAnswer + settleQuietMs(), m_since + settleBoundMs());
+        break;
+    }
+    return int(qBound<qint64>(0, at - nowMs(), 24 * 3600 * 1000));
 }
 
 void OwedAnswers::wantMarker()
@@ -605,9 +597,9 @@ void OwedAnswers::wantMarker()
     {
         QMutexLocker lock(&m_lock);
         const qint64 now = nowMs();
-        if (!m_markerDue || m_dueAt <= now)
+        if (m_stop != Stop::MarkerDue || m_since <= now)
             return;
-        m_dueAt = now;
+        m_since = now;
         wake = m_wakeLink;
     }
     if (wake)
@@ -626,11 +618,14 @@ int OwedAnswers::owed() const
     return int(m_written - m_paid);
 }
 
-int OwedAnswers::owedToOthers(const Run& run) const
+int OwedAnswers::owedToOthers(const Run& run, quint64 before) const
 {
     QMutexLocker lock(&m_lock);
     int count = 0;
+    quint64 number = m_paid;
     for (const Owed& o : m_owed) {
+        if (before != 0 && ++number >= before)
+            break;
         if (!o.unsent && (!run.isRun() || o.run != run.id))
             ++count;
     }
@@ -649,29 +644,22 @@ bool OwedAnswers::isAnswered(quint64 line) const
     return line <= m_paid;
 }
 
-bool OwedAnswers::settlingLocked(qint64 now) const
-{
-    if (m_settleFrom < 0)
-        return false;
-    return now - m_lastSettleAnswer < settleQuietMs() && now - m_settleFrom < settleBoundMs();
-}
-
 bool OwedAnswers::isSettling() const
 {
     QMutexLocker lock(&m_lock);
-    return settlingLocked(nowMs());
+    return m_stop == Stop::Window;
 }
 
 bool OwedAnswers::isClear() const
 {
     QMutexLocker lock(&m_lock);
-    return m_written == m_paid && !holdingLocked(nowMs());
+    return m_written == m_paid && !holdingLocked();
 }
 
 int OwedAnswers::markersOwed() const
 {
     QMutexLocker lock(&m_lock);
-    return m_markerDue || m_awaiting ? 1 : 0;
+    return m_stop == Stop::MarkerDue || m_stop == Stop::MarkerAwaited ? 1 : 0;
 }
 
 void OwedAnswers::changedLocked() const { m_changed.wakeAll(); }
@@ -824,15 +812,15 @@ bool OwedAnswers::waitsForAProgramLocked(const Run& run) const
 QString OwedAnswers::waitingText(const Run& run) const
 {
     QMutexLocker lock(&m_lock);
-    return holdingLocked(nowMs()) || waitsForAProgramLocked(run) ? stoppedWaitingText()
-                                                                 : othersWaitingText();
+    return holdingLocked() || waitsForAProgramLocked(run) ? stoppedWaitingText()
+                                                          : othersWaitingText();
 }
 
 QString OwedAnswers::timedOutText(const Run& run) const
 {
     QMutexLocker lock(&m_lock);
-    return holdingLocked(nowMs()) || waitsForAProgramLocked(run) ? stoppedTimedOutText()
-                                                                 : othersTimedOutText();
+    return holdingLocked() || waitsForAProgramLocked(run) ? stoppedTimedOutText()
+                                                          : othersTimedOutText();
 }
 
 QString OwedAnswers::stoppedWaitingText()

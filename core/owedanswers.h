@@ -32,7 +32,8 @@ enum class ConversationEnd {
 // An answer is known by its shape (isAnswer): a line that begins or ends with the word "ok", or
 // one that holds an error word. A status report, the model-tag line, a line that carries a
 // query's value ("o110=...", "O106,1", "$46=...") or holds "ok" inside a word pays and refuses
-// nothing, whatever words it holds.
+// nothing, whatever words it holds. While a stop's end is not known, answers pay the lines the
+// stop dropped, never a line written after it (see STOP).
 //
 // A conversation is one port kept open to one device. What empties the device's input ends it
 // and forgets everything owed: the port opened, closed or lost, the device's start-up banner (a
@@ -45,23 +46,31 @@ enum class ConversationEnd {
 // Whatever was owed is settled at once, and every answer up to the end of the stopped
 // conversation is the stopped run's: it pays the dropped lines in order, never a later line.
 // While that end is not known the record holds: the link keeps back every further line that
-// owes an answer (holding()), and a run does not start (isClear()). The end is known by:
-//   - a marker, on a device that identified itself on this port (its model tag came; a restart
-//     keeps it): the identification query (markerLine()) that the link writes once a burst of
-//     stops is over (markerDelayMs() after the last "%"). Its answer, the model tag and "ok" in
-//     the order the device gave them when it identified itself, or both on one line, comes
-//     after every answer of the stopped conversation. A stop while a marker is awaited may have
-//     dropped it: the new stop's marker is awaited instead, and the first marker answer that
-//     comes ends the wait; the answers of markers that were taken after all come right behind
-//     it, inside a short window (settleQuietMs(), at most settleBoundMs()) that pays nothing.
-//     A refusal while a marker is awaited may be a dropped line's or the marker's own: the link
-//     writes the marker once more, and a refusal of that one too ends the wait as a marker
-//     unanswered within markerBoundMs() does: the record falls back to pairing by order and,
-//     until the model tag comes again, later stops settle by the window below.
-//   - a settle window, on a device that has not identified itself: the record holds until no
-//     answer came for settleQuietMs(), at most settleBoundMs() after the stop.
-// The clock that ends a marker's wait, a window and a burst is the link's (expire() and
-// msUntilDeadline() at its timer): the record's queries change nothing.
+// owes an answer (holding()), so nothing written after the stop is on the wire, and a run does
+// not start (isClear()). The end is known by the stop's state, one of:
+//   - MarkerDue, on a device that identified itself on this port (a model tag came; a restart
+//     keeps it): the identification query (markerLine()) goes out once a burst of stops is
+//     over (markerDelayMs() after the last "%"), or at once when a run waits (wantMarker()).
+//   - MarkerAwaited: the marker is out. The device answers it after every answer of the
+//     stopped conversation, with its model tag and "ok" in either order, or both on one line.
+//     Answers before its tag pay the dropped lines. An error reply ("error:8": a line that
+//     begins with "error") may be a dropped line's or the marker's own refusal: the marker goes
+//     out once more (MarkerDue), and an error reply to that one too gives it up. A report that
+//     holds an error word but is no error reply (an alarm) gives nothing up.
+//   - TagCame: the marker's tag came, so the stopped conversation is over; its "ok" may still
+//     follow. The next answer, or settleQuietMs() without one (the "ok" came first), ends it.
+//   - Window: answers pay nothing until none came for settleQuietMs(), at most settleBoundMs()
+//     after it opened. It opens after a stop on a device that has not identified itself, after
+//     a marker's answer while the answers of earlier markers may still come (a second stop may
+//     have dropped the marker awaited, or the device may have taken it after all: they come
+//     right behind; once each has sent its tag and "ok" the window closes early), and when the
+//     marker is given up: unanswered within markerBoundMs(), or refused twice. A marker given
+//     up leaves the device unidentified: until its model tag comes again, stops settle by the
+//     window.
+//   - None: the end is known; answers pay lines in order.
+// Only the link's clock (expire(), at the time msUntilDeadline() gives) moves a stop past a
+// time: it writes nothing and ends no window by itself, and the record's queries change nothing
+// and read the state as the clock left it.
 //
 // Thread-safe: script threads write while the GUI thread reads.
 class OwedAnswers {
@@ -95,9 +104,8 @@ public:
     // without an answer (a waiter of a kept answer gets an empty text) once the lines before
     // them are paid. Their numbers stay theirs.
     void unsent(quint64 last, int count);
-    // The device identified itself (a probe's reply held its model tag) since the port opened;
-    // tagFirst: its model tag came before its "ok".
-    void identified(bool tagFirst = true);
+    // The device identified itself (a probe's reply held its model tag) since the port opened.
+    void identified();
     bool isIdentified() const;
 
     struct Answer {
@@ -106,8 +114,10 @@ public:
         bool restarted = false; // the start-up banner: the conversation ended
         bool stopped = false; // it belongs to a line a stop dropped, or to the stop itself
     };
-    // One line the link read. An answer pays the oldest line owed, or after a stop, the dropped
-    // lines (Answer::stopped); any other line pays nothing. The banner forgets everything owed.
+    // One line the link read. An answer pays the oldest line owed, or while a stop's end is not
+    // known, a dropped line or the stop itself (Answer::stopped); a line that is no answer pays
+    // nothing, but a marker's model tag is the stop's (Answer::stopped). The banner forgets
+    // everything owed.
     Answer received(const QString& line);
     // The device's input is gone: the conversation ended for the reason given.
     void forget(ConversationEnd why);
@@ -127,7 +137,8 @@ public:
     // The link writes the marker now: from here on its answer is awaited.
     QString takeMarker();
     // Runs the record's clock up to now: gives up a marker unanswered past its bound (logged),
-    // ends a window of markers' answers. True when anything changed.
+    // ends a marker whose tag came and a window that have been quiet long enough. True when
+    // anything changed.
     bool expire();
     // How long until expire() or markerDue() may change something; -1: nothing is due.
     int msUntilDeadline() const;
@@ -141,15 +152,16 @@ public:
     static constexpr quint64 PendingLine = ~quint64(0);
 
     int owed() const;
-    // Lines owed that another sender than run sent (all of them for a Run() that is no run).
-    int owedToOthers(const Run& run) const;
+    // Lines owed that another sender than run sent (all of them for a Run() that is no run),
+    // of those numbered below before (all of them for 0).
+    int owedToOthers(const Run& run, quint64 before = 0) const;
     // The number of the newest line written that owes an answer.
     quint64 newest() const;
     // Whether the line numbered so has had its answer (or was forgotten or settled by a stop).
     // 0 always has.
     bool isAnswered(quint64 line) const;
-    // A settle window is open (after a stop on a device that has not identified itself, or
-    // for the answers of markers behind the one that ended the wait).
+    // A window is open (after a stop on a device that has not identified itself, for the
+    // answers of markers behind the one that ended the wait, or after a marker was given up).
     bool isSettling() const;
     // Nothing owed and nothing holding: a run's first line pairs with its own answer.
     bool isClear() const;
@@ -179,6 +191,10 @@ public:
     // An answer that refuses its line: an answer that is no "ok", or one that holds an error word.
     // A line that is no answer refuses nothing.
     static bool isRefusal(const QString& line);
+    // An error reply: a line that begins with the word "error" in any case ("error:8",
+    // "Error: E118"), the shape of a line's refusal; a report that only holds an error word
+    // elsewhere ("Soft limit triggered", "ALARM: Locked") is none.
+    static bool isErrorReply(const QString& line);
     // A status report: a line in angle brackets. It answers a query, never a line.
     static bool isStatusReport(const QString& line);
     // The start-up banner: a line that begins with "ROVANA Robot", in any letter case, once the
@@ -259,28 +275,30 @@ private:
     struct Owed {
         quint64 run = 0;
         bool keep = false;
-        bool query = false; // the identification query: its answer carries the model tag
         bool unsent = false; // never went out: settled as soon as it is the oldest
     };
     struct Dropped {
         quint64 line = 0;
         quint64 run = 0;
     };
+    // How far the end of the last stop is known (see the class comment).
+    enum class Stop { None, MarkerDue, MarkerAwaited, TagCame, Window };
     void forgetLocked(ConversationEnd why);
-    bool settlingLocked(qint64 now) const;
-    bool holdingLocked(qint64 now) const;
+    bool holdingLocked() const;
     // What the oldest line owed that run did not send is: a program's (true) or no run's.
     bool waitsForAProgramLocked(const Run& run) const;
-    void openWindowLocked(qint64 now);
-    // The awaited marker's answer came: the stopped conversation is over.
+    // closesOnStrays: only earlier markers' answers can come, so the window closes once each of
+    // them came whole; otherwise (late answers of dropped lines may come too) only when quiet.
+    void openWindowLocked(qint64 now, bool closesOnStrays = false);
+    // The stopped conversation is over (the marker's answer came): answers pay in order, after
+    // a window when earlier markers' answers may still come.
     Answer markerAnsweredLocked(qint64 now);
-    // The device refused while a marker was awaited.
+    // An error reply while the marker was awaited.
     Answer markerRefusedLocked(qint64 now);
-    // The awaited marker is given up: pairing by order again.
+    // The marker is given up: a window, then pairing by order again.
     void giveUpMarkerLocked(qint64 now, const QString& why);
-    // A marker's answer that no one awaited came whole: once all of them came, the window that
-    // waited for them closes.
-    void strayAnsweredLocked();
+    // A line read while a window is open.
+    Answer windowReceivedLocked(qint64 now, bool tag, bool answer);
     Answer payLocked(const QString& line);
     void settleUnsentLocked();
     Answer staleLocked();
@@ -294,29 +312,26 @@ private:
     quint64 m_paid = 0; // every line up to this one is answered
     std::deque<Owed> m_owed; // lines m_paid + 1 .. m_written, oldest first
     QHash<quint64, QString> m_kept; // answers of kept lines, until taken
-    bool m_lastPaidQuery = false; // the last line paid was the identification query
     quint64 m_conversation = 1;
     quint64 m_lastRun = 0;
     QHash<quint64, ConversationEnd> m_ends; // the recent conversations that ended
-    // A window in nowMs() time; m_settleFrom < 0: none.
-    qint64 m_settleFrom = -1;
-    qint64 m_lastSettleAnswer = -1;
     // Lines the last stops dropped whose answers may still come, oldest first; what comes
     // beyond them is the stop's own (m_stopLine, a number settled at once).
     std::deque<Dropped> m_dropped;
     quint64 m_stopLine = 0;
     quint64 m_stopRun = 0;
-    bool m_identified = false; // the model tag came in this conversation
-    bool m_tagFirst = true; // the device answers the query with its tag, then "ok"
-    // The marker: due (to be written at m_dueAt), then awaited (written at m_markerFrom).
-    bool m_markerDue = false;
-    qint64 m_dueAt = 0;
-    bool m_awaiting = false;
-    qint64 m_markerFrom = -1;
-    bool m_markerTagCame = false; // tag first: the awaited marker's tag came, "ok" is next
-    bool m_remarked = false; // the awaited marker went out again after a refusal
-    // Markers that no one awaits whose answers may still come, right behind the awaited one's.
-    int m_mayStray = 0;
-    bool m_strayTagCame = false;
+    bool m_identified = false; // a model tag came in this conversation
+    Stop m_stop = Stop::None;
+    // nowMs() times: MarkerDue goes out at m_since; MarkerAwaited went out, TagCame's tag came
+    // and a Window opened at m_since. m_lastAnswer: the window's latest answer.
+    qint64 m_since = 0;
+    qint64 m_lastAnswer = 0;
+    bool m_remarked = false; // the awaited marker is the one written again after an error reply
+    // Markers whose answers may still come, right behind the one that ended the wait, and the
+    // tags and "ok"s of theirs the window has seen.
+    int m_strays = 0;
+    bool m_closesOnStrays = false;
+    int m_strayTags = 0;
+    int m_strayOks = 0;
     std::function<void()> m_wakeLink;
 };

@@ -50,18 +50,6 @@ int modelTagAt(const QByteArray& bytes)
     return first;
 }
 
-// Whether the device answered the identification query with its tag before its "ok" (or on
-// the same line), as the record expects the stop's marker to be answered.
-bool tagComesFirst(const QByteArray& bytes)
-{
-    const int tag = modelTagAt(bytes);
-    for (const QByteArray& line : bytes.split('\n')) {
-        if (OwedAnswers::isOk(QString::fromUtf8(line)))
-            return tag >= 0 && tag < bytes.indexOf(line) + line.size();
-    }
-    return true;
-}
-
 // Whole seconds of a monotonic clock: a change of the wall clock neither ends nor stretches a
 // wait.
 qint64 monotonicSeconds()
@@ -399,13 +387,18 @@ qint64 QSerial::writeBytes(const QByteArray& bytes, bool startWaiting, bool secr
             if (!tail.isEmpty() && (head.isEmpty() || written == head.size())) {
                 const QString text = QString::fromUtf8(tail);
                 const int count = OwedAnswers::answersOwedIn(text);
-                held = count > 0 && (m_owed.holding() || !m_outbox.empty());
+                // A run's line goes only when no other sender's line is owed before it: checked
+                // here, where the line is written, so that nothing slips in between.
+                held = count > 0
+                    && (m_owed.holding() || !m_outbox.empty()
+                        || (run.isRun() && m_owed.owedToOthers(run) > 0));
                 // Owed before the write: the answer may be read before this call returns.
                 owed = m_owed.written(text, run.id, keep);
                 if (held) {
                     m_lastHeld = std::make_shared<std::atomic<int>>(0);
                     m_outbox.push_back(HeldLine { tail, stopped ? QString() : echo, secret,
-                        m_owed.conversation(), owed, count, cancelled, m_lastHeld });
+                        m_owed.conversation(), run.id, owed, count, startWaiting, cancelled,
+                        m_lastHeld });
                     written = bytes.size();
                 } else {
                     // Armed before the write, for the same reason.
@@ -450,13 +443,13 @@ bool QSerial::waitWritten()
 
 QSerial::WriteResult QSerial::writeLine(const QByteArray& bytes, bool startWaiting, bool secret,
     quint64* owedLine, const OwedAnswers::Run& run, bool keep, const QString& echo,
-    const std::function<bool()>& cancelled)
+    const std::function<bool()>& cancelled, const std::function<bool()>& giveUp)
 {
     WriteResult result;
-    // A sender whose run may be stopped while its line is kept back waits for it (the link's
-    // thread handling its events meanwhile); any other sender's line goes when the link lets
-    // it.
-    const bool waits = bool(cancelled);
+    // A sender whose run may be stopped while its line is kept back, and a sender that waits
+    // for the line's answer, wait for it (the link's thread handling its events meanwhile); any
+    // other sender's line goes when the link lets it.
+    const bool waits = bool(cancelled) || bool(giveUp);
     Fate held;
     // One hand-over for the write and the wait for it: a script thread's line is out, flushed,
     // once the owner thread has run it, whatever that thread does next. A line kept back is
@@ -470,18 +463,47 @@ QSerial::WriteResult QSerial::writeLine(const QByteArray& bytes, bool startWaiti
     });
     if (!held || !waits)
         return result;
-    // A run's line kept back after a stop: the call returns once it went out, or fails as a
-    // line dropped before the write.
+    // A line kept back: the call returns once it went out, or fails as a line dropped before
+    // the write. A sender that gives up takes it out of the outbox, unless it went meanwhile:
+    // a line whose sender was told it failed is never written afterwards.
+    bool gaveUp = false;
     m_owed.waitUntil(
-        OwedAnswers::Run(), [&] { return held->load() != 0; }, {}, QDeadlineTimer::Forever);
+        OwedAnswers::Run(),
+        [&] {
+            if (held->load() != 0)
+                return true;
+            // A stopped run's line is dropped at once, not when the link would let it go.
+            gaveUp = (giveUp && giveUp()) || (cancelled && cancelled());
+            return gaveUp;
+        },
+        {}, QDeadlineTimer::Forever);
+    if (gaveUp)
+        onOwnerThread([&] { withdrawHeld(held); });
     if (held->load() != 1) {
         result.written = EndedWrite;
+        result.keptBack = true;
         if (owedLine)
             *owedLine = 0;
         return result;
     }
     result.flushed = waitWritten();
     return result;
+}
+
+void QSerial::withdrawHeld(const Fate& fate)
+{
+    QMutexLocker lock(&mutex);
+    for (auto it = m_outbox.begin(); it != m_outbox.end(); ++it) {
+        if (it->fate != fate)
+            continue;
+        *fate = 2;
+        m_owed.unsent(it->last, it->count);
+        m_outbox.erase(it);
+        break;
+    }
+    lock.unlock();
+    // The lines behind it may go now.
+    scheduleService();
 }
 
 void QSerial::scheduleService()
@@ -534,6 +556,13 @@ void QSerial::releaseHeld()
             QMutexLocker lock(&mutex);
             if (m_outbox.empty() || m_owed.holding())
                 return;
+            // A run's line waits for every other sender's line owed before it.
+            const HeldLine& front = m_outbox.front();
+            if (front.run != 0 && front.conversation == m_owed.conversation()
+                && m_owed.owedToOthers(OwedAnswers::Run { front.conversation, front.run },
+                       front.last - quint64(front.count) + 1)
+                    > 0)
+                return;
             line = m_outbox.front();
             m_outbox.pop_front();
             // Its conversation ended meanwhile, and settled it.
@@ -549,6 +578,9 @@ void QSerial::releaseHeld()
             }
             if (line.secret)
                 m_secretPending = true;
+            // A wait's reply starts with its line on the wire, not with its keeping back.
+            if (line.startsWait && waitingReply && waitingLine == line.last)
+                replyBuffer.clear();
             written = port.write(line.bytes);
             *line.fate = written == line.bytes.size() ? 1 : 2;
         }
@@ -699,11 +731,39 @@ bool QSerial::sendAndWait(const QString& cmd, QByteArray& reply, int timeoutMs,
     const bool secret = isSecretQuery(cmd);
     const QByteArray bytes = line.toUtf8();
     quint64 number = 0;
+    // A line kept back waits through a stop's hold, which the link's clock bounds, and then,
+    // while other senders' lines owed before it keep it back, for at most its time-out; the
+    // time-out of its answer counts from its write. One that never went out is never written
+    // afterwards: the caller is told "not sent", never "timeout".
+    QElapsedTimer keptFree;
+    keptFree.start();
+    const auto giveUp = [&] {
+        if ((cancelled && cancelled()) || !portIsOpen() || !m_owed.isCurrent(owner))
+            return true;
+        if (m_owed.holding()) {
+            keptFree.restart();
+            return false;
+        }
+        return timeout != 0 && keptFree.elapsed() > timeout;
+    };
     // The echo goes out with the write, before the wait for it: that wait may already deliver
     // received lines, and they follow the command they answer.
-    const WriteResult r = writeLine(bytes, true, secret, &number, owner, true, cmd);
+    const WriteResult r = writeLine(bytes, true, secret, &number, owner, true, cmd, {}, giveUp);
     if (r.written == EndedWrite) {
         endWait();
+        if (r.keptBack) {
+            g_AppLog.log(QStringLiteral("serial: \"%1\" was kept back and not sent: %2")
+                             .arg(maskSecrets(cmd),
+                                 !portIsOpen() || !m_owed.isCurrent(owner)
+                                     ? QStringLiteral("the conversation ended")
+                                     : cancelled && cancelled()
+                                     ? QStringLiteral("its sender stopped")
+                                     : keptFree.elapsed() > timeout && timeout != 0
+                                     ? QStringLiteral("lines owed before it were not answered in time")
+                                     : QStringLiteral("a stop dropped it")));
+            emit sigMessage(SerialReceived, QString::fromLatin1(NotSentReply));
+            reply = NotSentReply;
+        }
         return false;
     }
     if (r.written != bytes.size() || !r.flushed) {
@@ -1050,9 +1110,8 @@ bool QSerial::probe(const QString& /*portName*/, QByteArray& reply)
         // Each pass stands alone: "ok" and the tag must come in the same answer.
         if (!bytes.isEmpty() && bytes.contains("ok") && modelTagAt(bytes) >= 0) {
             reply = bytes;
-            // Its answers are known by their shape now: a stop can be marked, and its marker's
-            // answer comes in this order.
-            m_owed.identified(tagComesFirst(bytes));
+            // Its answers are known by their shape now: a stop can be marked.
+            m_owed.identified();
             connect(
                 &port, &QSerialPort::readyRead, this, &QSerial::OnReceive, Qt::UniqueConnection);
             return true;
@@ -1083,7 +1142,7 @@ QString QSerial::autoConnect(QByteArray& reply)
         QThread::msleep(ulong(timing().settleMs));
         if (probe(info.portName, reply)) {
             m_owed.forget(ConversationEnd::Opened);
-            m_owed.identified(tagComesFirst(reply));
+            m_owed.identified();
             currentPort = info.portName;
             return info.portName;
         }

@@ -52,10 +52,13 @@ enum class ModbusStart { Stopped, Started, Retrying, Refused };
 //
 // After a stop, until the record knows where the stopped conversation ends (its marker's answer
 // or its settle window, OwedAnswers::holding()), the link keeps back every line that owes an
-// answer and writes them, in order, once it does; a further stop drops them unsent. The link's
-// clock (a timer on its thread) writes the marker once a burst of stops is over, ends the
-// record's windows and gives up a marker unanswered past its bound, whether or not anybody
-// asks the record anything.
+// answer and writes them, in order, once it does; a further stop drops them unsent. A run's
+// line is kept back too while a line of another sender is owed before it: the check and the
+// write are one step of the link's thread, so no other line slips in between. A sender that
+// waits for its kept-back line (sendAndWait, a script thread) may give it up; it is then taken
+// back and never written. The link's clock (a timer on its thread) writes the marker once a
+// burst of stops is over, ends the record's windows and gives up a marker unanswered past its
+// bound, and lets kept-back lines go, whether or not anybody asks the record anything.
 class QSerial : public QObject {
     Q_OBJECT
 public:
@@ -92,9 +95,15 @@ public:
     // waits for nothing but the write (true after the first look). The reply holds the wait's
     // own lines only (isOwnReply): never a status report it did not ask for, nor an answer to
     // another line. Both end false on an error word in that reply (for a line owing none), the
-    // time-out (whole seconds; 0: none), the port closing, the conversation ending, or
-    // cancelled (asked on every look), with the answer still owed in owedAnswers(). run: the
-    // line is the run's, refused once its conversation ended.
+    // time-out (whole seconds from the write; 0: none; reply "timeout"), the port closing, the
+    // conversation ending, or cancelled (asked on every look), with the answer still owed in
+    // owedAnswers(). run: the line is the run's, refused once its conversation ended.
+    // A line the link keeps back (a stop's hold, or for a run, another sender's line owed
+    // before it) waits to be written: through the hold, which the link's clock bounds, then for
+    // at most the time-out. When that wait ends first (a further stop drops it, the
+    // conversation ends, cancelled, or the time-out passes while other lines keep it back) the
+    // line is taken back and never written: false with the reply NotSentReply. So "timeout"
+    // always means a line the device got and did not answer in time.
     bool sendAndWait(const QString& cmd, QByteArray& reply, int timeoutMs,
         const QByteArray& expect, const std::function<bool()>& cancelled = {},
         const OwedAnswers::Run& run = {});
@@ -164,6 +173,8 @@ public:
     // device that never ends a line must not grow the buffer without bound.
     static constexpr int MaxPartialLine = 64 * 1024;
     static constexpr int HomingTimeoutMs = 20000;
+    // sendAndWait's reply for a line kept back and never written.
+    static constexpr const char* NotSentReply = "not sent";
 
 signals:
     void sigMessage(int type, QString cmd);
@@ -190,6 +201,7 @@ private:
     struct WriteResult {
         qint64 written = -1;
         bool flushed = false;
+        bool keptBack = false; // EndedWrite: the line was kept back and never went out
     };
     // Port work of send/sendAndWait, run on the owner thread.
     // owedLine: set to the number of the written text's last owed line before the bytes go out.
@@ -197,9 +209,11 @@ private:
     // result is EndedWrite. keep: the last line's answer is kept for the waiter.
     static constexpr qint64 EndedWrite = -2;
     // echo: shown as sent (SerialSent) on the owner thread once all of bytes went out.
+    // giveUp: asked while the line is kept back; true takes it out of the outbox unsent.
     WriteResult writeLine(const QByteArray& bytes, bool startWaiting, bool secret,
         quint64* owedLine, const OwedAnswers::Run& run, bool keep = false,
-        const QString& echo = QString(), const std::function<bool()>& cancelled = {});
+        const QString& echo = QString(), const std::function<bool()>& cancelled = {},
+        const std::function<bool()>& giveUp = {});
     qint64 writeBytes(const QByteArray& bytes, bool startWaiting, bool secret, quint64* owedLine,
         const OwedAnswers::Run& run, bool keep = false, const QString& echo = QString(),
         const std::function<bool()>& cancelled = {});
@@ -246,8 +260,10 @@ private:
         QString echo;
         bool secret = false;
         quint64 conversation = 0;
+        quint64 run = 0; // its run's id: it waits for the other senders' lines owed before it
         quint64 last = 0; // its last owed line's number
         int count = 0; // the lines it owes answers for
+        bool startsWait = false; // sendAndWait's line: its reply starts when it goes out
         std::function<bool()> cancelled; // asked before the write; its sender waits meanwhile
         Fate fate;
     };
@@ -255,6 +271,8 @@ private:
     // Drops what waits in the outbox (under the mutex): a stop or the conversation's end
     // settles it in the record.
     void dropOutbox();
+    // Takes the line of that fate out of the outbox, unsent and settled, unless it went out.
+    void withdrawHeld(const Fate& fate);
     // Owner thread: the last writeBytes kept its line back, with this fate.
     Fate m_lastHeld;
     QTimer m_recordClock;

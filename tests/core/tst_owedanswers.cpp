@@ -11,11 +11,11 @@ namespace {
 
 // One step of a sequence: "w:<text>" the link writes text (line feeds split it; "\\n" in the
 // table), "r:<line>" it reads one line, "forget" the port was opened or closed, "nw:<text>" a
-// counted write failed, "id" the device identified itself with its tag first ("idok": its "ok"
-// first), "q" a window passes without an answer (as the link's clock sees it). As the link
-// does, after each step it writes the stop's marker when one is due (a burst is over at once
-// here). A sequence runs at once otherwise: a window stays open through it. The link keeps back
-// the lines written while the record holds; the record does not care whether they are out.
+// counted write failed, "id" the device identified itself, "q" a quiet window passes without an
+// answer (as the link's clock sees it). As the link does, after each step it writes the stop's
+// marker when one is due (a burst is over at once here). A sequence runs at once otherwise: a
+// window stays open through it. The link keeps back the lines written while the record holds;
+// the record does not care whether they are out, but no answer of theirs comes meanwhile.
 struct Outcome {
     QList<quint64> written; // the number each "w:" step answered
     QList<quint64> paid; // the number each "r:" step answered
@@ -50,9 +50,7 @@ Outcome play(const QStringList& steps)
         if (step.startsWith(QLatin1String("w:")))
             out.written << record.written(step.mid(2));
         else if (step == QLatin1String("id"))
-            record.identified(true);
-        else if (step == QLatin1String("idok"))
-            record.identified(false);
+            record.identified();
         else if (step == QLatin1String("q")) {
             QTest::qWait(OwedAnswers::settleQuietMs() + 10);
             record.expire();
@@ -156,9 +154,9 @@ private slots:
     }
 
     // After a stop, on a device that identified itself, the link writes a marker once the burst
-    // of stops is over: every answer before the marker's (its model tag and "ok", in the order
-    // the device identified itself with, or on one line) is the stopped run's, however late,
-    // and lines written meanwhile pair after it. The marker's answer is the stop's.
+    // of stops is over: every answer before the marker's (its model tag and "ok", in either
+    // order, or on one line) is the stopped run's, however late, and lines written meanwhile
+    // pair after it. The marker's answer is the stop's.
     void markerEndsTheStoppedConversation_data()
     {
         QTest::addColumn<QStringList>("steps");
@@ -180,9 +178,28 @@ private slots:
         QTest::newRow("the stop's own late answer, then tag and ok on one line") << QStringList {
             "id", "w:G0 X1", "w:%", "w:G0 X3", "r:ok", "r:ok", "r:Kelvary,V1.2 ok", "r:ok"
         } << L { 1, 2, 2, 3 } << M { 2 };
-        QTest::newRow("ok before the tag, as the device identified itself") << QStringList {
-            "idok", "w:G0 X1", "w:%", "w:G0 X3", "r:ok", "r:ok", "r:Kelvary,V1.2", "r:ok"
+        // The tag ends the wait whatever the order: its "ok" right behind it, or a quiet window
+        // when it came first. The order the device answered an earlier "$v" in decides nothing.
+        QTest::newRow("ok before the tag: a quiet window ends the wait") << QStringList {
+            "id", "w:G0 X1", "w:%", "w:G0 X3", "r:ok", "r:ok", "r:Kelvary,V1.2", "q", "r:ok"
         } << L { 1, 2, 2, 3 } << M { 2 };
+        QTest::newRow("tag first on identifying, ok first on the marker")
+            << QStringList { "w:$v", "r:Q6,V3.0", "r:ok", "w:%", "w:G0 X3", "r:ok", "r:Q6,V3.0",
+                   "q", "r:ok" }
+            << L { 0, 1, 2, 2, 3 } << M { 3 };
+        QTest::newRow("ok first on identifying, tag first on the marker")
+            << QStringList { "w:$v", "r:ok", "r:Q6,V3.0", "w:%", "w:G0 X3", "r:Q6,V3.0", "r:ok",
+                   "r:ok" }
+            << L { 1, 0, 2, 2, 3 } << M { 3 };
+        QTest::newRow("a repeated identification before the stop")
+            << QStringList { "w:$v", "r:Kelvary,V1.2", "r:ok", "r:Kelvary,V1.2", "r:ok", "w:%",
+                   "w:G0 X3", "r:Kelvary,V1.2", "r:ok", "r:ok" }
+            << L { 0, 1, 0, 0, 2, 2, 3 } << M { 5 };
+        // Reports that hold an error word but answer no line give nothing up; the marker is
+        // answered after them.
+        QTest::newRow("alarm reports while the marker is awaited") << QStringList { "id",
+            "w:G0 X1", "w:%", "w:G0 X3", "r:Soft limit triggered", "r:ALARM: Locked",
+            "r:Kelvary,V1.2", "r:ok", "r:ok" } << L { 1, 2, 2, 2, 3 } << M { 2 };
         // The second stop dropped the first marker, still in the device's input behind a dwell:
         // one marker answer comes, and after a quiet window lines pair again.
         QTest::newRow("a second stop drops the marker awaited") << QStringList { "id", "w:G0 X1",
@@ -195,8 +212,8 @@ private slots:
         QTest::newRow("the tag comes in this conversation") << QStringList { "w:$v", "r:Q6,V3.0",
             "r:ok", "w:%", "w:G0 X3", "r:Q6,V3.0", "r:ok", "r:ok" }
                                                             << L { 0, 1, 2, 2, 3 } << M { 3 };
-        QTest::newRow("the order is learned from the query's own answer") << QStringList {
-            "w:$v", "r:ok", "r:Q6,V3.0", "w:%", "w:G0 X3", "r:ok", "r:Q6,V3.0", "r:ok"
+        QTest::newRow("an ok-first device's tag, then a quiet window") << QStringList {
+            "w:$v", "r:ok", "r:Q6,V3.0", "w:%", "w:G0 X3", "r:ok", "r:Q6,V3.0", "q", "r:ok"
         } << L { 1, 0, 2, 2, 3 } << M { 3 };
         QTest::newRow("no identification: no marker, the settle window") << QStringList { "w:G0 X1",
             "w:%", "r:ok", "q", "w:G0 X3", "r:ok" } << L { 1, 3 } << M {};
@@ -298,7 +315,14 @@ private slots:
         QVERIFY(record.expire());
         QCOMPARE(record.markersOwed(), 0);
         QVERIFY(!record.isIdentified());
-        QVERIFY(QTest::qWaitFor([&] { return !record.holding(); }, WaitBoundMs));
+        // The link's clock closes the window that follows.
+        QVERIFY(record.holding());
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                record.expire();
+                return !record.holding();
+            },
+            WaitBoundMs));
         QCOMPARE(record.received(QStringLiteral("ok")).line, line);
         record.written(QStringLiteral("%"));
         QVERIFY(!record.markerDue());
@@ -394,6 +418,29 @@ private slots:
         const OwedAnswers::Answer a = record.received(line);
         QCOMPARE(a.line, answer ? owed : quint64(0));
         QCOMPARE(a.restarted, banner);
+    }
+
+    // Only an error reply is a line's refusal in shape; reports holding an error word are not.
+    void errorRepliesAreKnownByTheirStart_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<bool>("errorReply");
+        QTest::newRow("grbl style") << "error:8" << true;
+        QTest::newRow("capitalised, with a code") << "Error: E118 OUT OF WORKSPACE" << true;
+        QTest::newRow("carriage return") << "error:22\r" << true;
+        QTest::newRow("soft limit") << "Soft limit triggered" << false;
+        QTest::newRow("locked alarm") << "ALARM: Locked" << false;
+        QTest::newRow("homing failed") << "Homing fail" << false;
+        QTest::newRow("a word that begins like it") << "errors cleared" << false;
+        QTest::newRow("ok") << "ok" << false;
+    }
+
+    void errorRepliesAreKnownByTheirStart()
+    {
+        QFETCH(QString, line);
+        QFETCH(bool, errorReply);
+        line.replace(QLatin1String("\\r"), QLatin1String("\r"));
+        QCOMPARE(OwedAnswers::isErrorReply(line), errorReply);
     }
 
     void isAnsweredFollowsPayment()
@@ -528,8 +575,17 @@ private slots:
         QCOMPARE(record.owed(), 0);
         QVERIFY(record.isSettling());
         QVERIFY(!record.isClear());
-        // A device that does not answer "%": clear after the quiet window.
-        QVERIFY(QTest::qWaitFor([&] { return record.isClear(); }, WaitBoundMs));
+        // A device that does not answer "%": clear after the quiet window, once the link's clock
+        // has looked.
+        const auto clockSays = [&](const std::function<bool()>& done) {
+            return QTest::qWaitFor(
+                [&] {
+                    record.expire();
+                    return done();
+                },
+                WaitBoundMs);
+        };
+        QVERIFY(clockSays([&] { return record.isClear(); }));
 
         // Answers keep the window open, but never past its bound.
         record.written(QStringLiteral("G0 X3"));
@@ -540,6 +596,7 @@ private slots:
             // The stopped run's: the dropped line, then the stop itself.
             QVERIFY(record.received(QStringLiteral("ok")).stopped);
             QTest::qWait(20);
+            record.expire();
         }
         QVERIFY2(since.elapsed() >= 150, "the window closed while answers kept coming");
         QCOMPARE(record.owed(), 0);
@@ -555,7 +612,7 @@ private slots:
         QVERIFY(record.isSettling());
         QVERIFY(record.holding());
         QVERIFY(record.received(QStringLiteral("ok")).stopped);
-        QVERIFY(QTest::qWaitFor([&] { return !record.holding(); }, WaitBoundMs));
+        QVERIFY(clockSays([&] { return !record.holding(); }));
         QCOMPARE(record.received(QStringLiteral("ok")).line, held);
         OwedAnswers::settleQuietMs() = quiet;
         OwedAnswers::settleBoundMs() = bound;

@@ -1053,6 +1053,85 @@ private slots:
         QCOMPARE(serial.owedAnswers().owed(), 0);
     }
 
+    // A line sent and waited for while the link holds after STOP (the arm still in a pause) is
+    // kept back: it waits through the hold and its time-out counts from its write. A further
+    // STOP drops it unsent, and then it never reaches the device: the caller is told "not
+    // sent", never "timeout" for a line the arm carries out later.
+    void waitedLineKeptBackByTheHold_data()
+    {
+        QTest::addColumn<bool>("secondStop");
+        QTest::newRow("waits through the hold") << false;
+        QTest::newRow("a second STOP drops it") << true;
+    }
+    void waitedLineKeptBackByTheHold()
+    {
+        QFETCH(bool, secondStop);
+        SimDevice dev;
+        QSerial serial;
+        QVERIFY(openOwn(serial, dev));
+        QByteArray probe;
+        QVERIFY(serial.probe(serial.getPortName(), probe));
+        dev.setRealtimeStop(true);
+        dev.setReply("G4 P3", SimReply::lines({ "ok" }, 3000));
+        dev.clearReceived();
+        QVERIFY(serial.send("G4 P3"));
+        QVERIFY(dev.waitForLines(1, WaitBoundMs));
+        QVERIFY(serial.send("%"));
+        if (secondStop)
+            QTimer::singleShot(1500, &serial, [&serial] { serial.send("%"); });
+        QByteArray reply;
+        const bool answered = serial.sendAndWait("M20", reply, 1000, "ok");
+        QVERIFY(QTest::qWaitFor([&] { return serial.owedAnswers().isClear(); }, WaitBoundMs));
+        if (!secondStop) {
+            QVERIFY2(answered, reply.constData());
+            QCOMPARE(dev.receivedLines(), (QList<QByteArray> { "G4 P3", "%", "$v", "M20" }));
+            return;
+        }
+        QVERIFY(!answered);
+        QCOMPARE(reply, QByteArray(QSerial::NotSentReply));
+        // Whatever the link still writes after the hold reaches the device before this.
+        QVERIFY(serial.send("G0 X1"));
+        QVERIFY(received(dev, "G0 X1"));
+        QVERIFY2(!dev.receivedLines().contains("M20"), "a line told \"not sent\" went out");
+    }
+
+    // A run's line goes only when no other sender's line is owed before it: the link checks
+    // that where it writes, so no jog slips between the run's "nothing owed" and its write. A
+    // waited line that others' lines keep back past its time-out is never written.
+    void runLineWaitsForOtherSendersLinesOwedBeforeIt()
+    {
+        SimDevice dev;
+        QSerial serial;
+        QVERIFY(openOwn(serial, dev));
+        dev.setReply("G0 X9", SimReply::silence());
+        dev.clearReceived();
+        const OwedAnswers::Run run = serial.owedAnswers().beginRun();
+        QVERIFY(serial.send("G0 X9")); // a jog
+        QVERIFY(dev.waitForLines(1, WaitBoundMs));
+        quint64 line = 0;
+        QVERIFY(serial.send("G0 X1", run, &line));
+        QVERIFY(line != 0);
+        // Another jog goes behind the kept-back line, not before it.
+        QVERIFY(serial.send("G0 X8"));
+        QTest::qWait(200);
+        QCOMPARE(dev.receivedLines(), QList<QByteArray> { "G0 X9" });
+        dev.write("ok\r\n");
+        QVERIFY(QTest::qWaitFor([&] { return serial.owedAnswers().isClear(); }, WaitBoundMs));
+        QCOMPARE(dev.receivedLines(), (QList<QByteArray> { "G0 X9", "G0 X1", "G0 X8" }));
+
+        dev.clearReceived();
+        QVERIFY(serial.send("G0 X9"));
+        QVERIFY(dev.waitForLines(1, WaitBoundMs));
+        QByteArray reply;
+        QVERIFY(!serial.sendAndWait("M60", reply, 1000, "ok", {}, run));
+        QCOMPARE(reply, QByteArray(QSerial::NotSentReply));
+        dev.write("ok\r\n");
+        QVERIFY(QTest::qWaitFor([&] { return serial.owedAnswers().isClear(); }, WaitBoundMs));
+        QVERIFY(serial.send("G0 X2"));
+        QVERIFY(received(dev, "G0 X2"));
+        QCOMPARE(dev.receivedLines(), (QList<QByteArray> { "G0 X9", "G0 X2" }));
+    }
+
     // A device that has not identified itself gets no marker: the stop settles by its window.
     void stopOnAnUnidentifiedDeviceSendsNoMarker()
     {
