@@ -13,6 +13,8 @@
 #include <QProcess>
 #include <QTimer>
 #include <QtTest>
+#include <algorithm>
+#include <cstdio>
 #include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -97,25 +99,46 @@ class TestStartup : public QObject
 
 private:
     struct Run {
-        int exitCode = -1;
+        int exitCode = -1; // also when the child hung and was ended
         QProcess::ExitStatus status = QProcess::NormalExit;
+        QByteArray errors; // what the child wrote to its standard error
     };
 
-    static Run runScenario(const QString& scenario, const QString& dir)
+    // A scenario in a child process, in the app folder. A child that hangs (blocked on a file,
+    // say) is ended after the bound, and the run fails.
+    static Run runScenario(const QString& scenario, const QString& dir,
+        const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment())
     {
         QProcess child;
-        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.setProcessEnvironment(environment);
         child.setWorkingDirectory(dir);
         child.start(QCoreApplication::applicationFilePath(), { "--child", scenario, dir });
+        return finish(child, 60000);
+    }
+
+    static Run finish(QProcess& child, int boundMs)
+    {
         Run run;
-        if (!child.waitForFinished(60000)) {
+        const bool ended = child.waitForFinished(boundMs);
+        if (!ended) {
             child.kill();
             child.waitForFinished();
+        }
+        run.errors = child.readAllStandardError();
+        std::fputs(run.errors.constData(), stderr);
+        if (!ended) {
+            qWarning("the program still ran after %d ms; it was ended", boundMs);
             return run;
         }
         run.exitCode = child.exitCode();
         run.status = child.exitStatus();
         return run;
+    }
+
+    static bool isFifo(const QString& path)
+    {
+        struct stat info;
+        return ::stat(QFile::encodeName(path).constData(), &info) == 0 && S_ISFIFO(info.st_mode);
     }
 
     static QStringList logTexts(const TempAppDir& app)
@@ -227,26 +250,38 @@ private slots:
     void damagedSettingsEndTheProgramUntouched_data()
     {
         QTest::addColumn<QByteArray>("content"); // null: no file
-        QTest::newRow("missing") << QByteArray();
-        QTest::newRow("empty") << QByteArray("");
-        QTest::newRow("truncated") << QByteArray("<config><Serial><port>/dev/ttyUSB0</po");
-        QTest::newRow("binary") << QByteArray("\x7f" "ELF\x02\x01\x00\x00\xff\xfe", 10);
-        QTest::newRow("not xml") << QByteArray("[Serial]\nport=COM3\n");
-        QTest::newRow("declaration only") << QByteArray("<?xml version=\"1.0\"?>\n");
+        QTest::addColumn<QString>("pipe"); // "": none; else where config.xml is a named pipe
+        QTest::newRow("missing") << QByteArray() << "";
+        QTest::newRow("empty") << QByteArray("") << "";
+        QTest::newRow("truncated") << QByteArray("<config><Serial><port>/dev/ttyUSB0</po") << "";
+        QTest::newRow("binary") << QByteArray("\177ELF\x02\x01\x00\x00\xff\xfe", 10) << "";
+        QTest::newRow("not xml") << QByteArray("[Serial]\nport=COM3\n") << "";
+        QTest::newRow("declaration only") << QByteArray("<?xml version=\"1.0\"?>\n") << "";
+        // Opening a pipe for reading waits for a writer that never comes.
+        QTest::newRow("named pipe") << QByteArray() << "res/config.xml";
+        QTest::newRow("link to a named pipe") << QByteArray() << "res/pipe";
     }
 
     void damagedSettingsEndTheProgramUntouched()
     {
         QFETCH(QByteArray, content);
+        QFETCH(QString, pipe);
         TempAppDir app;
         if (!content.isNull())
             QVERIFY(app.writeFile("res/config.xml", content));
+        if (!pipe.isEmpty()) {
+            QCOMPARE(::mkfifo(QFile::encodeName(app.path() + "/" + pipe).constData(), 0644), 0);
+            if (pipe != "res/config.xml")
+                QVERIFY(QFile::link(app.path() + "/" + pipe, app.resPath("config.xml")));
+        }
         const Run run = runScenario("damaged", app.path());
         QCOMPARE(run.status, QProcess::NormalExit);
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(QString::fromUtf8(app.readFile("dialog.txt")).trimmed(),
                  QString("Error|The software file is damaged, please reinstall the software"));
-        if (content.isNull())
+        if (!pipe.isEmpty())
+            QVERIFY(isFifo(app.resPath("config.xml")));
+        else if (content.isNull())
             QVERIFY(!QFile::exists(app.resPath("config.xml")));
         else
             QCOMPARE(app.readFile("res/config.xml"), content);
@@ -254,6 +289,38 @@ private slots:
         QCOMPARE(texts.size(), 2);
         QCOMPARE(texts[0], QString("App Start"));
         QVERIFY2(texts[1].contains("config.xml"), qPrintable("last line: " + texts[1]));
+    }
+
+    // The program's other files of the app folder, read on the way to the window: a named pipe
+    // in place of one is refused unopened, as a damaged file is (a log line, and the start goes
+    // on without what the file holds).
+    void ownFilesThatAreNamedPipesAreRefused_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("machine list") << "config_m.xml";
+        QTest::newRow("machine's base file") << "Kelvary/Base.xml";
+        QTest::newRow("machine's drawing file") << "Kelvary/Cartesian.xml";
+        QTest::newRow("machine's jog panel file") << "Kelvary/Angle.xml";
+        QTest::newRow("Python page's list") << "pythonui/code.xml";
+    }
+
+    void ownFilesThatAreNamedPipesAreRefused()
+    {
+        QFETCH(QString, file);
+        TempAppDir app(TempAppDir::ShippedResources);
+        writeQuietSettings(app);
+        QVERIFY(QFile::remove(app.resPath(file)));
+        QCOMPARE(::mkfifo(QFile::encodeName(app.resPath(file)).constData(), 0644), 0);
+        const Run run = runScenario("exit0", app.path());
+        QCOMPARE(run.status, QProcess::NormalExit);
+        QCOMPARE(run.exitCode, 0);
+        const QStringList texts = logTexts(app);
+        QCOMPARE(texts.last(), QString("App close"));
+        const QString refusal = app.resPath(file) + " is not a regular file";
+        QVERIFY2(std::any_of(texts.begin(), texts.end(),
+                     [&](const QString& text) { return text.startsWith(refusal); }),
+            qPrintable("the log does not say that " + file + " was refused"));
+        QVERIFY(isFifo(app.resPath(file)));
     }
 
     void welcomeDialogClosedEndsBeforeTheWindow()
