@@ -6,6 +6,9 @@
 #include "tests/support/tempappdir.h"
 
 #include "core/apppaths.h"
+#include "core/qserial.h"
+#include "mainwindow/mainwindow.h"
+#include "tests/support/simdevice.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -73,6 +76,20 @@ int runChild(const QString& scenario, const QString& dir)
             });
             timer->start(100);
             QTimer::singleShot(20000, [] { ::_exit(92); });
+        } else if (scenario == "display") {
+            // Says when the window shows with the device's port open; the test then takes the
+            // display away.
+            auto* timer = new QTimer(qApp);
+            QObject::connect(timer, &QTimer::timeout, [timer, dir] {
+                for (QWidget* top : QApplication::topLevelWidgets()) {
+                    if (qobject_cast<MainWindow*>(top) && top->isVisible() && g_QSerial.isOpen()) {
+                        writeNote(dir, "connected.txt", "connected");
+                        timer->stop();
+                    }
+                }
+            });
+            timer->start(50);
+            QTimer::singleShot(60000, [] { ::_exit(93); });
         } else if (scenario == "damaged") {
             auto* timer = new QTimer(qApp);
             QObject::connect(timer, &QTimer::timeout, [dir] {
@@ -321,6 +338,54 @@ private slots:
                      [&](const QString& text) { return text.startsWith(refusal); }),
             qPrintable("the log does not say that " + file + " was refused"));
         QVERIFY(isFifo(app.resPath(file)));
+    }
+
+    // A display that goes away (a remote desktop dropped) ends the program through Qt's exit()
+    // with the window still standing: nothing may crash on the way out, the link included.
+    void lostDisplayEndsTheProgramWithoutACrash()
+    {
+        QProcess server;
+        server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        // The server picks a free display and writes its number to the given descriptor.
+        server.start(
+            "Xvfb", { "-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1280x1024x24" });
+        QVERIFY2(server.waitForStarted(10000), "Xvfb does not start: ./test.sh installs it");
+        QVERIFY(QTest::qWaitFor([&] { return server.canReadLine(); }, 30000));
+        const QString number = QString::fromLatin1(server.readLine()).trimmed();
+        QVERIFY(!number.isEmpty());
+
+        SimDevice device;
+        QVERIFY2(device.start(), qPrintable(device.errorString()));
+        TempAppDir app(TempAppDir::ShippedResources);
+        writeQuietSettings(app);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove("QT_QPA_PLATFORM");
+        environment.remove("WAYLAND_DISPLAY");
+        environment.insert("DISPLAY", ":" + number);
+        environment.insert("ROVANA_EXTRA_PORTS", device.portPath());
+        QProcess child;
+        child.setProcessEnvironment(environment);
+        child.setWorkingDirectory(app.path());
+        child.start(QCoreApplication::applicationFilePath(), { "--child", "display", app.path() });
+
+        // The window shows, the device answers on the open port, then the display goes.
+        const bool connected = QTest::qWaitFor(
+            [&] {
+                return QFile::exists(app.path() + "/connected.txt")
+                    || child.state() == QProcess::NotRunning;
+            },
+            60000);
+        QVERIFY2(connected && child.state() == QProcess::Running,
+            "the window never showed with the port open");
+        QVERIFY(device.waitForLines(2, 10000));
+        server.terminate();
+        QVERIFY(server.waitForFinished(10000));
+
+        const Run run = finish(child, 30000);
+        QVERIFY2(
+            run.errors.contains("X11 connection broke"), "the program did not see its display go");
+        QVERIFY2(!QFile::exists(app.path() + "/app.dmp"), app.readFile("app.dmp").constData());
+        QCOMPARE(run.status, QProcess::NormalExit);
     }
 
     void welcomeDialogClosedEndsBeforeTheWindow()
