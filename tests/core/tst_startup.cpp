@@ -340,6 +340,31 @@ private slots:
         QVERIFY(isFifo(app.resPath(file)));
     }
 
+    // Without a display the program says so and ends, where it used to abort with a crash dump.
+    void noDisplayIsSaidWithoutACrash_data()
+    {
+        QTest::addColumn<QString>("display"); // "<app>" stands for the app folder
+        QTest::newRow("no display named") << "";
+        QTest::newRow("a display that does not run") << "<app>/nothing-here:0";
+    }
+
+    void noDisplayIsSaidWithoutACrash()
+    {
+        QFETCH(QString, display);
+        TempAppDir app(TempAppDir::ShippedResources);
+        writeQuietSettings(app);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("QT_QPA_PLATFORM", "xcb");
+        environment.insert("DISPLAY", display.replace("<app>", app.path()));
+        environment.remove("WAYLAND_DISPLAY");
+        const Run run = runScenario("exit0", app.path(), environment);
+        QCOMPARE(run.status, QProcess::NormalExit);
+        QCOMPARE(run.exitCode, NoDisplayExitCode);
+        QVERIFY2(run.errors.contains("there is no display to show the window on"),
+            run.errors.constData());
+        QVERIFY2(!QFile::exists(app.path() + "/app.dmp"), app.readFile("app.dmp").constData());
+    }
+
     // A display that goes away (a remote desktop dropped) ends the program through Qt's exit()
     // with the window still standing: nothing may crash on the way out, the link included.
     void lostDisplayEndsTheProgramWithoutACrash()
