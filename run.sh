@@ -3,10 +3,25 @@
 #   ./run.sh                      the program, with the serial ports of this machine
 #   ./run.sh --simulated [MODEL]  also a simulated device (Kelvary, Q6, ZK7, Brix3 or Norvo),
 #                                 offered to the program as one more USB serial port
+# Ends with the program's status; without a display to show the window on, it says so once
+# the program is built, and ends with 1.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")" && pwd)"
+
 "$ROOT/scripts/setup.sh"
 cd "$ROOT/build/app"
+
+# The window needs a display, unless Qt is told to draw without one (offscreen, vnc...). A
+# display that is named but does not run is the program's to tell (status 69).
+case "${QT_QPA_PLATFORM:-xcb}" in
+xcb* | wayland*)
+    if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+        echo "run.sh: there is no display to show the window on (neither DISPLAY nor" \
+            "WAYLAND_DISPLAY is set). Run it in a desktop session, or over 'ssh -X'." >&2
+        exit 1
+    fi
+    ;;
+esac
 
 if [ "${1:-}" = "--simulated" ]; then
     model="${2:-Kelvary}"
@@ -15,10 +30,23 @@ if [ "${1:-}" = "--simulated" ]; then
     "$ROOT/build/tests/support/rovana-devsim" --model "$model" --link "$link" &
     sim=$!
     trap 'kill "$sim" 2>/dev/null || true; rm -rf "$simdir"' EXIT
-    for _ in $(seq 50); do [ -e "$link" ] && break; sleep 0.1; done
+    for _ in $(seq 50); do
+        [ -e "$link" ] && break
+        kill -0 "$sim" 2>/dev/null || break
+        sleep 0.1
+    done
+    if [ ! -e "$link" ]; then
+        echo "run.sh: the simulated device did not start (model \"$model\")." >&2
+        exit 1
+    fi
     export ROVANA_EXTRA_PORTS="$link${ROVANA_EXTRA_PORTS:+;$ROVANA_EXTRA_PORTS}"
-    "$ROOT/build/app/rovana-studio" || true
-    # A language or model change restarts the program detached: keep the device up for it.
+    status=0
+    "$ROOT/build/app/rovana-studio" || status=$?
+    if [ "$status" -ne 0 ]; then
+        exit "$status"
+    fi
+    # A language or model change restarts the program detached, and this instance ends with 0:
+    # keep the device up for the new one. Its status does not reach this script.
     while pgrep -f "^$ROOT/build/app/rovana-studio" >/dev/null; do sleep 1; done
     exit 0
 fi

@@ -25,7 +25,7 @@ void MachineRegistry::load(const QString& listPath)
     const QString path = listPath.isEmpty() ? getResPath("config_m.xml") : listPath;
     XMLDocument doc(true, PRESERVE_WHITESPACE);
     if (loadXmlFile(doc, path) != XML_SUCCESS) {
-        g_AppLog.log(QString::fromUtf8(doc.ErrorStr()));
+        g_AppLog.log(xmlErrorText(doc, path));
         return;
     }
     XMLElement* root = doc.FirstChildElement();

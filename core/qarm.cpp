@@ -48,7 +48,7 @@ bool QArm::load()
     const QString path = baseXmlPath();
     XMLDocument doc(true, PRESERVE_WHITESPACE);
     if (loadXmlFile(doc, path) != XML_SUCCESS) {
-        g_AppLog.log(QString::fromUtf8(doc.ErrorStr()));
+        g_AppLog.log(xmlErrorText(doc, path));
         return false;
     }
     XMLElement* root = doc.FirstChildElement();

@@ -95,6 +95,9 @@ QSerial::QSerial()
 
 QSerial::~QSerial()
 {
+    // The link outlives main, and a lost display ends the program through exit() with the
+    // window still standing but unable to draw: its close is told to no page.
+    blockSignals(true);
     close();
     // The Modbus worker must be gone before the server object it uses is destroyed.
     if (modbus.isRunning()) {

@@ -17,6 +17,7 @@
 #include <QMessageBox>
 #include <QTranslator>
 
+#include <cstdio>
 #include <unistd.h>
 
 namespace {
@@ -24,6 +25,30 @@ std::function<void()>& startupHook()
 {
     static std::function<void()> hook;
     return hook;
+}
+
+QtMessageHandler g_outerHandler = nullptr;
+
+// Installed while the application object is built. Qt aborts when no platform plugin starts,
+// which on a desktop means that the display cannot be reached: that is said plainly instead,
+// and the program ends without the crash dump that an abort would leave. The text is English:
+// no catalogue can be installed before the application object exists.
+void startupMessageHandler(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (type == QtFatalMsg && text.contains(QLatin1String("platform plugin"))) {
+        const bool wayland = qEnvironmentVariable("QT_QPA_PLATFORM").startsWith("wayland");
+        const char* variable = wayland ? "WAYLAND_DISPLAY" : "DISPLAY";
+        const QByteArray display = qgetenv(variable);
+        QByteArray line = "rovana-studio: there is no display to show the window on: ";
+        if (display.isEmpty())
+            line += QByteArray(variable) + " is not set.";
+        else
+            line += QByteArray(variable) + " \"" + display + "\" cannot be opened.";
+        line += " Start the program in a desktop session.\n";
+        std::fputs(line.constData(), stderr);
+        ::_exit(NoDisplayExitCode);
+    }
+    g_outerHandler(type, context, text);
 }
 }
 
@@ -39,7 +64,9 @@ int rovanaMain(int argc, char** argv)
     // The web views (block and Scratch pages) share GL contexts with the widgets. Their
     // sandbox is switched off for root by the application's constructor (webenginesandbox.h).
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts, true);
+    g_outerHandler = qInstallMessageHandler(startupMessageHandler);
     QApplication app(argc, argv);
+    qInstallMessageHandler(g_outerHandler);
     if (startupHook())
         startupHook()();
     g_AppLog.logf("App Start");

@@ -1,6 +1,7 @@
 #include "core/xmlconfig.h"
 
 #include "core/applog.h"
+#include "core/usertextfile.h"
 
 #include <QFile>
 #include <QStringList>
@@ -9,11 +10,22 @@ using namespace tinyxml2;
 
 XMLError loadXmlFile(XMLDocument& doc, const QString& path)
 {
+    // Opening a named pipe waits for a writer, and the start with it; a device reads without
+    // end. Neither is opened: the caller treats it as a damaged file.
+    if (UserTextFile::check(path).verdict == UserTextFile::Verdict::NotAFile) {
+        doc.Clear();
+        return XML_ERROR_FILE_COULD_NOT_BE_OPENED;
+    }
     return doc.LoadFile(QFile::encodeName(path).constData());
 }
 
 QString xmlErrorText(const XMLDocument& doc, const QString& path)
 {
+    // A failed load without the library's error is one that loadXmlFile refused unopened.
+    if (!doc.Error())
+        return path
+            + QStringLiteral(" is not a regular file (a pipe, a device or a socket); it "
+                             "was not opened");
     // The library names the file only when it cannot open it; a parse error should too.
     QString text = QString::fromUtf8(doc.ErrorStr());
     if (!text.contains(path))

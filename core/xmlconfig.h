@@ -84,8 +84,12 @@ private:
 };
 
 // Reads a whole XML file into a document. File names are handed over as UTF-8 (the system's
-// file-name encoding), so paths with non-ASCII characters open on Linux.
+// file-name encoding), so paths with non-ASCII characters open on Linux. Every XML file of the
+// program is read through here: what is not a regular file (a named pipe, a device, a socket,
+// also behind a link) is refused unopened, with XML_ERROR_FILE_COULD_NOT_BE_OPENED and no error
+// in the document.
 tinyxml2::XMLError loadXmlFile(tinyxml2::XMLDocument& doc, const QString& path);
 
-// The library's error text for a failed load, always naming the file.
+// The error text for a failed load (the library's, or the refusal of loadXmlFile), always
+// naming the file.
 QString xmlErrorText(const tinyxml2::XMLDocument& doc, const QString& path);

@@ -6,6 +6,9 @@
 #include "tests/support/tempappdir.h"
 
 #include "core/apppaths.h"
+#include "core/qserial.h"
+#include "mainwindow/mainwindow.h"
+#include "tests/support/simdevice.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -13,6 +16,8 @@
 #include <QProcess>
 #include <QTimer>
 #include <QtTest>
+#include <algorithm>
+#include <cstdio>
 #include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -71,6 +76,20 @@ int runChild(const QString& scenario, const QString& dir)
             });
             timer->start(100);
             QTimer::singleShot(20000, [] { ::_exit(92); });
+        } else if (scenario == "display") {
+            // Says when the window shows with the device's port open; the test then takes the
+            // display away.
+            auto* timer = new QTimer(qApp);
+            QObject::connect(timer, &QTimer::timeout, [timer, dir] {
+                for (QWidget* top : QApplication::topLevelWidgets()) {
+                    if (qobject_cast<MainWindow*>(top) && top->isVisible() && g_QSerial.isOpen()) {
+                        writeNote(dir, "connected.txt", "connected");
+                        timer->stop();
+                    }
+                }
+            });
+            timer->start(50);
+            QTimer::singleShot(60000, [] { ::_exit(93); });
         } else if (scenario == "damaged") {
             auto* timer = new QTimer(qApp);
             QObject::connect(timer, &QTimer::timeout, [dir] {
@@ -97,25 +116,46 @@ class TestStartup : public QObject
 
 private:
     struct Run {
-        int exitCode = -1;
+        int exitCode = -1; // also when the child hung and was ended
         QProcess::ExitStatus status = QProcess::NormalExit;
+        QByteArray errors; // what the child wrote to its standard error
     };
 
-    static Run runScenario(const QString& scenario, const QString& dir)
+    // A scenario in a child process, in the app folder. A child that hangs (blocked on a file,
+    // say) is ended after the bound, and the run fails.
+    static Run runScenario(const QString& scenario, const QString& dir,
+        const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment())
     {
         QProcess child;
-        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.setProcessEnvironment(environment);
         child.setWorkingDirectory(dir);
         child.start(QCoreApplication::applicationFilePath(), { "--child", scenario, dir });
+        return finish(child, 60000);
+    }
+
+    static Run finish(QProcess& child, int boundMs)
+    {
         Run run;
-        if (!child.waitForFinished(60000)) {
+        const bool ended = child.waitForFinished(boundMs);
+        if (!ended) {
             child.kill();
             child.waitForFinished();
+        }
+        run.errors = child.readAllStandardError();
+        std::fputs(run.errors.constData(), stderr);
+        if (!ended) {
+            qWarning("the program still ran after %d ms; it was ended", boundMs);
             return run;
         }
         run.exitCode = child.exitCode();
         run.status = child.exitStatus();
         return run;
+    }
+
+    static bool isFifo(const QString& path)
+    {
+        struct stat info;
+        return ::stat(QFile::encodeName(path).constData(), &info) == 0 && S_ISFIFO(info.st_mode);
     }
 
     static QStringList logTexts(const TempAppDir& app)
@@ -227,26 +267,38 @@ private slots:
     void damagedSettingsEndTheProgramUntouched_data()
     {
         QTest::addColumn<QByteArray>("content"); // null: no file
-        QTest::newRow("missing") << QByteArray();
-        QTest::newRow("empty") << QByteArray("");
-        QTest::newRow("truncated") << QByteArray("<config><Serial><port>/dev/ttyUSB0</po");
-        QTest::newRow("binary") << QByteArray("\x7f" "ELF\x02\x01\x00\x00\xff\xfe", 10);
-        QTest::newRow("not xml") << QByteArray("[Serial]\nport=COM3\n");
-        QTest::newRow("declaration only") << QByteArray("<?xml version=\"1.0\"?>\n");
+        QTest::addColumn<QString>("pipe"); // "": none; else where config.xml is a named pipe
+        QTest::newRow("missing") << QByteArray() << "";
+        QTest::newRow("empty") << QByteArray("") << "";
+        QTest::newRow("truncated") << QByteArray("<config><Serial><port>/dev/ttyUSB0</po") << "";
+        QTest::newRow("binary") << QByteArray("\177ELF\x02\x01\x00\x00\xff\xfe", 10) << "";
+        QTest::newRow("not xml") << QByteArray("[Serial]\nport=COM3\n") << "";
+        QTest::newRow("declaration only") << QByteArray("<?xml version=\"1.0\"?>\n") << "";
+        // Opening a pipe for reading waits for a writer that never comes.
+        QTest::newRow("named pipe") << QByteArray() << "res/config.xml";
+        QTest::newRow("link to a named pipe") << QByteArray() << "res/pipe";
     }
 
     void damagedSettingsEndTheProgramUntouched()
     {
         QFETCH(QByteArray, content);
+        QFETCH(QString, pipe);
         TempAppDir app;
         if (!content.isNull())
             QVERIFY(app.writeFile("res/config.xml", content));
+        if (!pipe.isEmpty()) {
+            QCOMPARE(::mkfifo(QFile::encodeName(app.path() + "/" + pipe).constData(), 0644), 0);
+            if (pipe != "res/config.xml")
+                QVERIFY(QFile::link(app.path() + "/" + pipe, app.resPath("config.xml")));
+        }
         const Run run = runScenario("damaged", app.path());
         QCOMPARE(run.status, QProcess::NormalExit);
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(QString::fromUtf8(app.readFile("dialog.txt")).trimmed(),
                  QString("Error|The software file is damaged, please reinstall the software"));
-        if (content.isNull())
+        if (!pipe.isEmpty())
+            QVERIFY(isFifo(app.resPath("config.xml")));
+        else if (content.isNull())
             QVERIFY(!QFile::exists(app.resPath("config.xml")));
         else
             QCOMPARE(app.readFile("res/config.xml"), content);
@@ -254,6 +306,111 @@ private slots:
         QCOMPARE(texts.size(), 2);
         QCOMPARE(texts[0], QString("App Start"));
         QVERIFY2(texts[1].contains("config.xml"), qPrintable("last line: " + texts[1]));
+    }
+
+    // The program's other files of the app folder, read on the way to the window: a named pipe
+    // in place of one is refused unopened, as a damaged file is (a log line, and the start goes
+    // on without what the file holds).
+    void ownFilesThatAreNamedPipesAreRefused_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("machine list") << "config_m.xml";
+        QTest::newRow("machine's base file") << "Kelvary/Base.xml";
+        QTest::newRow("machine's drawing file") << "Kelvary/Cartesian.xml";
+        QTest::newRow("machine's jog panel file") << "Kelvary/Angle.xml";
+        QTest::newRow("Python page's list") << "pythonui/code.xml";
+    }
+
+    void ownFilesThatAreNamedPipesAreRefused()
+    {
+        QFETCH(QString, file);
+        TempAppDir app(TempAppDir::ShippedResources);
+        writeQuietSettings(app);
+        QVERIFY(QFile::remove(app.resPath(file)));
+        QCOMPARE(::mkfifo(QFile::encodeName(app.resPath(file)).constData(), 0644), 0);
+        const Run run = runScenario("exit0", app.path());
+        QCOMPARE(run.status, QProcess::NormalExit);
+        QCOMPARE(run.exitCode, 0);
+        const QStringList texts = logTexts(app);
+        QCOMPARE(texts.last(), QString("App close"));
+        const QString refusal = app.resPath(file) + " is not a regular file";
+        QVERIFY2(std::any_of(texts.begin(), texts.end(),
+                     [&](const QString& text) { return text.startsWith(refusal); }),
+            qPrintable("the log does not say that " + file + " was refused"));
+        QVERIFY(isFifo(app.resPath(file)));
+    }
+
+    // Without a display the program says so and ends, where it used to abort with a crash dump.
+    void noDisplayIsSaidWithoutACrash_data()
+    {
+        QTest::addColumn<QString>("display"); // "<app>" stands for the app folder
+        QTest::newRow("no display named") << "";
+        QTest::newRow("a display that does not run") << "<app>/nothing-here:0";
+    }
+
+    void noDisplayIsSaidWithoutACrash()
+    {
+        QFETCH(QString, display);
+        TempAppDir app(TempAppDir::ShippedResources);
+        writeQuietSettings(app);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("QT_QPA_PLATFORM", "xcb");
+        environment.insert("DISPLAY", display.replace("<app>", app.path()));
+        environment.remove("WAYLAND_DISPLAY");
+        const Run run = runScenario("exit0", app.path(), environment);
+        QCOMPARE(run.status, QProcess::NormalExit);
+        QCOMPARE(run.exitCode, NoDisplayExitCode);
+        QVERIFY2(run.errors.contains("there is no display to show the window on"),
+            run.errors.constData());
+        QVERIFY2(!QFile::exists(app.path() + "/app.dmp"), app.readFile("app.dmp").constData());
+    }
+
+    // A display that goes away (a remote desktop dropped) ends the program through Qt's exit()
+    // with the window still standing: nothing may crash on the way out, the link included.
+    void lostDisplayEndsTheProgramWithoutACrash()
+    {
+        QProcess server;
+        server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        // The server picks a free display and writes its number to the given descriptor.
+        server.start(
+            "Xvfb", { "-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1280x1024x24" });
+        QVERIFY2(server.waitForStarted(10000), "Xvfb does not start: ./test.sh installs it");
+        QVERIFY(QTest::qWaitFor([&] { return server.canReadLine(); }, 30000));
+        const QString number = QString::fromLatin1(server.readLine()).trimmed();
+        QVERIFY(!number.isEmpty());
+
+        SimDevice device;
+        QVERIFY2(device.start(), qPrintable(device.errorString()));
+        TempAppDir app(TempAppDir::ShippedResources);
+        writeQuietSettings(app);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove("QT_QPA_PLATFORM");
+        environment.remove("WAYLAND_DISPLAY");
+        environment.insert("DISPLAY", ":" + number);
+        environment.insert("ROVANA_EXTRA_PORTS", device.portPath());
+        QProcess child;
+        child.setProcessEnvironment(environment);
+        child.setWorkingDirectory(app.path());
+        child.start(QCoreApplication::applicationFilePath(), { "--child", "display", app.path() });
+
+        // The window shows, the device answers on the open port, then the display goes.
+        const bool connected = QTest::qWaitFor(
+            [&] {
+                return QFile::exists(app.path() + "/connected.txt")
+                    || child.state() == QProcess::NotRunning;
+            },
+            60000);
+        QVERIFY2(connected && child.state() == QProcess::Running,
+            "the window never showed with the port open");
+        QVERIFY(device.waitForLines(2, 10000));
+        server.terminate();
+        QVERIFY(server.waitForFinished(10000));
+
+        const Run run = finish(child, 30000);
+        QVERIFY2(
+            run.errors.contains("X11 connection broke"), "the program did not see its display go");
+        QVERIFY2(!QFile::exists(app.path() + "/app.dmp"), app.readFile("app.dmp").constData());
+        QCOMPARE(run.status, QProcess::NormalExit);
     }
 
     void welcomeDialogClosedEndsBeforeTheWindow()

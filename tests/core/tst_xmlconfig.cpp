@@ -86,24 +86,38 @@ private slots:
     {
         QTest::addColumn<QByteArray>("content"); // null: no file at all
         QTest::addColumn<QString>("logged");
+        QTest::addColumn<QString>("linkTo"); // not empty: the file is a link to this path
 
-        QTest::newRow("missing") << QByteArray() << "XML_ERROR_FILE_NOT_FOUND";
-        QTest::newRow("empty") << QByteArray("") << "XML_ERROR_EMPTY_DOCUMENT";
-        QTest::newRow("truncated") << QByteArray("<config><Serial><port>CO") << "XML_ERROR";
-        QTest::newRow("not xml") << QByteArray("port=COM3\nbaud=9600\n") << "XML_ERROR";
-        QTest::newRow("binary") << QByteArray("\x00\x01\xff\xfe<\x00", 6) << "XML_ERROR";
-        QTest::newRow("declaration only") << QByteArray("<?xml version=\"1.0\"?>\n")
-                                          << "config file parse error:";
+        QTest::newRow("missing") << QByteArray() << "XML_ERROR_FILE_NOT_FOUND"
+                                 << "";
+        QTest::newRow("empty") << QByteArray("") << "XML_ERROR_EMPTY_DOCUMENT"
+                               << "";
+        QTest::newRow("truncated") << QByteArray("<config><Serial><port>CO") << "XML_ERROR"
+                                   << "";
+        QTest::newRow("not xml") << QByteArray("port=COM3\nbaud=9600\n") << "XML_ERROR"
+                                 << "";
+        QTest::newRow("binary") << QByteArray("\x00\x01\xff\xfe<\x00", 6) << "XML_ERROR"
+                                << "";
+        QTest::newRow("declaration only")
+            << QByteArray("<?xml version=\"1.0\"?>\n") << "config file parse error:"
+            << "";
+        // A device is refused unopened as a named pipe is (the start-up test has the pipes,
+        // whose open would block this test).
+        QTest::newRow("link to a device") << QByteArray() << "is not a regular file"
+                                          << "/dev/zero";
     }
 
     void unreadableFilesAreReportedOnce()
     {
         QFETCH(QByteArray, content);
         QFETCH(QString, logged);
+        QFETCH(QString, linkTo);
         TempAppDir app;
         const QString path = app.resPath("test.xml");
         if (!content.isNull())
             write(app, content);
+        if (!linkTo.isEmpty())
+            QVERIFY(QFile::link(linkTo, path));
         XmlConfig xml(path);
         QVERIFY(!xml.isLoaded());
         QVERIFY(!xml.root());
@@ -113,6 +127,16 @@ private slots:
         QCOMPARE(lines.size(), 1);
         QVERIFY2(lines[0].contains(logged), qPrintable(lines[0]));
         QVERIFY2(lines[0].contains("test.xml"), qPrintable("the line names no file: " + lines[0]));
+    }
+
+    void linkToARegularFileOpens()
+    {
+        TempAppDir app;
+        app.writeFile("res/real.xml", "<config><language>4</language></config>");
+        QVERIFY(QFile::link(app.resPath("real.xml"), app.resPath("test.xml")));
+        XmlConfig xml(app.resPath("test.xml"));
+        QVERIFY(xml.isLoaded());
+        QCOMPARE(QString::fromUtf8(xml.find("language")->GetText()), QString("4"));
     }
 
     void nonAsciiPathOpens()
