@@ -32,6 +32,7 @@
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
 #include <QSaveFile>
+#include <QTextDocument>
 #include <QTextStream>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -348,26 +349,11 @@ void WndTeach::buildRow(const TeachPoint& point, int row, bool widgetsNow)
         return item;
     };
 
-    RowWidgets widgets;
-    // A motion the selector lacks (a damaged file) shows, plays and saves as the first one,
-    // never as "-1", which would read back as another motion.
-    widgets.motion = point.motion >= 0 && point.motion < 3 ? point.motion : 0;
+    const RowWidgets widgets = rowWidgetsFor(point);
     QArm* arm = currentArm();
-    widgets.triggerSelector = arm != nullptr;
-    widgets.trigger = point.trigger;
-    widgets.triggerValue = PointFile::cleanText(point.triggerValue);
-    widgets.accessory = point.accessory;
-    // The edits hold what they would let be typed, whatever the point came with.
-    widgets.accessoryValues = point.accessoryValues;
-    for (int i = 1; i < widgets.accessoryValues.size() && i < 3; ++i) {
-        const auto field
-            = i == 1 ? TeachValues::AccessoryField::Move : TeachValues::AccessoryField::Speed;
-        QString& value = widgets.accessoryValues[i];
-        value = TeachValues::accessoryText(field, value) ? value.trimmed() : QString();
-    }
 
     for (int i = 0; i < 6; ++i) {
-        QTableWidgetItem* axis = newItem(normalCellText(ColFirstAxis + i, fixed2(point.values[i])));
+        QTableWidgetItem* axis = newItem(shownNumber(ColFirstAxis + i, point.values[i]));
         if (i == 0) {
             axis->setData(Qt::UserRole, point.mode);
             if (!widgetsNow)
@@ -375,8 +361,8 @@ void WndTeach::buildRow(const TeachPoint& point, int row, bool widgetsNow)
         }
         table->setItem(row, ColFirstAxis + i, axis);
     }
-    table->setItem(row, ColSpeed, newItem(normalCellText(ColSpeed, fixed2(point.values[6]))));
-    table->setItem(row, ColPause, newItem(normalCellText(ColPause, fixed2(point.values[7]))));
+    table->setItem(row, ColSpeed, newItem(shownNumber(ColSpeed, point.values[6])));
+    table->setItem(row, ColPause, newItem(shownNumber(ColPause, point.values[7])));
 
     // The value editors follow the accessory the row shows: a name the list lacks (a file of
     // another machine) shows the first entry, and must not keep editors and values of its own.
@@ -396,6 +382,27 @@ void WndTeach::buildRow(const TeachPoint& point, int row, bool widgetsNow)
 
     if (widgetsNow)
         buildRowWidgets(row, widgets);
+}
+
+RowWidgets WndTeach::rowWidgetsFor(const TeachPoint& point) const
+{
+    RowWidgets widgets;
+    // A motion the selector lacks (a damaged file) shows, plays and saves as the first one,
+    // never as "-1", which would read back as another motion.
+    widgets.motion = point.motion >= 0 && point.motion < 3 ? point.motion : 0;
+    widgets.triggerSelector = currentArm() != nullptr;
+    widgets.trigger = point.trigger;
+    widgets.triggerValue = PointFile::cleanText(point.triggerValue);
+    widgets.accessory = point.accessory;
+    // The edits hold what they would let be typed, whatever the point came with.
+    widgets.accessoryValues = point.accessoryValues;
+    for (int i = 1; i < widgets.accessoryValues.size() && i < 3; ++i) {
+        const auto field
+            = i == 1 ? TeachValues::AccessoryField::Move : TeachValues::AccessoryField::Speed;
+        QString& value = widgets.accessoryValues[i];
+        value = TeachValues::accessoryText(field, value) ? value.trimmed() : QString();
+    }
+    return widgets;
 }
 
 void WndTeach::ensureRowWidgets(int row)
@@ -472,10 +479,9 @@ QString WndTeach::shownAccessory(const QString& accessory) const
     return ui->boxSlider->findText(accessory) >= 0 ? accessory : ui->boxSlider->itemText(0);
 }
 
-void WndTeach::readPendingRow(const QVariant& pending, TeachPoint& point) const
+void WndTeach::readPendingRow(const RowWidgets& widgets, TeachPoint& point) const
 {
     // What the row's widgets will hold once built, read as readRow reads the widgets.
-    const RowWidgets widgets = pending.value<RowWidgets>();
     point.motion = widgets.motion;
     QArm* arm = currentArm();
     if (widgets.triggerSelector && arm) {
@@ -525,7 +531,7 @@ bool WndTeach::readRow(int row, TeachPoint& point)
     // A row whose widgets are not built yet reads what they will hold.
     const QVariant pending = first ? first->data(PendingRole) : QVariant();
     if (pending.isValid()) {
-        readPendingRow(pending, point);
+        readPendingRow(pending.value<RowWidgets>(), point);
         QArm* arm = currentArm();
         const ArmTrigger* t = arm ? arm->findTrigger(point.trigger) : nullptr;
         if (t && !t->isList())
@@ -767,6 +773,8 @@ QString WndTeach::normalCellText(int col, const QString& text)
     return QString::number(qBound(-PauseLimit, v, PauseLimit), 'f', 0);
 }
 
+QString WndTeach::shownNumber(int col, float value) { return normalCellText(col, fixed2(value)); }
+
 void WndTeach::OnTableItemChanged(int row, int col)
 {
     // Rows written in bulk hold normal texts already; their load takes one snapshot.
@@ -984,17 +992,17 @@ bool WndTeach::writePointFile(const QString& path)
     return out.status() == QTextStream::Ok && file.commit();
 }
 
-bool WndTeach::readPointFile(const QString& path, int* skipped)
+bool WndTeach::readPointFile(const QString& path, Opening* opening)
 {
-    if (skipped)
-        *skipped = 0;
+    if (opening)
+        *opening = Opening();
     QMachine* machine = g_MachineRegistry.currentMachine();
     if (!machine)
         return false;
     // Read whole before the table changes: a file refused leaves the page as it was.
     QVector<TeachPoint> points;
-    int unreadable = 0;
-    if (!readPoints(path, machine->getName(), points, unreadable))
+    Opening found;
+    if (!readPoints(path, machine->getName(), points, opening ? &found : nullptr))
         return false;
     OnBtnNew();
     if (!points.isEmpty()) {
@@ -1002,13 +1010,13 @@ bool WndTeach::readPointFile(const QString& path, int* skipped)
         insertRows(0, points);
         ui->tableWidget->selectRow(points.size() - 1);
     }
-    if (skipped)
-        *skipped = unreadable;
+    if (opening)
+        *opening = found;
     return true;
 }
 
 bool WndTeach::readPoints(
-    const QString& path, const QString& machineName, QVector<TeachPoint>& points, int& unreadable)
+    const QString& path, const QString& machineName, QVector<TeachPoint>& points, Opening* opening)
 {
     // The one reader of files users open (core/usertextfile): read whole, refused above the
     // limit before it is read, and refused when not whole UTF-8 text or when the read stops
@@ -1036,8 +1044,8 @@ bool WndTeach::readPoints(
         refuse(QT_TR_NOOP("The file could not be opened."));
         return false;
     }
-    const PointFile::Reading reading = PointFile::read(
-        file.text, machineName, [this, &points](const QStringList&, TeachPoint& point, int) {
+    const PointFile::Reading reading = PointFile::read(file.text, machineName,
+        [this, &points, opening](const QStringList& fields, TeachPoint& point, int line) {
             if (!takeAccessory(point))
                 return PointFile::Take::Unreadable;
             point.trigger = translated(point.trigger);
@@ -1048,12 +1056,15 @@ bool WndTeach::readPoints(
                         .arg(MaxPoints));
                 return PointFile::Take::Stop;
             }
+            if (opening)
+                noteChanges(fields, point, line, *opening);
             points.append(point);
             return PointFile::Take::Taken;
         });
     switch (reading.verdict) {
     case PointFile::Verdict::Read:
-        unreadable = reading.unreadable;
+        if (opening)
+            opening->skipped = reading.unreadable;
         return true;
     case PointFile::Verdict::WrongMachine:
         refuse(QT_TR_NOOP("device is not compatible"));
@@ -1091,14 +1102,145 @@ bool WndTeach::takeAccessory(TeachPoint& point) const
     return noValues;
 }
 
-void WndTeach::tellSkipped(int skipped, bool saveAsks)
+void WndTeach::noteChanges(
+    const QStringList& f, const TeachPoint& point, int line, Opening& opening) const
 {
-    if (skipped <= 0)
+    bool lineNoted = false;
+    // shown empty: the table holds nothing of the value.
+    auto note = [&](const QString& kind, const QString& written, const QString& shown) {
+        if (!opening.changedKinds.contains(kind))
+            opening.changedKinds << kind;
+        if (lineNoted)
+            return;
+        lineNoted = true;
+        if (opening.changedLines++ > 0)
+            return;
+        opening.firstChangedLine = line;
+        opening.firstChange = shown.isEmpty()
+            ? tr("%1 %2 left out").arg(kind, written)
+            : tr("%1 %2 shown as %3").arg(kind, written.isEmpty() ? tr("(empty)") : written, shown);
+    };
+    // Numbers are compared by value: "10.00" is the 10 a cell shows.
+    auto sameNumber = [](const QString& a, const QString& b) {
+        double x = 0;
+        double y = 0;
+        if (TeachValues::number(a, &x) && TeachValues::number(b, &y))
+            return x == y;
+        return a.trimmed() == b.trimmed();
+    };
+
+    // A number with no more decimals than its cell shows is shown as written, the reader
+    // having checked its range: most lines are decided without formatting a number.
+    auto fewDecimals = [](const QString& text, int decimals) {
+        if (text.contains(QLatin1Char('e'), Qt::CaseInsensitive))
+            return false;
+        const int point = text.indexOf(QLatin1Char('.'));
+        for (int i = point < 0 ? text.size() : point + 1 + decimals; i < text.size(); ++i) {
+            if (text.at(i) != QLatin1Char('0') && !text.at(i).isSpace())
+                return false;
+        }
+        return true;
+    };
+
+    for (int c = ColFirstAxis; c < ColFirstAxis + 6; ++c) {
+        if (fewDecimals(f.at(c), 1))
+            continue;
+        const QString shown = shownNumber(c, point.values[c - ColFirstAxis]);
+        if (!sameNumber(f.at(c), shown))
+            note(tr(Headers[c]), f.at(c).trimmed(), shown);
+    }
+    double written = 0;
+    if (!fewDecimals(f.at(ColSpeed), 1)) {
+        TeachValues::number(f.at(ColSpeed), &written);
+        const QString shown = shownNumber(ColSpeed, point.values[6]);
+        // A speed of 0 stands for the default speed, which the cell shows.
+        if ((written == 0 ? TeachValues::DefaultSpeed : written) != toNumber(shown))
+            note(tr("speed"), f.at(ColSpeed).trimmed(), shown);
+    }
+    TeachValues::number(f.at(ColPause), &written);
+    const bool milliseconds = PointFile::pauseSeconds(float(written)) != float(written);
+    if (milliseconds || !fewDecimals(f.at(ColPause), 0)) {
+        const QString shown = shownNumber(ColPause, point.values[7]);
+        if ((milliseconds ? written / 1000 : written) != toNumber(shown)) {
+            const QString text = f.at(ColPause).trimmed();
+            note(tr("pause"), milliseconds ? tr("%1 ms").arg(text) : tr("%1 s").arg(text),
+                tr("%1 s").arg(shown));
+        }
+    }
+    if (point.name != f.at(1).trimmed())
+        note(tr("name"), f.at(1).trimmed(), point.name);
+
+    // No trigger and no accessory, the common line, is shown as written.
+    const QString none = tr("None");
+    if (point.trigger == none && point.triggerValue.isEmpty() && point.accessory == none
+        && f.at(13) == QLatin1String("||"))
         return;
-    QString text = tr("Lines of the file that could not be read and were skipped: %1").arg(skipped);
-    if (saveAsks)
-        text += QLatin1Char('\n') + tr("The file keeps them: Save asks for a file name.");
-    XMessageBox::information(this, QString(), text);
+    // The texts as the row's widgets will hold them; a value item holds the value as written.
+    TeachPoint held;
+    readPendingRow(rowWidgetsFor(point), held);
+    QArm* arm = currentArm();
+    const ArmTrigger* trigger = arm ? arm->findTrigger(held.trigger) : nullptr;
+    if (trigger && !trigger->isList())
+        held.triggerValue = PointFile::cleanText(point.triggerValue);
+    // No trigger or accessory named is none.
+    auto orNone = [&none](const QString& text) { return text.isEmpty() ? none : text; };
+    if (orNone(point.trigger) != orNone(held.trigger))
+        note(tr("trigger"), point.trigger, held.trigger);
+    if (point.triggerValue != held.triggerValue)
+        note(tr("trigger value"), point.triggerValue, held.triggerValue);
+    if (orNone(point.accessory) != held.accessory)
+        note(tr("accessory"), point.accessory, held.accessory);
+    // The move value and speed as written, before the reader made whole numbers of them.
+    const QStringList pieces = f.at(13).split(QLatin1Char('|'));
+    const QString movesWritten[3] = { point.accessoryValues.value(0),
+        PointFile::cleanText(pieces.value(1), true), PointFile::cleanText(pieces.value(2), true) };
+    if (movesWritten[0] != held.accessoryValues.value(0))
+        note(tr("move kind"), movesWritten[0], held.accessoryValues.value(0));
+    const char* const moveKinds[2] = { QT_TR_NOOP("move value"), QT_TR_NOOP("move speed") };
+    for (int i = 1; i < 3; ++i) {
+        if (!sameNumber(movesWritten[i], held.accessoryValues.value(i)))
+            note(tr(moveKinds[i - 1]), movesWritten[i].trimmed(), held.accessoryValues.value(i));
+    }
+}
+
+void WndTeach::tellOpening(const Opening& opening, bool saveAsks)
+{
+    QStringList lines;
+    if (opening.skipped > 0) {
+        lines << tr("Lines of the file that could not be read and were skipped: %1")
+                     .arg(opening.skipped);
+    }
+    if (opening.changedLines > 0) {
+        // The box holds three lines: the kinds are named, and the first change in full when
+        // no line was skipped.
+        const int most = 3;
+        QStringList kinds = opening.changedKinds.mid(0, most);
+        if (opening.changedKinds.size() > most)
+            kinds << QStringLiteral("...");
+        const QString count = QString::number(opening.changedLines);
+        const QString named = kinds.join(QLatin1String(", "));
+        if (opening.skipped > 0) {
+            lines << tr("Lines whose values the table shows changed: %1 (%2).").arg(count, named);
+        } else {
+            lines << tr("Lines whose values the table shows changed: %1 (%2). Line %3: %4.")
+                         .arg(count, named, QString::number(opening.firstChangedLine),
+                             opening.firstChange);
+        }
+    }
+    if (lines.isEmpty())
+        return;
+    if (saveAsks) {
+        if (opening.changedLines == 0)
+            lines << tr("The file keeps them: Save asks for a file name.");
+        else if (opening.skipped == 0)
+            lines << tr("The file keeps its values: Save asks for a file name.");
+        else
+            lines << tr("The file keeps them and its values: Save asks for a file name.");
+    }
+    // The change may quote the file's texts: shown as they stand, never laid out.
+    const QString text = lines.join(QLatin1Char('\n'));
+    XMessageBox::information(this, QString(),
+        Qt::mightBeRichText(text) ? Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal) : text);
 }
 
 void WndTeach::OnBtnNew()
@@ -1139,24 +1281,30 @@ void WndTeach::OnBtnOpen()
     if (path.isEmpty())
         return;
     suppressSnapshot = true;
-    int skipped = 0;
-    // A file read in part is not the one a Save writes over: it keeps the lines left out.
-    if (readPointFile(path, &skipped) && skipped == 0)
-        currentFile = path;
+    Opening opening;
+    // A file the table did not take whole is not the one a Save writes over: it keeps the
+    // lines left out and the values as written.
+    if (readPointFile(path, &opening)) {
+        const bool whole = opening.skipped == 0 && opening.changedLines == 0;
+        if (whole)
+            currentFile = path;
+        keptFile = whole ? QString() : QFileInfo(path).absoluteFilePath();
+    }
     suppressSnapshot = false;
     onTableWidgetChanged();
-    tellSkipped(skipped, true);
+    tellOpening(opening, true);
 }
 
 void WndTeach::OnBtnSave()
 {
-    if (currentFile.isEmpty()) {
-        OnBtnSaveAs();
-        return;
-    }
     // Never over the G-code file, nor into a folder whose name happens to hold ".gcode".
     if (currentFile.endsWith(QLatin1String(".gcode")))
         currentFile = TeachGcode::pointPathFor(currentFile);
+    if (currentFile.isEmpty()
+        || (!keptFile.isEmpty() && QFileInfo(currentFile).absoluteFilePath() == keptFile)) {
+        OnBtnSaveAs();
+        return;
+    }
     if (!writePointFile(currentFile))
         refuse(QT_TR_NOOP("The point file could not be written."));
 }
@@ -1169,10 +1317,14 @@ void WndTeach::OnBtnSaveAs()
         return;
     if (!path.contains(QLatin1String(".pmt")))
         path += QLatin1String(".pmt");
-    if (writePointFile(path))
+    if (writePointFile(path)) {
         currentFile = path;
-    else
+        // Chosen in the dialog, which asked before replacing it: the file is the user's to write.
+        if (QFileInfo(path).absoluteFilePath() == keptFile)
+            keptFile.clear();
+    } else {
         refuse(QT_TR_NOOP("The point file could not be written."));
+    }
 }
 
 void WndTeach::onActionExampleTriggered(bool triggered)
@@ -1182,10 +1334,10 @@ void WndTeach::onActionExampleTriggered(bool triggered)
     if (!action)
         return;
     suppressSnapshot = true;
-    int skipped = 0;
-    readPointFile(action->property("FilePath").toString(), &skipped);
+    Opening opening;
+    readPointFile(action->property("FilePath").toString(), &opening);
     suppressSnapshot = false;
-    tellSkipped(skipped, false);
+    tellOpening(opening, false);
 }
 
 // ---- undo history

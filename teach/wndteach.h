@@ -88,8 +88,17 @@ public:
 
     // Point files.
     bool writePointFile(const QString& path);
-    // skipped: the lines that could not be read and were left out.
-    bool readPointFile(const QString& path, int* skipped = nullptr);
+    // What an open took otherwise than the file holds it.
+    struct Opening {
+        int skipped = 0; // lines that could not be read and were left out
+        // Lines holding a value the table shows changed: rounded as its cells round, or a text
+        // its selectors lack shown as their first entry, or a value left out.
+        int changedLines = 0;
+        QStringList changedKinds; // what changed (pause, move value, ...), each once
+        int firstChangedLine = 0; // counted from 1, the header included
+        QString firstChange; // e.g. "pause 1.50 s shown as 2 s"
+    };
+    bool readPointFile(const QString& path, Opening* opening = nullptr);
 
     QString currentFilePath() const { return currentFile; }
     const QStringList& snapshotList() const { return snapshots; }
@@ -158,27 +167,35 @@ private:
     void asOneStep(const std::function<void()>& change);
     void moveCurrentRow(int step);
     // Reads and checks the whole file without touching the table; false after a message says
-    // why the file was refused.
+    // why the file was refused. With opening, also what the table will show otherwise.
     bool readPoints(const QString& path, const QString& machineName, QVector<TeachPoint>& points,
-        int& unreadable);
+        Opening* opening);
+    // Compares a line's fields with what the table shows of the point read from them.
+    void noteChanges(
+        const QStringList& fields, const TeachPoint& point, int line, Opening& opening) const;
     // Translates the accessory's texts; false for a row whose accessory move cannot be shown as
     // it was written (a kind the conveyor lacks, a kind for the slider, values for an unknown
     // accessory).
     bool takeAccessory(TeachPoint& point) const;
-    // saveAsks: the file read in part is not the current file, and the message says why.
-    void tellSkipped(int skipped, bool saveAsks);
+    // Says what an open left out or changed; saveAsks: the file is not the current file, and
+    // the message says why.
+    void tellOpening(const Opening& opening, bool saveAsks);
     void setRowMode(int row, int mode);
     TeachTable* teachTable() const;
     // Fills a row that exists, without laying the view out. Its widgets are built now or once
     // the row is in view (or read, or changed); until then the row keeps what they are to hold.
     void buildRow(const TeachPoint& point, int row, bool widgetsNow);
     void buildRowWidgets(int row, const RowWidgets& widgets);
-    void readPendingRow(const QVariant& pending, TeachPoint& point) const;
+    // What a row's widgets are to hold for the point.
+    RowWidgets rowWidgetsFor(const TeachPoint& point) const;
+    void readPendingRow(const RowWidgets& widgets, TeachPoint& point) const;
     QString shownAccessory(const QString& accessory) const;
     void buildValueCell(int row, const QString& trigger, const QString& value);
     // The text a cell holds once the normaliser has seen it: numbers limited and formatted,
     // text cells without line breaks, control characters and commas.
     static QString normalCellText(int col, const QString& text);
+    // A number of a point as its cell shows it.
+    static QString shownNumber(int col, float value);
     // Loads one entry of the undo history into the table; false when it could not be staged or
     // read, the table then as it was.
     bool showSnapshot(int index);
@@ -188,6 +205,9 @@ private:
 
     Ui_WndTeach* ui = nullptr;
     QString currentFile;
+    // The file of the last Open when the table did not take it whole: Save asks for a name
+    // rather than write over it, even once an export has named it the current file.
+    QString keptFile;
     int running = 0;
     XmlPanel* m_xmlPanel = nullptr;
     QDoubleValidatorEx* pauseValidator = nullptr;

@@ -1,5 +1,6 @@
 // Point files and the undo history of the teaching page: the written text, the reader's checks
 // and its answers to bad input, Save and Save As, examples, and undo and redo.
+#include "core/appfonts.h"
 #include "core/apppaths.h"
 #include "core/machineregistry.h"
 #include "panels/xmlpanel.h"
@@ -16,9 +17,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTableWidget>
+#include <QTextDocument>
 #include <QToolButton>
+#include <QTranslator>
 #include <QtTest>
 
 #include <unistd.h>
@@ -140,6 +144,12 @@ private slots:
     void pastedTextKeepsEveryRow();
     void writerKeepsEveryFieldOnItsLine();
     void unreadableLinesAreSkippedAndCounted();
+    void valuesTheTableChangesAreSaidAndTheFileKept_data();
+    void valuesTheTableChangesAreSaidAndTheFileKept();
+    void exportBesideAChangedFileLeavesItToSaveAs();
+    void changeNoticeFitsItsBox_data();
+    void changeNoticeFitsItsBox();
+    void changeNoticeShowsTheFileTextsAsTheyStand();
     void manyRowsKeepTheirOrder();
     void hiddenPageBuildsRowWidgetsOnceShown();
     void undoAndRedoFollowTheHistory();
@@ -156,6 +166,8 @@ private:
     QToolButton* redo() const { return m_bench->page()->form()->BtnRedo; }
     void addRowAt(double px);
     QStringList column2() const;
+    // A row as the table shows it: x, speed, pause, trigger and value, accessory and values.
+    QString shownRow(int row) const;
 };
 
 void TestPointFiles::init()
@@ -170,6 +182,14 @@ void TestPointFiles::addRowAt(double px)
 {
     m_bench->panel()->setValue(QStringLiteral("px"), QString::number(px));
     page()->OnBtnAdd();
+}
+
+QString TestPointFiles::shownRow(int row) const
+{
+    const TeachPoint p = m_bench->point(row);
+    return QStringList({ m_bench->cell(row, 2), m_bench->cell(row, 8), m_bench->cell(row, 9),
+                           p.trigger, p.triggerValue, p.accessory, p.accessoryValues.join('|') })
+        .join(' ');
 }
 
 QStringList TestPointFiles::column2() const
@@ -319,10 +339,11 @@ void TestPointFiles::readerChecksHeaders()
     ModalAnswerer answerer;
     if (!message.isEmpty())
         answerer.clickButton(QStringLiteral("btnClose"));
-    int unread = -1;
-    QCOMPARE(page()->readPointFile(path, &unread), ok);
+    WndTeach::Opening opening;
+    opening.skipped = -1;
+    QCOMPARE(page()->readPointFile(path, &opening), ok);
     QCOMPARE(column2(), xs);
-    QCOMPARE(unread, ok ? skipped : 0);
+    QCOMPARE(opening.skipped, ok ? skipped : 0);
     QCOMPARE(answerer.seen().size(), message.isEmpty() ? 0 : 1);
     if (!message.isEmpty())
         QCOMPARE(answerer.last().text, message);
@@ -718,6 +739,242 @@ void TestPointFiles::unreadableLinesAreSkippedAndCounted()
     QCOMPARE(m_bench->app().readFile(QStringLiteral("data/broken.pmt")), text);
 }
 
+// A file holding values the table's cells cannot hold as written opens with the rounding that
+// the cells do, says which lines and values changed, and is kept: Save asks for a file name, so
+// the rounded values never replace the file's own. A file the cells hold as written opens
+// silently and saves in place.
+void TestPointFiles::valuesTheTableChangesAreSaidAndTheFileKept_data()
+{
+    QTest::addColumn<QByteArray>("rows"); // the lines after the header (line 1)
+    QTest::addColumn<QString>("notice"); // empty: the file opens without a word
+    QTest::addColumn<QStringList>("shown");
+    auto row = [](const char* name, const char* x, const char* speed, const char* pause,
+                   const char* trigger, const char* accessory) {
+        return QByteArray("0, ") + name + ',' + x + ",0.00,0.00,0.00,0.00,0.00," + speed + ','
+            + pause + ',' + trigger + ',' + accessory + ",0\n";
+    };
+    const QString keeps = QStringLiteral("\nThe file keeps its values: Save asks for a file name.");
+    const QString changed = QStringLiteral("Lines whose values the table shows changed: ");
+
+    QTest::newRow("conveyor move with decimals")
+        << row("c", "1.00", "2000.00", "0.00", "None,", "Conveyor,Absolute|0.40|0.01")
+        << changed + "1 (move value, move speed). Line 2: move value 0.40 shown as 0." + keeps
+        << QStringList({ "1.0 2000.0 0 None  Conveyor Absolute|0|0" });
+    QTest::newRow("slider move with decimals")
+        << row("s", "1.00", "2000.00", "0.00", "None,", "Slider,|-12.50|250.00")
+        << changed + "1 (move value). Line 2: move value -12.50 shown as -13." + keeps
+        << QStringList({ "1.0 2000.0 0 None  Slider |-13|250" });
+    QTest::newRow("pauses with decimals")
+        << row("a", "1.00", "2000.00", "1.00", "None,", "None,||")
+            + row("b", "2.00", "2000.00", "1.50", "None,", "None,||")
+            + row("c", "3.00", "2000.00", "0.50", "None,", "None,||")
+        << changed + "2 (pause). Line 3: pause 1.50 s shown as 2 s." + keeps
+        << QStringList({ "1.0 2000.0 1 None  None ||", "2.0 2000.0 2 None  None ||",
+               "3.0 2000.0 1 None  None ||" });
+    QTest::newRow("pause in milliseconds between seconds")
+        << row("m", "1.00", "2000.00", "2600", "None,", "None,||")
+        << changed + "1 (pause). Line 2: pause 2600 ms shown as 3 s." + keeps
+        << QStringList({ "1.0 2000.0 3 None  None ||" });
+    QTest::newRow("pause of 250 s, read as milliseconds")
+        << row("m", "1.00", "2000.00", "250.00", "None,", "None,||")
+        << changed + "1 (pause). Line 2: pause 250.00 ms shown as 0 s." + keeps
+        << QStringList({ "1.0 2000.0 0 None  None ||" });
+    QTest::newRow("axis, speed, a trigger and an accessory the page lacks")
+        << row("x", "12.34", "2000.00", "0.00", "None,", "None,||")
+            + row("v", "1.00", "150.25", "0.00", "None,", "None,||")
+            + row("t", "2.00", "2000.00", "0.00", "Laser,7", "None,||")
+            + row("b", "3.00", "2000.00", "0.00", "None,", "Belt,||")
+        << changed + "4 (J1/X, speed, trigger, ...). Line 2: J1/X 12.34 shown as 12.3." + keeps
+        << QStringList({ "12.3 2000.0 0 None  None ||", "1.0 150.3 0 None  None ||",
+               "2.0 2000.0 0 None  None ||", "3.0 2000.0 0 None  None ||" });
+    QTest::newRow("a line skipped and a line rounded")
+        << row("a", "1.00", "2000.00", "0.00", "None,", "None,||")
+            + "0, x,1,2,3,4,5,6,7,8,None,,None,0\n"
+            + row("b", "2.00", "2000.00", "1.50", "None,", "None,||")
+        << QStringLiteral("Lines of the file that could not be read and were skipped: 1\n")
+            + changed + "1 (pause).\nThe file keeps them and its values: Save asks for a file name."
+        << QStringList({ "1.0 2000.0 0 None  None ||", "2.0 2000.0 2 None  None ||" });
+    // What the cells hold as written: whole accessory values and pauses, the default speed 0,
+    // whole seconds written as milliseconds, numbers with trailing zeros.
+    QTest::newRow("whole values open silently and save in place")
+        << row("w", "1.50", "0.00", "3000", "Gripper,On", "Conveyor,Absolute|10.00|500")
+            + row("v", "-2.00", "150.00", "2.00", "None,", "Slider,|+5|0")
+        << QString()
+        << QStringList({ "1.5 2000.0 3 Gripper On Conveyor Absolute|10|500",
+               "-2.0 150.0 2 None  Slider |5|0" });
+}
+
+void TestPointFiles::valuesTheTableChangesAreSaidAndTheFileKept()
+{
+    QFETCH(QByteArray, rows);
+    QFETCH(QString, notice);
+    QFETCH(QStringList, shown);
+    const QByteArray text = Header + rows;
+    const QString path = m_bench->writeData(QStringLiteral("prog.pmt"), text);
+    ModalAnswerer answerer;
+    answerer.chooseFile(path);
+    if (!notice.isEmpty())
+        answerer.clickButton(QStringLiteral("btnClose"));
+    page()->OnBtnOpen();
+    QVERIFY2(answerer.errors().isEmpty(), qPrintable(answerer.errors().join('\n')));
+    if (notice.isEmpty()) {
+        QVERIFY2(answerer.unexpected().isEmpty(),
+            qPrintable("a file the cells hold opened with: " + answerer.last().text));
+    } else {
+        QVERIFY2(answerer.seen().size() == 2, "no notice of the values the table changed");
+        QCOMPARE(answerer.last().text, notice);
+    }
+    QStringList rowsShown;
+    for (int r = 0; r < m_bench->rows(); ++r)
+        rowsShown << shownRow(r);
+    QCOMPARE(rowsShown, shown);
+
+    const QString copy = m_bench->app().dataPath(QStringLiteral("copy.pmt"));
+    const int seenBefore = answerer.seen().size();
+    if (notice.isEmpty()) {
+        // Saved in place, without a question.
+        QCOMPARE(page()->currentFilePath(), path);
+        page()->OnBtnSave();
+        QCOMPARE(answerer.seen().size(), seenBefore);
+        QCOMPARE(m_bench->app().readFile(QStringLiteral("data/prog.pmt")), m_bench->saved());
+        return;
+    }
+    // Save asks for a name; the file opened keeps every byte.
+    QCOMPARE(page()->currentFilePath(), QString());
+    answerer.chooseFile(copy);
+    page()->OnBtnSave();
+    QVERIFY2(answerer.allAnswered() && answerer.unexpected().isEmpty(),
+        "Save wrote without asking for a file name");
+    QCOMPARE(answerer.seen().value(seenBefore).className, QStringLiteral("QFileDialog"));
+    QCOMPARE(m_bench->app().readFile(QStringLiteral("data/prog.pmt")), text);
+    QCOMPARE(page()->currentFilePath(), copy);
+    QCOMPARE(m_bench->app().readFile(QStringLiteral("data/copy.pmt")), m_bench->saved());
+}
+
+void TestPointFiles::exportBesideAChangedFileLeavesItToSaveAs()
+{
+    // An export names the point file beside its G-code file, here the one opened: Save still
+    // asks for a name rather than write the rounded values over it.
+    const QByteArray text
+        = Header + "0, p,1.00,0.00,0.00,0.00,0.00,0.00,2000.00,1.50,None,,None,||,0\n";
+    const QString path = m_bench->writeData(QStringLiteral("prog.pmt"), text);
+    ModalAnswerer answerer;
+    answerer.chooseFile(path).clickButton(QStringLiteral("btnClose"));
+    page()->OnBtnOpen();
+    answerer.chooseFile(m_bench->app().dataPath(QStringLiteral("prog.gcode")));
+    page()->form()->BtnExportGCode->click();
+    QVERIFY(m_bench->waitStopped());
+    QVERIFY(answerer.allAnswered());
+    QCOMPARE(page()->currentFilePath(), path);
+    const QString copy = m_bench->app().dataPath(QStringLiteral("copy.pmt"));
+    answerer.chooseFile(copy);
+    page()->OnBtnSave();
+    QVERIFY2(answerer.allAnswered() && answerer.unexpected().isEmpty(),
+        "Save wrote over the opened file without asking");
+    QCOMPARE(m_bench->app().readFile(QStringLiteral("data/prog.pmt")), text);
+    QCOMPARE(page()->currentFilePath(), copy);
+    // The name chosen is the file from now on: Save writes it again without asking.
+    const int seen = answerer.seen().size();
+    page()->OnBtnSave();
+    QCOMPARE(answerer.seen().size(), seen);
+}
+
+void TestPointFiles::changeNoticeFitsItsBox_data()
+{
+    QTest::addColumn<QString>("catalogue");
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<QByteArray>("rows");
+    // More kinds of change than the notice names and a long first change; with a line
+    // skipped besides.
+    const QByteArray changed = "0, a,-1799.99,0.00,0.00,0.00,0.00,-1799.99,150.25,19999.99,"
+                               "Laser,7,Belt,||,0\n";
+    const QByteArray skipped = "0, x,1,2,3,4,5,6,7,8,None,,None,0\n";
+    const struct {
+        const char* name;
+        const char* catalogue;
+        int language;
+    } languages[] = { { "English", "", 1 }, { "Chinese", "zh_cn", 2 }, { "Korean", "ko", 3 },
+        { "Japanese", "ja", 4 } };
+    for (const auto& l : languages) {
+        const QString catalogue = *l.catalogue
+            ? QStringLiteral(":/res/translator/tool_%1.qm").arg(QLatin1String(l.catalogue))
+            : QString();
+        const QString family
+            = l.language == 1 ? QStringLiteral("Liberation Sans") : cjkSansFamily(l.language);
+        QTest::addRow("%s, changed", l.name) << catalogue << family << changed;
+        QTest::addRow("%s, skipped and changed", l.name)
+            << catalogue << family << skipped + changed;
+    }
+}
+
+void TestPointFiles::changeNoticeFitsItsBox()
+{
+    // The longest notices of numbers alone, in the box's word-wrapped label at the window's
+    // 9 points.
+    QFETCH(QString, catalogue);
+    QFETCH(QString, family);
+    QFETCH(QByteArray, rows);
+    QTranslator translator;
+    if (!catalogue.isEmpty()) {
+        QVERIFY(translator.load(catalogue));
+        QVERIFY(QCoreApplication::installTranslator(&translator));
+    }
+    const QByteArray text = Header + rows;
+    const QString path = m_bench->writeData(QStringLiteral("long.pmt"), text);
+    ModalAnswerer answerer;
+    QString misfit;
+    answerer.setInspector([&misfit, &family](QWidget* dialog) {
+        auto* label = dialog->findChild<QLabel*>(QStringLiteral("labelText"));
+        if (!label)
+            return;
+        label->setFont(QFont(family, 9));
+        if (label->heightForWidth(label->width()) > label->height())
+            misfit = QStringLiteral("%1 of %2 px: ")
+                         .arg(label->heightForWidth(label->width()))
+                         .arg(label->height())
+                + label->text().replace(QLatin1Char('\n'), QLatin1String(" / "));
+    });
+    answerer.chooseFile(path).clickButton(QStringLiteral("btnClose"));
+    page()->OnBtnOpen();
+    QCoreApplication::removeTranslator(&translator);
+    QVERIFY(answerer.allAnswered());
+    QVERIFY2(misfit.isEmpty(), qPrintable("cut in its box: " + misfit));
+    if (!catalogue.isEmpty()) {
+        for (const char* english : { "Lines", "file", "shown as" })
+            QVERIFY2(!answerer.last().text.contains(QLatin1String(english)),
+                qPrintable("untranslated: " + answerer.last().text));
+    }
+}
+
+void TestPointFiles::changeNoticeShowsTheFileTextsAsTheyStand()
+{
+    // A trigger name holding markup is quoted by the notice, and must read as written.
+    const QByteArray text = Header
+        + "0, t,1.00,0.00,0.00,0.00,0.00,0.00,2000.00,0.00,<b>Laser</b><img src=x>,7,None,||,0\n";
+    const QString path = m_bench->writeData(QStringLiteral("markup.pmt"), text);
+    ModalAnswerer answerer;
+    QString read;
+    answerer.setInspector([&read](QWidget* dialog) {
+        auto* label = dialog->findChild<QLabel*>(QStringLiteral("labelText"));
+        if (!label)
+            return;
+        QTextDocument shown;
+        const bool rich = label->textFormat() == Qt::RichText
+            || (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text()));
+        if (rich)
+            shown.setHtml(label->text());
+        else
+            shown.setPlainText(label->text());
+        read = shown.toPlainText();
+    });
+    answerer.chooseFile(path).clickButton(QStringLiteral("btnClose"));
+    page()->OnBtnOpen();
+    QVERIFY(answerer.allAnswered());
+    QVERIFY2(
+        read.contains(QStringLiteral("Line 2: trigger <b>Laser</b><img src=x> shown as None.")),
+        qPrintable(read));
+}
+
 void TestPointFiles::manyRowsKeepTheirOrder()
 {
     // A few hundred rows of every form through Open, Paste, Undo and Redo: the table holds
@@ -726,9 +983,13 @@ void TestPointFiles::manyRowsKeepTheirOrder()
     page()->show();
     QVERIFY(QTest::qWaitForWindowExposed(page()));
     ModalAnswerer answerer;
-    answerer.chooseFile(path);
+    // Its numbers have more decimals than the cells keep: the notice says so.
+    answerer.chooseFile(path).clickButton(QStringLiteral("btnClose"));
     page()->OnBtnOpen();
     QVERIFY(answerer.allAnswered());
+    QVERIFY2(answerer.last().text.startsWith(
+                 QStringLiteral("Lines whose values the table shows changed: ")),
+        qPrintable(answerer.last().text));
     // The last row is selected and in view, with its widgets shown.
     QTRY_VERIFY(table()->cellWidget(299, 12) && table()->cellWidget(299, 12)->isVisible());
     QFile expected(QStringLiteral(ROVANA_SOURCE_DIR "/tests/teach/fixtures/many-opened.pmt"));

@@ -134,7 +134,7 @@ void TestTeachFileValues::rowsWithValuesNoCellHoldsAreSkipped_data()
         { "speed 0 is the default speed", 8, "0", true },
         { "pause 1e9", 9, "1e9", false },
         { "pause a lone minus", 9, "-", false },
-        { "pause in milliseconds", 9, "2600", true },
+        { "pause in milliseconds", 9, "3000", true },
         { "mode 2", 14, "2", false },
         { "mode empty", 14, "", false },
         { "move 10X500", 13, "Relative|10X500|100", false },

@@ -256,13 +256,15 @@ void TestTeachTable::normaliserRewritesTypedCells()
     QCOMPARE(m_bench->cell(0, col), shown);
     // One edit is one undo step, however often the normaliser re-entered.
     QCOMPARE(page()->snapshotPosition(), before + steps);
-    // The saved line still has fifteen fields, and opens again whole.
+    // The saved line still has fifteen fields, and opens again whole, every value as saved.
     const QList<QByteArray> lines = m_bench->saved().split('\n');
     QCOMPARE(lines.value(1).count(','), 14);
-    int skipped = -1;
+    WndTeach::Opening opening;
+    opening.skipped = -1;
     QVERIFY(page()->readPointFile(
-        m_bench->app().dataPath(QStringLiteral("saved-by-bench.pmt")), &skipped));
-    QCOMPARE(skipped, 0);
+        m_bench->app().dataPath(QStringLiteral("saved-by-bench.pmt")), &opening));
+    QCOMPARE(opening.skipped, 0);
+    QVERIFY2(opening.changedLines == 0, qPrintable(opening.firstChange));
     QCOMPARE(m_bench->rows(), 1);
 }
 

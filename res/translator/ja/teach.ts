@@ -304,5 +304,69 @@
         <source>The file keeps them: Save asks for a file name.</source>
         <translation>ファイルにはそれらの行が残ります。保存するとファイル名を尋ねます。</translation>
     </message>
+    <message>
+        <source>Lines whose values the table shows changed: %1 (%2). Line %3: %4.</source>
+        <translation>表示で値が変わった行: %1 (%2)。%3 行目: %4。</translation>
+    </message>
+    <message>
+        <source>The file keeps its values: Save asks for a file name.</source>
+        <translation>ファイルの値はそのまま。保存時にファイル名を尋ねます。</translation>
+    </message>
+    <message>
+        <source>The file keeps them and its values: Save asks for a file name.</source>
+        <translation>ファイルの行も値も元のまま。保存時にファイル名を尋ねます。</translation>
+    </message>
+    <message>
+        <source>%1 %2 shown as %3</source>
+        <translation>%1 %2 は %3 と表示</translation>
+    </message>
+    <message>
+        <source>%1 %2 left out</source>
+        <translation>%1 %2 は省略</translation>
+    </message>
+    <message>
+        <source>(empty)</source>
+        <translation>(空)</translation>
+    </message>
+    <message>
+        <source>%1 s</source>
+        <translation>%1 秒</translation>
+    </message>
+    <message>
+        <source>%1 ms</source>
+        <translation>%1 ミリ秒</translation>
+    </message>
+    <message>
+        <source>pause</source>
+        <translation>待機</translation>
+    </message>
+    <message>
+        <source>name</source>
+        <translation>名前</translation>
+    </message>
+    <message>
+        <source>trigger</source>
+        <translation>トリガー</translation>
+    </message>
+    <message>
+        <source>trigger value</source>
+        <translation>トリガー値</translation>
+    </message>
+    <message>
+        <source>accessory</source>
+        <translation>アクセサリ</translation>
+    </message>
+    <message>
+        <source>move kind</source>
+        <translation>移動方式</translation>
+    </message>
+    <message>
+        <source>move speed</source>
+        <translation>移動速度</translation>
+    </message>
+    <message>
+        <source>Lines whose values the table shows changed: %1 (%2).</source>
+        <translation>表示で値が変わった行: %1 (%2)。</translation>
+    </message>
 </context>
 </TS>

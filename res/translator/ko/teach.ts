@@ -304,5 +304,69 @@
         <source>The file keeps them: Save asks for a file name.</source>
         <translation>파일에는 해당 줄이 그대로 남습니다. 저장할 때 파일 이름을 묻습니다.</translation>
     </message>
+    <message>
+        <source>Lines whose values the table shows changed: %1 (%2). Line %3: %4.</source>
+        <translation>표에서 값이 바뀌어 표시되는 줄: %1 (%2). %3번째 줄: %4.</translation>
+    </message>
+    <message>
+        <source>The file keeps its values: Save asks for a file name.</source>
+        <translation>원본 파일의 값은 그대로 두며, 저장 시 파일 이름을 묻습니다.</translation>
+    </message>
+    <message>
+        <source>The file keeps them and its values: Save asks for a file name.</source>
+        <translation>원본 파일의 줄과 값은 그대로 두며, 저장 시 파일 이름을 묻습니다.</translation>
+    </message>
+    <message>
+        <source>%1 %2 shown as %3</source>
+        <translation>%1 %2 → %3(으)로 표시</translation>
+    </message>
+    <message>
+        <source>%1 %2 left out</source>
+        <translation>%1 %2 생략</translation>
+    </message>
+    <message>
+        <source>(empty)</source>
+        <translation>(비어 있음)</translation>
+    </message>
+    <message>
+        <source>%1 s</source>
+        <translation>%1초</translation>
+    </message>
+    <message>
+        <source>%1 ms</source>
+        <translation>%1밀리초</translation>
+    </message>
+    <message>
+        <source>pause</source>
+        <translation>대기</translation>
+    </message>
+    <message>
+        <source>name</source>
+        <translation>이름</translation>
+    </message>
+    <message>
+        <source>trigger</source>
+        <translation>트리거</translation>
+    </message>
+    <message>
+        <source>trigger value</source>
+        <translation>트리거 값</translation>
+    </message>
+    <message>
+        <source>accessory</source>
+        <translation>액세서리</translation>
+    </message>
+    <message>
+        <source>move kind</source>
+        <translation>이동 방식</translation>
+    </message>
+    <message>
+        <source>move speed</source>
+        <translation>이동 속도</translation>
+    </message>
+    <message>
+        <source>Lines whose values the table shows changed: %1 (%2).</source>
+        <translation>표에서 값이 바뀌어 표시되는 줄: %1 (%2).</translation>
+    </message>
 </context>
 </TS>

@@ -304,5 +304,69 @@
         <source>The file keeps them: Save asks for a file name.</source>
         <translation>原文件保留这些行：保存时会询问文件名。</translation>
     </message>
+    <message>
+        <source>Lines whose values the table shows changed: %1 (%2). Line %3: %4.</source>
+        <translation>表格中数值显示有变化的行：%1（%2）。第 %3 行：%4。</translation>
+    </message>
+    <message>
+        <source>The file keeps its values: Save asks for a file name.</source>
+        <translation>原文件保留其数值：保存时会询问文件名。</translation>
+    </message>
+    <message>
+        <source>The file keeps them and its values: Save asks for a file name.</source>
+        <translation>原文件保留这些行及其数值：保存时会询问文件名。</translation>
+    </message>
+    <message>
+        <source>%1 %2 shown as %3</source>
+        <translation>%1 %2 显示为 %3</translation>
+    </message>
+    <message>
+        <source>%1 %2 left out</source>
+        <translation>%1 %2 已略去</translation>
+    </message>
+    <message>
+        <source>(empty)</source>
+        <translation>（空）</translation>
+    </message>
+    <message>
+        <source>%1 s</source>
+        <translation>%1 秒</translation>
+    </message>
+    <message>
+        <source>%1 ms</source>
+        <translation>%1 毫秒</translation>
+    </message>
+    <message>
+        <source>pause</source>
+        <translation>暂停</translation>
+    </message>
+    <message>
+        <source>name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>trigger</source>
+        <translation>触发</translation>
+    </message>
+    <message>
+        <source>trigger value</source>
+        <translation>触发值</translation>
+    </message>
+    <message>
+        <source>accessory</source>
+        <translation>附件</translation>
+    </message>
+    <message>
+        <source>move kind</source>
+        <translation>移动方式</translation>
+    </message>
+    <message>
+        <source>move speed</source>
+        <translation>移动速度</translation>
+    </message>
+    <message>
+        <source>Lines whose values the table shows changed: %1 (%2).</source>
+        <translation>表格中数值显示有变化的行：%1（%2）。</translation>
+    </message>
 </context>
 </TS>
