@@ -4,6 +4,7 @@
 #include "ui_mainwindow.h"
 
 #include "core/machineregistry.h"
+#include "core/plaintext.h"
 #include "core/qarm.h"
 #include "core/qarm6.h"
 #include "core/qserial.h"
@@ -16,9 +17,20 @@
 #include "scripting/pythonprogram.h"
 #include "teach/wndteach.h"
 
+#include <QDateTime>
+
 namespace {
 // The drawing page is on show exactly while its tab button is disabled.
 bool onDrawingPage(Ui_MainWindow* ui) { return !ui->buttonDraw->isEnabled(); }
+
+// A word of the window's own on its status line, kept there as a device's error line is.
+void showStatusWord(QLabel* label, const QString& text)
+{
+    label->setVisible(true);
+    label->setText(text);
+    label->setToolTip(plainToolTip(text));
+    label->setProperty("time", QDateTime::currentDateTime().toTime_t());
+}
 }
 
 void MainWindow::onButtonZero()
@@ -45,15 +57,28 @@ void MainWindow::SwitchMode()
     const int mode = arm->getRunMode();
     if (onDrawingPage(ui) && mode == ArmCartesianMode)
         return;
+    if (mode != ArmJointMode && mode != ArmCartesianMode)
+        return;
+    const QString line
+        = mode == ArmJointMode ? g_SysConfig.getGcodeCartesian() : g_SysConfig.getGcodeAngle();
+    // After STOP the line waits in the link until the arm has ended what it was doing (a
+    // pause, homing); the status line says so meanwhile.
+    QLabel* status = ui->labelSysState;
+    const QString waiting = OwedAnswers::stoppedWaitingText();
+    if (g_QSerial.owedAnswers().holding())
+        showStatusWord(status, waiting);
     QByteArray reply;
-    // The arm's run mode follows the next status report, not this command.
-    if (mode == ArmJointMode) {
-        g_QSerial.sendAndWait(g_SysConfig.getGcodeCartesian(), reply, 1000, "ok");
-        g_QSerial.send(g_SysConfig.getGcodeQuery());
-    } else if (mode == ArmCartesianMode) {
-        g_QSerial.sendAndWait(g_SysConfig.getGcodeAngle(), reply, 1000, "ok");
-        g_QSerial.send(g_SysConfig.getGcodeQuery());
+    g_QSerial.sendAndWait(line, reply, 1000, "ok");
+    if (status->text() == waiting)
+        status->clear();
+    // A further STOP dropped it, or the port went: the arm never got it, and the mode buttons,
+    // which follow the arm's status report, stay as they are.
+    if (reply == QSerial::NotSentReply) {
+        showStatusWord(status, tr("The run mode was not switched: the arm did not get the line."));
+        return;
     }
+    // The arm's run mode follows the next status report, not this command.
+    g_QSerial.send(g_SysConfig.getGcodeQuery());
 }
 
 void MainWindow::slotReset()

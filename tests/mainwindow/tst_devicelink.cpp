@@ -81,6 +81,8 @@ private slots:
     void connectionBarLinesPerFamily();
     void pauseStopContinue();
     void modeButtonsToggleTheRunMode();
+    void modeButtonDuringAStopsHold_data();
+    void modeButtonDuringAStopsHold();
     void drawingPageSwitchesAJointArmBackToCartesian();
     void shownModeFollowsTheDeviceAfterARun_data();
     void shownModeFollowsTheDeviceAfterARun();
@@ -722,6 +724,55 @@ void TestDeviceLink::modeButtonsToggleTheRunMode()
     g_QSerial.send(QStringLiteral("MARK"));
     QVERIFY(received(*device, "MARK"));
     QCOMPARE(device->receivedLines(), QList<QByteArray>({ "MARK" }));
+}
+
+void TestDeviceLink::modeButtonDuringAStopsHold_data()
+{
+    QTest::addColumn<bool>("secondStop");
+    QTest::newRow("the arm ends its pause") << false;
+    QTest::newRow("STOP again while it waits") << true;
+}
+
+// The mode button pressed right after STOP, while the arm ends a pause: its line waits for the
+// stop's end and goes then, the status line saying why it waits; or a second STOP drops it,
+// the arm never gets it, and the status line says that the mode was not switched.
+void TestDeviceLink::modeButtonDuringAStopsHold()
+{
+    QFETCH(bool, secondStop);
+    SimDevice* device = addDevice(SimDevice::Kelvary);
+    QVERIFY(device);
+    MainWindow* w = makeWindow();
+    QVERIFY(w);
+    QVERIFY(connectFirstDevice(w));
+    QCOMPARE(currentArm()->getRunMode(), int(ArmJointMode));
+    device->setRealtimeStop(true);
+    device->setReply("G4 P3", SimReply::lines({ "ok" }, 2500));
+    QVERIFY(g_QSerial.send(QStringLiteral("G4 P3")));
+    QVERIFY(received(*device, "G4 P3"));
+    w->form()->btn_stop->click();
+    QString shownWhileWaiting;
+    QTimer::singleShot(700, this, [&] {
+        shownWhileWaiting = w->form()->labelSysState->text();
+        if (secondStop)
+            w->form()->btn_stop->click();
+    });
+    w->form()->btn_mode_joint->click();
+    // A later "ok" clears the status line after a while: read it as the click left it.
+    const QString shownAfter = w->form()->labelSysState->text();
+    QCOMPARE(shownWhileWaiting, OwedAnswers::stoppedWaitingText());
+    QVERIFY(QTest::qWaitFor([] { return g_QSerial.owedAnswers().isClear(); }, WaitBoundMs));
+    g_QSerial.send(QStringLiteral("MARK"));
+    QVERIFY(received(*device, "MARK"));
+    const QList<QByteArray> got = device->receivedLines();
+    if (!secondStop) {
+        QCOMPARE(got, QList<QByteArray>({ "G4 P3", "%", "$v", "M20", "?", "MARK" }));
+        QVERIFY(shownAfter.isEmpty());
+        return;
+    }
+    QVERIFY2(!got.contains("M20"), got.join('|').constData());
+    QCOMPARE(shownAfter,
+        QCoreApplication::translate(
+            "MainWindow", "The run mode was not switched: the arm did not get the line."));
 }
 
 void TestDeviceLink::drawingPageSwitchesAJointArmBackToCartesian()

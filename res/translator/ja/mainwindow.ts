@@ -245,5 +245,9 @@ p, li { white-space: pre-wrap; }
         <source>关于</source>
         <translation>バージョン情報</translation>
     </message>
+    <message>
+        <source>The run mode was not switched: the arm did not get the line.</source>
+        <translation>運転モードは切り替わりませんでした：ロボットアームにその行が届いていません。</translation>
+    </message>
 </context>
 </TS>

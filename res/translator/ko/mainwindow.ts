@@ -245,5 +245,9 @@ p, li { white-space: pre-wrap; }
         <source>关于</source>
         <translation>정보</translation>
     </message>
+    <message>
+        <source>The run mode was not switched: the arm did not get the line.</source>
+        <translation>운전 모드가 전환되지 않았습니다: 로봇 팔이 해당 줄을 받지 못했습니다.</translation>
+    </message>
 </context>
 </TS>

@@ -229,5 +229,9 @@ p, li { white-space: pre-wrap; }
         <source>Robot</source>
         <translation>机械臂</translation>
     </message>
+    <message>
+        <source>The run mode was not switched: the arm did not get the line.</source>
+        <translation>运行模式未切换：机械臂没有收到该指令行。</translation>
+    </message>
 </context>
 </TS>
