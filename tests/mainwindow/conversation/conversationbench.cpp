@@ -107,24 +107,33 @@ public:
     void later(int ms, std::function<void()> fn) { QTimer::singleShot(ms, &scope, fn); }
 
     void pressStop() { bench.window()->form()->btn_stop->click(); }
-    // Alt+S held down: the window sees a release for every auto-repeat, about 25 a second,
-    // and the last one when the key comes up.
+    // Alt+S held down: the key's press, then a release and a press for every auto-repeat, about
+    // 25 a second, and the last release when the key comes up. A loaded machine delivers fewer
+    // repeats: stopKeyReleases counts those the window got.
     void holdStop(int ms, std::function<void()> then)
     {
+        const auto key = [this](QEvent::Type type, bool repeat) {
+            QKeyEvent event(type, Qt::Key_S, Qt::AltModifier, QStringLiteral("s"), repeat);
+            QCoreApplication::sendEvent(bench.window(), &event);
+        };
+        key(QEvent::KeyPress, false);
         auto* repeat = new QTimer(&scope);
         auto since = std::make_shared<QElapsedTimer>();
         since->start();
-        QObject::connect(repeat, &QTimer::timeout, &scope, [this, repeat, since, ms, then] {
+        QObject::connect(repeat, &QTimer::timeout, &scope, [this, key, repeat, since, ms, then] {
             const bool last = since->elapsed() >= ms;
-            QKeyEvent release(QEvent::KeyRelease, Qt::Key_S, Qt::AltModifier, QString(), !last);
-            QCoreApplication::sendEvent(bench.window(), &release);
-            if (!last)
+            key(QEvent::KeyRelease, !last);
+            ++stopKeyReleases;
+            if (!last) {
+                key(QEvent::KeyPress, true);
                 return;
+            }
             repeat->stop();
             then();
         });
         repeat->start(40);
     }
+    int stopKeyReleases = 0;
     // Run afterMs from now: the run after STOP.
     void runAgain(int afterMs);
     void stopAndRunAgain(int runAfterMs)
@@ -775,11 +784,16 @@ void stopHeld(ConvRow& row)
     row.holdStop(1400, [&row] { row.runAgain(10); });
 }
 
-// A held STOP sends "%" for every repeat, and one marker once the burst is over.
+// A held STOP sends "%" for every repeat the window got, and one marker once the burst is
+// over.
 void oneMarkerForTheBurst(ConvRow& row)
 {
     const QStringList got = deviceLines(*row.arm);
-    QVERIFY2(got.count(QStringLiteral("%")) >= 20, qPrintable(got.join('|')));
+    QVERIFY(row.stopKeyReleases > 1);
+    QVERIFY2(got.count(QStringLiteral("%")) == row.stopKeyReleases,
+        qPrintable(QStringLiteral("%1 key releases: %2")
+                       .arg(row.stopKeyReleases)
+                       .arg(got.join('|'))));
     QCOMPARE(got.count(Marker), 1);
 }
 
@@ -805,13 +819,34 @@ ConvCase homingCase(const QString& name, std::function<void(ConvRow&)> stop)
     return c;
 }
 
-// The marker's answer as the device gives it, set before the window's probe learns its order.
-ConvCase markerAnswerCase(const QString& name, const QByteArray& answer)
+// The marker's answer as the device gives it, set before the window's probe; probeAnswer: the
+// probe's, when the device answered the window's "$v" otherwise than its marker.
+ConvCase markerAnswerCase(
+    const QString& name, const QByteArray& answer, const QByteArray& probeAnswer = QByteArray())
 {
     ConvCase c = stopCase(name, 80, 1, 20);
+    const QByteArray first = probeAnswer.isEmpty() ? answer : probeAnswer;
     c.beforeProbe
-        = [answer](SimDevice& device) { device.setReply("$v", SimReply::raw({ answer })); };
+        = [first](SimDevice& device) { device.setReply("$v", SimReply::raw({ first })); };
+    if (!probeAnswer.isEmpty())
+        c.setUp = [answer](ConvRow& row) { row.arm->setReply("$v", SimReply::raw({ answer })); };
     return c;
+}
+
+// STOP on an idle arm, and again once its marker reached the arm, before the arm answers it:
+// both markers are answered, the first one's answer ends the wait, the second one's comes in
+// the window behind it.
+void stopAgainBehindTheMarker(ConvRow& row)
+{
+    auto again = std::make_shared<bool>(false);
+    QObject::connect(&g_QSerial, &QSerial::sigMessage, &row.scope,
+        [&row, again](int type, const QString& text) {
+            if (type != SerialSent || text.trimmed() != Marker || *again)
+                return;
+            *again = true;
+            row.stopAndRunAgain(10);
+        });
+    row.pressStop();
 }
 
 ConvCase noisyBannerCase(const QString& name, const QByteArray& noise)
@@ -942,6 +977,59 @@ QList<ConvCase> makeCases()
     cases << refused;
     cases << markerAnswerCase(
         QStringLiteral("marker answered ok first"), "ok\r\nKelvary,V1.2.0\r\n");
+    // The order of the probe's answer decides nothing: the marker's tag ends the wait either way.
+    cases << markerAnswerCase(QStringLiteral("marker answered ok first, the probe tag first"),
+        "ok\r\nKelvary,V1.2.0\r\n", "Kelvary,V1.2.0\r\nok\r\n");
+    cases << markerAnswerCase(QStringLiteral("marker answered tag first, the probe ok first"),
+        "Kelvary,V1.2.0\r\nok\r\n", "ok\r\nKelvary,V1.2.0\r\n");
+    // The device answered one "$v" twice before the run: nothing it learned from that decides
+    // how the marker's answer ends.
+    ConvCase twice = stopCase(QStringLiteral("identification answered twice before STOP"), 80, 1, 20);
+    twice.setUp = [](ConvRow& row) {
+        const SimReply once = SimReply::lines({ "Kelvary,V1.2.0", "ok" });
+        row.arm->setReplies("$v", { SimReply::lines({ "Kelvary,V1.2.0", "ok", "Kelvary,V1.2.0", "ok" }), once });
+        QVERIFY(g_QSerial.send(Marker));
+        QVERIFY(QTest::qWaitFor(
+            [&row] {
+                int oks = 0;
+                for (const WireLog::Event& e : row.log->events())
+                    oks += e.type == SerialReceived && OwedAnswers::isOk(e.text) ? 1 : 0;
+                return oks == 2;
+            },
+            WaitBoundMs));
+    };
+    cases << twice;
+    // Reports holding an error word while the marker is awaited, during a pause: no refusal of
+    // the marker, whose answer comes after the pause's.
+    cases << pauseCase(QStringLiteral("alarm reports while the marker is awaited"),
+        [](ConvRow& row) {
+            row.stopAndRunAgain(10);
+            row.later(300, [&row] {
+                row.arm->write("Soft limit triggered\r\nALARM: limit triggered\r\n");
+            });
+        });
+    // An error reply while the marker is awaited (a dropped line's or the marker's), and the
+    // pause's answer more than a quiet window after it: the marker goes again, and the run
+    // after STOP starts once the arm answered it.
+    cases << pauseCase(QStringLiteral("error reply, then the pause's answer 2 s later"),
+        [](ConvRow& row) {
+            row.stopAndRunAgain(10);
+            row.later(300, [&row] { row.arm->write("error:9\r\n"); });
+        });
+    ConvCase twiceIdle = stopCase(QStringLiteral("STOP again behind the marker, both answered"), 80, -1, 0);
+    twiceIdle.strike = nullptr;
+    twiceIdle.setUp = [](ConvRow& row) {
+        row.arm->setReply("$v", SimReply::lines({ "Kelvary,V1.2.0", "ok" }, 200));
+    };
+    twiceIdle.idleStop = stopAgainBehindTheMarker;
+    twiceIdle.verdict = [](ConvRow& row) {
+        QCOMPARE(deviceLines(*row.arm).count(Marker), 2);
+        int tags = 0;
+        for (const WireLog::Event& e : row.log->events())
+            tags += e.type == SerialReceived && OwedAnswers::isModelTagLine(e.text) ? 1 : 0;
+        QCOMPARE(tags, 2);
+    };
+    cases << twiceIdle;
     // Its line feed alone, so that the device's tag stands before the "ok" that ends it.
     cases << markerAnswerCase(
         QStringLiteral("marker answered on one line"), "Kelvary,V1.2.0 #? ok\n");
