@@ -52,6 +52,27 @@ bool isAltOnly(Qt::KeyboardModifiers modifiers)
     return modifiers == Qt::AltModifier || modifiers == (Qt::AltModifier | Qt::KeypadModifier);
 }
 
+// The letters of the window's Alt shortcuts.
+bool isShortcutKey(int key)
+{
+    switch (key) {
+    case Qt::Key_B:
+    case Qt::Key_C:
+    case Qt::Key_D:
+    case Qt::Key_E:
+    case Qt::Key_H:
+    case Qt::Key_M:
+    case Qt::Key_N:
+    case Qt::Key_P:
+    case Qt::Key_S:
+    case Qt::Key_T:
+    case Qt::Key_Z:
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool isMaximisedOrFullScreen(Qt::WindowStates state)
 {
     // Whole-value comparison: a minimised maximised window counts as neither.
@@ -232,8 +253,10 @@ MainWindow::MainWindow(QWidget* parent)
     ui->buttonScratch->setVisible(g_SysConfig.isScratchItemEnabled());
     ui->buttonControlBox->setVisible(g_SysConfig.isControlBoxEnabled());
 
-    ui->widgetTitel->installEventFilter(this);
-    installEventFilter(this);
+    // On the application, so that the filter sees a key before the widget that has the focus
+    // does (a web view's own focus widget included): the letter of a shortcut never types into
+    // a field. The title bar's mouse events come through it as well.
+    QCoreApplication::instance()->installEventFilter(this);
 
     OnSwitchMode(0, 0);
 
@@ -304,9 +327,8 @@ MainWindow::MainWindow(QWidget* parent)
 
 MainWindow::~MainWindow()
 {
-    // The title bar and the window stop reporting to a window that is being taken apart.
-    ui->widgetTitel->removeEventFilter(this);
-    removeEventFilter(this);
+    // No event reaches a window that is being taken apart.
+    QCoreApplication::instance()->removeEventFilter(this);
     // The jog panel goes first: the pages may still hold it in their layouts.
     delete m_xmlPanel;
     m_xmlPanel = nullptr;
@@ -489,30 +511,96 @@ void MainWindow::OnDebugFile()
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
+    switch (event->type()) {
+    case QEvent::ShortcutOverride:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+        return shortcutEvent(watched, static_cast<QKeyEvent*>(event));
+    default:
+        break;
+    }
     if (watched == ui->widgetTitel)
         return titleBarEvent(event);
-    if (watched == this && event->type() == QEvent::KeyRelease)
-        return shortcutEvent(event);
     return false;
 }
 
-bool MainWindow::shortcutEvent(QEvent* event)
+bool MainWindow::isShortcutPress(const QKeyEvent* key) const
 {
-    auto* key = static_cast<QKeyEvent*>(event);
+    if (!isShortcutKey(key->key()))
+        return false;
+    // A letter held since Alt armed it stays the shortcut's key, Alt let go or not.
+    return isAltOnly(key->modifiers())
+        || (key->isAutoRepeat() && m_heldShortcuts.contains(key->key()));
+}
+
+bool MainWindow::shortcutEvent(QObject* watched, QKeyEvent* key)
+{
+    // Keys of this window's widgets only: a dialog's fields type as they always did.
+    if (!watched->isWidgetType() || static_cast<QWidget*>(watched)->window() != this)
+        return false;
+    const int code = key->key();
+
+    if (key->type() == QEvent::ShortcutOverride) {
+        // Claimed as typing, so that no mnemonic or other shortcut takes the key; its press then
+        // ends below, before the field.
+        if (!isShortcutPress(key))
+            return false;
+        key->accept();
+        return true;
+    }
+
+    if (key->type() == QEvent::KeyPress) {
+        if (!isShortcutPress(key)) {
+            // A fresh press without Alt: the letter's last release went to another window.
+            if (!key->isAutoRepeat())
+                m_heldShortcuts.remove(code);
+            return false;
+        }
+        if (!key->isAutoRepeat() || !m_heldShortcuts.contains(code))
+            m_heldShortcuts.insert(code, false);
+        key->accept();
+        return true;
+    }
+
+    // A release. Others than a held shortcut's act where they reach the window, as before.
+    const bool held = m_heldShortcuts.contains(code);
+    if (!held && watched != this)
+        return false;
     if (s_keyForward && m_xmlPanel)
         m_xmlPanel->keyPressEvent(key);
 
+    if (held) {
+        // STOP on every release of S, its repeats included; the other shortcuts act once per
+        // press. Settled before the action runs: it may pump events that bring further keys.
+        const bool fire = code == Qt::Key_S || !m_heldShortcuts.value(code);
+        if (key->isAutoRepeat())
+            m_heldShortcuts.insert(code, true);
+        else
+            m_heldShortcuts.remove(code);
+        if (fire)
+            runShortcut(code);
+        // The field never saw the press; it does not see the release either.
+        key->accept();
+        return true;
+    }
+
     const Qt::KeyboardModifiers modifiers = key->modifiers();
-    if (key->key() == Qt::Key_I
+    if (code == Qt::Key_I
         && modifiers == (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier)) {
         g_AppLog.debug("---- xml control %d", int(s_keyForward));
         s_keyForward = !s_keyForward;
         return false;
     }
-    if (!isAltOnly(modifiers))
-        return false;
+    // A release whose press this window did not see (it went to a dialog that closed since)
+    // acts as the release of a held shortcut would.
+    if (isAltOnly(modifiers))
+        runShortcut(code);
+    return false;
+}
 
-    switch (key->key()) {
+void MainWindow::runShortcut(int key)
+{
+    switch (key) {
     case Qt::Key_B:
         ShowBlocklyPanel();
         break;
@@ -549,8 +637,6 @@ bool MainWindow::shortcutEvent(QEvent* event)
     default:
         break;
     }
-    // The key event goes on to the window in every case.
-    return false;
 }
 
 bool MainWindow::titleBarEvent(QEvent* event)

@@ -155,7 +155,11 @@ private:
     void openDocumentPage();
 
     bool titleBarEvent(QEvent* event);
-    bool shortcutEvent(QEvent* event);
+    // The Alt shortcuts, for every key event of the application (the window's filter is the
+    // application's). Answers whether the event ends here.
+    bool shortcutEvent(QObject* watched, QKeyEvent* key);
+    bool isShortcutPress(const QKeyEvent* key) const;
+    void runShortcut(int key);
     // Shows a feature page in the content area and highlights its tab; false when it was not built.
     bool showPage(QWidget* page, QWidget* tab);
     void sendStatusQuery();
@@ -188,6 +192,10 @@ private:
     QElapsedTimer m_busyClock; // runs from the first tick of a busy period
     QTimer* m_modeCheck = nullptr; // single shot, restarted by every sent line while unsure
     bool m_modeUnsure = false;
+    // The shortcut letters pressed with Alt and not yet let go, and whether each has acted:
+    // their presses and repeats never reach a field, and they act on release whether Alt or
+    // the letter comes up first.
+    QMap<int, bool> m_heldShortcuts;
     bool m_dragging = false;
     QPoint m_dragOffset;
     QMenu* m_languageMenu = nullptr;
