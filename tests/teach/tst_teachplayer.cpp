@@ -587,8 +587,15 @@ void TestTeachPlayer::newRunWaitsForEveryAnswerOwed()
     // The kept answer comes late; a status query sent meanwhile is answered Idle at once.
     QTimer::singleShot(100, [] { g_QSerial.send(QStringLiteral("?")); });
     QTimer::singleShot(700, this, [this] { m_device->write("ok\r\n"); });
+    // What the page says while it waits: the stopped program's line, or one that no program
+    // sent (a console's or a jog's line, homing).
+    QString shownWhileWaiting;
+    QTimer::singleShot(400, this, [&] { shownWhileWaiting = notice(); });
     page()->form()->BtnRun->click();
     QVERIFY(stopped());
+    QCOMPARE(shownWhileWaiting,
+        owedBy == QLatin1String("stopped") ? OwedAnswers::stoppedWaitingText()
+                                           : OwedAnswers::othersWaitingText());
     const int first = log.indexOf(QString::fromUtf8(rowLine(1)), owedBy == "stopped" ? 1 : 0);
     QVERIFY(first >= before);
     QVERIFY2(log.early(first).isEmpty(), qPrintable(log.early(first).join(QStringLiteral("; "))));

@@ -1004,9 +1004,9 @@ QList<ConvCase> makeCases()
     cases << pauseCase(QStringLiteral("alarm reports while the marker is awaited"),
         [](ConvRow& row) {
             row.stopAndRunAgain(10);
-            row.later(300, [&row] {
-                row.arm->write("Soft limit triggered\r\nALARM: limit triggered\r\n");
-            });
+            // Apart, so that the second comes while the marker asked for again is awaited.
+            row.later(300, [&row] { row.arm->write("Soft limit triggered\r\n"); });
+            row.later(600, [&row] { row.arm->write("ALARM: limit triggered\r\n"); });
         });
     // An error reply while the marker is awaited (a dropped line's or the marker's), and the
     // pause's answer more than a quiet window after it: the marker goes again, and the run
