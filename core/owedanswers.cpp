@@ -42,6 +42,12 @@ bool isWordChar(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_');
 
 // What a board may send while it resets, ahead of its banner: control bytes, NUL, 0xFF (read
 // as "ÿ" or, being invalid UTF-8, as the replacement character), blanks.
+// The identification query: its answer carries the model tag, as a stop's marker's does.
+bool isQueryLine(const QString& line)
+{
+    return line.trimmed().compare(OwedAnswers::markerLine(), Qt::CaseInsensitive) == 0;
+}
+
 bool isNoise(QChar c)
 {
     const ushort u = c.unicode();
@@ -218,6 +224,10 @@ quint64 OwedAnswers::written(const QString& text, quint64 run, bool keep)
                 if (o.keep)
                     m_kept.insert(n, QString());
                 m_dropped.push_back(Dropped { n, o.run });
+                // An identification query the stop found owed answers as a marker does: if the
+                // device took it, its tag may come before the marker's.
+                if (o.query)
+                    ++m_strays;
             }
             while (m_dropped.size() > kDroppedKept)
                 m_dropped.pop_front();
@@ -243,7 +253,7 @@ quint64 OwedAnswers::written(const QString& text, quint64 run, bool keep)
         if (answersOwed(line) == 0)
             continue;
         last = ++m_written;
-        m_owed.push_back(Owed { run, false });
+        m_owed.push_back(Owed { run, false, false, isQueryLine(line) });
     }
     if (keep && last != 0)
         m_owed.back().keep = true;

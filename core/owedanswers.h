@@ -62,8 +62,9 @@ enum class ConversationEnd {
 //   - Window: answers pay nothing until none came for settleQuietMs(), at most settleBoundMs()
 //     after it opened. It opens after a stop on a device that has not identified itself, after
 //     a marker's answer while the answers of earlier markers may still come (a second stop may
-//     have dropped the marker awaited, or the device may have taken it after all: they come
-//     right behind; once each has sent its tag and "ok" the window closes early), and when the
+//     have dropped the marker awaited, or the device may have taken it after all, and so with
+//     an identification query the stop found owed: they come right behind; once each has sent
+//     its tag and "ok" the window closes early), and when the
 //     marker is given up: unanswered within markerBoundMs(), or refused twice. A marker given
 //     up leaves the device unidentified: until its model tag comes again, stops settle by the
 //     window.
@@ -276,6 +277,7 @@ private:
         quint64 run = 0;
         bool keep = false;
         bool unsent = false; // never went out: settled as soon as it is the oldest
+        bool query = false; // the identification query: its answer carries the model tag
     };
     struct Dropped {
         quint64 line = 0;

@@ -195,6 +195,12 @@ private slots:
             << QStringList { "w:$v", "r:Kelvary,V1.2", "r:ok", "r:Kelvary,V1.2", "r:ok", "w:%",
                    "w:G0 X3", "r:Kelvary,V1.2", "r:ok", "r:ok" }
             << L { 0, 1, 0, 0, 2, 2, 3 } << M { 5 };
+        // The window's own "$v", owed at the stop, answers before the marker: its tag ends the
+        // wait, and the marker's answer right behind it pays nothing.
+        QTest::newRow("an identification owed at the stop answers before the marker")
+            << QStringList { "id", "w:$v", "w:%", "w:G0 X3", "r:Kelvary,V1.2", "r:ok",
+                   "r:Kelvary,V1.2", "r:ok", "r:ok" }
+            << L { 2, 2, 2, 2, 3 } << M { 2 };
         // Reports that hold an error word but answer no line give nothing up; the marker is
         // answered after them.
         QTest::newRow("alarm reports while the marker is awaited") << QStringList { "id",
