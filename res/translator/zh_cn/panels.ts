@@ -73,7 +73,7 @@
     </message>
     <message>
         <source>Home pose</source>
-        <translation>初始姿态</translation>
+        <translation>初始位姿</translation>
     </message>
     <message>
         <source>Pen height from Z</source>
