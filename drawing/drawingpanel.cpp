@@ -280,7 +280,8 @@ drawingpanel::drawingpanel(QWidget* parent)
     auto* menuStyle = new CustomIconStyle;
     menuStyle->setParent(m_shapeMenu);
     m_shapeMenu->setStyle(menuStyle);
-    for (const char* shape : { "Line", "Rect", "Triangle", "Circular", "Ellipse" }) {
+    for (const char* shape : { QT_TR_NOOP("Line"), QT_TR_NOOP("Rect"), QT_TR_NOOP("Triangle"),
+             QT_TR_NOOP("Circular"), QT_TR_NOOP("Ellipse") }) {
         const QString icon = QStringLiteral(":/res/images/8x/draw/%1.png")
                                  .arg(QString::fromLatin1(shape).toLower());
         m_shapeMenu->addAction(Pictures::icon(icon), tr(shape));

@@ -290,10 +290,10 @@ void MainWindow::OnSerialDeviceChanged(int number, QString qstrChangeCom)
 
 void MainWindow::updateComSettings()
 {
-    const QByteArray port = g_SysConfig.getSerialPort().toUtf8();
-    const QByteArray line = QString::asprintf("serial settings changed,reconnecting(%s,%d)...",
-        port.constData(), g_SysConfig.getBaudrate())
-                                .toUtf8();
+    const QByteArray line
+        = tr("serial settings changed,reconnecting(%1,%2)...")
+              .arg(g_SysConfig.getSerialPort(), QString::number(g_SysConfig.getBaudrate()))
+              .toUtf8();
     if (m_debugPanel)
         m_debugPanel->appendConsoleLine(line.constData(), "rgb(221,109,103)");
     g_QSerial.close();

@@ -205,7 +205,9 @@ void XmlPanel::loadPanelFile(const QString& path)
             const QString name = attributeText(element, "name");
             item.pname = attributeText(element, "pname");
             item.event = attributeText(element, "event");
-            item.tip = attributeText(element, "tip");
+            // A tool tip is a text of the panel, translated as its captions are.
+            if (const char* tip = element->Attribute("tip"))
+                item.tip = translateText(tip);
             item.buttonid = attributeText(element, "buttonid");
             item.comboxid = attributeText(element, "comboxid");
             item.type = attributeText(element, "type");

@@ -208,7 +208,7 @@ ParamDialog::ParamDialog(QWidget* parent)
     ui.lineEditIOASpeed->setValidator(new QIntValidator(100, 2000, this));
     ui.lineEditIOAStep->setValidator(new QIntValidator(1, 10, this));
     ui.comboxIOAEnable->addItems(switchList);
-    ui.comboxIOAEnable->addItem(QStringLiteral("IOA and ROVANA"));
+    ui.comboxIOAEnable->addItem(tr("IOA and ROVANA"));
     connectVirtualPage();
     ui.widgetIOAEnable->setEnabled(g_SysConfig.getModbusUse() != 0);
     ui.comboxIOAEnable->setCurrentIndex(g_SysConfig.getModbusUse());

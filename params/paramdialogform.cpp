@@ -586,16 +586,15 @@ void Ui_ParamDialog::retranslateUi(QDialog* dialog)
         motorSpeedName[a]->setText(tr(QStringLiteral("%1-axis motor speed:").arg(n).toUtf8()));
         motorAccelerationName[a]->setText(
             tr(QStringLiteral("%1-axis motor acceleration:").arg(n).toUtf8()));
-        // Units are not translated.
-        motorPulseUnit[a]->setText(QStringLiteral("step/deg"));
-        motorSpeedUnit[a]->setText(QStringLiteral("deg/min"));
-        motorAccelerationUnit[a]->setText(QStringLiteral("deg/sec^2"));
+        motorPulseUnit[a]->setText(tr("step/deg"));
+        motorSpeedUnit[a]->setText(tr("deg/min"));
+        motorAccelerationUnit[a]->setText(tr("deg/sec^2"));
         limitForwardName[a]->setText(
             tr(QStringLiteral("%1-axis maximum forward stroke:").arg(n).toUtf8()));
         limitBackwardName[a]->setText(
             tr(QStringLiteral("%1-axis aximum backward stroke:").arg(n).toUtf8()));
-        limitForwardUnit[a]->setText(QStringLiteral("deg"));
-        limitBackwardUnit[a]->setText(QStringLiteral("deg"));
+        limitForwardUnit[a]->setText(tr("deg"));
+        limitBackwardUnit[a]->setText(tr("deg"));
     }
     label_35->setText(tr("Soft limit switch:"));
     label_37->setText(tr("Hard limit switch:"));
@@ -612,7 +611,7 @@ void Ui_ParamDialog::retranslateUi(QDialog* dialog)
     for (int j = 0; j < 6; ++j) {
         const QString n = QString::number(j + 1);
         moveName[j]->setText(tr(QStringLiteral("%1-axis calibration position:").arg(n).toUtf8()));
-        moveUnit[j]->setText(QStringLiteral("deg"));
+        moveUnit[j]->setText(tr("deg"));
         btnMovePlus[j]->setText(QStringLiteral("J%1+").arg(n));
         btnMoveMinus[j]->setText(QStringLiteral("J%1-").arg(n));
     }

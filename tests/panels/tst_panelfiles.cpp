@@ -176,12 +176,18 @@ private slots:
         QCoreApplication::installTranslator(&translator);
         XmlPanel panel;
         panel.loadPanelFile(panelPath("Kelvary", 0));
-        QStringList labels;
+        QStringList labels, tips;
         for (QLabel* label : panel.findChildren<QLabel*>())
             labels << label->text();
+        for (QToolButton* button : panel.findChildren<QToolButton*>())
+            tips << button->toolTip();
         QCoreApplication::removeTranslator(&translator);
         QVERIFY2(labels.contains(QString::fromUtf8("运动控制")), qPrintable(labels.join('|')));
         QVERIFY2(labels.contains(QString::fromUtf8("速度:")), qPrintable(labels.join('|')));
+        // Tool tips of the file are translated too; axis names stay as written.
+        QVERIFY2(tips.contains(QString::fromUtf8("以第三个姿态字段设置笔高")),
+            qPrintable(tips.join('|')));
+        QVERIFY2(tips.contains(QStringLiteral("J1+")), qPrintable(tips.join('|')));
         auto* on = panel.getToolPanel()->findChild<QToolButton*>("btnToolsOn");
         QCOMPARE(on->text(), QString::fromUtf8("吸气"));
     }

@@ -216,7 +216,7 @@ void TestParamDialog::formHasEveryKeyedField()
         QCOMPARE(QString::fromLatin1(w->metaObject()->className()), f.cls);
         QCOMPARE(w->statusTip(), f.axis);
     }
-    // Motor labels share their field's axis; the unit labels are not translated.
+    // Motor labels share their field's axis.
     QCOMPARE(find<QLabel>("label_68")->statusTip(), QStringLiteral("7"));
     QCOMPARE(find<QLabel>("label_105")->text(), QStringLiteral("deg/sec^2"));
     QCOMPARE(find<QLabel>("label_47")->text(), QStringLiteral("7-axis aximum backward stroke:"));
@@ -469,9 +469,10 @@ void TestParamDialog::formTextsAreTranslated()
     QCOMPARE(find<QComboBox>("comboxlimit1")->itemText(1), QString::fromUtf8("オン"));
     QCOMPARE(find<QLabel>("controlboxVersion")->text(), QString::fromUtf8("未接続"));
     QCOMPARE(find<QComboBox>("comboxbaseLanguage")->currentIndex(), 3);
-    // The family entries and the units stay as they are.
+    QCOMPARE(find<QLabel>("label_31")->text(), QString::fromUtf8("ステップ/度"));
+    QCOMPARE(find<QComboBox>("comboxIOAEnable")->itemText(2), QString::fromUtf8("IOAとROVANA"));
+    // The family entries stay as they are.
     QCOMPARE(find<QComboBox>("comboxRovana")->itemText(1), QStringLiteral("ZK7/Q6"));
-    QCOMPARE(find<QLabel>("label_31")->text(), QStringLiteral("step/deg"));
 }
 
 // ---- replies

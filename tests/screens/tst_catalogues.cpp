@@ -1,10 +1,10 @@
 // The translation catalogues against the program's own texts. lupdate reads every translatable
 // text of the sources into a temporary catalogue; the texts that the program translates at run
-// time from its data files (the jog panels' captions, the arms' trigger names) are read from
-// those files. Each of the Japanese, Korean and Chinese catalogues must hold every one of them
-// with a finished translation of its own: not empty, not the English text copied, with the same
-// place markers. Every other entry of a catalogue (texts the sources build at run time) must be
-// translated as well. The few texts that stay as they are carry their reason below.
+// time from its data files (the jog panels' captions and tool tips, the arms' trigger names)
+// are read from those files. Each of the Japanese, Korean and Chinese catalogues must hold every
+// one of them with a finished translation of its own: not empty, not the English text copied, with
+// the same place markers. Every other entry of a catalogue (texts the sources build at run time)
+// must be translated as well. The few texts that stay as they are carry their reason below.
 #include <QDir>
 #include <QFile>
 #include <QHash>
@@ -44,6 +44,14 @@ const Exception Exceptions[] = {
     { "", "", "Y" }, { "", "", "Z" }, { "", "", "R" }, { "", "", "RX" }, { "", "", "RY" },
     { "", "", "RZ" }, { "", "", "J=0" }, { "", "", "X:" }, { "", "", "Y:" }, { "", "", "Z:" },
     { "", "", "Z-" }, { "", "", "Z+" }, { "", "WndTeach", "J1/X" }, { "", "WndTeach", "J2/Y" },
+    { "", "XmlPanel", "J1-" }, { "", "XmlPanel", "J1+" }, { "", "XmlPanel", "J2-" },
+    { "", "XmlPanel", "J2+" }, { "", "XmlPanel", "J3-" }, { "", "XmlPanel", "J3+" },
+    { "", "XmlPanel", "J4-" }, { "", "XmlPanel", "J4+" }, { "", "XmlPanel", "J5-" },
+    { "", "XmlPanel", "J5+" }, { "", "XmlPanel", "J6-" }, { "", "XmlPanel", "J6+" },
+    { "", "XmlPanel", "X-" }, { "", "XmlPanel", "X+" }, { "", "XmlPanel", "Y-" },
+    { "", "XmlPanel", "Y+" }, { "", "XmlPanel", "R-" }, { "", "XmlPanel", "R+" },
+    { "", "XmlPanel", "RX-" }, { "", "XmlPanel", "RX+" }, { "", "XmlPanel", "RY-" },
+    { "", "XmlPanel", "RY+" }, { "", "XmlPanel", "RZ-" }, { "", "XmlPanel", "RZ+" },
     { "", "WndTeach", "J3/Z" }, { "", "WndTeach", "J4/RX" }, { "", "WndTeach", "J5/RY" },
     { "", "WndTeach", "J6/RZ" }, { "", "ParamDialog", "A0:" }, { "", "ParamDialog", "A1:" },
     { "", "ParamDialog", "D0:" }, { "", "ParamDialog", "D1:" },
@@ -57,6 +65,8 @@ const Exception Exceptions[] = {
     { "", "ControlBoxWidget", "AP" }, { "", "ControlBoxWidget", "STP" },
     { "", "ControlBoxWidget", "UDP" }, { "", "ControlBoxWidget", "TCP" },
     { "", "ParamDialog", "IP:" }, { "", "ParamDialog", "ID:" },
+    // Shortcut keys, as the keyboard's keys are labelled.
+    { "", "XmlPanel", "Alt+O" }, { "", "XmlPanel", "Alt+F" },
     // Names of the programming languages and products that the tabs open, and the program's.
     { "", "MainWindow", "BLOCKLY" }, { "", "MainWindow", "PYTHON" }, { "", "MainWindow", "GCODE" },
     { "", "MainWindow", "SCRATCH" }, { "", "MainWindow", "Rovana Studio" },
@@ -172,8 +182,13 @@ void readDataFileTexts(const QString& appFolder, QSet<Key>& texts)
                     const bool caption = depth == 3
                         && QStringList { "label", "title", "button", "checkbox" }.contains(element);
                     const bool item = depth == 4 && parent.startsWith(QLatin1String("combox"));
-                    if (depth == 3)
+                    if (depth == 3) {
                         parent = element;
+                        // A control's tool tip is translated as its caption is.
+                        const QString tip = xml.attributes().value(QLatin1String("tip")).toString();
+                        if (!tip.isEmpty())
+                            texts.insert(Key(QStringLiteral("XmlPanel"), tip));
+                    }
                     if (caption || item) {
                         const QString text
                             = xml.readElementText(QXmlStreamReader::SkipChildElements);
@@ -252,6 +267,7 @@ void TestCatalogues::initTestCase()
     QVERIFY(
         m_sourceTexts.contains(Key(QStringLiteral("XmlPanel"), QStringLiteral("MOTION CONTROL"))));
     QVERIFY(m_sourceTexts.contains(Key(QStringLiteral("QArm"), QStringLiteral("Gripper"))));
+    QVERIFY(m_sourceTexts.contains(Key(QStringLiteral("XmlPanel"), QStringLiteral("Home pose"))));
 }
 
 void TestCatalogues::everyTextHasItsOwnTranslation_data()

@@ -187,6 +187,10 @@
         <source>Send $h zero return command or M50 unlock command</source>
         <translation>$h原点復帰コマンドまたはM50ロック解除コマンドを送信してください</translation>
     </message>
+    <message>
+        <source>serial settings changed,reconnecting(%1,%2)...</source>
+        <translation>シリアル設定が変更されました。再接続しています(%1,%2)...</translation>
+    </message>
 </context>
 <context>
     <name>ErrorLogDialog</name>

@@ -67,6 +67,22 @@
         <source>HOME</source>
         <translation>ホーム位置</translation>
     </message>
+    <message>
+        <source>All joints to 0</source>
+        <translation>全関節を0へ</translation>
+    </message>
+    <message>
+        <source>Home pose</source>
+        <translation>ホーム姿勢</translation>
+    </message>
+    <message>
+        <source>Pen height from Z</source>
+        <translation>Zからペンの高さを設定</translation>
+    </message>
+    <message>
+        <source>Pen height from the third pose field</source>
+        <translation>3番目の姿勢フィールドからペンの高さを設定</translation>
+    </message>
 </context>
 <context>
     <name>XmlControler</name>

@@ -463,5 +463,25 @@
         <source>None</source>
         <translation>なし</translation>
     </message>
+    <message>
+        <source>IOA and ROVANA</source>
+        <translation>IOAとROVANA</translation>
+    </message>
+    <message>
+        <source>step/deg</source>
+        <translation>ステップ/度</translation>
+    </message>
+    <message>
+        <source>deg/min</source>
+        <translation>度/分</translation>
+    </message>
+    <message>
+        <source>deg/sec^2</source>
+        <translation>度/秒^2</translation>
+    </message>
+    <message>
+        <source>deg</source>
+        <translation>度</translation>
+    </message>
 </context>
 </TS>

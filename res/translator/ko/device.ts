@@ -187,6 +187,10 @@
         <source>Send $h zero return command or M50 unlock command</source>
         <translation>$h 원점 복귀 명령 또는 M50 잠금 해제 명령을 보내십시오</translation>
     </message>
+    <message>
+        <source>serial settings changed,reconnecting(%1,%2)...</source>
+        <translation>시리얼 설정이 변경되어 다시 연결하는 중입니다(%1,%2)...</translation>
+    </message>
 </context>
 <context>
     <name>ErrorLogDialog</name>

@@ -67,6 +67,22 @@
         <source>HOME</source>
         <translation>홈 위치</translation>
     </message>
+    <message>
+        <source>All joints to 0</source>
+        <translation>모든 관절을 0으로</translation>
+    </message>
+    <message>
+        <source>Home pose</source>
+        <translation>홈 자세</translation>
+    </message>
+    <message>
+        <source>Pen height from Z</source>
+        <translation>Z 값으로 펜 높이 설정</translation>
+    </message>
+    <message>
+        <source>Pen height from the third pose field</source>
+        <translation>세 번째 자세 필드 값으로 펜 높이 설정</translation>
+    </message>
 </context>
 <context>
     <name>XmlControler</name>

@@ -463,5 +463,25 @@
         <source>None</source>
         <translation>없음</translation>
     </message>
+    <message>
+        <source>IOA and ROVANA</source>
+        <translation>IOA 및 ROVANA</translation>
+    </message>
+    <message>
+        <source>step/deg</source>
+        <translation>스텝/도</translation>
+    </message>
+    <message>
+        <source>deg/min</source>
+        <translation>도/분</translation>
+    </message>
+    <message>
+        <source>deg/sec^2</source>
+        <translation>도/초^2</translation>
+    </message>
+    <message>
+        <source>deg</source>
+        <translation>도</translation>
+    </message>
 </context>
 </TS>

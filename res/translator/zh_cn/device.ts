@@ -187,6 +187,10 @@
         <source>Send $h zero return command or M50 unlock command</source>
         <translation>发送$h回零指令或M50解锁指令</translation>
     </message>
+    <message>
+        <source>serial settings changed,reconnecting(%1,%2)...</source>
+        <translation>串口设置已更改，正在重新连接(%1,%2)...</translation>
+    </message>
 </context>
 <context>
     <name>ErrorLogDialog</name>

@@ -67,6 +67,22 @@
         <source>HOME</source>
         <translation>初始位姿</translation>
     </message>
+    <message>
+        <source>All joints to 0</source>
+        <translation>所有关节归0</translation>
+    </message>
+    <message>
+        <source>Home pose</source>
+        <translation>初始位姿</translation>
+    </message>
+    <message>
+        <source>Pen height from Z</source>
+        <translation>以Z值设置笔高</translation>
+    </message>
+    <message>
+        <source>Pen height from the third pose field</source>
+        <translation>以第三个姿态字段设置笔高</translation>
+    </message>
 </context>
 <context>
     <name>XmlControler</name>
