@@ -239,8 +239,11 @@ QByteArray ControlBoxWidget::sendAndLog(
         return reply;
     }
     // A failing reply may still carry the password ahead of the error word.
-    if (passwordQuery && !reply.isEmpty() && reply != "timeout")
+    if (passwordQuery && !reply.isEmpty() && reply != "timeout" && reply != QSerial::NotSentReply)
         shown = QLatin1String(PasswordMask);
+    // The link took the line back before it went out: the box never got it.
+    if (reply == QSerial::NotSentReply)
+        shown = tr("not sent");
     appendMessage(shown, QLatin1String(FailColour));
     return QByteArrayLiteral("?");
 }

@@ -186,5 +186,9 @@
         <source>Write file failed</source>
         <translation>ファイルの書き込みに失敗しました</translation>
     </message>
+    <message>
+        <source>not sent</source>
+        <translation>未送信</translation>
+    </message>
 </context>
 </TS>

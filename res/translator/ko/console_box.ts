@@ -186,5 +186,9 @@
         <source>Write file failed</source>
         <translation>파일 쓰기 실패</translation>
     </message>
+    <message>
+        <source>not sent</source>
+        <translation>전송되지 않음</translation>
+    </message>
 </context>
 </TS>

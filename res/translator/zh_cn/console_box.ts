@@ -186,5 +186,9 @@
         <source>Write file failed</source>
         <translation>文件写入失败</translation>
     </message>
+    <message>
+        <source>not sent</source>
+        <translation>未发送</translation>
+    </message>
 </context>
 </TS>
