@@ -4,6 +4,7 @@
 
 #include "scripting/pythonlock.h"
 
+#include "core/qserial.h"
 #include "scripting/c2pythoninterface.h"
 #include "scripting/pythoncallback.h"
 
@@ -20,6 +21,40 @@ PyObject* sendMessage(PyObject*, PyObject* args)
         return nullptr;
     }
     return PyLong_FromLong(0);
+}
+
+// A device call that could not be carried out ends the run, saying why; the script gets the
+// error.
+PyObject* failCall(const QString& why)
+{
+    g_C2PythonInterface.callFailed(why);
+    PyErr_SetString(PyExc_RuntimeError, why.toUtf8().constData());
+    return nullptr;
+}
+
+// The colour sensor's query goes as the run's next line and waits for its own reply.
+PyObject* getColorSensor(PyObject*, PyObject* args)
+{
+    int code = 0;
+    if (!PyArg_ParseTuple(args, "i", &code))
+        return nullptr;
+    QByteArray reply;
+    auto result = C2PythonInterface::ReadResult::RunOver;
+    withoutInterpreterLock([&] {
+        result = g_C2PythonInterface.sendAndRead(QString::fromLatin1(PythonCallBack::ColourQuery),
+            PythonCallBack::ColourTimeoutMs, "Color:", &reply);
+    });
+    switch (result) {
+    case C2PythonInterface::ReadResult::Read:
+        return PyLong_FromLong(PythonCallBack::colorMatches(code, reply));
+    case C2PythonInterface::ReadResult::RunOver:
+        PyErr_SetString(PyExc_RuntimeError, g_C2PythonInterface.refusalText().toUtf8().constData());
+        return nullptr;
+    case C2PythonInterface::ReadResult::Failed:
+        break;
+    }
+    return failCall(PythonCallBack::colourNotReadText(
+        reply, g_QSerial.isOpen(), g_C2PythonInterface.lastReadAnswered()));
 }
 
 PyObject* dof6(PyObject*, PyObject* args)
@@ -45,7 +80,7 @@ PyMethodDef s_methods[] = {
     { "sendMessage", sendMessage, METH_VARARGS, "GCode" },
     { "DOF6", dof6, METH_VARARGS, "DOF6" },
     { "Log", log, METH_VARARGS, "Log" },
-    { "getColorSensor", PythonCallBack::getColorSensor, METH_VARARGS, "getColorSensor" },
+    { "getColorSensor", getColorSensor, METH_VARARGS, "getColorSensor" },
     { "setIOADOValue", PythonCallBack::setIOADOValue, METH_VARARGS, "setIOADOValue" },
     { "getIOADIValue", PythonCallBack::getIOADIValue, METH_VARARGS, "getIOADIValue" },
     { "setIOAFOValue", PythonCallBack::setIOAFOValue, METH_VARARGS, "setIOAFOValue" },

@@ -7,9 +7,9 @@
 #include "core/xsysconfig.h"
 #include "geometry/armkinematics.h"
 #include "scripting/scriptreplies.h"
+#include "scripting/scriptwaits.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QThread>
 
@@ -30,7 +30,8 @@ C2PythonInterface* C2PythonInterface::instance() { return &g_C2PythonInterface; 
 
 QString C2PythonInterface::rateWarning()
 {
-    return QStringLiteral("c funtions are called too fast to be called, pls check your script!");
+    return QCoreApplication::translate(
+        "C2PythonInterface", "c funtions are called too fast to be called, pls check your script!");
 }
 
 QString C2PythonInterface::refusedText(const QString& line, const QString& answer)
@@ -58,25 +59,12 @@ QString C2PythonInterface::tooFastText()
         "The device command was not sent: the script calls the device too fast.");
 }
 
-QString C2PythonInterface::waitingForLastAnswerText(const QString& line)
-{
-    return QCoreApplication::translate(
-        "C2PythonInterface", "Waiting for the device to answer the program's last line \"%1\"...")
-        .arg(line);
-}
-
 QString C2PythonInterface::lastAnswerMissingText(const QString& line, int seconds)
 {
     return QCoreApplication::translate("C2PythonInterface",
         "The program ended: the device did not answer its last line \"%1\" within %2 s.")
         .arg(line)
         .arg(seconds);
-}
-
-int& C2PythonInterface::lastAnswerBoundMs()
-{
-    static int bound = DefaultLastAnswerBoundMs;
-    return bound;
 }
 
 void C2PythonInterface::setClock(Clock clock)
@@ -96,6 +84,9 @@ bool C2PythonInterface::resetRun()
     m_sendFailure = int(SendFailure::None);
     m_awaitedLine = 0;
     m_awaitedText.clear();
+    m_readFirst = 0;
+    m_readLast = 0;
+    m_readText.clear();
     {
         QMutexLocker lock(&m_endLock);
         m_end = EndReason();
@@ -124,15 +115,13 @@ bool C2PythonInterface::waitForClearStart()
 {
     if (m_lineSent)
         return true;
-    // The run's first line goes out with nothing older owed (a stopped run's line, another
-    // page's), so that every answer the run takes is its own.
-    const OwedAnswers::StartWait wait = g_QSerial.owedAnswers().waitForStart(
+    QString why;
+    const OwedAnswers::StartWait wait = ScriptWaits::beforeFirstLine(
         run(), [this] { return m_state.load() == LinkAborted; },
-        [this](const QString& text) { emit sigLogInfo(text); });
+        [this](const QString& text) { emit sigLogInfo(text); }, &why);
     if (wait == OwedAnswers::StartWait::TimedOut) {
         // Said once, by the call that fails or the download that does not open.
-        // Said as the record saw it when the bound ran out.
-        recordEnd(EndKind::StartTimedOut, 0, g_QSerial.owedAnswers().timedOutText(run()));
+        recordEnd(EndKind::StartTimedOut, 0, why);
         m_state = LinkAborted;
     }
     if (wait == OwedAnswers::StartWait::Ended)
@@ -202,13 +191,10 @@ bool C2PythonInterface::sendLine(const char* line)
     return true;
 }
 
-void C2PythonInterface::waitForLastLine(int stepMs, int boundMs)
+void C2PythonInterface::waitForLastLine(int stepMs)
 {
-    OwedAnswers& owed = g_QSerial.owedAnswers();
+    const OwedAnswers& owed = g_QSerial.owedAnswers();
     bool stepped = false;
-    bool noticed = false;
-    QElapsedTimer waited;
-    waited.start();
     while (m_state.load() == LinkAwaitingOk && !linkEnded()) {
         // The line's own answer, and every line sent meanwhile by another sender answered:
         // the next line goes out with nothing older owed. It goes once the reply slot has
@@ -216,34 +202,99 @@ void C2PythonInterface::waitForLastLine(int stepMs, int boundMs)
         // a virtual robot, whose made-up answer is in the record before the send returns.
         if ((stepped || m_replyHandled.load()) && owed.isAnswered(m_awaitedLine)
             && owed.owedToOthers(run()) == 0) {
-            // Judged here, from the line's own answer: the page's handler of the same answer
-            // may run only after this thread has seen the line answered.
-            QString answer;
-            const bool refused = owed.takeAnswer(m_awaitedLine, &answer)
-                && isScriptFailureReply(answer);
-            if (refused)
-                recordEnd(EndKind::Refused, m_awaitedLine, answer.trimmed());
-            int awaiting = LinkAwaitingOk;
-            m_state.compare_exchange_strong(awaiting, refused ? LinkAborted : LinkOkReceived);
+            judgeLastLine();
             return;
-        }
-        if (boundMs >= 0) {
-            if (!noticed && waited.elapsed() >= LastAnswerNoticeMs) {
-                noticed = true;
-                emit sigLogInfo(waitingForLastAnswerText(lineText(m_awaitedLine)));
-            }
-            if (waited.elapsed() >= boundMs) {
-                // Whether the device took the line is not known: the run cannot claim its end.
-                recordEnd(EndKind::LastAnswerMissing, m_awaitedLine);
-                int awaiting = LinkAwaitingOk;
-                m_state.compare_exchange_strong(awaiting, LinkAborted);
-                return;
-            }
         }
         QCoreApplication::processEvents();
         QThread::msleep(ulong(stepMs));
         stepped = true;
     }
+}
+
+void C2PythonInterface::waitForRunEnd()
+{
+    if (m_state.load() != LinkAwaitingOk || linkEnded())
+        return;
+    const OwedAnswers::StartWait wait = ScriptWaits::lastAnswer(
+        run(), m_awaitedLine, [this] { return m_state.load() != LinkAwaitingOk; },
+        [this](const QString& text) { emit sigLogInfo(text); });
+    switch (wait) {
+    case OwedAnswers::StartWait::Clear:
+        judgeLastLine();
+        break;
+    case OwedAnswers::StartWait::TimedOut: {
+        // Whether the device took the line is not known: the run cannot claim its end.
+        recordEnd(EndKind::LastAnswerMissing, m_awaitedLine);
+        int awaiting = LinkAwaitingOk;
+        m_state.compare_exchange_strong(awaiting, LinkAborted);
+        break;
+    }
+    case OwedAnswers::StartWait::Ended:
+        linkEnded();
+        break;
+    case OwedAnswers::StartWait::Stopped:
+        break;
+    }
+}
+
+void C2PythonInterface::judgeLastLine()
+{
+    // Judged here, from the line's own answer: the page's handler of the same answer may run
+    // only after this thread has seen the line answered.
+    QString answer;
+    const bool refused = g_QSerial.owedAnswers().takeAnswer(m_awaitedLine, &answer)
+        && isScriptFailureReply(answer);
+    if (refused)
+        recordEnd(EndKind::Refused, m_awaitedLine, answer.trimmed());
+    int awaiting = LinkAwaitingOk;
+    m_state.compare_exchange_strong(awaiting, refused ? LinkAborted : LinkOkReceived);
+}
+
+C2PythonInterface::ReadResult C2PythonInterface::sendAndRead(
+    const QString& line, int timeoutMs, const QByteArray& expect, QByteArray* reply)
+{
+    m_callTooFast = false;
+    waitWhile([this] { return m_pause.load(); });
+    if (!waitForClearStart())
+        return ReadResult::RunOver;
+    waitForLastLine(10);
+    if (linkEnded() || aborted())
+        return ReadResult::RunOver;
+    OwedAnswers& owed = g_QSerial.owedAnswers();
+    m_readText = line;
+    m_readFirst = owed.newest() + 1;
+    m_readLast = OwedAnswers::PendingLine;
+    const bool read = g_QSerial.sendAndWait(
+        line, *reply, timeoutMs, expect, [this] { return aborted(); }, run());
+    // Numbered by now; whatever the link wrote after it is another sender's.
+    m_readLast = owed.newest();
+    if (read)
+        return ReadResult::Read;
+    if (linkEnded() || aborted())
+        return ReadResult::RunOver;
+    // Refused: the run ends as on a refused paced line, with the reason the reply slot records
+    // for the same answer, whichever of the two threads sees it first.
+    const QStringList lines = QString::fromUtf8(*reply).split(QLatin1Char('\n'));
+    for (const QString& answer : lines) {
+        if (isScriptFailureReply(answer)) {
+            recordEnd(EndKind::Refused, m_readLast, answer.trimmed());
+            m_state = LinkAborted;
+            return ReadResult::RunOver;
+        }
+    }
+    return ReadResult::Failed;
+}
+
+bool C2PythonInterface::lastReadAnswered() const
+{
+    return m_readFirst != 0 && m_readLast >= m_readFirst
+        && g_QSerial.owedAnswers().isAnswered(m_readLast);
+}
+
+void C2PythonInterface::callFailed(const QString& why)
+{
+    recordEnd(EndKind::CallFailed, 0, why);
+    m_state = LinkAborted;
 }
 
 bool C2PythonInterface::linkEnded()
@@ -276,9 +327,13 @@ C2PythonInterface::EndReason C2PythonInterface::endReason() const
 
 QString C2PythonInterface::lineText(quint64 line) const
 {
-    if (line == 0 || line != m_awaitedLine)
+    if (line == 0)
         return QString();
-    return maskSecrets(m_awaitedText.trimmed());
+    if (line == m_awaitedLine)
+        return maskSecrets(m_awaitedText.trimmed());
+    if (line >= m_readFirst && line <= m_readLast)
+        return maskSecrets(m_readText.trimmed());
+    return QString();
 }
 
 QString C2PythonInterface::refusalText() const
@@ -315,10 +370,11 @@ QString C2PythonInterface::whyEnded() const
         return line.isEmpty() ? reportedText(reason.answer) : refusedText(line, reason.answer);
     }
     case EndKind::StartTimedOut:
+    case EndKind::CallFailed:
         return reason.answer;
     case EndKind::LastAnswerMissing:
         return lastAnswerMissingText(
-            lineText(reason.line), int(std::ceil(lastAnswerBoundMs() / 1000.0)));
+            lineText(reason.line), int(std::ceil(ScriptWaits::lastAnswerBoundMs() / 1000.0)));
     }
     return m_refusedTooFast ? tooFastText() : QString();
 }

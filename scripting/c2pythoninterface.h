@@ -39,8 +39,21 @@ public:
     // The paced send of one UTF-8 line; false when the run is aborted or the call too fast.
     bool sendLine(const char* line);
     // Before the run's first line (a download's opening line included): waits until nothing
-    // older is owed; false when the run was stopped, its conversation ended or the wait ran out.
+    // older is owed (ScriptWaits::beforeFirstLine); false when the run was stopped, its
+    // conversation ended or the wait ran out.
     bool waitForClearStart();
+    // A device call that reads (the colour sensor's query): its line goes as a paced line
+    // does, after the answer to the run's line before it, and waits for its own reply within
+    // timeoutMs (*reply: what came). RunOver: the run was stopped or its link ended, or the
+    // device refused this line or an earlier one (refusalText() says why); Failed: no reading
+    // came, and the caller names why (callFailed()).
+    enum class ReadResult { Read, RunOver, Failed };
+    ReadResult sendAndRead(
+        const QString& line, int timeoutMs, const QByteArray& expect, QByteArray* reply);
+    // The last read's line went out and has had its answer (one that brought no reading).
+    bool lastReadAnswered() const;
+    // A device call of the run could not be carried out: the run ends, saying why.
+    void callFailed(const QString& why);
     void log(const char* text);
     void sendDirect(const QString& line);
     // The rate guard: at most 10 guarded calls per millisecond on average since the run start.
@@ -70,20 +83,15 @@ public:
     // ends as it ends with its link, saying why.
     enum class SendFailure { None, NotOpen, NotWritten };
     static QString sendFailureText(SendFailure failure);
-    // On the script thread: waits, handling its events in steps, until the last paced line has
-    // its own answer and nothing else is owed, the run is aborted or its link ended. With a
-    // bound (boundMs >= 0) it says after a while what it waits for, and past the bound aborts
-    // the run, saying that the line had no answer.
-    void waitForLastLine(int stepMs, int boundMs = -1);
-    // At the run's end: the script's last line is judged by its own answer, as every earlier
-    // line is by the next call, so that a refused last line ends the run as refused.
-    void waitForRunEnd() { waitForLastLine(10, lastAnswerBoundMs()); }
-    // How long the run's end waits for its last line's answer: longer than homing, whose answer
-    // comes when the arm is home. Tests shorten it.
-    static int& lastAnswerBoundMs();
-    static constexpr int DefaultLastAnswerBoundMs = 30000;
-    // After this long the run's end says that it waits for its last line's answer.
-    static constexpr int LastAnswerNoticeMs = 1000;
+    // On the script thread, before a next line: waits, handling its events in steps, until the
+    // last paced line has its own answer and nothing that another sender put on the link since
+    // is owed, the run is aborted or its link ended.
+    void waitForLastLine(int stepMs);
+    // At the run's end: the script's last line is judged by its own answer alone, as every
+    // earlier line is by the next call, so that a refused last line ends the run as refused
+    // (ScriptWaits::lastAnswer: said after a while, and past the bound the run ends saying
+    // that the line had no answer). Another sender's line owed meanwhile is none of the run's.
+    void waitForRunEnd();
     void setIdle() { m_state = LinkIdle; }
     // The script has ended: the status poll follows the arm until it stops (ended by the next
     // run, Stop or a closed port).
@@ -104,7 +112,6 @@ public:
     static QString reportedText(const QString& answer);
     static QString stoppedText();
     static QString tooFastText();
-    static QString waitingForLastAnswerText(const QString& line);
     static QString lastAnswerMissingText(const QString& line, int seconds);
 
 public slots:
@@ -120,16 +127,18 @@ private:
     // What ended the run, kept from the moment it happened: the first reason stands (a stop
     // after a refusal does not hide the refusal, nor a late refusal a stop). Either thread
     // records; the script thread reads.
-    enum class EndKind { None, Stopped, Refused, StartTimedOut, LastAnswerMissing };
+    enum class EndKind { None, Stopped, Refused, StartTimedOut, LastAnswerMissing, CallFailed };
     struct EndReason {
         EndKind kind = EndKind::None;
         quint64 line = 0; // the owed line the device's answer paid; 0: it paid none
-        QString answer; // the device's answer
+        QString answer; // the device's answer, or what the page says (StartTimedOut, CallFailed)
     };
     void recordEnd(EndKind kind, quint64 line = 0, const QString& answer = QString());
     EndReason endReason() const;
+    // The last paced line has its own answer: judged by it, the run goes on or is refused.
+    void judgeLastLine();
     // The run's line numbered so, as the script sent it, secrets masked; empty when the number
-    // is not the run's last paced line.
+    // is not the run's last paced line nor the line of its last read.
     QString lineText(quint64 line) const;
 
     qint64 m_runStart = 0;
@@ -142,6 +151,11 @@ private:
     // it while that thread waits for the send).
     quint64 m_awaitedLine = 0;
     QString m_awaitedText; // that line, as the script passed it (script thread only)
+    // The numbers the link gave the last read's line, and its text (script thread only): a
+    // refusal of it names it.
+    quint64 m_readFirst = 0;
+    quint64 m_readLast = 0;
+    QString m_readText;
     // The reply slot has handled a received line since the last paced line went out. The
     // next line is paced by it, as by the device's answer: in virtual-robot mode the made-up
     // "ok" is in the record before the send returns, and a script that never waited would

@@ -10,6 +10,7 @@
 #include "core/secretmask.h"
 #include "core/textcodec.h"
 #include "scripting/scriptreplies.h"
+#include "scripting/scriptwaits.h"
 #include "scripting/xpythonmessage.h"
 
 #include <QColor>
@@ -36,11 +37,9 @@ std::atomic<int> s_linkEnd { int(ConversationEnd::None) };
 // alone writes and reads it (the link sets it while that thread waits for the send).
 quint64 s_awaitedLine = 0;
 bool s_lineSent = false;
-// The run's first line that did not go out, and why; kept for the run's end, which says it
-// even when the script caught the failure.
-std::atomic<int> s_sendFailure { int(PythonCallBack::SendFailure::None) };
-QString s_sendFailureText; // under s_linesLock
-int s_lastAnswerBoundMs = PythonCallBack::DefaultLastAnswerBoundMs;
+// Why the run's first device call that failed did; kept for the run's end, which says it even
+// when the script caught the failure. Under s_linesLock.
+QString s_failure;
 
 // The run's recent script lines by the numbers the link gave them, so that the page names the
 // line a refusal answers. Lines go out one at a time, so a few are plenty.
@@ -87,8 +86,52 @@ PyObject* raiseStop()
     if (end != ConversationEnd::None)
         PyErr_SetString(PyExc_KeyboardInterrupt, OwedAnswers::endedText(end).toUtf8().constData());
     else
-        PyErr_SetString(PyExc_KeyboardInterrupt, PythonCallBack::stopText());
+        PyErr_SetString(PyExc_KeyboardInterrupt, PythonCallBack::stopText().toUtf8().constData());
     return nullptr;
+}
+
+// A device call that could not be carried out: the script gets the error, and the run's end
+// says it and does not claim the script complete, also when the script caught it.
+PyObject* failCall(const QString& why)
+{
+    {
+        QMutexLocker lock(&s_linesLock);
+        if (s_failure.isEmpty())
+            s_failure = why;
+    }
+    PyErr_SetString(PyExc_RuntimeError, why.toUtf8().constData());
+    return nullptr;
+}
+
+// Before each of the script's lines, on the script thread without the interpreter lock: the
+// run's first waits until nothing older is owed; every later one until the run's line before
+// it has its own answer (an error reply answers it too) and nothing that another sender put
+// between them is owed. It ends early on a stop or the end of the run's conversation, which
+// the caller then finds in the run's state.
+void waitForNextLine()
+{
+    if (!PythonCallBack::waitForClearStart())
+        return;
+    OwedAnswers& owed = g_QSerial.owedAnswers();
+    const OwedAnswers::Run run = currentRun();
+    owed.waitUntil(
+        OwedAnswers::Run(),
+        [&] {
+            if (PythonCallBack::linkEnded() || g_pythonRunState.load() != RunAwaitingOk)
+                return true;
+            if (owed.isAnswered(s_awaitedLine) && owed.owedToOthers(run) == 0) {
+                int awaiting = RunAwaitingOk;
+                g_pythonRunState.compare_exchange_strong(awaiting, RunReady);
+                return true;
+            }
+            return false;
+        },
+        {}, QDeadlineTimer::Forever);
+}
+
+bool runStopped()
+{
+    return PythonCallBack::linkEnded() || g_pythonRunState.load() == RunStopRequested;
 }
 
 PyObject* sendMessage(PyObject*, PyObject* args)
@@ -100,28 +143,8 @@ PyObject* sendMessage(PyObject*, PyObject* args)
     if (line.isEmpty())
         return PyLong_FromLong(0);
 
-    OwedAnswers& owed = g_QSerial.owedAnswers();
     const OwedAnswers::Run run = currentRun();
-    withoutInterpreterLock([&] {
-        if (!PythonCallBack::waitForClearStart())
-            return;
-        // Each line waits for the answer to the run's line before it, that line's own by its
-        // number, and for every line sent meanwhile by another sender: it goes out with nothing
-        // older owed. An error reply answers its line too: the script goes on.
-        owed.waitUntil(
-            OwedAnswers::Run(),
-            [&] {
-                if (PythonCallBack::linkEnded() || g_pythonRunState.load() != RunAwaitingOk)
-                    return true;
-                if (owed.isAnswered(s_awaitedLine) && owed.owedToOthers(run) == 0) {
-                    int awaiting = RunAwaitingOk;
-                    g_pythonRunState.compare_exchange_strong(awaiting, RunReady);
-                    return true;
-                }
-                return false;
-            },
-            {}, QDeadlineTimer::Forever);
-    });
+    withoutInterpreterLock([] { waitForNextLine(); });
     if (ConversationEnd(s_linkEnd.load()) != ConversationEnd::None)
         return raiseStop();
     // Claim the line for this call; a Stop that comes in between is never overwritten.
@@ -167,16 +190,40 @@ PyObject* sendMessage(PyObject*, PyObject* args)
     // the script ends unless it catches the failure.
     int awaiting = RunAwaitingOk;
     g_pythonRunState.compare_exchange_strong(awaiting, RunFailed);
-    const auto failure
-        = open ? PythonCallBack::SendFailure::NotWritten : PythonCallBack::SendFailure::NotOpen;
-    const QString reason = PythonCallBack::sendFailureText(failure, line);
-    int none = int(PythonCallBack::SendFailure::None);
-    if (s_sendFailure.compare_exchange_strong(none, int(failure))) {
-        QMutexLocker lock(&s_linesLock);
-        s_sendFailureText = reason;
-    }
-    PyErr_SetString(PyExc_RuntimeError, reason.toUtf8().constData());
-    return nullptr;
+    return failCall(PythonCallBack::sendFailureText(
+        open ? PythonCallBack::SendFailure::NotWritten : PythonCallBack::SendFailure::NotOpen,
+        line));
+}
+
+// The colour sensor's query goes as the script's next line and waits for its own reply.
+PyObject* getColorSensor(PyObject*, PyObject* args)
+{
+    int code = 0;
+    if (!PyArg_ParseTuple(args, "i", &code))
+        return nullptr;
+    withoutInterpreterLock([] { waitForNextLine(); });
+    if (runStopped())
+        return raiseStop();
+    const QString line = QString::fromLatin1(PythonCallBack::ColourQuery);
+    const OwedAnswers& owed = g_QSerial.owedAnswers();
+    QByteArray reply;
+    bool read = false;
+    const quint64 first = owed.newest() + 1;
+    noteSending(line);
+    const auto stopped = [] { return g_pythonRunState.load() == RunStopRequested; };
+    withoutInterpreterLock([&] {
+        read = g_QSerial.sendAndWait(
+            line, reply, PythonCallBack::ColourTimeoutMs, "Color:", stopped, currentRun());
+    });
+    // Numbered by now; whatever the link wrote after it is another sender's or a later line's.
+    const quint64 last = owed.newest();
+    noteSent(last);
+    if (read)
+        return PyLong_FromLong(PythonCallBack::colorMatches(code, reply));
+    if (runStopped())
+        return raiseStop();
+    return failCall(PythonCallBack::colourNotReadText(
+        reply, g_QSerial.isOpen(), last >= first && owed.isAnswered(last)));
 }
 
 } // namespace
@@ -185,13 +232,12 @@ bool PythonCallBack::waitForClearStart()
 {
     if (s_lineSent)
         return true;
-    // The run's first line goes out with nothing older owed (a stopped run's line, another
-    // page's), so that every answer the run takes is its own.
-    const OwedAnswers::StartWait start = g_QSerial.owedAnswers().waitForStart(
+    QString why;
+    const OwedAnswers::StartWait start = ScriptWaits::beforeFirstLine(
         currentRun(), [] { return g_pythonRunState.load() == RunStopRequested; },
-        [](const QString& text) { emit g_pythonMessage.pythonMessage(text); });
+        [](const QString& text) { emit g_pythonMessage.pythonMessage(text); }, &why);
     if (start == OwedAnswers::StartWait::TimedOut) {
-        emit g_pythonMessage.pythonMessage(g_QSerial.owedAnswers().timedOutText(currentRun()));
+        emit g_pythonMessage.pythonMessage(why);
         g_pythonRunState = RunStopRequested;
     }
     if (start == OwedAnswers::StartWait::Ended)
@@ -216,7 +262,7 @@ PyObject* receiveMessage(PyObject*, PyObject* args)
 PyMethodDef s_methods[] = {
     { "sendMessage", sendMessage, METH_VARARGS, "sendMessage" },
     { "receiveMessage", receiveMessage, METH_VARARGS, "receiveMessage" },
-    { "getColorSensor", PythonCallBack::getColorSensor, METH_VARARGS, "getColorSensor" },
+    { "getColorSensor", getColorSensor, METH_VARARGS, "getColorSensor" },
     { "setIOADOValue", PythonCallBack::setIOADOValue, METH_VARARGS, "setIOADOValue" },
     { "getIOADIValue", PythonCallBack::getIOADIValue, METH_VARARGS, "getIOADIValue" },
     { "setIOAFOValue", PythonCallBack::setIOAFOValue, METH_VARARGS, "setIOAFOValue" },
@@ -233,21 +279,6 @@ PyMODINIT_FUNC PyInit_PythonCallBack(void) { return PyModule_Create2(&s_module, 
 
 namespace PythonCallBack {
 
-PyObject* getColorSensor(PyObject*, PyObject* args)
-{
-    int code = 0;
-    if (!PyArg_ParseTuple(args, "i", &code))
-        return nullptr;
-    QByteArray reply;
-    const OwedAnswers::Run run = currentRun();
-    const QString line = QStringLiteral("M60");
-    noteSending(line);
-    ::withoutInterpreterLock([&] { g_QSerial.sendAndWait(line, reply, 1000, "Color:", {}, run); });
-    // Numbered by now; whatever the link wrote after it is another sender's or a later line's.
-    noteSent(g_QSerial.owedAnswers().newest());
-    return PyLong_FromLong(PythonCallBack::colorMatches(code, reply));
-}
-
 PyObject* setIOADOValue(PyObject*, PyObject* args)
 {
     int index = 0;
@@ -255,6 +286,16 @@ PyObject* setIOADOValue(PyObject*, PyObject* args)
     if (!PyArg_ParseTuple(args, "i|i", &index, &value))
         return nullptr;
     g_QSerial.setIOADOValue(short(index), short(value));
+    return PyLong_FromLong(0);
+}
+
+PyObject* setIOAFOValue(PyObject*, PyObject* args)
+{
+    int index = 0;
+    float value = 0.0f;
+    if (!PyArg_ParseTuple(args, "i|f", &index, &value))
+        return nullptr;
+    g_QSerial.setIOAFOValue(short(index), value);
     return PyLong_FromLong(0);
 }
 
@@ -266,16 +307,6 @@ PyObject* getIOADIValue(PyObject*, PyObject* args)
     ushort value = 0;
     ::withoutInterpreterLock([&] { g_QSerial.getIOADIValue(short(index), &value); });
     return PyLong_FromLong(value);
-}
-
-PyObject* setIOAFOValue(PyObject*, PyObject* args)
-{
-    int index = 0;
-    float value = 0.0f;
-    if (!PyArg_ParseTuple(args, "i|f", &index, &value))
-        return nullptr;
-    g_QSerial.setIOAFOValue(short(index), value);
-    return PyLong_FromLong(0);
 }
 
 PyObject* getIOAFIValue(PyObject*, PyObject* args)
@@ -296,11 +327,10 @@ void startRun()
     s_linkEnd = int(ConversationEnd::None);
     s_awaitedLine = 0;
     s_lineSent = false;
-    s_sendFailure = int(SendFailure::None);
     QMutexLocker lock(&s_linesLock);
     s_lines.clear();
     s_lineCount = 0;
-    s_sendFailureText.clear();
+    s_failure.clear();
 }
 
 OwedAnswers::Run run() { return currentRun(); }
@@ -338,7 +368,10 @@ bool refusesScriptLine(int type, const QString& reply, Refusal* refusal)
     return false;
 }
 
-const char* stopText() { return "The script was stopped."; }
+QString stopText()
+{
+    return QCoreApplication::translate("PythonCallBack", "The script was stopped.");
+}
 
 QString sendFailureText(SendFailure failure, const QString& line)
 {
@@ -357,21 +390,17 @@ QString sendFailureText(SendFailure failure, const QString& line)
     return QString();
 }
 
-QString runSendFailure()
+QString runFailure()
 {
     QMutexLocker lock(&s_linesLock);
-    return s_sendFailureText;
+    return s_failure;
 }
 
 LastAnswer waitForLastAnswer(const OwedAnswers::Waiting& waiting)
 {
-    OwedAnswers& owed = g_QSerial.owedAnswers();
-    const quint64 line = s_awaitedLine;
-    const auto answered = [&] { return owed.isAnswered(line); };
-    const auto stopped = [] { return g_pythonRunState.load() == RunStopRequested; };
-    // Said within about a second: a dwell or homing answers only once it is over.
-    switch (owed.waitSaying(currentRun(), answered, stopped, QDeadlineTimer(lastAnswerBoundMs()),
-        LastAnswerNoticeMs, lastAnswerWaitingText(), waiting)) {
+    switch (ScriptWaits::lastAnswer(
+        currentRun(), s_awaitedLine, [] { return g_pythonRunState.load() == RunStopRequested; },
+        waiting)) {
     case OwedAnswers::StartWait::Clear:
         return LastAnswer::Came;
     case OwedAnswers::StartWait::Stopped:
@@ -385,20 +414,46 @@ LastAnswer waitForLastAnswer(const OwedAnswers::Waiting& waiting)
     return LastAnswer::TimedOut;
 }
 
-int& lastAnswerBoundMs() { return s_lastAnswerBoundMs; }
-
-QString lastAnswerWaitingText()
-{
-    return QCoreApplication::translate(
-        "PythonCallBack", "Waiting for the arm to answer the script's last line...");
-}
-
 QString lastAnswerTimedOutText()
 {
     return QCoreApplication::translate("PythonCallBack",
         "The arm did not answer the script's last line within %1 s, so whether it carried the "
         "line out is not known.")
-        .arg(lastAnswerBoundMs() / 1000.0);
+        .arg(ScriptWaits::lastAnswerBoundMs() / 1000.0);
+}
+
+QString colourNotReadText(const QByteArray& reply, bool portOpen, bool answered)
+{
+    const QString query = QString::fromLatin1(ColourQuery);
+    if (!portOpen)
+        return QCoreApplication::translate(
+            "PythonCallBack", "The colour sensor was not read: no port is open.");
+    // The refusal that stands in for the query's "ok".
+    const QStringList lines = QString::fromUtf8(reply).split(QLatin1Char('\n'));
+    for (auto it = lines.crbegin(); it != lines.crend(); ++it) {
+        const QString answer = it->trimmed();
+        if (OwedAnswers::isRefusal(answer))
+            return QCoreApplication::translate("PythonCallBack",
+                "The colour sensor was not read: the device refused \"%1\" and answered "
+                "\"%2\".")
+                .arg(query, answer);
+    }
+    const QByteArray said = reply.trimmed();
+    if (said == "timeout")
+        return QCoreApplication::translate("PythonCallBack",
+            "The colour sensor was not read: the device did not answer \"%1\" within %2 s.")
+            .arg(query)
+            .arg(ColourTimeoutMs / 1000.0);
+    // Answered, but by no reading: refused (its words not in the reply) or dropped by a stop.
+    if (answered && said != "not sent")
+        return QCoreApplication::translate("PythonCallBack",
+            "The colour sensor was not read: the device did not carry out \"%1\".")
+            .arg(query);
+    // The link did not write the query: another wait of the link was under way, the write
+    // failed, or a stop's hold dropped it.
+    return QCoreApplication::translate(
+        "PythonCallBack", "The colour sensor was not read: \"%1\" could not be sent.")
+        .arg(query);
 }
 
 bool registerModule()

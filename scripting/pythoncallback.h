@@ -27,8 +27,9 @@ OwedAnswers::Run run();
 bool linkEnded();
 ConversationEnd linkEnd();
 // On the script thread, before the run's first line (a download's opening line included):
-// waits until nothing older is owed; false when the run was stopped, its conversation ended
-// or the wait ran out (then the run is stopped and the page says why).
+// waits until nothing older is owed (ScriptWaits::beforeFirstLine); false when the run was
+// stopped, its conversation ended or the wait ran out (then the run is stopped and the page
+// says why).
 bool waitForClearStart();
 // One of the script's device lines that the device refused: its place among the lines the
 // script sent (from 1; the lines homing becomes share one) and its text as the script sent it.
@@ -40,8 +41,9 @@ struct Refusal {
 // one of the run's script lines (paired by the link's number, not by its text). The runner's
 // own lines (a download's bracket) are none of the script's.
 bool refusesScriptLine(int type, const QString& reply, Refusal* refusal);
-// The text of the stop that ends a stopped script, at its device call or by an interrupt.
-const char* stopText();
+// The text of the stop that ends a stopped script, at its device call or by an interrupt, in
+// the user's language.
+QString stopText();
 
 // Why one of the run's lines did not go out although the run went on: no port was open, or the
 // port took less than the whole line. The call that sent it fails with this reason, and the run
@@ -50,29 +52,30 @@ const char* stopText();
 enum class SendFailure { None, NotOpen, NotWritten };
 // The reason for the line, as the script's exception and the page say it; empty for None.
 QString sendFailureText(SendFailure failure, const QString& line);
-// The reason of the run's first line that did not go out; empty when every line went out.
-QString runSendFailure();
+// Why the run's first device call that failed did (a line that did not go out, a reading not
+// made); empty when every call was carried out.
+QString runFailure();
 
 // On the script thread once the script has returned: waits for the answer to the run's last
-// line, so that its refusal is shown and counted before the run ends. waiting() runs once when
-// the answer takes longer than LastAnswerNoticeMs.
+// line (ScriptWaits::lastAnswer), so that its refusal is shown and counted before the run ends.
 enum class LastAnswer { Came, Stopped, Ended, TimedOut };
 LastAnswer waitForLastAnswer(const OwedAnswers::Waiting& waiting);
-// Longer than homing, whose answer comes when the arm is home. Tests shorten it.
-int& lastAnswerBoundMs();
-constexpr int DefaultLastAnswerBoundMs = 30000;
-constexpr int LastAnswerNoticeMs = 1000;
-QString lastAnswerWaitingText();
 QString lastAnswerTimedOutText();
+
+// The colour sensor's query and how long its reply may take. A call that gets no reply, or a
+// refusal, fails: a reading that was not made is no colour.
+constexpr char ColourQuery[] = "M60";
+constexpr int ColourTimeoutMs = 1000;
+// Why the colour sensor was not read, from what sendAndWait collected for the query and
+// whether the query was written and has had its answer (one that brought no reading).
+QString colourNotReadText(const QByteArray& reply, bool portOpen, bool answered);
 // 1 when the colour of an "M60" reply ("...Color:r,g,b...") lies in the hue range of code
 // (1 red, 2 green, 3 blue), else 0.
 int colorMatches(int code, const QByteArray& reply);
 // Appends one sent line to a record file (export or download); a file that does not open is
 // skipped.
 void appendRecord(const QString& path, const QString& line);
-// The colour sensor and the four virtual I/O register calls, shared with the block scripts'
-// module "BlocklyCallBack".
-struct _object* getColorSensor(struct _object* self, struct _object* args);
+// The four virtual I/O register calls, shared with the block scripts' module "BlocklyCallBack".
 struct _object* setIOADOValue(struct _object* self, struct _object* args);
 struct _object* getIOADIValue(struct _object* self, struct _object* args);
 struct _object* setIOAFOValue(struct _object* self, struct _object* args);

@@ -4,6 +4,7 @@
 
 #include "scripting/pythonengine.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 
 #include <algorithm>
@@ -30,7 +31,9 @@ std::string s_interruptText; // the message of the interrupt asked for last, und
 // still wait for a script that was left running.
 std::thread* s_nudge = nullptr;
 
-const char kNotRunning[] = "Python The running environment is not initialized!";
+// Shown on the page as the run's error when the interpreter did not start.
+const char kNotRunning[]
+    = QT_TRANSLATE_NOOP("PythonEngine", "Python The running environment is not initialized!");
 
 void setInterruptError()
 {
@@ -227,7 +230,7 @@ bool PythonEngine::loadModule(const QString& name, bool reload)
 QString PythonEngine::lastError()
 {
     if (!Py_IsInitialized())
-        return QString::fromUtf8(kNotRunning);
+        return QCoreApplication::translate("PythonEngine", kNotRunning);
     if (!PyErr_Occurred())
         return QString::fromUtf8(m_error);
     PyObject* type = nullptr;

@@ -134,7 +134,7 @@ Pythonprogram::Pythonprogram(QWidget* parent)
     connect(&m_interruptTimer, &QTimer::timeout, this, [this] {
         // Until the run has given the interpreter back: a block script may take it next.
         if (m_thread->isRunning() && ScriptRunGuard::holder() == XPythonThread::guardOwner())
-            PythonEngine::interrupt(PythonCallBack::stopText());
+            PythonEngine::interrupt(PythonCallBack::stopText().toUtf8().constData());
         else
             m_interruptTimer.stop();
     });
@@ -174,7 +174,7 @@ bool Pythonprogram::interruptUntilEnded(int ms, bool pumpEvents)
     QDeadlineTimer deadline(ms);
     while (m_thread->isRunning() && !deadline.hasExpired()) {
         // Again and again: an interrupt that comes while the interpreter starts is lost.
-        PythonEngine::interrupt(PythonCallBack::stopText());
+        PythonEngine::interrupt(PythonCallBack::stopText().toUtf8().constData());
         if (pumpEvents)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         m_thread->wait(pumpEvents ? 10 : 50);
@@ -339,7 +339,7 @@ void Pythonprogram::interruptScript()
     // A device call that waits sees the request and fails with the stop; a script that does not
     // call the device (a sleep, a computation) gets the same stop as an interrupt, so that the
     // run ends at once and a Run right after STOP starts the next one.
-    PythonEngine::interrupt(PythonCallBack::stopText());
+    PythonEngine::interrupt(PythonCallBack::stopText().toUtf8().constData());
     m_interruptTimer.start();
 }
 
@@ -364,6 +364,9 @@ void Pythonprogram::OnSerialMessage(int type, QString line)
         return;
     case SerialSent:
     case SerialReceived: {
+        // The link's own marker behind a stop: no line of the script.
+        if (type == SerialSent && g_QSerial.isEchoingMarker())
+            return;
         // An answer to another sender's line (a stopped run's late one, the stop's marker,
         // another page's line) stands under none of this run's lines. Lines that answer no line
         // (what a query of the script brought, an alarm) are everybody's.

@@ -5,6 +5,7 @@
 #include "core/xsysconfig.h"
 #include "scripting/c2pythoninterface.h"
 #include "scripting/pythonengine.h"
+#include "scripting/scriptreplies.h"
 #include "scripting/scriptrunguard.h"
 
 #include <QCoreApplication>
@@ -122,7 +123,7 @@ void QScriptThread::run()
     // The run's last line, on this thread at the run's end: "done!", or that it did not run to
     // its end (its reason is shown above it).
     if (runScript())
-        emit sigScriptResult(m_module + QStringLiteral(" done!\r\n"));
+        emit sigScriptResult(tr("%1 done!").arg(m_module) + QStringLiteral("\r\n"));
     else
         emit sigScriptResult(endedEarlyText(m_module) + QStringLiteral("\r\n"));
     // Counted here, every run of the object in one chain, and read by the destructor once the
@@ -199,7 +200,7 @@ bool QScriptThread::runScript()
     g_C2PythonInterface.waitForRunEnd();
     // Refused, stopped, its line not sent or unanswered, its link ended, or the script ended
     // on a call refused as too fast: the run did not run to its end.
-    const bool endedEarly
+    bool endedEarly
         = g_C2PythonInterface.aborted() || (scriptFailed && g_C2PythonInterface.refusedTooFast());
     if (endedEarly) {
         // Once: the script's own error already says it when a call failed on it.
@@ -213,8 +214,15 @@ bool QScriptThread::runScript()
         g_QSerial.owedAnswers().waitForStopsEnd(g_C2PythonInterface.run(),
             [this](const QString& text) { emit sigScriptResult(text); });
         QByteArray reply;
-        g_QSerial.sendAndWait(
-            QStringLiteral("o121"), reply, 3000, "ok", {}, g_C2PythonInterface.run());
+        if (!g_QSerial.sendAndWait(
+                QStringLiteral("o121"), reply, 3000, "ok", {}, g_C2PythonInterface.run())) {
+            // The link's end is said once; a box that did not take the end is said always.
+            if (!g_C2PythonInterface.linkEnded())
+                emit sigScriptResult(downloadNotClosedText());
+            else if (!endedEarly)
+                emit sigScriptResult(g_C2PythonInterface.whyEnded());
+            endedEarly = true;
+        }
         g_C2PythonInterface.setIdle();
     }
     // A download that ended early stored no whole program.

@@ -84,13 +84,13 @@ QString exitCodeText(int code)
     case 0:
         return ScratchWidget::tr("Success");
     case 1:
-        return red.arg(QStringLiteral("Build failed or upload failed"));
+        return red.arg(ScratchWidget::tr("Build failed or upload failed"));
     case 2:
-        return red.arg(QStringLiteral("Sketch not found"));
+        return red.arg(ScratchWidget::tr("Sketch not found"));
     case 3:
-        return red.arg(QStringLiteral("Invalid (argument for) commandline option"));
+        return red.arg(ScratchWidget::tr("Invalid (argument for) commandline option"));
     case 4:
-        return red.arg(QStringLiteral("Preference passed to --get-pref does not exist"));
+        return red.arg(ScratchWidget::tr("Preference passed to --get-pref does not exist"));
     default:
         return QString();
     }
@@ -472,7 +472,7 @@ void ScratchWidget::buildArduino(bool upload)
 
     QFile sketch(appDir() + QStringLiteral("/temp.ino"));
     if (!sketch.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        appendPlain(ui.textBrowserResult, QStringLiteral("error"));
+        appendPlain(ui.textBrowserResult, tr("error"));
         return;
     }
     sketch.write(ui.textBrowserCode->toPlainText().toUtf8());
@@ -480,7 +480,7 @@ void ScratchWidget::buildArduino(bool upload)
 
     const QString tool = arduinoToolPath();
     if (!QFileInfo::exists(tool)) {
-        appendPlain(ui.textBrowserResult, QStringLiteral("The system is missing necessary files!"));
+        appendPlain(ui.textBrowserResult, tr("The system is missing necessary files!"));
         return;
     }
     const QStringList args = { QStringLiteral("--board"),
@@ -500,7 +500,7 @@ void ScratchWidget::buildArduino(bool upload)
         QTimer::singleShot(timing().progressMs, this, SLOT(onTimeout()));
         buildLimit->start(timing().buildLimitMs);
     } else {
-        appendPlain(ui.textBrowserResult, QStringLiteral("Run error!"));
+        appendPlain(ui.textBrowserResult, tr("Run error!"));
     }
 }
 
@@ -577,7 +577,7 @@ void ScratchWidget::runPython()
         if (!onRunPython(ui.textBrowserPythonSrc->toPlainText()))
             waitDialog->close();
     } else {
-        appendPlain(ui.textBrowserPythonOutput, QStringLiteral("Error, device cannot connect!"));
+        appendPlain(ui.textBrowserPythonOutput, tr("Error, device cannot connect!"));
         waitDialog->close();
     }
 }
@@ -588,7 +588,7 @@ bool ScratchWidget::onRunPython(QString qstrCode)
     const QString module = boardModulePath();
     const QString tool = boardToolPath();
     if (!QFileInfo::exists(module) || !QFileInfo::exists(tool)) {
-        appendPlain(out, QStringLiteral("The system is missing necessary files!"));
+        appendPlain(out, tr("The system is missing necessary files!"));
         return false;
     }
     const QString port = toolPort();
@@ -599,7 +599,7 @@ bool ScratchWidget::onRunPython(QString qstrCode)
         transfer.setStandardErrorFile(QProcess::nullDevice());
         transfer.start(tool, { QStringLiteral("-p"), port, QStringLiteral("put"), module });
         if (!transfer.waitForStarted(timing().toolStartMs)) {
-            appendPlain(out, QStringLiteral("File transfer failed"));
+            appendPlain(out, tr("File transfer failed"));
             return false;
         }
         transfer.waitForFinished(timing().transferMs);
@@ -608,14 +608,14 @@ bool ScratchWidget::onRunPython(QString qstrCode)
 
     out->clear();
     if (boardProcess->property("status").toBool()) {
-        appendPlain(out, QStringLiteral("Running!"));
+        appendPlain(out, tr("Running!"));
         waitDialog->close();
         return false;
     }
 
     QFile script(appDir() + QStringLiteral("/main.py"));
     if (!script.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        appendPlain(out, QStringLiteral("file open error"));
+        appendPlain(out, tr("file open error"));
         return false;
     }
     script.write(qstrCode.toUtf8());
@@ -630,7 +630,7 @@ bool ScratchWidget::onRunPython(QString qstrCode)
     if (boardProcess->waitForStarted(timing().toolStartMs))
         return true;
     boardProcess->setProperty("status", false);
-    appendPlain(out, QStringLiteral("Execute python failed!"));
+    appendPlain(out, tr("Execute python failed!"));
     return false;
 }
 
@@ -643,7 +643,7 @@ void ScratchWidget::onBtnPythonClicked()
 
 void ScratchWidget::sendErrorMessage(QString code)
 {
-    QMessageBox box(QMessageBox::Information, QStringLiteral("error"), code, QMessageBox::Ok, this);
+    QMessageBox box(QMessageBox::Information, tr("error"), code, QMessageBox::Ok, this);
     // The page's text is shown as it stands, never laid out as markup.
     box.setTextFormat(Qt::PlainText);
     box.exec();
@@ -662,7 +662,7 @@ void ScratchWidget::onPageLoadFinished(bool bFinished)
 void ScratchWidget::onDownloadRequested(QWebEngineDownloadItem* item)
 {
     const QString path = QFileDialog::getSaveFileName(
-        this, QStringLiteral("Save"), getDataDir(), QStringLiteral("Scratch(*.sb3)"));
+        this, tr("Save"), getDataDir(), QStringLiteral("Scratch(*.sb3)"));
     if (path.isEmpty())
         return;
     ui.textBrowserResult->clear();
@@ -678,11 +678,10 @@ void ScratchWidget::onDownloadFinished()
     // A download that ended without its file (disk full, no write access) is no save.
     auto* item = qobject_cast<QWebEngineDownloadItem*>(sender());
     if (item && item->state() != QWebEngineDownloadItem::DownloadCompleted) {
-        appendPlain(ui.textBrowserResult,
-            QStringLiteral("Save failed: ") + item->interruptReasonString());
+        appendPlain(ui.textBrowserResult, tr("Save failed: %1").arg(item->interruptReasonString()));
         return;
     }
-    appendPlain(ui.textBrowserResult, QStringLiteral("Finish save"));
+    appendPlain(ui.textBrowserResult, tr("Finish save"));
 }
 
 void ScratchWidget::resetDecoders()
@@ -701,7 +700,7 @@ void ScratchWidget::onProcessPythonOutput()
 void ScratchWidget::onProcessPythonError()
 {
     appendPlain(ui.textBrowserPythonOutput,
-        QStringLiteral("error:") + errDecoder->toUnicode(boardProcess->readAllStandardError()));
+        tr("error:") + errDecoder->toUnicode(boardProcess->readAllStandardError()));
 }
 
 void ScratchWidget::onProcessPythonFinished(int exitCode, QProcess::ExitStatus exitStatus)
@@ -709,7 +708,7 @@ void ScratchWidget::onProcessPythonFinished(int exitCode, QProcess::ExitStatus e
     Q_UNUSED(exitCode)
     Q_UNUSED(exitStatus)
     boardProcess->setProperty("status", false);
-    appendPlain(ui.textBrowserPythonOutput, QStringLiteral("Execution complete."));
+    appendPlain(ui.textBrowserPythonOutput, tr("Execution complete."));
     waitDialog->close();
 }
 

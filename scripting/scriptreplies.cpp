@@ -2,6 +2,8 @@
 
 #include "core/owedanswers.h"
 
+#include <QCoreApplication>
+
 bool isScriptFailureReply(const QString& line)
 {
     static const char* const words[] = { "Locked", "limit triggered", "error", "OUT OF WORKSPACE",
@@ -17,4 +19,11 @@ bool isScriptFailureReply(const QString& line)
             return true;
     }
     return false;
+}
+
+QString downloadNotClosedText()
+{
+    return QCoreApplication::translate("ScriptReplies",
+        "The controller box did not accept the end of the download: the program it holds may "
+        "not be whole.");
 }

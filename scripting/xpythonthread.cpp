@@ -5,6 +5,7 @@
 #include "core/xsysconfig.h"
 #include "scripting/pythoncallback.h"
 #include "scripting/pythonengine.h"
+#include "scripting/scriptreplies.h"
 #include "scripting/scriptrunguard.h"
 #include "scripting/xpythonmessage.h"
 
@@ -91,6 +92,7 @@ void XPythonThread::run()
     // The run ends once the device has answered its lines: a refusal of the last one is shown
     // and counted like the others, and a closing line goes out behind it.
     PythonCallBack::LastAnswer last = PythonCallBack::LastAnswer::Came;
+    QString notClosed;
     if (started) {
         last = PythonCallBack::waitForLastAnswer(
             [this](const QString& text) { emit pythonMessage(text); });
@@ -101,8 +103,9 @@ void XPythonThread::run()
             g_QSerial.owedAnswers().waitForStopsEnd(
                 PythonCallBack::run(), [this](const QString& text) { emit pythonMessage(text); });
             QByteArray reply;
-            g_QSerial.sendAndWait(
-                QStringLiteral("o121"), reply, 3000, "ok", {}, PythonCallBack::run());
+            if (!g_QSerial.sendAndWait(
+                    QStringLiteral("o121"), reply, 3000, "ok", {}, PythonCallBack::run()))
+                notClosed = downloadNotClosedText();
         }
     }
     // A script ended by the end of its link did not complete: the page says why it ended.
@@ -112,18 +115,22 @@ void XPythonThread::run()
         endRun();
         return;
     }
+    // Before the script's last words: a stopped script ends saying that it was stopped.
+    if (!notClosed.isEmpty())
+        emit pythonMessage(notClosed);
     if (!error.isEmpty())
         emit pythonMessage(error);
-    // A line that did not go out, also when the script caught the failure of its call.
-    const QString failure = PythonCallBack::runSendFailure();
+    // A call that could not be carried out (a line that did not go out, a reading not made),
+    // also when the script caught its failure.
+    const QString failure = PythonCallBack::runFailure();
     if (!failure.isEmpty() && failure != error)
         emit pythonMessage(failure);
     if (g_pythonRunState.load() == RunStopRequested) {
         // A stopped script did not complete. The page has said that it was stopped; the
         // script's end says so too, unless its error already did.
         if (error.isEmpty())
-            emit pythonMessage(QString::fromUtf8(PythonCallBack::stopText()));
-    } else if (!failure.isEmpty()) {
+            emit pythonMessage(PythonCallBack::stopText());
+    } else if (!failure.isEmpty() || !notClosed.isEmpty()) {
         emit pythonMessage(endedEarlyText());
     } else if (last == PythonCallBack::LastAnswer::TimedOut) {
         emit pythonMessage(PythonCallBack::lastAnswerTimedOutText());

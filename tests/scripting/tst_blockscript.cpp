@@ -4,8 +4,11 @@
 #include "core/xsysconfig.h"
 #include "geometry/armkinematics.h"
 #include "scripting/c2pythoninterface.h"
+#include "scripting/pythoncallback.h"
 #include "scripting/qscriptthread.h"
+#include "scripting/scriptreplies.h"
 #include "scripting/scriptrunguard.h"
+#include "scripting/scriptwaits.h"
 #include "scripting/scriptwnd.h"
 #include "tests/support/handshakelog.h"
 #include "tests/support/modalanswerer.h"
@@ -751,6 +754,13 @@ private slots:
         QCOMPARE(m_log.size(), 3);
         QVERIFY2(m_log.at(0).contains(QStringLiteral("boom")), qPrintable(m_log.at(0)));
         QCOMPARE(m_log.at(1), QStringLiteral("save GCode complete!"));
+
+        // A box that refuses the closing "o121" holds no whole program: no completion, and the
+        // run did not run to its end.
+        box.setOverride("o121", SimReply::lines({ "error: storage" }));
+        QVERIFY(start(QStringLiteral("sendMessage('G0 X1')"), QStringLiteral("box1|") + record));
+        QVERIFY(waitForEnd());
+        QCOMPARE(m_log, (QStringList { downloadNotClosedText(), EndedEarly }));
         g_QSerial.close();
     }
 
@@ -930,18 +940,99 @@ private slots:
     void paneUnansweredLastLineEndsTheRunAtTheBound()
     {
         m_dev->setReply("G0 X1", SimReply::silence());
-        const int saved = C2PythonInterface::lastAnswerBoundMs();
-        C2PythonInterface::lastAnswerBoundMs() = C2PythonInterface::LastAnswerNoticeMs + 500;
+        const int saved = ScriptWaits::lastAnswerBoundMs();
+        ScriptWaits::lastAnswerBoundMs() = ScriptWaits::LastAnswerNoticeMs + 500;
         ScriptWnd pane;
         startOnPane(pane, QStringLiteral("sendMessage('G0 X1')\n"));
         const bool ended = waitForPaneEnd(pane);
-        C2PythonInterface::lastAnswerBoundMs() = saved;
+        ScriptWaits::lastAnswerBoundMs() = saved;
         QVERIFY2(ended, qPrintable(pane.logPane()->toPlainText()));
         const QString line = QStringLiteral("G0 X1");
         QCOMPARE(pane.logPane()->toPlainText(),
-            paneLog({ C2PythonInterface::waitingForLastAnswerText(line),
+            paneLog({ ScriptWaits::lastAnswerWaitingText(),
                 C2PythonInterface::lastAnswerMissingText(line, 2),
                 QScriptThread::endedEarlyText(QStringLiteral("tmpkzq")) }));
+    }
+
+    // The run's end is judged by its own last line's answer alone: a line that another sender
+    // put on the link after it (a jog, homing, a long pause typed on the console), still owed
+    // past the bound, is none of the run's business once it has no next line to send.
+    void theRunsEndIsJudgedByItsOwnLastLine_data()
+    {
+        QTest::addColumn<QByteArray>("other");
+        QTest::newRow("a jog") << QByteArray("G0 X7");
+        QTest::newRow("homing") << QByteArray("$h");
+        QTest::newRow("a long pause from the console") << QByteArray("G4 P60");
+    }
+    void theRunsEndIsJudgedByItsOwnLastLine()
+    {
+        QFETCH(QByteArray, other);
+        m_dev->setReply("G0 X1", SimReply::lines({ "ok" }, 300));
+        m_dev->setReply(other, SimReply::silence());
+        // Sent as soon as the run's last line is on the wire: owed behind it.
+        QObject watch;
+        connect(&g_QSerial, &QSerial::sigMessage, &watch, [&](int type, const QString& line) {
+            if (type == SerialSent && line == QLatin1String("G0 X1"))
+                QTimer::singleShot(0, &watch, [&] { g_QSerial.send(QString::fromUtf8(other)); });
+        });
+        const int saved = ScriptWaits::lastAnswerBoundMs();
+        ScriptWaits::lastAnswerBoundMs() = ScriptWaits::LastAnswerNoticeMs + 500;
+        const bool started = start(QStringLiteral("sendMessage('G0 X1')"));
+        const bool ended = started && waitForEnd();
+        ScriptWaits::lastAnswerBoundMs() = saved;
+        QVERIFY(ended);
+        QVERIFY(g_QSerial.owedAnswers().owed() > 0);
+        QCOMPARE(m_log, QStringList { QStringLiteral("tmpkzq done!\r\n") });
+        QCOMPARE(texts(m_dev->receivedLines()).value(0), QStringLiteral("G0 X1"));
+    }
+
+    // A colour sensor call that gets no reading (no port open, the query refused, no answer)
+    // fails the call and ends the run as not run to its end, saying why; it never answers a
+    // made-up 0 ("no match").
+    void aColourReadingThatCannotBeMadeEndsTheRun_data()
+    {
+        QTest::addColumn<QString>("fault"); // "closed", "refused" or "silent"
+        QTest::addColumn<bool>("caught");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("no port open")
+            << "closed" << false << PythonCallBack::colourNotReadText({}, false, false);
+        QTest::newRow("refused")
+            << "refused" << false
+            << C2PythonInterface::refusedText(QStringLiteral("M60"), QStringLiteral("error:22"));
+        const QString silent = PythonCallBack::colourNotReadText("timeout", true, false);
+        QTest::newRow("silent device") << "silent" << false << silent;
+        QTest::newRow("silent device, caught") << "silent" << true << silent;
+    }
+    void aColourReadingThatCannotBeMadeEndsTheRun()
+    {
+        QFETCH(QString, fault);
+        QFETCH(bool, caught);
+        QFETCH(QString, why);
+        if (fault == QLatin1String("closed"))
+            g_QSerial.close();
+        else if (fault == QLatin1String("refused"))
+            // A moment late, as a device answers: the refusal then reaches the call's reply
+            // before the call looks at its answer.
+            m_dev->setReply("M60", SimReply::lines({ "error:22" }, 100));
+        else
+            m_dev->setReply("M60", SimReply::silence());
+        QString body = QStringLiteral("Log('before')\n");
+        if (caught)
+            body += "try:\n    v = getColorSensor(1)\n    Log('value %s' % v)\n"
+                    "except RuntimeError as e:\n    Log('caught: %s' % e)\nLog('went on')\n";
+        else
+            body += "v = getColorSensor(1)\nLog('value %s' % v)\n";
+        QVERIFY(start(body));
+        QVERIFY(waitForEnd());
+        const QStringList expected = caught
+            ? QStringList { "before", "caught: " + why, "went on", why, EndedEarly }
+            : QStringList { "before", why, EndedEarly };
+        QCOMPARE(m_log, expected);
+        // The query went once; only the end's status query follows it.
+        if (fault != QLatin1String("closed")) {
+            QVERIFY(receivedAtLeast(*m_dev, 2));
+            QCOMPARE(texts(m_dev->receivedLines()), (QStringList { "M60", query() }));
+        }
     }
 
     void paneUnwritableScriptStartsNothing()

@@ -4,7 +4,9 @@
 #include "scripting/codeeditor.h"
 #include "scripting/pythoncallback.h"
 #include "scripting/pythonprogram.h"
+#include "scripting/scriptreplies.h"
 #include "scripting/scriptrunguard.h"
+#include "scripting/scriptwaits.h"
 #include "scripting/xpythonmessage.h"
 #include "scripting/xpythonthread.h"
 #include "tests/modbus/mbtestclient.h"
@@ -22,6 +24,7 @@
 #include <QRandomGenerator>
 #include <QTextBrowser>
 #include <QToolButton>
+#include <QTranslator>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -631,15 +634,15 @@ private slots:
     {
         m_dev->setReply("G0 X2", SimReply::silence());
         const QString script = kHead + "sendMessage('G0 X1')\nsendMessage('G0 X2')\n";
-        const int saved = PythonCallBack::lastAnswerBoundMs();
-        PythonCallBack::lastAnswerBoundMs() = PythonCallBack::LastAnswerNoticeMs + 500;
+        const int saved = ScriptWaits::lastAnswerBoundMs();
+        ScriptWaits::lastAnswerBoundMs() = ScriptWaits::LastAnswerNoticeMs + 500;
         const QString timedOut = PythonCallBack::lastAnswerTimedOutText();
         run(script);
         const bool ended = waitForEnd();
-        PythonCallBack::lastAnswerBoundMs() = saved;
+        ScriptWaits::lastAnswerBoundMs() = saved;
         QVERIFY(ended);
         QCOMPARE(output().mid(output().size() - 2),
-            QStringList({ PythonCallBack::lastAnswerWaitingText(), timedOut }));
+            QStringList({ ScriptWaits::lastAnswerWaitingText(), timedOut }));
         QVERIFY(timedOut.contains(QLatin1String("1.5 s")));
         QVERIFY(!output().contains(QStringLiteral("python script execution complete.")));
 
@@ -648,12 +651,124 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(g_QSerial.owedAnswers().owed(), 0, WaitBoundMs);
         run(script);
         QTRY_VERIFY_WITH_TIMEOUT(
-            output().contains(PythonCallBack::lastAnswerWaitingText()), WaitBoundMs);
+            output().contains(ScriptWaits::lastAnswerWaitingText()), WaitBoundMs);
         QVERIFY(m_page->isRunning());
         m_page->stopScript();
         QVERIFY(waitForEnd());
         QCOMPARE(output().mid(output().size() - 2),
             QStringList({ "Stop execution of Python.", "The script was stopped." }));
+    }
+
+    // A colour sensor call that gets no reading (no port open, the query refused, no answer)
+    // fails: the script gets the error instead of a made-up 0 ("no match"), and the run ends
+    // saying why and that it did not run to its end, also when the script caught the error.
+    void aColourReadingThatCannotBeMadeFailsTheCall_data()
+    {
+        QTest::addColumn<QString>("fault"); // "closed", "refused" or "silent"
+        QTest::addColumn<bool>("caught");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("no port open")
+            << "closed" << false << PythonCallBack::colourNotReadText({}, false, false);
+        const QString refused = PythonCallBack::colourNotReadText("error:22\r\n", true, true);
+        QTest::newRow("refused") << "refused" << false << refused;
+        QTest::newRow("refused, caught") << "refused" << true << refused;
+        QTest::newRow("silent device")
+            << "silent" << false << PythonCallBack::colourNotReadText("timeout", true, false);
+    }
+    void aColourReadingThatCannotBeMadeFailsTheCall()
+    {
+        QFETCH(QString, fault);
+        QFETCH(bool, caught);
+        QFETCH(QString, why);
+        if (fault == QLatin1String("closed"))
+            g_QSerial.close();
+        else if (fault == QLatin1String("refused"))
+            // A moment late, as a device answers: the refusal then reaches the call's reply
+            // before the call looks at its answer.
+            m_dev->setReply("M60", SimReply::lines({ "error:22" }, 100));
+        else
+            m_dev->setReply("M60", SimReply::silence());
+        QString script = kHead + "receiveMessage('before')\n";
+        if (caught)
+            script += "try:\n    v = getColorSensor(1)\n    receiveMessage('value %s' % v)\n"
+                      "except RuntimeError as e:\n    receiveMessage('caught: %s' % e)\n"
+                      "receiveMessage('went on')\n";
+        else
+            script += "v = getColorSensor(1)\nreceiveMessage('value %s' % v)\n";
+        run(script);
+        QVERIFY(waitForEnd());
+        // After the script's own lines (a refusal's count comes last): the reason once, whether
+        // the script caught it or not, then the run's early end.
+        const QStringList shown = output();
+        const int end = shown.indexOf(XPythonThread::endedEarlyText());
+        QVERIFY2(end > 0 && shown.at(end - 1) == why && shown.count(why) == 1
+                && shown.filter(QStringLiteral("value")).isEmpty()
+                && !shown.contains(QStringLiteral("python script execution complete.")),
+            qPrintable(shown.join('|')));
+        QCOMPARE(shown.contains("caught: " + why), caught);
+        QCOMPARE(shown.contains(QStringLiteral("went on")), caught);
+        QCOMPARE(lines(m_dev->receivedLines()),
+            fault == QLatin1String("closed") ? QStringList() : QStringList({ "M60" }));
+    }
+
+    // After STOP the link writes its own marker ("$v") behind the stop; the next run, started
+    // at once, waits for its answer. Under the run's lines the page shows neither the marker
+    // nor its answer: the script sent none of them.
+    void theLinksMarkerIsNotShownUnderTheScriptsLines()
+    {
+        QVERIFY(g_QSerial.send(QStringLiteral("$v")));
+        QTRY_COMPARE_WITH_TIMEOUT(g_QSerial.owedAnswers().owed(), 0, WaitBoundMs);
+        QVERIFY(g_QSerial.owedAnswers().isIdentified());
+        // The marker goes once the next run asks for it, not at the end of the burst.
+        const int delay = OwedAnswers::markerDelayMs();
+        OwedAnswers::markerDelayMs() = 5000;
+        m_dev->setReply("G0 X1", SimReply::silence());
+        run(kHead + "sendMessage('G0 X1')\n");
+        const bool sent = received(*m_dev, "G0 X1");
+        m_page->stopScript();
+        g_QSerial.send(QStringLiteral("%"));
+        const bool stopped = m_page->scriptThread()->wait(WaitBoundMs) && waitForEnd();
+        m_dev->clearReceived();
+        run(kHead + "sendMessage('G0 X5')\n");
+        const bool ended = waitForEnd();
+        OwedAnswers::markerDelayMs() = delay;
+        QVERIFY(sent && stopped && ended);
+        QCOMPARE(lines(m_dev->receivedLines()), QStringList({ "$v", "G0 X5" }));
+        const QStringList shown = output();
+        QVERIFY2(!shown.contains(QStringLiteral("$v"))
+                && !shown.join('|').contains(QLatin1String("Kelvary,")),
+            qPrintable(shown.join('|')));
+        QCOMPARE(shown.filter(QRegularExpression(QStringLiteral("^(G0|ok)"))),
+            QStringList({ "G0 X5", "ok" }));
+        QCOMPARE(shown.last(), QStringLiteral("python script execution complete."));
+    }
+
+    // The stop's own words are in the user's language, whether the stop ends the script at its
+    // device call or interrupts it.
+    void theStopIsSaidInTheUsersLanguage_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::newRow("waiting for its line's answer")
+            << QString(kHead + "sendMessage('G0 X1')\nsendMessage('G0 X2')\n");
+        QTest::newRow("in a long sleep") << QString(kHead + "receiveMessage('busy')\nsleep(600)\n");
+    }
+    void theStopIsSaidInTheUsersLanguage()
+    {
+        QFETCH(QString, source);
+        QTranslator japanese;
+        QVERIFY(japanese.load(QStringLiteral(":/res/translator/tool_ja.qm")));
+        QCoreApplication::installTranslator(&japanese);
+        m_dev->setReply("G0 X1", SimReply::silence());
+        run(source);
+        QTRY_VERIFY_WITH_TIMEOUT(!output().isEmpty(), WaitBoundMs);
+        m_page->stopScript();
+        QVERIFY(waitForEnd());
+        const QString stopped = japanese.translate("PythonCallBack", "The script was stopped.");
+        QVERIFY2(!stopped.isEmpty() && stopped != QLatin1String("The script was stopped."),
+            "the catalogue has no translation of the stop text");
+        QCOMPARE(output().mid(1),
+            QStringList(
+                { japanese.translate("Pythonprogram", "Stop execution of Python."), stopped }));
     }
 
     void exportRecordsEveryLineWithoutADevice()
@@ -1003,6 +1118,17 @@ private slots:
         QCOMPARE(output().last(),
             QStringLiteral("The download did not start: the device did not accept it."));
         QVERIFY(!output().contains(QStringLiteral("python script execution complete.")));
+
+        // A box that refuses the closing "o121" holds no whole program: the run says so and
+        // does not claim its end.
+        box.clearLines();
+        box.clearOverrides();
+        box.setOverride("o121", SimReply::lines({ "error: storage" }));
+        button("BtnDownload")->click();
+        QVERIFY(waitForEnd());
+        QCOMPARE(box.lines(), (QList<QByteArray> { "o120boxprog", "G0 X1", "M3S1000", "o121" }));
+        QCOMPARE(output().mid(output().size() - 2),
+            QStringList({ downloadNotClosedText(), XPythonThread::endedEarlyText() }));
         QVERIFY(answerer.unexpected().isEmpty());
         g_QSerial.close();
     }

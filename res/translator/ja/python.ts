@@ -169,12 +169,39 @@
         <translation>「%1」をデバイスに書き込めませんでした。</translation>
     </message>
     <message>
-        <source>Waiting for the arm to answer the script&apos;s last line...</source>
-        <translation>アームがスクリプトの最後の行に応答するのを待っています...</translation>
-    </message>
-    <message>
         <source>The arm did not answer the script&apos;s last line within %1 s, so whether it carried the line out is not known.</source>
         <translation>アームが %1 秒以内にスクリプトの最後の行に応答しなかったため、その行が実行されたかどうかは分かりません。</translation>
+    </message>
+    <message>
+        <source>The script was stopped.</source>
+        <translation>スクリプトは停止されました。</translation>
+    </message>
+    <message>
+        <source>The colour sensor was not read: no port is open.</source>
+        <translation>カラーセンサーを読み取れませんでした: ポートが開いていません。</translation>
+    </message>
+    <message>
+        <source>The colour sensor was not read: the device refused &quot;%1&quot; and answered &quot;%2&quot;.</source>
+        <translation>カラーセンサーを読み取れませんでした: デバイスが「%1」を拒否し、「%2」と応答しました。</translation>
+    </message>
+    <message>
+        <source>The colour sensor was not read: the device did not answer &quot;%1&quot; within %2 s.</source>
+        <translation>カラーセンサーを読み取れませんでした: デバイスが %2 秒以内に「%1」に応答しませんでした。</translation>
+    </message>
+    <message>
+        <source>The colour sensor was not read: the device did not carry out &quot;%1&quot;.</source>
+        <translation>カラーセンサーを読み取れませんでした: デバイスは「%1」を実行しませんでした。</translation>
+    </message>
+    <message>
+        <source>The colour sensor was not read: &quot;%1&quot; could not be sent.</source>
+        <translation>カラーセンサーを読み取れませんでした: 「%1」を送信できませんでした。</translation>
+    </message>
+</context>
+<context>
+    <name>PythonEngine</name>
+    <message>
+        <source>Python The running environment is not initialized!</source>
+        <translation>Python の実行環境が初期化されていません！</translation>
     </message>
 </context>
 </TS>

@@ -70,6 +70,10 @@
         <source>save GCode complete!</source>
         <translation>Gコードの保存が完了しました！</translation>
     </message>
+    <message>
+        <source>%1 done!</source>
+        <translation>%1 完了！</translation>
+    </message>
 </context>
 <context>
     <name>ScratchWidget</name>
@@ -84,6 +88,74 @@
     <message>
         <source>Success</source>
         <translation>成功</translation>
+    </message>
+    <message>
+        <source>Build failed or upload failed</source>
+        <translation>ビルドまたはアップロードに失敗しました</translation>
+    </message>
+    <message>
+        <source>Sketch not found</source>
+        <translation>スケッチが見つかりません</translation>
+    </message>
+    <message>
+        <source>Invalid (argument for) commandline option</source>
+        <translation>コマンドラインオプション（またはその引数）が無効です</translation>
+    </message>
+    <message>
+        <source>Preference passed to --get-pref does not exist</source>
+        <translation>--get-pref に渡された設定項目は存在しません</translation>
+    </message>
+    <message>
+        <source>error</source>
+        <translation>エラー</translation>
+    </message>
+    <message>
+        <source>The system is missing necessary files!</source>
+        <translation>システムに必要なファイルがありません！</translation>
+    </message>
+    <message>
+        <source>Run error!</source>
+        <translation>実行エラー！</translation>
+    </message>
+    <message>
+        <source>Error, device cannot connect!</source>
+        <translation>エラー: デバイスに接続できません！</translation>
+    </message>
+    <message>
+        <source>File transfer failed</source>
+        <translation>ファイルの転送に失敗しました</translation>
+    </message>
+    <message>
+        <source>Running!</source>
+        <translation>実行中です！</translation>
+    </message>
+    <message>
+        <source>file open error</source>
+        <translation>ファイルを開けません</translation>
+    </message>
+    <message>
+        <source>Execute python failed!</source>
+        <translation>Python の実行に失敗しました！</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Save failed: %1</source>
+        <translation>保存に失敗しました: %1</translation>
+    </message>
+    <message>
+        <source>Finish save</source>
+        <translation>保存が完了しました</translation>
+    </message>
+    <message>
+        <source>error:</source>
+        <translation>エラー:</translation>
+    </message>
+    <message>
+        <source>Execution complete.</source>
+        <translation>実行が完了しました。</translation>
     </message>
 </context>
 <context>
@@ -148,16 +220,30 @@
         <translation>デバイスへのコマンドは送信されませんでした：スクリプトがデバイスを呼び出す間隔が短すぎます。</translation>
     </message>
     <message>
-        <source>Waiting for the device to answer the program&apos;s last line &quot;%1&quot;...</source>
-        <translation>デバイスがプログラムの最後の行「%1」に応答するのを待っています...</translation>
-    </message>
-    <message>
         <source>The program ended: the device did not answer its last line &quot;%1&quot; within %2 s.</source>
         <translation>プログラムは終了しました：デバイスが最後の行「%1」に %2 秒以内に応答しませんでした。</translation>
     </message>
     <message>
         <source>The program ended: the device command was not sent.</source>
         <translation>プログラムは終了しました：デバイスへのコマンドは送信されませんでした。</translation>
+    </message>
+    <message>
+        <source>c funtions are called too fast to be called, pls check your script!</source>
+        <translation>デバイス関数の呼び出しが速すぎます。スクリプトを確認してください！</translation>
+    </message>
+</context>
+<context>
+    <name>ScriptWaits</name>
+    <message>
+        <source>Waiting for the arm to answer the script&apos;s last line...</source>
+        <translation>アームがスクリプトの最後の行に応答するのを待っています...</translation>
+    </message>
+</context>
+<context>
+    <name>ScriptReplies</name>
+    <message>
+        <source>The controller box did not accept the end of the download: the program it holds may not be whole.</source>
+        <translation>コントローラーボックスがダウンロードの終了を受け付けませんでした。ボックス内のプログラムは完全でない可能性があります。</translation>
     </message>
 </context>
 </TS>

@@ -169,12 +169,39 @@
         <translation>&quot;%1&quot;을(를) 장치에 쓸 수 없었습니다.</translation>
     </message>
     <message>
-        <source>Waiting for the arm to answer the script&apos;s last line...</source>
-        <translation>암이 스크립트의 마지막 줄에 응답하기를 기다리는 중...</translation>
-    </message>
-    <message>
         <source>The arm did not answer the script&apos;s last line within %1 s, so whether it carried the line out is not known.</source>
         <translation>암이 %1초 안에 스크립트의 마지막 줄에 응답하지 않아, 그 줄이 실행되었는지 알 수 없습니다.</translation>
+    </message>
+    <message>
+        <source>The script was stopped.</source>
+        <translation>스크립트가 중지되었습니다.</translation>
+    </message>
+    <message>
+        <source>The colour sensor was not read: no port is open.</source>
+        <translation>컬러 센서를 읽지 못했습니다: 열려 있는 포트가 없습니다.</translation>
+    </message>
+    <message>
+        <source>The colour sensor was not read: the device refused &quot;%1&quot; and answered &quot;%2&quot;.</source>
+        <translation>컬러 센서를 읽지 못했습니다: 장치가 &quot;%1&quot;을(를) 거부하고 &quot;%2&quot;(으)로 응답했습니다.</translation>
+    </message>
+    <message>
+        <source>The colour sensor was not read: the device did not answer &quot;%1&quot; within %2 s.</source>
+        <translation>컬러 센서를 읽지 못했습니다: 장치가 %2초 안에 &quot;%1&quot;에 응답하지 않았습니다.</translation>
+    </message>
+    <message>
+        <source>The colour sensor was not read: the device did not carry out &quot;%1&quot;.</source>
+        <translation>컬러 센서를 읽지 못했습니다: 장치가 &quot;%1&quot;을(를) 실행하지 않았습니다.</translation>
+    </message>
+    <message>
+        <source>The colour sensor was not read: &quot;%1&quot; could not be sent.</source>
+        <translation>컬러 센서를 읽지 못했습니다: &quot;%1&quot;을(를) 보낼 수 없었습니다.</translation>
+    </message>
+</context>
+<context>
+    <name>PythonEngine</name>
+    <message>
+        <source>Python The running environment is not initialized!</source>
+        <translation>Python 실행 환경이 초기화되지 않았습니다!</translation>
     </message>
 </context>
 </TS>

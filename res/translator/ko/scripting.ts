@@ -70,6 +70,10 @@
         <source>save GCode complete!</source>
         <translation>G코드 저장 완료!</translation>
     </message>
+    <message>
+        <source>%1 done!</source>
+        <translation>%1 완료!</translation>
+    </message>
 </context>
 <context>
     <name>ScratchWidget</name>
@@ -84,6 +88,74 @@
     <message>
         <source>Success</source>
         <translation>성공</translation>
+    </message>
+    <message>
+        <source>Build failed or upload failed</source>
+        <translation>빌드 또는 업로드에 실패했습니다</translation>
+    </message>
+    <message>
+        <source>Sketch not found</source>
+        <translation>스케치를 찾을 수 없습니다</translation>
+    </message>
+    <message>
+        <source>Invalid (argument for) commandline option</source>
+        <translation>명령줄 옵션(또는 그 인수)이 잘못되었습니다</translation>
+    </message>
+    <message>
+        <source>Preference passed to --get-pref does not exist</source>
+        <translation>--get-pref에 전달된 설정 항목이 없습니다</translation>
+    </message>
+    <message>
+        <source>error</source>
+        <translation>오류</translation>
+    </message>
+    <message>
+        <source>The system is missing necessary files!</source>
+        <translation>시스템에 필요한 파일이 없습니다!</translation>
+    </message>
+    <message>
+        <source>Run error!</source>
+        <translation>실행 오류!</translation>
+    </message>
+    <message>
+        <source>Error, device cannot connect!</source>
+        <translation>오류: 장치에 연결할 수 없습니다!</translation>
+    </message>
+    <message>
+        <source>File transfer failed</source>
+        <translation>파일 전송에 실패했습니다</translation>
+    </message>
+    <message>
+        <source>Running!</source>
+        <translation>실행 중입니다!</translation>
+    </message>
+    <message>
+        <source>file open error</source>
+        <translation>파일 열기 오류</translation>
+    </message>
+    <message>
+        <source>Execute python failed!</source>
+        <translation>Python 실행에 실패했습니다!</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>저장</translation>
+    </message>
+    <message>
+        <source>Save failed: %1</source>
+        <translation>저장 실패: %1</translation>
+    </message>
+    <message>
+        <source>Finish save</source>
+        <translation>저장이 완료되었습니다</translation>
+    </message>
+    <message>
+        <source>error:</source>
+        <translation>오류:</translation>
+    </message>
+    <message>
+        <source>Execution complete.</source>
+        <translation>실행이 완료되었습니다.</translation>
     </message>
 </context>
 <context>
@@ -148,16 +220,30 @@
         <translation>장치 명령을 보내지 않았습니다: 스크립트가 장치를 너무 빠르게 호출합니다.</translation>
     </message>
     <message>
-        <source>Waiting for the device to answer the program&apos;s last line &quot;%1&quot;...</source>
-        <translation>장치가 프로그램의 마지막 줄 &quot;%1&quot;에 응답하기를 기다리는 중...</translation>
-    </message>
-    <message>
         <source>The program ended: the device did not answer its last line &quot;%1&quot; within %2 s.</source>
         <translation>프로그램이 종료되었습니다: 장치가 마지막 줄 &quot;%1&quot;에 %2초 안에 응답하지 않았습니다.</translation>
     </message>
     <message>
         <source>The program ended: the device command was not sent.</source>
         <translation>프로그램이 종료되었습니다: 장치 명령을 보내지 않았습니다.</translation>
+    </message>
+    <message>
+        <source>c funtions are called too fast to be called, pls check your script!</source>
+        <translation>장치 함수가 너무 빠르게 호출되었습니다. 스크립트를 확인하세요!</translation>
+    </message>
+</context>
+<context>
+    <name>ScriptWaits</name>
+    <message>
+        <source>Waiting for the arm to answer the script&apos;s last line...</source>
+        <translation>암이 스크립트의 마지막 줄에 응답하기를 기다리는 중...</translation>
+    </message>
+</context>
+<context>
+    <name>ScriptReplies</name>
+    <message>
+        <source>The controller box did not accept the end of the download: the program it holds may not be whole.</source>
+        <translation>컨트롤러 박스가 다운로드의 끝을 받아들이지 않았습니다. 박스에 저장된 프로그램이 완전하지 않을 수 있습니다.</translation>
     </message>
 </context>
 </TS>

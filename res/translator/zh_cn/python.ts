@@ -169,12 +169,39 @@
         <translation>无法将“%1”写入设备。</translation>
     </message>
     <message>
-        <source>Waiting for the arm to answer the script&apos;s last line...</source>
-        <translation>正在等待机械臂应答脚本的最后一行...</translation>
-    </message>
-    <message>
         <source>The arm did not answer the script&apos;s last line within %1 s, so whether it carried the line out is not known.</source>
         <translation>机械臂在 %1 秒内未应答脚本的最后一行，无法确定该行是否已执行。</translation>
+    </message>
+    <message>
+        <source>The script was stopped.</source>
+        <translation>脚本已停止。</translation>
+    </message>
+    <message>
+        <source>The colour sensor was not read: no port is open.</source>
+        <translation>未能读取颜色传感器：没有打开的端口。</translation>
+    </message>
+    <message>
+        <source>The colour sensor was not read: the device refused &quot;%1&quot; and answered &quot;%2&quot;.</source>
+        <translation>未能读取颜色传感器：设备拒绝了“%1”，并回复“%2”。</translation>
+    </message>
+    <message>
+        <source>The colour sensor was not read: the device did not answer &quot;%1&quot; within %2 s.</source>
+        <translation>未能读取颜色传感器：设备未在 %2 秒内回复“%1”。</translation>
+    </message>
+    <message>
+        <source>The colour sensor was not read: the device did not carry out &quot;%1&quot;.</source>
+        <translation>未能读取颜色传感器：设备没有执行“%1”。</translation>
+    </message>
+    <message>
+        <source>The colour sensor was not read: &quot;%1&quot; could not be sent.</source>
+        <translation>未能读取颜色传感器：无法发送“%1”。</translation>
+    </message>
+</context>
+<context>
+    <name>PythonEngine</name>
+    <message>
+        <source>Python The running environment is not initialized!</source>
+        <translation>Python 运行环境未初始化！</translation>
     </message>
 </context>
 </TS>

@@ -70,6 +70,10 @@
         <source>save GCode complete!</source>
         <translation>G代码保存完成！</translation>
     </message>
+    <message>
+        <source>%1 done!</source>
+        <translation>%1 完成！</translation>
+    </message>
 </context>
 <context>
     <name>ScratchWidget</name>
@@ -84,6 +88,74 @@
     <message>
         <source>Success</source>
         <translation>成功</translation>
+    </message>
+    <message>
+        <source>Build failed or upload failed</source>
+        <translation>编译或上传失败</translation>
+    </message>
+    <message>
+        <source>Sketch not found</source>
+        <translation>找不到草图文件</translation>
+    </message>
+    <message>
+        <source>Invalid (argument for) commandline option</source>
+        <translation>命令行选项（或其参数）无效</translation>
+    </message>
+    <message>
+        <source>Preference passed to --get-pref does not exist</source>
+        <translation>传给 --get-pref 的首选项不存在</translation>
+    </message>
+    <message>
+        <source>error</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>The system is missing necessary files!</source>
+        <translation>系统缺少必要的文件！</translation>
+    </message>
+    <message>
+        <source>Run error!</source>
+        <translation>运行错误！</translation>
+    </message>
+    <message>
+        <source>Error, device cannot connect!</source>
+        <translation>错误，无法连接设备！</translation>
+    </message>
+    <message>
+        <source>File transfer failed</source>
+        <translation>文件传输失败</translation>
+    </message>
+    <message>
+        <source>Running!</source>
+        <translation>正在运行！</translation>
+    </message>
+    <message>
+        <source>file open error</source>
+        <translation>文件打开错误</translation>
+    </message>
+    <message>
+        <source>Execute python failed!</source>
+        <translation>执行 Python 失败！</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Save failed: %1</source>
+        <translation>保存失败：%1</translation>
+    </message>
+    <message>
+        <source>Finish save</source>
+        <translation>保存完成</translation>
+    </message>
+    <message>
+        <source>error:</source>
+        <translation>错误：</translation>
+    </message>
+    <message>
+        <source>Execution complete.</source>
+        <translation>执行完成。</translation>
     </message>
 </context>
 <context>
@@ -148,16 +220,30 @@
         <translation>设备命令未发送：脚本调用设备过快。</translation>
     </message>
     <message>
-        <source>Waiting for the device to answer the program&apos;s last line &quot;%1&quot;...</source>
-        <translation>正在等待设备应答程序的最后一行“%1”...</translation>
-    </message>
-    <message>
         <source>The program ended: the device did not answer its last line &quot;%1&quot; within %2 s.</source>
         <translation>程序已结束：设备未在 %2 秒内应答最后一行“%1”。</translation>
     </message>
     <message>
         <source>The program ended: the device command was not sent.</source>
         <translation>程序已结束：设备命令未发送。</translation>
+    </message>
+    <message>
+        <source>c funtions are called too fast to be called, pls check your script!</source>
+        <translation>设备函数调用过快，请检查您的脚本！</translation>
+    </message>
+</context>
+<context>
+    <name>ScriptWaits</name>
+    <message>
+        <source>Waiting for the arm to answer the script&apos;s last line...</source>
+        <translation>正在等待机械臂应答脚本的最后一行...</translation>
+    </message>
+</context>
+<context>
+    <name>ScriptReplies</name>
+    <message>
+        <source>The controller box did not accept the end of the download: the program it holds may not be whole.</source>
+        <translation>控制盒未接受下载的结束：其中保存的程序可能不完整。</translation>
     </message>
 </context>
 </TS>
