@@ -842,11 +842,14 @@ QSerial::WaitOutcome QSerial::awaitReply(quint64 number, const QByteArray& expec
     WaitOutcome outcome = WaitOutcome::TimedOut;
     const qint64 start = monotonicSeconds();
     const auto decided = [&] {
-        *reply = replyCopy();
         const bool pastTimeout = timeout != 0 && (monotonicSeconds() - start) * 1000 > timeout;
         if (paired) {
+            // The answer first: the link pays a line and collects it in one step, so a reply
+            // copied after the answer was taken holds that answer.
             QString answer;
-            if (m_owed.takeAnswer(number, &answer)) {
+            const bool came = m_owed.takeAnswer(number, &answer);
+            *reply = replyCopy();
+            if (came) {
                 // Forgotten with the conversation, or settled by a stop: no answer comes.
                 outcome = answer.isEmpty()           ? WaitOutcome::Settled
                     : OwedAnswers::isRefusal(answer) ? WaitOutcome::Refused
@@ -854,6 +857,7 @@ QSerial::WaitOutcome QSerial::awaitReply(quint64 number, const QByteArray& expec
                 return true;
             }
         } else {
+            *reply = replyCopy();
             const WaitVerdict verdict = judgeReply(*reply, expect, pastTimeout);
             if (verdict == WaitStopWord || verdict == WaitReplied) {
                 outcome = verdict == WaitStopWord ? WaitOutcome::StopWord : WaitOutcome::Answered;
@@ -934,6 +938,14 @@ void QSerial::deliver(const QString& line, bool fromPort)
 
 void QSerial::deliverAgain(const QString& text, bool secret, Shown answered)
 {
+    // From a script thread, on the link's thread: its receivers there read which line it
+    // answers while it is delivered, as they do for a line read from the port.
+    if (QThread::currentThread() != thread()) {
+        QMetaObject::invokeMethod(
+            this, [this, text, secret, answered] { emitReceived(text, secret, answered); },
+            Qt::QueuedConnection);
+        return;
+    }
     emitReceived(text, secret, answered);
 }
 

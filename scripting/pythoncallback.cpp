@@ -445,7 +445,7 @@ QString colourNotReadText(const QByteArray& reply, bool portOpen, bool answered)
             .arg(query)
             .arg(ColourTimeoutMs / 1000.0);
     // Answered, but by no reading: refused (its words not in the reply) or dropped by a stop.
-    if (answered && said != "not sent")
+    if (answered && said != QSerial::NotSentReply)
         return QCoreApplication::translate("PythonCallBack",
             "The colour sensor was not read: the device did not carry out \"%1\".")
             .arg(query);
