@@ -683,8 +683,7 @@ private slots:
         if (fault == QLatin1String("closed"))
             g_QSerial.close();
         else if (fault == QLatin1String("refused"))
-            // A moment late, as a device answers: the refusal then reaches the call's reply
-            // before the call looks at its answer.
+            // A moment late, as a device answers.
             m_dev->setReply("M60", SimReply::lines({ "error:22" }, 100));
         else
             m_dev->setReply("M60", SimReply::silence());
