@@ -42,12 +42,6 @@ bool isWordChar(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_');
 
 // What a board may send while it resets, ahead of its banner: control bytes, NUL, 0xFF (read
 // as "ÿ" or, being invalid UTF-8, as the replacement character), blanks.
-// The identification query: its answer carries the model tag, as a stop's marker's does.
-bool isQueryLine(const QString& line)
-{
-    return line.trimmed().compare(OwedAnswers::markerLine(), Qt::CaseInsensitive) == 0;
-}
-
 bool isNoise(QChar c)
 {
     const ushort u = c.unicode();
@@ -55,6 +49,10 @@ bool isNoise(QChar c)
         || c.category() == QChar::Other_Format;
 }
 
+bool isQueryLine(const QString& line)
+{
+    return line.trimmed().compare(OwedAnswers::markerLine(), Qt::CaseInsensitive) == 0;
+}
 }
 
 int OwedAnswers::answersOwed(const QString& wireLine)
@@ -812,6 +810,8 @@ OwedAnswers::StartWait OwedAnswers::waitForNextLine(
 
 bool OwedAnswers::waitsForAProgramLocked(const Run& run) const
 {
+    if (holdingLocked())
+        return true;
     for (const Owed& o : m_owed) {
         if (!o.unsent && (!run.isRun() || o.run != run.id))
             return o.run != 0;
@@ -822,15 +822,13 @@ bool OwedAnswers::waitsForAProgramLocked(const Run& run) const
 QString OwedAnswers::waitingText(const Run& run) const
 {
     QMutexLocker lock(&m_lock);
-    return holdingLocked() || waitsForAProgramLocked(run) ? stoppedWaitingText()
-                                                          : othersWaitingText();
+    return waitsForAProgramLocked(run) ? stoppedWaitingText() : othersWaitingText();
 }
 
 QString OwedAnswers::timedOutText(const Run& run) const
 {
     QMutexLocker lock(&m_lock);
-    return holdingLocked() || waitsForAProgramLocked(run) ? stoppedTimedOutText()
-                                                          : othersTimedOutText();
+    return waitsForAProgramLocked(run) ? stoppedTimedOutText() : othersTimedOutText();
 }
 
 QString OwedAnswers::stoppedWaitingText()

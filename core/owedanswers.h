@@ -287,7 +287,8 @@ private:
     enum class Stop { None, MarkerDue, MarkerAwaited, TagCame, Window };
     void forgetLocked(ConversationEnd why);
     bool holdingLocked() const;
-    // What the oldest line owed that run did not send is: a program's (true) or no run's.
+    // What run waits for: a stopped program (a stop's end, or the oldest line owed that run did
+    // not send is a program's) or a line that no program sent.
     bool waitsForAProgramLocked(const Run& run) const;
     // closesOnStrays: only earlier markers' answers can come, so the window closes once each of
     // them came whole; otherwise (late answers of dropped lines may come too) only when quiet.

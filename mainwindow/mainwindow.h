@@ -153,6 +153,8 @@ private:
     void createErrorLog();
     void showErrorLog();
     void openDocumentPage();
+    // Shows a text on the status line, where a device's error line stands until an "ok" after it.
+    void showStatusLine(const QString& text);
 
     bool titleBarEvent(QEvent* event);
     // The Alt shortcuts, for every key event of the application (the window's filter is the

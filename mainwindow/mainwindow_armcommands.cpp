@@ -4,7 +4,6 @@
 #include "ui_mainwindow.h"
 
 #include "core/machineregistry.h"
-#include "core/plaintext.h"
 #include "core/qarm.h"
 #include "core/qarm6.h"
 #include "core/qserial.h"
@@ -17,20 +16,9 @@
 #include "scripting/pythonprogram.h"
 #include "teach/wndteach.h"
 
-#include <QDateTime>
-
 namespace {
 // The drawing page is on show exactly while its tab button is disabled.
 bool onDrawingPage(Ui_MainWindow* ui) { return !ui->buttonDraw->isEnabled(); }
-
-// A word of the window's own on its status line, kept there as a device's error line is.
-void showStatusWord(QLabel* label, const QString& text)
-{
-    label->setVisible(true);
-    label->setText(text);
-    label->setToolTip(plainToolTip(text));
-    label->setProperty("time", QDateTime::currentDateTime().toTime_t());
-}
 }
 
 void MainWindow::onButtonZero()
@@ -66,7 +54,7 @@ void MainWindow::SwitchMode()
     QLabel* status = ui->labelSysState;
     const QString waiting = OwedAnswers::stoppedWaitingText();
     if (g_QSerial.owedAnswers().holding())
-        showStatusWord(status, waiting);
+        showStatusLine(waiting);
     QByteArray reply;
     g_QSerial.sendAndWait(line, reply, 1000, "ok");
     if (status->text() == waiting)
@@ -74,7 +62,7 @@ void MainWindow::SwitchMode()
     // A further STOP dropped it, or the port went: the arm never got it, and the mode buttons,
     // which follow the arm's status report, stay as they are.
     if (reply == QSerial::NotSentReply) {
-        showStatusWord(status, tr("The run mode was not switched: the arm did not get the line."));
+        showStatusLine(tr("The run mode was not switched: the arm did not get the line."));
         return;
     }
     // The arm's run mode follows the next status report, not this command.

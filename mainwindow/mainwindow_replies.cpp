@@ -212,6 +212,16 @@ void MainWindow::showLockedDialog()
     });
 }
 
+void MainWindow::showStatusLine(const QString& text)
+{
+    QLabel* label = ui->labelSysState;
+    label->setVisible(true);
+    label->setText(text);
+    label->setToolTip(plainToolTip(text));
+    // An "ok" clears it once it has stood for a while (onShowOutputMessage).
+    label->setProperty("time", nowSeconds());
+}
+
 void MainWindow::onShowOutputMessage(QString qstrText)
 {
     QLabel* label = ui->labelSysState;
@@ -226,10 +236,7 @@ void MainWindow::onShowOutputMessage(QString qstrText)
         return;
     if (m_homingDialog)
         return;
-    label->setVisible(true);
-    label->setText(qstrText);
-    label->setToolTip(plainToolTip(qstrText));
-    label->setProperty("time", nowSeconds());
+    showStatusLine(qstrText);
     if (const ErrorEntry* entry = findErrorEntry(qstrText)) {
         const ErrorEntry copy = *entry;
         label->setText(qstrText + QStringLiteral(" || ") + copy.explain);

@@ -6,6 +6,7 @@
 #include "scripting/c2pythoninterface.h"
 #include "scripting/pythonengine.h"
 #include "scripting/scriptreplies.h"
+#include "scripting/scriptwaits.h"
 #include "scripting/scriptrunguard.h"
 
 #include <QCoreApplication>
@@ -209,13 +210,8 @@ bool QScriptThread::runScript()
             emit sigScriptResult(why);
     }
     if (!program.isEmpty()) {
-        // After STOP the closing line goes once the arm has answered the stop; the page says
-        // so when that takes a while.
-        g_QSerial.owedAnswers().waitForStopsEnd(g_C2PythonInterface.run(),
-            [this](const QString& text) { emit sigScriptResult(text); });
-        QByteArray reply;
-        if (!g_QSerial.sendAndWait(
-                QStringLiteral("o121"), reply, 3000, "ok", {}, g_C2PythonInterface.run())) {
+        if (!ScriptWaits::closeDownload(g_C2PythonInterface.run(),
+                [this](const QString& text) { emit sigScriptResult(text); })) {
             // The link's end is said once; a box that did not take the end is said always.
             if (!g_C2PythonInterface.linkEnded())
                 emit sigScriptResult(downloadNotClosedText());

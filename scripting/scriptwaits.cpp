@@ -27,6 +27,15 @@ OwedAnswers::StartWait lastAnswer(const OwedAnswers::Run& run, quint64 line,
         QDeadlineTimer(lastAnswerBoundMs()), LastAnswerNoticeMs, lastAnswerWaitingText(), waiting);
 }
 
+bool closeDownload(const OwedAnswers::Run& run, const OwedAnswers::Waiting& waiting)
+{
+    // After STOP the closing line goes once the arm has answered the stop; the page says so
+    // when that takes a while.
+    g_QSerial.owedAnswers().waitForStopsEnd(run, waiting);
+    QByteArray reply;
+    return g_QSerial.sendAndWait(QStringLiteral("o121"), reply, 3000, "ok", {}, run);
+}
+
 int& lastAnswerBoundMs()
 {
     static int bound = DefaultLastAnswerBoundMs;

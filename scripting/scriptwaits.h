@@ -25,6 +25,11 @@ OwedAnswers::StartWait beforeFirstLine(const OwedAnswers::Run& run,
 // waiting(lastAnswerWaitingText()) once it has lasted LastAnswerNoticeMs.
 OwedAnswers::StartWait lastAnswer(const OwedAnswers::Run& run, quint64 line,
     const std::function<bool()>& stopped, const OwedAnswers::Waiting& waiting);
+// A download's closing line ("o121") to the controller box: once a stop's end is known
+// (waiting() when that takes a while), then written and waited for. False when the box did not
+// take it (refused, not answered, not sent).
+bool closeDownload(const OwedAnswers::Run& run, const OwedAnswers::Waiting& waiting);
+
 // Longer than homing, whose answer comes when the arm is home. Tests shorten it.
 int& lastAnswerBoundMs();
 constexpr int DefaultLastAnswerBoundMs = 30000;

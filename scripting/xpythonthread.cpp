@@ -6,6 +6,7 @@
 #include "scripting/pythoncallback.h"
 #include "scripting/pythonengine.h"
 #include "scripting/scriptreplies.h"
+#include "scripting/scriptwaits.h"
 #include "scripting/scriptrunguard.h"
 #include "scripting/xpythonmessage.h"
 
@@ -98,13 +99,8 @@ void XPythonThread::run()
             [this](const QString& text) { emit pythonMessage(text); });
         const QString download = g_pythonDownloadFile;
         if (!download.isEmpty()) {
-            // After STOP the closing line goes once the arm has answered the stop; the page
-            // says so when that takes a while.
-            g_QSerial.owedAnswers().waitForStopsEnd(
-                PythonCallBack::run(), [this](const QString& text) { emit pythonMessage(text); });
-            QByteArray reply;
-            if (!g_QSerial.sendAndWait(
-                    QStringLiteral("o121"), reply, 3000, "ok", {}, PythonCallBack::run()))
+            if (!ScriptWaits::closeDownload(PythonCallBack::run(),
+                    [this](const QString& text) { emit pythonMessage(text); }))
                 notClosed = downloadNotClosedText();
         }
     }
