@@ -3,10 +3,23 @@
 #   ./run.sh                      the program, with the serial ports of this machine
 #   ./run.sh --simulated [MODEL]  also a simulated device (Kelvary, Q6, ZK7, Brix3 or Norvo),
 #                                 offered to the program as one more USB serial port
-# Ends with the program's status; without a display to show the window on, it says so once
-# the program is built, and ends with 1.
+# Ends with the program's status: 78 when the program refused to start (its settings file is
+# missing or damaged: its box said which file and why), 69 when it found no display; without a
+# display to show the window on, this script says so once the program is built, and ends with 1.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")" && pwd)"
+
+# Starts the program; answers its status, said in a line when it refused to start (78,
+# RefusedStartExitCode of core/exitcodes.h).
+start_program() {
+    local status=0
+    "$ROOT/build/app/rovana-studio" || status=$?
+    if [ "$status" -eq 78 ]; then
+        echo "run.sh: the program refused to start (status 78): its settings file" \
+            "build/app/res/config.xml is missing or damaged; the box it showed said why." >&2
+    fi
+    return "$status"
+}
 
 "$ROOT/scripts/setup.sh"
 cd "$ROOT/build/app"
@@ -41,7 +54,7 @@ if [ "${1:-}" = "--simulated" ]; then
     fi
     export ROVANA_EXTRA_PORTS="$link${ROVANA_EXTRA_PORTS:+;$ROVANA_EXTRA_PORTS}"
     status=0
-    "$ROOT/build/app/rovana-studio" || status=$?
+    start_program || status=$?
     if [ "$status" -ne 0 ]; then
         exit "$status"
     fi
@@ -50,4 +63,4 @@ if [ "${1:-}" = "--simulated" ]; then
     while pgrep -f "^$ROOT/build/app/rovana-studio" >/dev/null; do sleep 1; done
     exit 0
 fi
-exec "$ROOT/build/app/rovana-studio"
+start_program

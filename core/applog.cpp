@@ -2,6 +2,7 @@
 
 #include "core/apppaths.h"
 #include "core/textcodec.h"
+#include "core/usertextfile.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -33,8 +34,17 @@ void AppLog::note(const QString& text)
     QMutexLocker locker(&m_lock);
     if (!m_file) {
         // The folder is not created here: without "data" the lines only reach the console.
-        m_file = new QFile(appDir() + "/data/error.log");
-        m_file->open(QIODevice::Append | QIODevice::Text);
+        const QString path = appDir() + "/data/error.log";
+        m_file = new QFile(path);
+        // Opening a named pipe for writing waits for a reader, and the start with it; a device
+        // is no log. Neither is opened: the lines reach the console only, which says why once.
+        if (UserTextFile::check(path).verdict == UserTextFile::Verdict::NotAFile) {
+            const QByteArray line = "rovana-studio: the log goes to the console only: "
+                + UserTextFile::notAFileLogLine(path).toLocal8Bit() + ".\n";
+            std::fputs(line.constData(), stderr);
+        } else {
+            m_file->open(QIODevice::Append | QIODevice::Text);
+        }
     }
     const QDateTime now = QDateTime::currentDateTime();
     const QString stamp = now.toString("yyyy-MM-dd ") + now.toString("hh:mm:ss.zzz ");

@@ -72,10 +72,14 @@ int rovanaMain(int argc, char** argv)
     g_AppLog.logf("App Start");
 
     if (!g_SysConfig.load()) {
-        QMessageBox::warning(nullptr, QObject::tr("Error"),
-                             QObject::tr("The software file is damaged, please reinstall the software"),
-                             QMessageBox::Ok);
-        return 0;
+        // The first line as it always read, then which file and what is wrong with it. Nothing
+        // is written back, and the caller (run.sh, a launcher) learns that the start failed.
+        QString text = QObject::tr("The software file is damaged, please reinstall the software");
+        const QString fault = g_SysConfig.loadFault();
+        if (!fault.isEmpty())
+            text += "\n\n" + fault;
+        QMessageBox::warning(nullptr, QObject::tr("Error"), text, QMessageBox::Ok);
+        return RefusedStartExitCode;
     }
 
     g_AppLog.logf("App languange");

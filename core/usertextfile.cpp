@@ -98,6 +98,13 @@ QString notAFile(const QString& path)
     return result.verdict == Verdict::NotAFile ? message(result, path, 0) : QString();
 }
 
+QString notAFileLogLine(const QString& path)
+{
+    return path
+        + QStringLiteral(" is not a regular file (a pipe, a device or a socket); it was "
+                         "not opened");
+}
+
 Result read(const QString& path, qint64 maxBytes)
 {
     Result result = check(path);

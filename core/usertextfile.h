@@ -45,6 +45,9 @@ Result check(const QString& path);
 // or a folder to the road's own reader, which refuses those without waiting.
 QString notAFile(const QString& path);
 
+// The log's line for a path that check refused as NotAFile: English, naming the whole path.
+QString notAFileLogLine(const QString& path);
+
 // The message for a verdict other than Read, naming the file and, for TooLarge, the limit.
 QString message(const Result& result, const QString& path, qint64 maxBytes);
 

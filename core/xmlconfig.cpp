@@ -23,14 +23,56 @@ QString xmlErrorText(const XMLDocument& doc, const QString& path)
 {
     // A failed load without the library's error is one that loadXmlFile refused unopened.
     if (!doc.Error())
-        return path
-            + QStringLiteral(" is not a regular file (a pipe, a device or a socket); it "
-                             "was not opened");
+        return UserTextFile::notAFileLogLine(path);
     // The library names the file only when it cannot open it; a parse error should too.
     QString text = QString::fromUtf8(doc.ErrorStr());
     if (!text.contains(path))
         text += " file=" + path;
     return text;
+}
+
+XmlFault xmlFault(const XMLDocument& doc, XMLError error, const QString& path)
+{
+    XmlFault fault;
+    if (error == XML_SUCCESS) {
+        if (!doc.FirstChildElement())
+            fault.kind = XmlFault::Kind::NoElement;
+        return fault;
+    }
+    // The kind of thing at the path first: the library says "cannot open" for most of them.
+    const UserTextFile::Result found = UserTextFile::check(path);
+    switch (found.verdict) {
+    case UserTextFile::Verdict::Missing:
+        fault.kind = XmlFault::Kind::Missing;
+        return fault;
+    case UserTextFile::Verdict::NotAFile:
+        fault.kind = XmlFault::Kind::NotAFile;
+        return fault;
+    case UserTextFile::Verdict::NotOpened: // check refuses nothing else unopened
+        fault.kind = XmlFault::Kind::Folder;
+        return fault;
+    default:
+        break;
+    }
+    switch (error) {
+    case XML_ERROR_FILE_NOT_FOUND:
+    case XML_ERROR_FILE_COULD_NOT_BE_OPENED:
+    case XML_ERROR_FILE_READ_ERROR: {
+        fault.kind = XmlFault::Kind::Unreadable;
+        // The library keeps no reason; a regular file opens again without waiting to give one.
+        QFile file(path);
+        fault.reason
+            = file.open(QIODevice::ReadOnly) ? QStringLiteral("read error") : file.errorString();
+        return fault;
+    }
+    case XML_ERROR_EMPTY_DOCUMENT:
+        fault.kind = XmlFault::Kind::Empty;
+        return fault;
+    default:
+        fault.kind = XmlFault::Kind::NotWellFormed;
+        fault.line = doc.ErrorLineNum();
+        return fault;
+    }
 }
 
 XMLElement* findElementPath(const XML_Iterator& start, const QString& path)
@@ -63,7 +105,9 @@ XmlConfig::~XmlConfig()
 bool XmlConfig::load()
 {
     m_root = nullptr;
-    if (loadXmlFile(m_doc, m_path) != XML_SUCCESS) {
+    const XMLError error = loadXmlFile(m_doc, m_path);
+    m_fault = xmlFault(m_doc, error, m_path);
+    if (error != XML_SUCCESS) {
         g_AppLog.log(xmlErrorText(m_doc, m_path));
         return false;
     }

@@ -61,6 +61,27 @@ public:
 // child of that name; an empty part is the first child of any name.
 tinyxml2::XMLElement* findElementPath(const tinyxml2::XML_Iterator& start, const QString& path);
 
+// Why one of the program's XML files did not load, as far as the reader can tell: enough for a
+// person to know what to mend in the file.
+struct XmlFault {
+    enum class Kind {
+        None, // it loaded
+        Missing, // nothing at the path
+        NotAFile, // a named pipe, a device or a socket (also behind a link); it was not opened
+        Folder,
+        Unreadable, // there, but it cannot be opened or read
+        Empty, // no element, nor anything else, in it
+        NotWellFormed, // line is where the reader stopped
+        NoElement, // well-formed, but without a root element
+    };
+    Kind kind = Kind::None;
+    int line = 0;
+    QString reason; // Unreadable: the system's word
+};
+
+// The fault of a load that answered error (XML_SUCCESS with no root element is NoElement).
+XmlFault xmlFault(const tinyxml2::XMLDocument& doc, tinyxml2::XMLError error, const QString& path);
+
 // Read-only front to one of the program's XML files, parsed once at construction.
 class XmlConfig
 {
@@ -72,6 +93,8 @@ public:
 
     bool load();
     bool isLoaded() const { return m_loaded; }
+    // Why the last load failed; kind None after a load that succeeded.
+    const XmlFault& fault() const { return m_fault; }
     tinyxml2::XMLElement* root() const { return m_root; }
     tinyxml2::XMLElement* find(const QString& path) const;
     tinyxml2::XMLElement* end() const { return tinyxml2::XML_Iterator::nullNode(); }
@@ -79,6 +102,7 @@ public:
 private:
     bool m_loaded = false;
     QString m_path;
+    XmlFault m_fault;
     tinyxml2::XMLDocument m_doc;
     tinyxml2::XMLElement* m_root = nullptr;
 };

@@ -4,8 +4,10 @@
 #include "core/apppaths.h"
 #include "core/xmlconfig.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QObject>
 #include <QSaveFile>
 
 using namespace tinyxml2;
@@ -57,6 +59,35 @@ XMLElement* childOf(XMLDocument& doc, XMLNode* parent, const char* name)
     return parent->InsertEndChild(element) ? element : nullptr;
 }
 
+// The fault for the person at the "damaged" box. Translatable as every text shown is, though no
+// catalogue can be chosen before the settings are read.
+QString faultText(const XmlFault& fault, const QString& path)
+{
+    const QString file = QDir::toNativeSeparators(path);
+    switch (fault.kind) {
+    case XmlFault::Kind::None:
+        return QString();
+    case XmlFault::Kind::Missing:
+        return QObject::tr("%1 does not exist.").arg(file);
+    case XmlFault::Kind::NotAFile:
+        return QObject::tr("%1 is not a regular file (a pipe, a device or a socket); it was not "
+                           "opened.")
+            .arg(file);
+    case XmlFault::Kind::Folder:
+        return QObject::tr("%1 is a folder, not a file.").arg(file);
+    case XmlFault::Kind::Unreadable:
+        return QObject::tr("%1 cannot be read: %2").arg(file, fault.reason);
+    case XmlFault::Kind::Empty:
+        return QObject::tr("%1 is empty.").arg(file);
+    case XmlFault::Kind::NotWellFormed:
+        return QObject::tr("%1 is not well-formed XML: the reader stopped at line %2.")
+            .arg(file, QString::number(fault.line));
+    case XmlFault::Kind::NoElement:
+        return QObject::tr("%1 holds no XML element.").arg(file);
+    }
+    return QString();
+}
+
 }
 
 XSysConfig::XSysConfig() = default;
@@ -66,6 +97,7 @@ bool XSysConfig::load()
 {
     m_path = getResPath("config.xml");
     XmlConfig xml(m_path);
+    m_loadFault = faultText(xml.fault(), m_path);
     if (!xml.isLoaded())
         return false;
 

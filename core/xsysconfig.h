@@ -19,6 +19,8 @@ public:
 
     bool load();
     bool save();
+    // Why the last load failed, in a sentence that names the file; empty after one that succeeded.
+    QString loadFault() const { return m_loadFault; }
 
     QString getSerialPort() const { return m_serialPort; }
     void setSerialPort(const QString& port) { m_serialPort = port; }
@@ -82,6 +84,7 @@ public:
 
 private:
     QString m_path;
+    QString m_loadFault;
     QString m_serialPort;
     int m_baudrate = 0;
     float m_drawSpeed = 0.0f;

@@ -1,9 +1,11 @@
 #include "scripting/scratchwidget.h"
 
+#include "core/applog.h"
 #include "core/apppaths.h"
 #include "core/groupprocess.h"
 #include "core/qserial.h"
 #include "core/qwaitdialog.h"
+#include "core/usertextfile.h"
 #include "core/xsysconfig.h"
 #include "panels/xmlpanel.h"
 #include "scripting/localwebpage.h"
@@ -305,11 +307,7 @@ ScratchWidget::ScratchWidget(QWidget* parent)
     connect(boardProcess, SIGNAL(finished(int, QProcess::ExitStatus)), this,
         SLOT(onProcessPythonFinished(int, QProcess::ExitStatus)));
 
-    QFile sketch(appDir() + QStringLiteral("/temp.ino"));
-    if (sketch.open(QIODevice::ReadWrite)) {
-        ui.textBrowserCode->append(QString::fromUtf8(sketch.readAll()));
-        sketch.close();
-    }
+    readTempSketch();
 
     // The Arduino block page, loaded once the page is first shown.
     switchPage(QStringLiteral("Arduino"), false);
@@ -326,6 +324,33 @@ ScratchWidget::ScratchWidget(QWidget* parent)
 
     connect(
         &g_QSerial, SIGNAL(sigMessage(int, QString)), this, SLOT(OnSerialMessage(int, QString)));
+}
+
+void ScratchWidget::readTempSketch()
+{
+    const QString path = appDir() + QStringLiteral("/temp.ino");
+    // A named pipe would hold the start until a writer came, a device would read without end:
+    // neither is opened. A folder is left to the build, which says it cannot write there.
+    const UserTextFile::Result found = UserTextFile::check(path);
+    if (found.verdict == UserTextFile::Verdict::NotAFile) {
+        g_AppLog.log(UserTextFile::notAFileLogLine(path));
+        return;
+    }
+    if (found.verdict != UserTextFile::Verdict::Read
+        && found.verdict != UserTextFile::Verdict::Missing)
+        return;
+    QFile sketch(path);
+    if (!sketch.open(QIODevice::ReadWrite))
+        return;
+    if (sketch.size() > MaxSketchBytes) {
+        g_AppLog.log(QStringLiteral("%1 is larger than %2 bytes, the most the Scratch page reads "
+                                    "of a sketch; it was not read")
+                         .arg(path)
+                         .arg(MaxSketchBytes));
+        return;
+    }
+    // Bounded even should the file grow after its size was taken.
+    ui.textBrowserCode->append(QString::fromUtf8(sketch.read(MaxSketchBytes)));
 }
 
 bool ScratchWidget::ensureView()

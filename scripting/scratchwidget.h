@@ -88,6 +88,11 @@ public:
     };
     static Timing& timing();
 
+    // The most of temp.ino that the page reads at its start: some 6,000 lines, far above a
+    // sketch that fits an Arduino Mega, and laid out in the code pane within a fraction of a
+    // second. A larger file is not read, and the log says so.
+    static constexpr qint64 MaxSketchBytes = 256 << 10;
+
     // The files beside the program that the page loads or starts.
     static QString arduinoPagePath();
     static QString pythonPagePath();
@@ -148,6 +153,8 @@ private:
     // createView asks for the view at once.
     void switchPage(const QString& name, bool createView);
     bool ensureView();
+    // Reads temp.ino into the code pane, making it empty when it is missing.
+    void readTempSketch();
     void loadBlockPage();
     void buildArduino(bool upload);
     void resetDecoders();

@@ -8,6 +8,7 @@
 #include "core/apppaths.h"
 #include "core/qserial.h"
 #include "mainwindow/mainwindow.h"
+#include "scripting/scratchwidget.h"
 #include "tests/support/simdevice.h"
 
 #include <QAbstractButton>
@@ -264,28 +265,44 @@ private slots:
         QCOMPARE(texts.last(), QString("App close"));
     }
 
+    // A refused start ends with its own status, so that run.sh and a launcher see it fail; the
+    // box keeps its sentence and adds which file and what is wrong with it.
     void damagedSettingsEndTheProgramUntouched_data()
     {
         QTest::addColumn<QByteArray>("content"); // null: no file
         QTest::addColumn<QString>("pipe"); // "": none; else where config.xml is a named pipe
-        QTest::newRow("missing") << QByteArray() << "";
-        QTest::newRow("empty") << QByteArray("") << "";
-        QTest::newRow("truncated") << QByteArray("<config><Serial><port>/dev/ttyUSB0</po") << "";
-        QTest::newRow("binary") << QByteArray("\177ELF\x02\x01\x00\x00\xff\xfe", 10) << "";
-        QTest::newRow("not xml") << QByteArray("[Serial]\nport=COM3\n") << "";
-        QTest::newRow("declaration only") << QByteArray("<?xml version=\"1.0\"?>\n") << "";
+        QTest::addColumn<QString>("fault"); // the box's detail; "<cfg>" stands for the file
+        QTest::newRow("missing") << QByteArray() << "" << "<cfg> does not exist.";
+        QTest::newRow("empty") << QByteArray("") << "" << "<cfg> is empty.";
+        QTest::newRow("truncated") << QByteArray("<config>\n<Serial><port>/dev/ttyUSB0</po") << ""
+                                   << "<cfg> is not well-formed XML: the reader stopped at line 2.";
+        QTest::newRow("binary") << QByteArray("\177ELF\x02\x01\x00\x00\xff\xfe", 10) << ""
+                                << "<cfg> is not well-formed XML: the reader stopped at line 1.";
+        QTest::newRow("not xml") << QByteArray("[Serial]\nport=COM3\n") << ""
+                                 << "<cfg> is not well-formed XML: the reader stopped at line 1.";
+        QTest::newRow("declaration only")
+            << QByteArray("<?xml version=\"1.0\"?>\n") << "" << "<cfg> holds no XML element.";
+        QTest::newRow("folder") << QByteArray() << "" << "<cfg> is a folder, not a file.";
         // Opening a pipe for reading waits for a writer that never comes.
-        QTest::newRow("named pipe") << QByteArray() << "res/config.xml";
-        QTest::newRow("link to a named pipe") << QByteArray() << "res/pipe";
+        QTest::newRow("named pipe") << QByteArray() << "res/config.xml"
+                                    << "<cfg> is not a regular file (a pipe, a device or a "
+                                       "socket); it was not opened.";
+        QTest::newRow("link to a named pipe") << QByteArray() << "res/pipe"
+                                              << "<cfg> is not a regular file (a pipe, a device "
+                                                 "or a socket); it was not opened.";
     }
 
     void damagedSettingsEndTheProgramUntouched()
     {
         QFETCH(QByteArray, content);
         QFETCH(QString, pipe);
+        QFETCH(QString, fault);
         TempAppDir app;
+        const bool folder = QByteArray(QTest::currentDataTag()) == "folder";
         if (!content.isNull())
             QVERIFY(app.writeFile("res/config.xml", content));
+        if (folder)
+            QVERIFY(QDir(app.path()).mkpath("res/config.xml"));
         if (!pipe.isEmpty()) {
             QCOMPARE(::mkfifo(QFile::encodeName(app.path() + "/" + pipe).constData(), 0644), 0);
             if (pipe != "res/config.xml")
@@ -293,11 +310,16 @@ private slots:
         }
         const Run run = runScenario("damaged", app.path());
         QCOMPARE(run.status, QProcess::NormalExit);
-        QCOMPARE(run.exitCode, 0);
-        QCOMPARE(QString::fromUtf8(app.readFile("dialog.txt")).trimmed(),
-                 QString("Error|The software file is damaged, please reinstall the software"));
+        QCOMPARE(run.exitCode, RefusedStartExitCode);
+        const QString shown = QString::fromUtf8(app.readFile("dialog.txt")).trimmed();
+        const QString expected = "Error|The software file is damaged, please reinstall the "
+                                 "software\n\n"
+            + QString(fault).replace("<cfg>", app.resPath("config.xml"));
+        QCOMPARE(shown, expected);
         if (!pipe.isEmpty())
             QVERIFY(isFifo(app.resPath("config.xml")));
+        else if (folder)
+            QVERIFY(QDir(app.resPath("config.xml")).isEmpty());
         else if (content.isNull())
             QVERIFY(!QFile::exists(app.resPath("config.xml")));
         else
@@ -338,6 +360,125 @@ private slots:
                      [&](const QString& text) { return text.startsWith(refusal); }),
             qPrintable("the log does not say that " + file + " was refused"));
         QVERIFY(isFifo(app.resPath(file)));
+    }
+
+    // Files that the start opens besides the program's XML files: the log and the Scratch page's
+    // sketch. What is not a regular file is refused unopened (a named pipe would hold the start
+    // for good, a device would be read without end), a sketch above the page's limit is not read;
+    // the start goes on to its window and says why.
+    void startFilesThatAreNoFilesDoNotHoldTheStart_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("make"); // "fifo", "link to fifo", "large", or a link's target
+        QTest::addColumn<QString>("said"); // the words after the file's path
+        const QString notAFile = " is not a regular file (a pipe, a device or a socket); it was "
+                                 "not opened";
+        QTest::newRow("log as a named pipe") << "data/error.log" << "fifo" << notAFile;
+        QTest::newRow("log as a link to a named pipe")
+            << "data/error.log" << "link to fifo" << notAFile;
+        QTest::newRow("log as a link to a device") << "data/error.log" << "/dev/null" << notAFile;
+        QTest::newRow("sketch as a named pipe") << "temp.ino" << "fifo" << notAFile;
+        QTest::newRow("sketch as a link to a device") << "temp.ino" << "/dev/zero" << notAFile;
+        QTest::newRow("sketch above the page's limit")
+            << "temp.ino" << "large"
+            << QString(" is larger than %1 bytes, the most the Scratch page reads of a sketch; it "
+                       "was not read")
+                   .arg(ScratchWidget::MaxSketchBytes);
+    }
+
+    void startFilesThatAreNoFilesDoNotHoldTheStart()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, make);
+        QFETCH(QString, said);
+        TempAppDir app(TempAppDir::ShippedResources);
+        writeQuietSettings(app);
+        const QString path = app.path() + "/" + file;
+        const QByteArray name = QFile::encodeName(path);
+        if (make == "fifo") {
+            QCOMPARE(::mkfifo(name.constData(), 0644), 0);
+        } else if (make == "link to fifo") {
+            QCOMPARE(::mkfifo(QFile::encodeName(app.path() + "/pipe").constData(), 0644), 0);
+            QVERIFY(QFile::link(app.path() + "/pipe", path));
+        } else if (make == "large") {
+            // Sparse: its size costs no disk.
+            QFile large(path);
+            QVERIFY(large.open(QIODevice::WriteOnly)
+                && large.resize(ScratchWidget::MaxSketchBytes + 1));
+        } else {
+            QVERIFY(QFile::link(make, path));
+        }
+        const Run run = runScenario("exit0", app.path());
+        QCOMPARE(run.status, QProcess::NormalExit);
+        QCOMPARE(run.exitCode, 0);
+        const QString line = path + said;
+        if (file == "data/error.log") {
+            // The log goes on to the console: the start's steps show there, after the reason.
+            const QString errors = QString::fromLocal8Bit(run.errors);
+            QCOMPARE(errors.count(line), 1);
+            QVERIFY(errors.indexOf(line) < errors.indexOf("App show"));
+            QVERIFY(errors.contains("App close"));
+        } else {
+            const QStringList texts = logTexts(app);
+            QVERIFY2(texts.contains(line), qPrintable("the log does not say: " + line));
+            QCOMPARE(texts.last(), QString("App close"));
+        }
+        if (make == "large")
+            QCOMPARE(QFileInfo(path).size(), ScratchWidget::MaxSketchBytes + 1);
+        else if (make.contains("fifo"))
+            QVERIFY(isFifo(path));
+    }
+
+    // run.sh passes a refused start's status on and says what it means, with the simulated device
+    // too. The program and the set-up are stand-ins here: only the script's road is tried.
+    void runShSaysARefusedStartAndPassesItsStatusOn_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("the program alone") << QStringList();
+        QTest::newRow("with the simulated device") << QStringList({ "--simulated" });
+    }
+
+    void runShSaysARefusedStartAndPassesItsStatusOn()
+    {
+        QFETCH(QStringList, arguments);
+        QTemporaryDir root;
+        QVERIFY(root.isValid());
+        const QList<QPair<QString, QByteArray>> files = {
+            { "run.sh", QByteArray() },
+            { "scripts/setup.sh", "#!/bin/sh\nexit 0\n" },
+            { "build/app/rovana-studio",
+                "#!/bin/sh\necho \"$ROVANA_EXTRA_PORTS\" > ports.txt\nexit 78\n" },
+            // Called with --model M --link PATH: makes the link and waits to be ended.
+            { "build/tests/support/rovana-devsim", "#!/bin/sh\n: > \"$4\"\nexec sleep 60\n" },
+        };
+        for (const auto& file : files) {
+            const QString path = root.filePath(file.first);
+            QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+            if (file.second.isNull()) {
+                QVERIFY(QFile::copy(QStringLiteral(ROVANA_SOURCE_DIR "/") + file.first, path));
+            } else {
+                QFile out(path);
+                QVERIFY(out.open(QIODevice::WriteOnly)
+                    && out.write(file.second) == file.second.size());
+            }
+            QVERIFY(QFile::setPermissions(
+                path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        }
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        environment.remove("ROVANA_EXTRA_PORTS");
+        QProcess script;
+        script.setProcessEnvironment(environment);
+        script.start("bash", QStringList({ root.filePath("run.sh") }) + arguments);
+        const Run run = finish(script, 60000);
+        QCOMPARE(run.status, QProcess::NormalExit);
+        QCOMPARE(run.exitCode, RefusedStartExitCode);
+        QVERIFY2(run.errors.contains("run.sh: the program refused to start (status 78)"),
+            "run.sh did not say that the start was refused");
+        // The program was started, from its folder, with the device's port when there was one.
+        QFile ports(root.filePath("build/app/ports.txt"));
+        QVERIFY(ports.open(QIODevice::ReadOnly));
+        QCOMPARE(ports.readAll().trimmed().endsWith("/ttySIM0"), !arguments.isEmpty());
     }
 
     // Without a display the program says so and ends, where it used to abort with a crash dump.

@@ -6,6 +6,8 @@
 
 using namespace tinyxml2;
 
+Q_DECLARE_METATYPE(XmlFault::Kind)
+
 class TestXmlConfig : public QObject
 {
     Q_OBJECT
@@ -82,29 +84,32 @@ private slots:
         QVERIFY(XML_Iterator(xml.end()) == XML_Iterator(nullptr));
     }
 
+    // Each failure is logged once, naming the file, and told apart for the person who mends it.
     void unreadableFilesAreReportedOnce_data()
     {
         QTest::addColumn<QByteArray>("content"); // null: no file at all
         QTest::addColumn<QString>("logged");
         QTest::addColumn<QString>("linkTo"); // not empty: the file is a link to this path
+        QTest::addColumn<XmlFault::Kind>("kind");
+        QTest::addColumn<int>("line"); // where the reader stopped; 0: not a parse error
 
         QTest::newRow("missing") << QByteArray() << "XML_ERROR_FILE_NOT_FOUND"
-                                 << "";
+                                 << "" << XmlFault::Kind::Missing << 0;
         QTest::newRow("empty") << QByteArray("") << "XML_ERROR_EMPTY_DOCUMENT"
-                               << "";
-        QTest::newRow("truncated") << QByteArray("<config><Serial><port>CO") << "XML_ERROR"
-                                   << "";
+                               << "" << XmlFault::Kind::Empty << 0;
+        QTest::newRow("truncated") << QByteArray("<config>\n<Serial>\n<port>CO") << "XML_ERROR"
+                                   << "" << XmlFault::Kind::NotWellFormed << 3;
         QTest::newRow("not xml") << QByteArray("port=COM3\nbaud=9600\n") << "XML_ERROR"
-                                 << "";
+                                 << "" << XmlFault::Kind::NotWellFormed << 1;
         QTest::newRow("binary") << QByteArray("\x00\x01\xff\xfe<\x00", 6) << "XML_ERROR"
-                                << "";
+                                << "" << XmlFault::Kind::Empty << 0;
         QTest::newRow("declaration only")
             << QByteArray("<?xml version=\"1.0\"?>\n") << "config file parse error:"
-            << "";
+            << "" << XmlFault::Kind::NoElement << 0;
         // A device is refused unopened as a named pipe is (the start-up test has the pipes,
         // whose open would block this test).
         QTest::newRow("link to a device") << QByteArray() << "is not a regular file"
-                                          << "/dev/zero";
+                                          << "/dev/zero" << XmlFault::Kind::NotAFile << 0;
     }
 
     void unreadableFilesAreReportedOnce()
@@ -112,6 +117,8 @@ private slots:
         QFETCH(QByteArray, content);
         QFETCH(QString, logged);
         QFETCH(QString, linkTo);
+        QFETCH(XmlFault::Kind, kind);
+        QFETCH(int, line);
         TempAppDir app;
         const QString path = app.resPath("test.xml");
         if (!content.isNull())
@@ -122,11 +129,22 @@ private slots:
         QVERIFY(!xml.isLoaded());
         QVERIFY(!xml.root());
         QVERIFY(!xml.find("Serial.port"));
+        QCOMPARE(xml.fault().kind, kind);
+        QCOMPARE(xml.fault().line, line);
         const QStringList lines = QString::fromUtf8(app.readFile("data/error.log"))
                                       .split('\n', Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 1);
         QVERIFY2(lines[0].contains(logged), qPrintable(lines[0]));
         QVERIFY2(lines[0].contains("test.xml"), qPrintable("the line names no file: " + lines[0]));
+    }
+
+    void aFolderIsNoFile()
+    {
+        TempAppDir app;
+        QVERIFY(QDir(app.path()).mkpath("res/test.xml"));
+        XmlConfig xml(app.resPath("test.xml"));
+        QVERIFY(!xml.isLoaded());
+        QCOMPARE(xml.fault().kind, XmlFault::Kind::Folder);
     }
 
     void linkToARegularFileOpens()

@@ -11,5 +11,33 @@
         <source>The software file is damaged, please reinstall the software</source>
         <translation>ソフトウェアのファイルが破損しています。ソフトウェアを再インストールしてください</translation>
     </message>
+    <message>
+        <source>%1 does not exist.</source>
+        <translation>%1 は存在しません。</translation>
+    </message>
+    <message>
+        <source>%1 is not a regular file (a pipe, a device or a socket); it was not opened.</source>
+        <translation>%1 は通常のファイルではありません（パイプ、デバイスまたはソケットです）。開きませんでした。</translation>
+    </message>
+    <message>
+        <source>%1 is a folder, not a file.</source>
+        <translation>%1 はファイルではなくフォルダーです。</translation>
+    </message>
+    <message>
+        <source>%1 cannot be read: %2</source>
+        <translation>%1 を読み込めません: %2</translation>
+    </message>
+    <message>
+        <source>%1 is empty.</source>
+        <translation>%1 は空です。</translation>
+    </message>
+    <message>
+        <source>%1 is not well-formed XML: the reader stopped at line %2.</source>
+        <translation>%1 は正しい形式の XML ではありません。%2 行目で読み込みが止まりました。</translation>
+    </message>
+    <message>
+        <source>%1 holds no XML element.</source>
+        <translation>%1 には XML 要素がありません。</translation>
+    </message>
 </context>
 </TS>

@@ -11,5 +11,33 @@
         <source>The software file is damaged, please reinstall the software</source>
         <translation>소프트웨어 파일이 손상되었습니다. 소프트웨어를 다시 설치하십시오</translation>
     </message>
+    <message>
+        <source>%1 does not exist.</source>
+        <translation>%1이(가) 없습니다.</translation>
+    </message>
+    <message>
+        <source>%1 is not a regular file (a pipe, a device or a socket); it was not opened.</source>
+        <translation>%1은(는) 일반 파일이 아닙니다(파이프, 장치 또는 소켓). 열지 않았습니다.</translation>
+    </message>
+    <message>
+        <source>%1 is a folder, not a file.</source>
+        <translation>%1은(는) 파일이 아니라 폴더입니다.</translation>
+    </message>
+    <message>
+        <source>%1 cannot be read: %2</source>
+        <translation>%1을(를) 읽을 수 없습니다: %2</translation>
+    </message>
+    <message>
+        <source>%1 is empty.</source>
+        <translation>%1이(가) 비어 있습니다.</translation>
+    </message>
+    <message>
+        <source>%1 is not well-formed XML: the reader stopped at line %2.</source>
+        <translation>%1은(는) 올바른 형식의 XML이 아닙니다. %2번째 줄에서 읽기가 멈췄습니다.</translation>
+    </message>
+    <message>
+        <source>%1 holds no XML element.</source>
+        <translation>%1에 XML 요소가 없습니다.</translation>
+    </message>
 </context>
 </TS>

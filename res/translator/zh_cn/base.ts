@@ -11,5 +11,33 @@
         <source>The software file is damaged, please reinstall the software</source>
         <translation>软件文件已损坏，请重新安装软件</translation>
     </message>
+    <message>
+        <source>%1 does not exist.</source>
+        <translation>%1 不存在。</translation>
+    </message>
+    <message>
+        <source>%1 is not a regular file (a pipe, a device or a socket); it was not opened.</source>
+        <translation>%1 不是普通文件（而是管道、设备或套接字），未打开。</translation>
+    </message>
+    <message>
+        <source>%1 is a folder, not a file.</source>
+        <translation>%1 是文件夹，不是文件。</translation>
+    </message>
+    <message>
+        <source>%1 cannot be read: %2</source>
+        <translation>无法读取 %1：%2</translation>
+    </message>
+    <message>
+        <source>%1 is empty.</source>
+        <translation>%1 是空文件。</translation>
+    </message>
+    <message>
+        <source>%1 is not well-formed XML: the reader stopped at line %2.</source>
+        <translation>%1 不是格式正确的 XML：读取在第 %2 行停止。</translation>
+    </message>
+    <message>
+        <source>%1 holds no XML element.</source>
+        <translation>%1 中没有任何 XML 元素。</translation>
+    </message>
 </context>
 </TS>
