@@ -1112,8 +1112,8 @@ private slots:
         const QByteArray tag = "Kelvary,V1.2.0\r\n";
         const QByteArray ok = "ok\r\n";
         using C = QList<QByteArray>;
-        QTest::newRow("tag first, ok inside the window") << C { tag, ok } << 150 << 0 << 0 << 0
-                                                         << false;
+        QTest::newRow("tag first, ok inside the window")
+            << C { tag, ok } << 150 << 0 << 0 << 0 << false;
         QTest::newRow("ok first") << C { ok, tag } << 50 << 0 << 0 << 0 << false;
         QTest::newRow("tag and ok on one line")
             << C { "Kelvary,V1.2.0 ok\r\n" } << 0 << 0 << 0 << 0 << false;
@@ -1189,7 +1189,7 @@ private slots:
         QVERIFY(serial.probe(serial.getPortName(), probe));
         dev.setRealtimeStop(true);
         dev.setReply("$v",
-            SimReply::raw({ "Kelvary,V1.2.0\r\n", "ok\r\n" }, OwedAnswers::settleQuietMs() + 500));
+            SimReply::raw({ "Kelvary,V1.2.0\r\n", "ok\r\n" }, OwedAnswers::settleQuietMs() + 1500));
         // Late enough that the next line is out before it comes.
         dev.setReply("o1051", SimReply::lines({ "error:3" }, 1000));
         dev.setReply("G0 X1", SimReply::lines({ "ok" }));
