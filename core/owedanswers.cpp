@@ -388,8 +388,9 @@ void OwedAnswers::giveUpMarkerLocked(qint64 now, const QString& why)
                                 "order again, and later stops settle by a quiet window")
                      .arg(why));
     m_remarked = false;
-    // Its answer may still come, right away.
+    // Its answer may still come, right away or later.
     ++m_strays;
+    m_markerGivenUp = true;
     openWindowLocked(now);
     m_dropped.clear();
     // Until the device's model tag comes again.
@@ -462,14 +463,35 @@ OwedAnswers::Answer OwedAnswers::received(const QString& line)
             return staleLocked();
         return tag ? stopAnswerLocked() : answer;
     case Stop::Window:
+        // A marker given up answers before any later one: this tag is its, or it was lost.
+        if (tag)
+            m_markerGivenUp = false;
         return windowReceivedLocked(now, tag, isAns);
     case Stop::None:
         break;
+    }
+    // The answer of a marker given up, come after the window that followed it: the stop's, its
+    // tag alone or with its "ok" on one line, so that it pays no line sent since. (An "ok" of
+    // its own line cannot be told from the answer of a line sent since.) With an
+    // identification query owed the tag may be that query's.
+    if (tag && m_markerGivenUp && !queryOwedLocked()) {
+        m_markerGivenUp = false;
+        answer.stopped = true;
+        return answer;
     }
     if (!isAns)
         return answer;
     m_dropped.clear();
     return payLocked(line);
+}
+
+bool OwedAnswers::queryOwedLocked() const
+{
+    for (const Owed& o : m_owed) {
+        if (o.query && !o.unsent)
+            return true;
+    }
+    return false;
 }
 
 void OwedAnswers::forget(ConversationEnd why)
@@ -492,6 +514,7 @@ void OwedAnswers::forgetLocked(ConversationEnd why)
         m_identified = false;
     m_stop = Stop::None;
     m_remarked = false;
+    m_markerGivenUp = false;
     m_strays = 0;
     m_ends.insert(m_conversation, why);
     if (m_conversation > kEndsKept)

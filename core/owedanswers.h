@@ -67,7 +67,9 @@ enum class ConversationEnd {
 //     its tag and "ok" the window closes early), and when the
 //     marker is given up: unanswered within markerBoundMs(), or refused twice. A marker given
 //     up leaves the device unidentified: until its model tag comes again, stops settle by the
-//     window.
+//     window. Its tag, should it come after the window (with no identification query owed),
+//     is the stop's and pays nothing, with its "ok" when both stand on one line; its "ok" on a
+//     line of its own pays a line, like any other "ok".
 //   - None: the end is known; answers pay lines in order.
 // Only the link's clock (expire(), at the time msUntilDeadline() gives) moves a stop past a
 // time: it writes nothing and ends no window by itself, and the record's queries change nothing
@@ -117,8 +119,9 @@ public:
     };
     // One line the link read. An answer pays the oldest line owed, or while a stop's end is not
     // known, a dropped line or the stop itself (Answer::stopped); a line that is no answer pays
-    // nothing, but a marker's model tag is the stop's (Answer::stopped). The banner forgets
-    // everything owed.
+    // nothing, but a marker's model tag is the stop's (Answer::stopped). So is the answer of a
+    // marker given up, however late: a line holding its tag, alone or with its "ok", pays
+    // nothing. The banner forgets everything owed.
     Answer received(const QString& line);
     // The device's input is gone: the conversation ended for the reason given.
     void forget(ConversationEnd why);
@@ -303,6 +306,8 @@ private:
     // A line read while a window is open.
     Answer windowReceivedLocked(qint64 now, bool tag, bool answer);
     Answer payLocked(const QString& line);
+    // An identification query is owed: a model tag may be its answer.
+    bool queryOwedLocked() const;
     void settleUnsentLocked();
     Answer staleLocked();
     Answer stopAnswerLocked() const;
@@ -330,6 +335,8 @@ private:
     qint64 m_since = 0;
     qint64 m_lastAnswer = 0;
     bool m_remarked = false; // the awaited marker is the one written again after an error reply
+    // A marker was given up and its tag has not come since: it may still come, however late.
+    bool m_markerGivenUp = false;
     // Markers whose answers may still come, right behind the one that ended the wait, and the
     // tags and "ok"s of theirs the window has seen.
     int m_strays = 0;

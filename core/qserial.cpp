@@ -902,7 +902,10 @@ void QSerial::endWait()
 bool QSerial::isOwnReply(
     const QString& line, const OwedAnswers::Answer& answer, quint64 ownLine, bool statusQuery)
 {
-    // An answer that paid a line (a stopped run's included) belongs to that line.
+    // A stop's answer (a dropped line's, a marker's tag or "ok", however late) is no wait's; an
+    // answer that paid a line belongs to that line.
+    if (answer.stopped)
+        return false;
     if (answer.line != 0)
         return answer.line == ownLine;
     return !OwedAnswers::isStatusReport(line) || statusQuery;
@@ -920,8 +923,9 @@ void QSerial::deliver(const QString& line, bool fromPort)
         answer = m_owed.received(line);
         if (fromPort) {
             // A secret query's answer is the first line after it that answers no other line
-            // and is no status report ("ok" included: better masked once too often).
-            if (m_secretPending && answer.line == 0 && !OwedAnswers::isStatusReport(line)) {
+            // nor a stop and is no status report ("ok" included: better masked once too often).
+            if (m_secretPending && answer.line == 0 && !answer.stopped
+                && !OwedAnswers::isStatusReport(line)) {
                 secret = true;
                 m_secretPending = false;
             }

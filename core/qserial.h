@@ -231,8 +231,9 @@ private:
     void deliverAgain(const QString& text, bool secret, Shown answered);
     void emitReceived(const QString& line, bool secret, Shown answered);
     // Whether a received line belongs to the reply that a wait collects for its line ownLine
-    // (0: a line that owes no answer): its own answer, or a line that answers no line and is no
-    // status report (unless the wait asked for one).
+    // (0: a line that owes no answer): its own answer, or a line that answers no line nor a
+    // stop (a marker's tag, however late) and is no status report (unless the wait asked for
+    // one).
     static bool isOwnReply(
         const QString& line, const OwedAnswers::Answer& answer, quint64 ownLine, bool statusQuery);
     QByteArray replyCopy();

@@ -1,5 +1,6 @@
 // The link's one record of the answers the device owes: the record alone over tables of what
 // was written and read, then the link feeding it against the simulated device on a pty.
+#include <QScopeGuard>
 #include <QtTest>
 
 #include "core/owedanswers.h"
@@ -334,6 +335,45 @@ private slots:
         QVERIFY(!record.markerDue());
         QVERIFY(record.isSettling());
         OwedAnswers::markerBoundMs() = saved;
+    }
+
+    // The answer of a marker given up may come after the window that followed: its tag is the
+    // stop's, and so is its "ok" when both stand on one line; neither pays the line written
+    // since. Once it came, the tag is an identification's again.
+    void givenUpMarkersLateAnswerPaysNothing_data()
+    {
+        QTest::addColumn<QStringList>("late");
+        QTest::newRow("tag and ok on one line") << QStringList { "Kelvary,V1.2 ok" };
+        QTest::newRow("the tag alone") << QStringList { "Kelvary,V1.2" };
+    }
+    void givenUpMarkersLateAnswerPaysNothing()
+    {
+        QFETCH(QStringList, late);
+        const QuickClock clock;
+        const int saved = OwedAnswers::markerBoundMs();
+        OwedAnswers::markerBoundMs() = 50;
+        const auto restore = qScopeGuard([saved] { OwedAnswers::markerBoundMs() = saved; });
+        OwedAnswers record;
+        record.identified();
+        record.written(QStringLiteral("%"));
+        QCOMPARE(record.takeMarker(), OwedAnswers::markerLine());
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                record.expire();
+                return !record.holding();
+            },
+            WaitBoundMs));
+        const quint64 line = record.written(QStringLiteral("o1051"));
+        for (const QString& answer : late) {
+            const OwedAnswers::Answer a = record.received(answer);
+            QVERIFY2(a.stopped && a.line == 0, qPrintable(answer));
+        }
+        QVERIFY(!record.isAnswered(line));
+        QVERIFY(record.isIdentified());
+        QCOMPARE(record.received(QStringLiteral("error:3")).line, line);
+        // The next tag on one line with its "ok" answers as any answer does.
+        const quint64 next = record.written(QStringLiteral("o1052"));
+        QCOMPARE(record.received(QStringLiteral("Kelvary,V1.2 ok")).line, next);
     }
 
     // A run that waits for a stop's end says so once it waited a while, and is not timed out by

@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSocketNotifier>
 #include <QTcpServer>
@@ -1093,6 +1094,113 @@ private slots:
         QVERIFY(serial.send("G0 X1"));
         QVERIFY(received(dev, "G0 X1"));
         QVERIFY2(!dev.receivedLines().contains("M20"), "a line told \"not sent\" went out");
+    }
+
+    // A box command sent while STOP's hold is on is kept back and written once the stop's end is
+    // known. Its reply is its own answer alone and its verdict its own (here a refusal),
+    // whatever order the marker's tag and "ok" come in: the tag and its "ok" within the quiet
+    // window, the "ok" first, both on one line, late behind a dwell, or so late that the link
+    // gave the marker up and wrote the command before the tag came.
+    void keptBackCommandGetsOnlyItsOwnAnswer_data()
+    {
+        QTest::addColumn<QList<QByteArray>>("marker"); // the chunks of the marker's answer
+        QTest::addColumn<int>("gapMs"); // between them
+        QTest::addColumn<int>("delayMs"); // before the first
+        QTest::addColumn<int>("dwellMs"); // the dwell under way at STOP (0: none)
+        QTest::addColumn<int>("markerBoundMs"); // 0: the link's own
+        QTest::addColumn<bool>("fromThread");
+        const QByteArray tag = "Kelvary,V1.2.0\r\n";
+        const QByteArray ok = "ok\r\n";
+        using C = QList<QByteArray>;
+        QTest::newRow("tag first, ok inside the window")
+            << C { tag, ok } << 150 << 0 << 0 << 0 << false;
+        QTest::newRow("ok first") << C { ok, tag } << 50 << 0 << 0 << 0 << false;
+        QTest::newRow("tag and ok on one line")
+            << C { "Kelvary,V1.2.0 ok\r\n" } << 0 << 0 << 0 << 0 << false;
+        QTest::newRow("late, behind a dwell") << C { tag, ok } << 0 << 0 << 1000 << 0 << false;
+        QTest::newRow("ok first, tag past the marker's bound")
+            << C { ok, tag } << 1000 << 0 << 0 << 300 << false;
+        QTest::newRow("ok first, tag past the marker's bound, from a script thread")
+            << C { ok, tag } << 1000 << 0 << 0 << 300 << true;
+        QTest::newRow("one line past the marker's bound")
+            << C { "Kelvary,V1.2.0 ok\r\n" } << 0 << 1000 << 0 << 300 << false;
+    }
+    void keptBackCommandGetsOnlyItsOwnAnswer()
+    {
+        QFETCH(QList<QByteArray>, marker);
+        QFETCH(int, gapMs);
+        QFETCH(int, delayMs);
+        QFETCH(int, dwellMs);
+        QFETCH(int, markerBoundMs);
+        QFETCH(bool, fromThread);
+        SimDevice dev;
+        QSerial serial;
+        QVERIFY(openOwn(serial, dev));
+        QByteArray probe;
+        QVERIFY(serial.probe(serial.getPortName(), probe));
+        const int savedBound = OwedAnswers::markerBoundMs();
+        if (markerBoundMs != 0)
+            OwedAnswers::markerBoundMs() = markerBoundMs;
+        const auto restore
+            = qScopeGuard([savedBound] { OwedAnswers::markerBoundMs() = savedBound; });
+        dev.setRealtimeStop(true);
+        dev.setReply("$v", SimReply::raw(marker, gapMs, delayMs));
+        dev.setReply("o1051", SimReply::lines({ "error:3" }));
+        dev.setReply("G4 P1", SimReply::lines({ "ok" }, dwellMs));
+        dev.clearReceived();
+        if (dwellMs != 0) {
+            QVERIFY(serial.send("G4 P1"));
+            QVERIFY(dev.waitForLines(1, WaitBoundMs));
+        }
+        QVERIFY(serial.send("%"));
+        QVERIFY(serial.owedAnswers().holding());
+        QByteArray reply;
+        bool answered = true;
+        if (fromThread) {
+            std::atomic<bool> done { false };
+            QThread* script = QThread::create([&] {
+                answered = serial.sendAndWait("o1051", reply, 5000, "ok");
+                done = true;
+            });
+            script->start();
+            QTRY_VERIFY_WITH_TIMEOUT(done.load(), WaitBoundMs);
+            script->wait();
+            delete script;
+        } else {
+            answered = serial.sendAndWait("o1051", reply, 5000, "ok");
+        }
+        QVERIFY2(!answered, "the marker's answer passed for the box's own");
+        QCOMPARE(reply, QByteArray("error:3\r\n"));
+        QCOMPARE(dev.receivedLines().mid(dev.receivedLines().indexOf("%")),
+            (QList<QByteArray> { "%", "$v", "o1051" }));
+        QCOMPARE(serial.owedAnswers().owed(), 0);
+    }
+
+    // What the link cannot tell: after STOP, an arm that sends the tag of its "$v" answer at once
+    // and its "ok" past the quiet window has the command kept back meanwhile written before that
+    // "ok", which pays it; the command's own answer then pays the next line, and so on, one line
+    // out of step (an "ok" is like any other). The README says so.
+    void okPastTheQuietWindowPaysTheNextLine()
+    {
+        SimDevice dev;
+        QSerial serial;
+        QVERIFY(openOwn(serial, dev));
+        QByteArray probe;
+        QVERIFY(serial.probe(serial.getPortName(), probe));
+        dev.setRealtimeStop(true);
+        dev.setReply("$v",
+            SimReply::raw({ "Kelvary,V1.2.0\r\n", "ok\r\n" }, OwedAnswers::settleQuietMs() + 1500));
+        // Late enough that the next line is out before it comes.
+        dev.setReply("o1051", SimReply::lines({ "error:3" }, 1000));
+        dev.setReply("G0 X1", SimReply::lines({ "ok" }));
+        dev.clearReceived();
+        QVERIFY(serial.send("%"));
+        QByteArray reply;
+        QVERIFY(serial.sendAndWait("o1051", reply, 5000, "ok"));
+        QCOMPARE(reply, QByteArray("ok\r\n"));
+        QVERIFY(!serial.sendAndWait("G0 X1", reply, 5000, "ok"));
+        QVERIFY2(reply.startsWith("error:3\r\n"), reply.constData());
+        QCOMPARE(dev.receivedLines(), (QList<QByteArray> { "%", "$v", "o1051", "G0 X1" }));
     }
 
     // A run's line goes only when no other sender's line is owed before it: the link checks
