@@ -17,7 +17,7 @@ public:
     explicit ScriptWnd(QWidget* parent = nullptr);
     ~ScriptWnd() override;
 
-    // Clears the log and shows the code; the log then says so, and repeats the file note.
+    // Clears the log and shows the code; the log then says so, and repeats the file notes.
     void showCode(const QString& code);
     // Why a file the block page was asked to open did not open: the log keeps these lines when
     // the code is shown again, as the page does after every load, whichever comes first of the
@@ -25,7 +25,6 @@ public:
     // next file is opened, saved or a new program begun.
     void addFileNote(const QString& note) { m_fileNotes << note; }
     void clearFileNotes() { m_fileNotes.clear(); }
-    QStringList fileNotes() const { return m_fileNotes; }
     void runCode(const QString& code, const QString& exportArg);
     void showStepLine(const QString& line);
     void stepRun(const QString& script);
