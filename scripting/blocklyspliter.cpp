@@ -402,6 +402,7 @@ void BlocklySpliter::recvForRunCode(QString code)
 void BlocklySpliter::OnBtnNew()
 {
     currentFile.clear();
+    dropFileNotes();
     emit getBlocklyCount();
 }
 
@@ -551,6 +552,7 @@ void BlocklySpliter::openFile(QString path)
     const bool blockFile = suffix == QLatin1String("blockly");
     if (!blockFile && suffix != QLatin1String("pmt"))
         return;
+    dropFileNotes();
     // Read whole and checked before anything changes: a file that fails leaves the workspace
     // and the current file as they were, so that a later Save never writes the workspace over
     // a file the page could not show.
@@ -560,7 +562,7 @@ void BlocklySpliter::openFile(QString path)
         const QString reason = read.verdict == UserTextFile::Verdict::NotOpened
             ? read.error
             : UserTextFile::message(read, path, limit);
-        emit operateMessage(blockFile
+        reportNotOpened(blockFile
                 ? tr("Unable to read the block file %1: %2").arg(path, reason)
                 : tr("Unable to read the point file %1: %2").arg(path, reason));
         return;
@@ -578,7 +580,7 @@ void BlocklySpliter::openFile(QString path)
     }
     const QString fault = blockFileFault(read.text);
     if (!fault.isEmpty()) {
-        emit operateMessage(
+        reportNotOpened(
             tr("Unable to read the block file %1: it is not a whole block file (%2)")
                 .arg(path, fault));
         return;
@@ -604,8 +606,23 @@ void BlocklySpliter::recvBlocksLoaded(bool loaded)
     if (loaded || currentFile != load.file)
         return;
     currentFile = load.before;
-    emit operateMessage(
+    reportNotOpened(
         tr("The block file %1 was not opened: its blocks could not be built.").arg(load.file));
+}
+
+void BlocklySpliter::reportNotOpened(const QString& text)
+{
+    // The page refreshes the code after each load, and its answers may come in either order:
+    // the refresh clears the log, so the pane repeats the line after it.
+    if (scriptWnd)
+        scriptWnd->addFileNote(text);
+    emit operateMessage(text);
+}
+
+void BlocklySpliter::dropFileNotes()
+{
+    if (scriptWnd)
+        scriptWnd->clearFileNotes();
 }
 
 void BlocklySpliter::forgetLoad(int fromEnd)
@@ -626,6 +643,7 @@ void BlocklySpliter::OnBtnOpen()
 
 void BlocklySpliter::recvSaveBlockly(QString xmlContent)
 {
+    dropFileNotes();
     if (currentFile.isEmpty()) {
         const QString path = QFileDialog::getSaveFileName(
             this, tr("Save File"), dataFolder(), tr("Blockly Files(*.blockly)"));
@@ -654,10 +672,11 @@ void BlocklySpliter::onActionExampleTriggered(bool triggered)
     if (!action)
         return;
     currentFile.clear();
+    dropFileNotes();
     const QString example = action->property("FilePath").toString();
     const QString copy = ExampleCatalog::workingCopyPath(appDir(), example);
     if (!ExampleCatalog::makeWorkingCopy(example, copy)) {
-        emit operateMessage(tr("Unable to copy the example %1").arg(example));
+        reportNotOpened(tr("Unable to copy the example %1").arg(example));
         return;
     }
     openFile(copy);

@@ -165,6 +165,10 @@ private:
     // The pose the page asks for: the jog panel's when it shows that kind of values (mode),
     // else the page's own values back.
     bool panelPose(int mode, int count, double* values) const;
+    // Says in the log why a file was not opened; the log keeps the line across the page's code
+    // refreshes until the next file, Save, New, run or step.
+    void reportNotOpened(const QString& text);
+    void dropFileNotes();
 
     Ui_BlocklyWindow ui;
     QWebEngineView* webView = nullptr;

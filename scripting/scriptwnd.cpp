@@ -79,12 +79,15 @@ void ScriptWnd::showCode(const QString& code)
     m_code->setPlainText(code);
     m_modified = true;
     OnScritLog(tr("Open file complete"));
+    for (const QString& note : qAsConst(m_fileNotes))
+        OnScritLog(note);
 }
 
 void ScriptWnd::runCode(const QString& code, const QString& exportArg)
 {
     Q_UNUSED(code) // the code pane's text is what runs
     m_log->clear();
+    m_fileNotes.clear();
     m_scriptPath = tempScriptPath();
     OnBtnSaveScript();
     // A file that could not be written would run the previous program.
@@ -103,6 +106,7 @@ void ScriptWnd::showStepLine(const QString& line)
 void ScriptWnd::stepRun(const QString& script)
 {
     m_log->clear();
+    m_fileNotes.clear();
     if (writeScript(tempScriptPath(), script))
         m_thread.start(tempScriptPath(), QString());
 }
@@ -115,13 +119,22 @@ bool ScriptWnd::confirmStop()
 {
     if (!m_thread.isRunning())
         return true;
-    const QString text = tr("Script") + QLatin1Char(' ')
-        + (m_scriptName.isEmpty() ? QString() : m_scriptName + QLatin1Char(' '))
-        + tr("is running, force end?");
-    if (XMessageBox::question(this, tr("Run Script"), text) == QMessageBox::No)
+    if (XMessageBox::question(this, tr("Run Script"), runningQuestion(m_scriptName))
+        == QMessageBox::No)
         return false;
     stopScript();
     return true;
+}
+
+QString ScriptWnd::runningQuestion(const QString& scriptName)
+{
+    // Whole sentences: words joined around a name leave a gap where it is empty, and in Korean
+    // a particle with nothing to attach to.
+    const QString text = scriptName.isEmpty()
+        ? tr("A script is running, force end?")
+        : tr("The script %1 is running, force end?").arg(scriptName);
+    // The name is a file's: shown as it stands, never laid out.
+    return Qt::mightBeRichText(text) ? Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal) : text;
 }
 
 void ScriptWnd::OnBtnRunScript(QString qstrExportGCode)

@@ -2,6 +2,7 @@
 
 #include "scripting/qscriptthread.h"
 
+#include <QStringList>
 #include <QWidget>
 
 class QSplitter;
@@ -16,7 +17,14 @@ public:
     explicit ScriptWnd(QWidget* parent = nullptr);
     ~ScriptWnd() override;
 
+    // Clears the log and shows the code; the log then says so, and repeats the file notes.
     void showCode(const QString& code);
+    // Why a file the block page was asked to open did not open: the log keeps these lines when
+    // the code is shown again, as the page does after every load, whichever comes first of the
+    // load's answer and that refresh. A run or a step drops them; the host drops them when the
+    // next file is opened, saved or a new program begun.
+    void addFileNote(const QString& note) { m_fileNotes << note; }
+    void clearFileNotes() { m_fileNotes.clear(); }
     void runCode(const QString& code, const QString& exportArg);
     void showStepLine(const QString& line);
     void stepRun(const QString& script);
@@ -24,6 +32,8 @@ public:
     void stopScript();
     // True when nothing runs or the user agreed to end the running script.
     bool confirmStop();
+    // The question confirmStop asks, naming the script where it has a name.
+    static QString runningQuestion(const QString& scriptName);
 
     QTextEdit* codePane() const { return m_code; }
     QTextEdit* stepPane() const { return m_step; }
@@ -61,6 +71,7 @@ private:
     QTextBrowser* m_log = nullptr;
     QString m_scriptPath;
     QString m_scriptName;
+    QStringList m_fileNotes;
     QScriptThread m_thread;
     bool m_modified = false;
 };

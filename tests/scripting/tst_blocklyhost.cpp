@@ -774,6 +774,71 @@ private slots:
         QCOMPARE(host->getCurrentFile(), data("mine.blockly"));
     }
 
+    // The page hands over the code again after every load, and that refresh clears the log:
+    // the line that says why a file was not opened stands after it, whichever of the load's
+    // answer and the refresh comes first, and after later refreshes too. The next file or New
+    // drops it.
+    void notOpenedLineOutlastsTheCodeRefresh_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("refreshFirst");
+        QTest::addColumn<QString>("line");
+        const QByteArray unbuilt = "<xml><block type=\"Teleport\"/></xml>";
+        QTest::newRow("blocks not built, refresh after the answer")
+            << "odd.blockly" << unbuilt << false << "odd.blockly was not opened";
+        QTest::newRow("blocks not built, refresh before the answer")
+            << "odd.blockly" << unbuilt << true << "odd.blockly was not opened";
+        QTest::newRow("not well-formed, a refresh still on its way")
+            << "cut.blockly" << QByteArray("<xml><block") << false << "not a whole block file";
+        QTest::newRow("missing point file, a refresh still on its way")
+            << "gone.pmt" << QByteArray() << false << "Unable to read the point file";
+    }
+    void notOpenedLineOutlastsTheCodeRefresh()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, content);
+        QFETCH(bool, refreshFirst);
+        QFETCH(QString, line);
+        BlocklyWindow page;
+        BlocklySpliter* host = page.host();
+        BlocklyBridge* bridge = host->channelObject();
+        QVERIFY(bridge);
+        QTextBrowser* log = page.scriptPane()->logPane();
+        QVERIFY(m_app->writeFile("data/mine.blockly", "<xml></xml>"));
+        if (!content.isEmpty())
+            QVERIFY(m_app->writeFile("data/" + name, content));
+        host->openFile(data("mine.blockly"));
+        bridge->recvBlocksLoaded(true);
+        bridge->recvUpdateCode(kPreamble);
+
+        QSignalSpy load(host, &BlocklySpliter::LoadBlocklyXml);
+        host->openFile(data(name));
+        const bool asked = load.count() == 1;
+        if (refreshFirst)
+            bridge->recvUpdateCode(kPreamble);
+        if (asked)
+            bridge->recvBlocksLoaded(false);
+        if (!refreshFirst)
+            bridge->recvUpdateCode(kPreamble);
+        QCOMPARE(host->getCurrentFile(), data("mine.blockly"));
+        QCOMPARE(page.scriptPane()->codePane()->toPlainText(), kPreamble);
+        QCOMPARE(log->toPlainText().count(line), 1);
+        // A big program's blocks are built after the first refresh, and each brings another.
+        bridge->recvUpdateCode(kPreamble + "print(1)");
+        QVERIFY2(log->toPlainText().count(line) == 1, qPrintable(log->toPlainText()));
+
+        host->OnBtnNew();
+        bridge->recvUpdateCode(kPreamble);
+        QCOMPARE(log->toPlainText(), QStringLiteral("Open file complete"));
+        // Without a page listening only the last load is handed over and answered.
+        host->openFile(data(name));
+        host->openFile(data("mine.blockly"));
+        bridge->recvBlocksLoaded(true);
+        bridge->recvUpdateCode(kPreamble);
+        QCOMPARE(log->toPlainText(), QStringLiteral("Open file complete"));
+    }
+
     void bigAndLongLinedBlockFilesAreHandedOverWhole()
     {
         BlocklySpliter host;

@@ -340,6 +340,13 @@ private slots:
 
         const QByteArray odd = "<xml><block type=\"Teleport\" id=\"a\"></block></xml>";
         QVERIFY(m_app->writeFile("data/odd.blockly", odd));
+        // The page hands over the code again after the load, after its answer: the log must
+        // still say why once that refresh is shown.
+        bool refreshedAfterAnswer = false;
+        const QMetaObject::Connection refresh = connect(window.scriptPane()->codePane(),
+            &QTextEdit::textChanged, this, [&] {
+                refreshedAfterAnswer |= host->getCurrentFile() == m_app->dataPath("mine.blockly");
+            });
         {
             // The page says why in its own box.
             ModalAnswerer answerer;
@@ -350,9 +357,11 @@ private slots:
                 qPrintable(answerer.last().text));
         }
         QTRY_COMPARE_WITH_TIMEOUT(host->getCurrentFile(), m_app->dataPath("mine.blockly"), 15000);
-        QTRY_VERIFY_WITH_TIMEOUT(
+        QTRY_VERIFY_WITH_TIMEOUT(refreshedAfterAnswer, 15000);
+        disconnect(refresh);
+        QVERIFY2(
             window.scriptPane()->logPane()->toPlainText().contains("odd.blockly was not opened"),
-            15000);
+            qPrintable(window.scriptPane()->logPane()->toPlainText()));
         message.clear();
         host->OnBtnSave();
         QTRY_COMPARE_WITH_TIMEOUT(message.count(), 1, 15000);

@@ -18,8 +18,11 @@
 #include "tests/support/testwaits.h"
 
 #include <QFile>
+#include <QScopeGuard>
 #include <QTextBrowser>
+#include <QTextDocument>
 #include <QTextEdit>
+#include <QTranslator>
 #include <QtTest>
 
 #include <cmath>
@@ -855,7 +858,7 @@ private slots:
             answerer.clickButton(QStringLiteral("btnClose"));
             pane.showCode(code);
             pane.runCode(code, QString());
-            QCOMPARE(answerer.last().text, QStringLiteral("Script is running, force end?"));
+            QCOMPARE(answerer.last().text, QStringLiteral("A script is running, force end?"));
         }
         QTest::qWait(100);
         QVERIFY(pane.scriptThread().isRunning());
@@ -880,6 +883,81 @@ private slots:
         QVERIFY(!pane.scriptThread().isRunning());
         QVERIFY(!pane.logPane()->toPlainText().contains(QStringLiteral("step")));
         QVERIFY(!texts(m_dev->receivedLines()).contains(QStringLiteral("G0 X2")));
+    }
+
+    // The question about a running script is one sentence in every language: the script's name
+    // where it has one (a loaded file), none at all where it has none, never a gap or a word
+    // left hanging where the name would stand.
+    void runningQuestionIsOneSentenceInEveryLanguage_data()
+    {
+        QTest::addColumn<QString>("language"); // empty: the English source
+        QTest::addColumn<QString>("name"); // empty: the generated code, which has none
+        for (const char* language : { "", "ja", "ko", "zh_cn" }) {
+            QTest::addRow("%s unnamed", *language ? language : "en") << language << QString();
+            QTest::addRow("%s named", *language ? language : "en") << language << "demo";
+        }
+        // A file's name is shown as it stands, never laid out.
+        QTest::newRow("en named with a tag") << QString() << "<i>odd";
+    }
+    void runningQuestionIsOneSentenceInEveryLanguage()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, name);
+        QTranslator translator;
+        if (!language.isEmpty()) {
+            QVERIFY(translator.load(":/res/translator/tool_" + language + ".qm"));
+            QVERIFY(QCoreApplication::installTranslator(&translator));
+        }
+        m_dev->setReply("G0 X1", SimReply::silence());
+        ScriptWnd pane;
+        const auto stop = qScopeGuard([&pane] { pane.stopScript(); });
+        const QString body = kHead + QStringLiteral("sendMessage('G0 X1')\n");
+        if (name.isEmpty()) {
+            pane.showCode(body);
+            pane.runCode(body, QString());
+        } else {
+            QVERIFY(m_app->writeFile(name + ".py", body.toUtf8()));
+            ModalAnswerer answerer;
+            answerer.chooseFile(m_app->path() + "/" + name + ".py");
+            pane.OnBtnLoadScript();
+            QVERIFY(answerer.allAnswered());
+            pane.OnBtnRunScript();
+        }
+        QVERIFY(receivedAtLeast(*m_dev, 1));
+        QString shown;
+        {
+            ModalAnswerer answerer;
+            answerer.clickButton(QStringLiteral("btnClose"));
+            pane.OnBtnRunScript();
+            QVERIFY(answerer.allAnswered());
+            shown = answerer.last().text;
+        }
+        // As the box's label reads it.
+        if (Qt::mightBeRichText(shown)) {
+            QTextDocument document;
+            document.setHtml(shown);
+            shown = document.toPlainText();
+        }
+        QVERIFY(pane.scriptThread().isRunning());
+
+        const char* source = name.isEmpty() ? "A script is running, force end?"
+                                            : "The script %1 is running, force end?";
+        const QString sentence = QCoreApplication::translate("ScriptWnd", source);
+        if (!language.isEmpty())
+            QVERIFY2(sentence != QLatin1String(source), "the catalogue does not translate it");
+        QCOMPARE(shown, name.isEmpty() ? sentence : sentence.arg(name));
+        if (!name.isEmpty())
+            QCOMPARE(shown.count(name), 1);
+        QVERIFY2(shown == shown.trimmed() && !shown.contains("  ") && !shown.contains("%1"),
+            qPrintable(shown));
+        // Korean particles written for either ending of a word that is not there.
+        for (const char* particle : { "(가)", "(는)", "(를)" })
+            QVERIFY2(!shown.contains(QString::fromUtf8(particle)), qPrintable(shown));
+        // The pieces the question was once joined from are gone from the catalogue.
+        if (!language.isEmpty()) {
+            for (const char* fragment : { "Script", "is running, force end?" })
+                QCOMPARE(translator.translate("ScriptWnd", fragment), QString());
+        }
     }
 
     // The block page against a device that refuses the program's line: the log names the

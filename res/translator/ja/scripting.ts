@@ -16,12 +16,12 @@
         <translation>ファイルを開きました</translation>
     </message>
     <message>
-        <source>Script</source>
-        <translation>スクリプト</translation>
+        <source>The script %1 is running, force end?</source>
+        <translation>スクリプト「%1」が実行中です。強制終了しますか？</translation>
     </message>
     <message>
-        <source>is running, force end?</source>
-        <translation>は実行中です。強制終了しますか？</translation>
+        <source>A script is running, force end?</source>
+        <translation>スクリプトが実行中です。強制終了しますか？</translation>
     </message>
     <message>
         <source>Run Script</source>

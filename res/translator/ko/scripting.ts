@@ -16,12 +16,12 @@
         <translation>파일 열기 완료</translation>
     </message>
     <message>
-        <source>Script</source>
-        <translation>스크립트</translation>
+        <source>The script %1 is running, force end?</source>
+        <translation>%1 스크립트가 실행 중입니다. 강제로 종료하시겠습니까?</translation>
     </message>
     <message>
-        <source>is running, force end?</source>
-        <translation>이(가) 실행 중입니다. 강제로 종료하시겠습니까?</translation>
+        <source>A script is running, force end?</source>
+        <translation>스크립트가 실행 중입니다. 강제로 종료하시겠습니까?</translation>
     </message>
     <message>
         <source>Run Script</source>

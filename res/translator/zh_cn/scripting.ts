@@ -16,12 +16,12 @@
         <translation>打开文件完成</translation>
     </message>
     <message>
-        <source>Script</source>
-        <translation>脚本</translation>
+        <source>The script %1 is running, force end?</source>
+        <translation>脚本 %1 正在运行，是否强制结束？</translation>
     </message>
     <message>
-        <source>is running, force end?</source>
-        <translation>正在运行，是否强制结束？</translation>
+        <source>A script is running, force end?</source>
+        <translation>有脚本正在运行，是否强制结束？</translation>
     </message>
     <message>
         <source>Run Script</source>
