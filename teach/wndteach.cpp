@@ -1157,11 +1157,13 @@ void WndTeach::noteChanges(
         if ((written == 0 ? TeachValues::DefaultSpeed : written) != toNumber(shown))
             note(tr("speed"), f.at(ColSpeed).trimmed(), shown);
     }
+    // The cell against what the file's number means: 250.00 is 250 ms, 0.25 s.
     TeachValues::number(f.at(ColPause), &written);
-    const bool milliseconds = PointFile::pauseSeconds(float(written)) != float(written);
+    const double meant = PointFile::pauseSeconds(written);
+    const bool milliseconds = meant != written;
     if (milliseconds || !fewDecimals(f.at(ColPause), 0)) {
         const QString shown = shownNumber(ColPause, point.values[7]);
-        if ((milliseconds ? written / 1000 : written) != toNumber(shown)) {
+        if (meant != toNumber(shown)) {
             const QString text = f.at(ColPause).trimmed();
             note(tr("pause"), milliseconds ? tr("%1 ms").arg(text) : tr("%1 s").arg(text),
                 tr("%1 s").arg(shown));
