@@ -61,8 +61,9 @@ QString pointLine(const TeachPoint& p)
 {
     QString line
         = QString::number(p.motion) + QStringLiteral(", ") + cleanText(p.name) + QLatin1Char(',');
-    line += QString::asprintf("%0.2f,%0.2f,%0.2f,%0.2f,%0.2f,%0.2f,%0.2f,%0.2f,", p.values[0],
-        p.values[1], p.values[2], p.values[3], p.values[4], p.values[5], p.values[6], p.values[7]);
+    line += QString::asprintf("%0.2f,%0.2f,%0.2f,%0.2f,%0.2f,%0.2f,%0.2f,", p.values[0],
+        p.values[1], p.values[2], p.values[3], p.values[4], p.values[5], p.values[6]);
+    line += pauseText(p.values[7]) + QLatin1Char(',');
     line += cleanText(p.trigger) + QLatin1Char(',') + cleanText(p.triggerValue);
     QStringList accessoryValues;
     for (int i = 0; i < p.accessoryValues.size(); ++i) {
@@ -111,7 +112,7 @@ int badField(const QStringList& f)
     }
     if (!TeachValues::speedValue(f.value(8), &v))
         return 8;
-    if (!TeachValues::number(f.value(9), &v) || !TeachValues::pauseValue(pauseSeconds(float(v))))
+    if (!TeachValues::number(f.value(9), &v) || !TeachValues::pauseValue(pauseSeconds(v)))
         return 9;
     const QStringList accessory = f.value(13).split(QLatin1Char('|'));
     if (accessory.size() != 3
@@ -196,7 +197,16 @@ Reading read(const QString& text, const QString& machineName, const PointHandler
     return reading;
 }
 
-float pauseSeconds(float stored) { return stored >= 200 ? stored / 1000 : stored; }
+double pauseSeconds(double stored) { return stored >= 200 ? stored / 1000 : stored; }
+
+QString pauseText(float seconds)
+{
+    const QString inSeconds = QString::asprintf("%0.2f", double(seconds));
+    // Decided on the text: 199.999 s is written "200.00", which would read as milliseconds.
+    if (!(inSeconds.toDouble() >= 200))
+        return inSeconds;
+    return QString::asprintf("%0.2f", std::round(double(seconds) * 1000));
+}
 
 TeachPoint parsePoint(const QStringList& f)
 {
@@ -207,7 +217,11 @@ TeachPoint parsePoint(const QStringList& f)
     p.motion = motion > uint(std::numeric_limits<int>::max()) ? 0 : int(motion);
     p.name = cleanText(f.value(1)).trimmed();
     p.values[6] = number(f.value(8));
-    p.values[7] = pauseSeconds(number(f.value(9)));
+    double pause = 0;
+    if (TeachValues::number(f.value(9), &pause))
+        p.values[7] = float(pauseSeconds(pause));
+    if (!std::isfinite(p.values[7]))
+        p.values[7] = 0;
     // A carriage return inside a field (a file from elsewhere) must not reach a device line.
     p.trigger = cleanText(f.value(10));
     p.triggerValue = cleanText(f.value(11));

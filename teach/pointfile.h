@@ -86,7 +86,12 @@ struct Reading {
 // is the last one and has no line end: a point line cut short.
 Reading read(const QString& text, const QString& machineName, const PointHandler& take);
 
-// A pause of 200 or more was stored in milliseconds by older writers.
-float pauseSeconds(float stored);
+// The pause field holds seconds, but a number of 200 or more is milliseconds: older writers
+// stored a pause so, and files hold it still. In double precision: up to 20,000,000 ms a float
+// would round the milliseconds.
+double pauseSeconds(double stored);
+// The pause field's text for a pause in seconds: "%0.2f" seconds while that reads below 200, and
+// whole milliseconds from there on, so that the rule above gives back the pause that was written.
+QString pauseText(float seconds);
 
 }

@@ -32,6 +32,7 @@
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
 #include <QSaveFile>
+#include <QStyleOptionComboBox>
 #include <QTextDocument>
 #include <QTextStream>
 #include <QToolButton>
@@ -94,6 +95,34 @@ bool isExactly(const QObject* o, const char* className)
 QString translated(const QString& text)
 {
     return QCoreApplication::translate("WndTeach", text.toUtf8().constData());
+}
+
+// The width a closed combo box needs to show each of its entries whole. The style's size for a
+// text leaves its label a few pixels short under the program's style sheet, which draws it
+// further in and clips it at the drop-down (3 pixels at 9 points): an average character more.
+int comboWidth(const QComboBox* combo)
+{
+    const QFontMetrics metrics = combo->fontMetrics();
+    int width = combo->sizeHint().width();
+    for (int i = 0; i < combo->count(); ++i) {
+        const QString text = combo->itemText(i);
+        QStyleOptionComboBox option;
+        option.initFrom(combo);
+        option.currentText = text;
+        const QSize contents(
+            qMax(metrics.horizontalAdvance(text), metrics.boundingRect(text).width()),
+            metrics.height());
+        width = qMax(width,
+            combo->style()->sizeFromContents(QStyle::CT_ComboBox, &option, contents, combo).width());
+    }
+    return width + metrics.averageCharWidth();
+}
+
+// The width an empty line edit needs to show its placeholder whole: the text, the frame and
+// the edit's own margins.
+int placeholderWidth(const QLineEdit* edit, const QString& placeholder)
+{
+    return edit->fontMetrics().horizontalAdvance(placeholder) + 8;
 }
 
 }
@@ -177,6 +206,7 @@ WndTeach::WndTeach(QWidget* parent)
     header->ensurePolished();
     for (int c = 0; c < ColumnCount; ++c)
         table->setColumnWidth(c, qMax(Widths[c], header->sectionSizeHint(c)));
+    fitAccessoryColumns();
 
     connect(
         &g_QSerial, SIGNAL(sigMessage(int, QString)), this, SLOT(OnSerialMessage(int, QString)));
@@ -216,6 +246,31 @@ WndTeach::~WndTeach()
     delete triggerValueEditor;
     delete pauseValidator;
     delete ui;
+}
+
+void WndTeach::fitAccessoryColumns()
+{
+    // Probes as the rows build them, in the viewport, so that the same style sheet and font
+    // size them. Every text's width is known before any row exists.
+    QTableWidgetEx* table = ui->tableWidget;
+    QComboBoxEx selector(table->viewport());
+    for (int i = 0; i < ui->boxSlider->count(); ++i)
+        selector.addItem(ui->boxSlider->itemText(i));
+    QComboBox kind(table->viewport());
+    kind.addItems({ tr("Relative"), tr("Absolute") });
+    QLineEdit edit(table->viewport());
+    for (QWidget* probe : std::initializer_list<QWidget*> { &selector, &kind, &edit })
+        probe->ensurePolished();
+    m_moveKindWidth = comboWidth(&kind);
+    m_moveValueWidth = placeholderWidth(&edit, tr("move value"));
+    m_moveSpeedWidth = placeholderWidth(&edit, tr("speed"));
+    // The cell's widget is the cell less its grid line; its layout spaces the three by 6.
+    const int grid = table->showGrid() ? 1 : 0;
+    const int valueCell = m_moveKindWidth + 6 + m_moveValueWidth + 6 + m_moveSpeedWidth;
+    table->setColumnWidth(
+        ColAccessory, qMax(table->columnWidth(ColAccessory), comboWidth(&selector) + grid));
+    table->setColumnWidth(
+        ColAccessoryValue, qMax(table->columnWidth(ColAccessoryValue), valueCell + grid));
 }
 
 void WndTeach::fillExampleMenu()
@@ -670,7 +725,9 @@ void WndTeach::setAccessoryValueWidget(int row, const QString& accessory, QStrin
         kind->addItem(tr("Relative"), QStringLiteral("G91"));
         kind->addItem(tr("Absolute"), QStringLiteral("G90"));
         kind->setCurrentText(values.at(0));
-        kind->setFixedHeight(ui->tableWidget->rowHeight(row));
+        // As tall as the cell, as wide as its longest entry.
+        kind->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        kind->setMinimumWidth(m_moveKindWidth);
         layout->addWidget(kind);
         connect(kind, SIGNAL(currentIndexChanged(int)), this, SLOT(onComboxChanged(int)));
     }
@@ -680,12 +737,14 @@ void WndTeach::setAccessoryValueWidget(int row, const QString& accessory, QStrin
     value->setValidator(
         TeachValues::newAccessoryValidator(TeachValues::AccessoryField::Move, value));
     value->setText(values.at(1));
+    value->setMinimumWidth(m_moveValueWidth);
     auto* speed = new QLineEdit(cell);
     speed->setObjectName(QStringLiteral("lineEditSpeed"));
     speed->setPlaceholderText(tr("speed"));
     speed->setValidator(
         TeachValues::newAccessoryValidator(TeachValues::AccessoryField::Speed, speed));
     speed->setText(values.at(2));
+    speed->setMinimumWidth(m_moveSpeedWidth);
     layout->addWidget(value);
     layout->addWidget(speed);
     connect(value, SIGNAL(editingFinished()), this, SLOT(onLineEditChanged()));
@@ -1157,11 +1216,13 @@ void WndTeach::noteChanges(
         if ((written == 0 ? TeachValues::DefaultSpeed : written) != toNumber(shown))
             note(tr("speed"), f.at(ColSpeed).trimmed(), shown);
     }
+    // The cell against what the file's number means: 250.00 is 250 ms, 0.25 s.
     TeachValues::number(f.at(ColPause), &written);
-    const bool milliseconds = PointFile::pauseSeconds(float(written)) != float(written);
+    const double meant = PointFile::pauseSeconds(written);
+    const bool milliseconds = meant != written;
     if (milliseconds || !fewDecimals(f.at(ColPause), 0)) {
         const QString shown = shownNumber(ColPause, point.values[7]);
-        if ((milliseconds ? written / 1000 : written) != toNumber(shown)) {
+        if (meant != toNumber(shown)) {
             const QString text = f.at(ColPause).trimmed();
             note(tr("pause"), milliseconds ? tr("%1 ms").arg(text) : tr("%1 s").arg(text),
                 tr("%1 s").arg(shown));

@@ -14,10 +14,12 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 class QAction;
 class QComboBoxEx;
 class QFile;
+class QSaveFile;
 class QDoubleValidatorEx;
 class QHideEvent;
 class QLabel;
@@ -146,7 +148,9 @@ protected:
 private:
     // afterStop: a wait for answers still owed is said to be for a stopped program's line.
     void startPlayback(int first, int end, bool afterStop = true);
-    void stopPlayback();
+    // tableDone: the range was played to its end, so an export's or download's G-code file
+    // is whole and replaces the old one; otherwise the old file stays as it was.
+    void stopPlayback(bool tableDone = false);
     bool sendStep();
     // waited: the next step waits for this line's "ok" (not so for a pause line).
     void emitLine(const QString& line, bool waited = true);
@@ -159,10 +163,18 @@ private:
     // start); an empty text hides it.
     void showPlayerNotice(const QString& text);
     QString accessoryCommand();
-    // Export and download: empties the G-code file and plays the table once into it.
-    void startOutput(const QString& gcodePath, TeachOutputMode mode);
+    // Export and download: opens the G-code file to be written beside the old one; false, said
+    // to the user, when it cannot be. startOutput then plays the table once into it.
+    bool openOutput(const QString& gcodePath);
+    void startOutput(TeachOutputMode mode);
+    // Replaces the old G-code file by the one written when whole, else drops it.
+    void finishOutput(bool whole);
 
     void fillExampleMenu();
+    // Widens the accessory's two columns to what their widgets need to show their texts whole
+    // in the page's language, font and style, measured once: the selector's longest entry, the
+    // conveyor's move kind and the edits' placeholders.
+    void fitAccessoryColumns();
     // Add, Delete, Up, Down, Copy and Paste: the change, then at most one undo step.
     void asOneStep(const std::function<void()>& change);
     void moveCurrentRow(int step);
@@ -237,6 +249,9 @@ private:
     StatusFollower m_statusPoll;
     TeachOutputMode outputMode = OutputDevice;
     QString outputFile;
+    // The G-code file being written: committed over the old one only once the table has been
+    // played to its end, so a stop, a crash or a kill leaves the old file whole.
+    std::unique_ptr<QSaveFile> m_output;
     TeachPoint clipboardPoint;
     QStringList snapshots;
     bool suppressSnapshot = false;
@@ -244,6 +259,10 @@ private:
     bool m_filling = false;
     int snapshotIndex = 0;
     QMenu exampleMenu;
+    // The least widths of the accessory value cell's move kind and edits (fitAccessoryColumns).
+    int m_moveKindWidth = 0;
+    int m_moveValueWidth = 0;
+    int m_moveSpeedWidth = 0;
     QMenu* rowMenu = nullptr;
     QAction* editAction = nullptr;
     QAction* updateAction = nullptr;

@@ -18,7 +18,6 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
@@ -26,6 +25,7 @@
 #include <QVBoxLayout>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QSaveFile>
 #include <QThread>
 
 namespace {
@@ -144,7 +144,7 @@ void WndTeach::OnTick()
     if (running != 1 || inTick)
         return;
     if (currentRow < firstRow || currentRow >= endRow) {
-        stopPlayback();
+        stopPlayback(currentRow >= endRow);
         return;
     }
     TeachPoint point;
@@ -247,12 +247,10 @@ QString WndTeach::accessoryCommand()
 void WndTeach::emitLine(const QString& line, bool waited)
 {
     QString programName;
-    if (!outputFile.isEmpty()) {
-        QFile file(outputFile);
-        if (file.open(QIODevice::ReadWrite | QIODevice::Append)) {
-            file.write(toGbk(line + QLatin1Char('\n')));
-            programName = QFileInfo(outputFile).baseName();
-        }
+    if (m_output) {
+        // A failed write is remembered by the file and refuses its commit.
+        m_output->write(toGbk(line + QLatin1Char('\n')));
+        programName = QFileInfo(outputFile).baseName();
     }
     if (outputMode > OutputDevice) {
         if (outputMode == OutputDownload) {
@@ -359,7 +357,7 @@ void WndTeach::OnSerialMessage(int type, QString message)
     }
 }
 
-void WndTeach::stopPlayback()
+void WndTeach::stopPlayback(bool tableDone)
 {
     motionSent = false;
     playerTimer.stop();
@@ -378,6 +376,7 @@ void WndTeach::stopPlayback()
             g_QSerial.send(QStringLiteral("o121"), m_run);
         outputMode = OutputDevice;
         outputFile.clear();
+        finishOutput(tableDone);
     } else if (current) {
         // The arm may still run the queued moves: follow it until it stops.
         m_statusPoll.start();
@@ -386,14 +385,45 @@ void WndTeach::stopPlayback()
 
 // ---- export and download
 
-void WndTeach::startOutput(const QString& gcodePath, TeachOutputMode mode)
+bool WndTeach::openOutput(const QString& gcodePath)
 {
-    QFile file(gcodePath);
-    if (file.open(QIODevice::ReadWrite | QIODevice::Truncate))
-        file.close();
-    outputFile = gcodePath;
+    // Written beside the old file and renamed over it at the end, as every save of the
+    // program is: an export cut short never leaves a cut file in its place.
+    auto file = std::make_unique<QSaveFile>(gcodePath);
+    if (!file->open(QIODevice::WriteOnly)) {
+        refuse(QT_TR_NOOP("The G-code file could not be written."));
+        return false;
+    }
+    m_output = std::move(file);
+    return true;
+}
+
+void WndTeach::startOutput(TeachOutputMode mode)
+{
+    showPlayerNotice(QString());
+    outputFile = m_output->fileName();
     outputMode = mode;
     OnBtnRun();
+}
+
+void WndTeach::finishOutput(bool whole)
+{
+    const std::unique_ptr<QSaveFile> file = std::move(m_output);
+    if (!file)
+        return;
+    if (!whole) {
+        file->cancelWriting();
+        // Beside what stopped the run, if the player said it.
+        QString text = tr("Stopped before the end of the table: the G-code file %1 was not "
+                          "written.")
+                           .arg(QFileInfo(file->fileName()).fileName());
+        if (m_playerNotice && !m_playerNotice->isHidden() && !m_playerNotice->text().isEmpty())
+            text = m_playerNotice->text() + QLatin1Char('\n') + text;
+        showPlayerNotice(text);
+        return;
+    }
+    if (!file->commit())
+        refuse(QT_TR_NOOP("The G-code file could not be written."));
 }
 
 void WndTeach::onBtnExportGCode()
@@ -402,13 +432,15 @@ void WndTeach::onBtnExportGCode()
     if (currentFile.isEmpty()) {
         gcodePath = QFileDialog::getSaveFileName(this, tr("Select File"),
             appDir() + QStringLiteral("/data/"), tr("GCode Files(*.gcode)"));
-        if (gcodePath.isEmpty())
+        if (gcodePath.isEmpty() || !openOutput(gcodePath))
             return;
         currentFile = TeachGcode::pointPathFor(gcodePath);
     } else {
         gcodePath = TeachGcode::gcodePathFor(currentFile);
+        if (!openOutput(gcodePath))
+            return;
     }
-    startOutput(gcodePath, OutputExport);
+    startOutput(OutputExport);
 }
 
 void WndTeach::onBtnTransmit()
@@ -440,6 +472,9 @@ void WndTeach::onBtnTransmit()
         QMessageBox::warning(this, tr("Error"), tr("Invalid program name"));
         return;
     }
+    // Nothing goes to the box unless its program is kept in the file too.
+    if (!openOutput(gcodePath))
+        return;
     currentFile = pointPath;
-    startOutput(gcodePath, OutputDownload);
+    startOutput(OutputDownload);
 }

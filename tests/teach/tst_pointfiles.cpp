@@ -5,6 +5,7 @@
 #include "core/machineregistry.h"
 #include "panels/xmlpanel.h"
 #include "teach/pointfile.h"
+#include "teach/teachgcode.h"
 #include "teach/teachvalues.h"
 #include "teach/wndteach.h"
 #include "teach/wndteachform.h"
@@ -89,7 +90,7 @@ QByteArray variedProgram(int rows)
         for (int a = 0; a < 6; ++a)
             p.values[a] = float(((i * 37 + a * 101) % 4000 - 2000) / 3.0);
         p.values[6] = i % 11 == 0 ? 0.0f : float(100 + (i * 53) % 9900);
-        p.values[7] = i % 13 == 0 ? 2600.0f : float(i % 5) * 0.6f;
+        p.values[7] = float(i % 5) * 0.6f;
         const int trigger = i % 4;
         p.trigger = trigger == 0
             ? QStringLiteral("Gripper")
@@ -111,7 +112,11 @@ QByteArray variedProgram(int rows)
             p.accessory = QStringLiteral("None");
             p.accessoryValues = QStringList { QString(), QString(), QString() };
         }
-        text += PointFile::pointLine(p).toUtf8() + '\n';
+        QStringList fields = PointFile::pointLine(p).split(QLatin1Char(','));
+        // 2.6 s as older writers stored a pause: in milliseconds.
+        if (i % 13 == 0)
+            fields[9] = QStringLiteral("2600.00");
+        text += fields.join(QLatin1Char(',')).toUtf8() + '\n';
     }
     return text;
 }
@@ -130,6 +135,10 @@ private slots:
     void readerChecksHeaders();
     void pauseOfTwoHundredSecondsReadsAsMilliseconds_data();
     void pauseOfTwoHundredSecondsReadsAsMilliseconds();
+    void pauseTextReadsBackAsTheSamePause_data();
+    void pauseTextReadsBackAsTheSamePause();
+    void savedPauseOpensAsSaved_data();
+    void savedPauseOpensAsSaved();
     void badInputLoadsWhatItCan_data();
     void badInputLoadsWhatItCan();
     void hundredThousandLinesLoadTheGoodOnes();
@@ -368,10 +377,103 @@ void TestPointFiles::pauseOfTwoHundredSecondsReadsAsMilliseconds()
     const QByteArray line
         = "0, p,0.00,0.00,0.00,0.00,0.00,0.00,2000.00," + pause + ",None,,None,||,0\n";
     QCOMPARE(PointFile::parsePoint(QString::fromUtf8(line).trimmed().split(',')).values[7],
-        PointFile::pauseSeconds(pause.toFloat()));
+        float(PointFile::pauseSeconds(pause.toDouble())));
     QVERIFY(page()->readPointFile(m_bench->writeData(QStringLiteral("p.pmt"), Header + line)));
     QCOMPARE(m_bench->cell(0, 9), shown);
     QCOMPARE(m_bench->point(0).values[7], seconds);
+}
+
+// The writer's pause against the reader's rule that 200 and more is milliseconds: whole
+// milliseconds from 200 s on, in double precision up to the cell's limit.
+void TestPointFiles::pauseTextReadsBackAsTheSamePause_data()
+{
+    QTest::addColumn<float>("seconds");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("199.999 s, which two decimals would round to 200")
+        << 199.999f << "199999.00";
+    QTest::newRow("200 s") << 200.0f << "200000.00";
+    QTest::newRow("1234.56 s") << 1234.56f << "1234560.00";
+    // The float nearest to 19999.999 is 19999.998046875: its nearest millisecond.
+    QTest::newRow("19999.999 s, beyond a float's whole milliseconds")
+        << 19999.999f << "19999998.00";
+    QTest::newRow("20000 s, the cell's limit") << 20000.0f << "20000000.00";
+}
+
+void TestPointFiles::pauseTextReadsBackAsTheSamePause()
+{
+    QFETCH(float, seconds);
+    QFETCH(QString, text);
+    TeachPoint p;
+    p.values[7] = seconds;
+    p.accessory = QStringLiteral("None");
+    p.accessoryValues = QStringList { QString(), QString(), QString() };
+    const QString line = PointFile::pointLine(p);
+    QCOMPARE(line.split(QLatin1Char(',')).value(9), text);
+    QVector<TeachPoint> read;
+    const PointFile::Reading reading = PointFile::read(QString::fromUtf8(Header) + line + '\n',
+        QStringLiteral("Kelvary"), [&read](const QStringList&, TeachPoint& point, int) {
+            read << point;
+            return PointFile::Take::Taken;
+        });
+    QCOMPARE(reading.unreadable, 0);
+    QCOMPARE(read.size(), 1);
+    QCOMPARE(read.first().values[7], seconds);
+}
+
+// A pause typed into the cell, saved, opened again and saved in place: the same pause in the
+// cell and in the line the player, export and download send, no notice, the same bytes.
+void TestPointFiles::savedPauseOpensAsSaved_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("cell");
+    QTest::addColumn<QByteArray>("written"); // the pause field in the file
+    QTest::addColumn<QString>("line"); // the pause line sent for the row
+    // 0 and 199 s: the boundary below which the file holds seconds.
+    QTest::newRow("0 s") << "0" << "0" << QByteArray("0.00") << QString();
+    QTest::newRow("199 s") << "199" << "199" << QByteArray("199.00") << "G4 P199";
+    QTest::newRow("200 s") << "200" << "200" << QByteArray("200000.00") << "G4 P200";
+    QTest::newRow("250 s") << "250" << "250" << QByteArray("250000.00") << "G4 P250";
+    QTest::newRow("1000 s") << "1000" << "1000" << QByteArray("1000000.00") << "G4 P1000";
+    QTest::newRow("5000 s") << "5000" << "5000" << QByteArray("5000000.00") << "G4 P5000";
+    QTest::newRow("20000 s, the cell's limit")
+        << "20000" << "20000" << QByteArray("20000000.00") << "G4 P20000";
+    QTest::newRow("typed with decimals: the whole seconds the cell keeps")
+        << "1234.56" << "1235" << QByteArray("1235000.00") << "G4 P1235";
+}
+
+void TestPointFiles::savedPauseOpensAsSaved()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, cell);
+    QFETCH(QByteArray, written);
+    QFETCH(QString, line);
+    addRowAt(1);
+    m_bench->type(0, 9, typed);
+    QCOMPARE(m_bench->cell(0, 9), cell);
+    QCOMPARE(TeachGcode::pauseLine(m_bench->point(0).values[7]), line);
+
+    const QString path = m_bench->app().dataPath(QStringLiteral("pause.pmt"));
+    ModalAnswerer answerer;
+    answerer.chooseFile(path);
+    page()->OnBtnSaveAs();
+    const QByteArray bytes = Header + "0, ,1.00,0.00,0.00,0.00,0.00,0.00,2000.00," + written
+        + ",None,,None,||,0\n";
+    QCOMPARE(m_bench->app().readFile(QStringLiteral("data/pause.pmt")), bytes);
+
+    page()->OnBtnNew();
+    answerer.chooseFile(path);
+    page()->OnBtnOpen();
+    QVERIFY(answerer.allAnswered());
+    QVERIFY2(answerer.unexpected().isEmpty(),
+        qPrintable("the file the page saved opened with: " + answerer.last().text));
+    QCOMPARE(m_bench->cell(0, 9), cell);
+    QCOMPARE(page()->currentFilePath(), path);
+    // What a run, an export or a download sends for the row: sendStep's own line of it.
+    QCOMPARE(TeachGcode::pauseLine(m_bench->point(0).values[7]), line);
+
+    page()->OnBtnSave();
+    QCOMPARE(answerer.seen().size(), 2); // the two file dialogs, nothing more
+    QCOMPARE(m_bench->app().readFile(QStringLiteral("data/pause.pmt")), bytes);
 }
 
 void TestPointFiles::badInputLoadsWhatItCan_data()

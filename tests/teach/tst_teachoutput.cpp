@@ -16,6 +16,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QTimer>
@@ -85,6 +86,7 @@ private slots:
     void exportBesideTheCurrentPointFile();
     void exportToAPathWithoutSuffixKeepsBothFiles();
     void exportOfAnEmptyTableAndToAnUnwritableFile();
+    void exportStoppedOrUnwrittenKeepsTheOldFile();
 
     void downloadStoresTheProgramOnTheBox_data();
     void downloadStoresTheProgramOnTheBox();
@@ -92,7 +94,7 @@ private slots:
     void downloadEndsWhenTheOpeningLineFails_data();
     void downloadEndsWhenTheOpeningLineFails();
     void deviceErrorDuringTheDownloadClosesTheBracket();
-    void unwritableFileLeavesTheProgramNameEmpty();
+    void unwritableFileStopsTheDownloadBeforeItStarts();
     void downloadRefusedWithoutAPortOrAName_data();
     void downloadRefusedWithoutAPortOrAName();
 
@@ -314,16 +316,52 @@ void TestTeachOutput::exportOfAnEmptyTableAndToAnUnwritableFile()
     QVERIFY(stopped());
     QCOMPARE(read(data("empty.gcode")), QByteArray());
 
-    // A folder in the G-code file's place: nothing is written, the run ends, and a playback
-    // afterwards writes no file either.
+    // A folder in the G-code file's place: said as a save says it, and no run starts.
     openPointFile(QStringLiteral("prog.pmt"),
         "0, a,2.00,0.00,0.00,0.00,0.00,0.00,2000.00,0.00,None,,None,||,0\n");
     QVERIFY(QDir().mkpath(data("prog.gcode")));
-    ModalAnswerer answerer; // no dialog is expected: one would be rejected and recorded
+    ModalAnswerer answerer;
+    answerer.clickButton(QStringLiteral("btnClose"));
     page()->form()->BtnExportGCode->click();
-    QVERIFY(stopped());
+    QVERIFY(answerer.allAnswered() && answerer.unexpected().isEmpty());
+    QCOMPARE(answerer.last().text, QStringLiteral("The G-code file could not be written."));
+    QVERIFY(!page()->isRunning());
     QVERIFY(QFileInfo(data("prog.gcode")).isDir());
-    QVERIFY(answerer.seen().isEmpty());
+}
+
+void TestTeachOutput::exportStoppedOrUnwrittenKeepsTheOldFile()
+{
+    for (int x = 1; x <= 50; ++x)
+        page()->appendRow(point(x));
+    // Its folder gone before the end: the file cannot take the old one's place, and the page
+    // says so as a save does.
+    QVERIFY(QDir().mkpath(data("sub")));
+    ModalAnswerer answerer;
+    answerer.chooseFile(data("sub/prog.gcode"));
+    page()->form()->BtnExportGCode->click();
+    QVERIFY(answerer.allAnswered());
+    QVERIFY(page()->isRunning());
+    QVERIFY(QDir(data("sub")).removeRecursively());
+    answerer.clickButton(QStringLiteral("btnClose"));
+    QVERIFY(stopped());
+    QVERIFY(answerer.waitUntilAnswered());
+    QCOMPARE(answerer.last().text, QStringLiteral("The G-code file could not be written."));
+
+    // Stopped by the user: the lines written so far never take the old file's place.
+    QCOMPARE(page()->currentFilePath(), data("sub/prog.pmt"));
+    const QByteArray old = "G0 X0 ; an older export\n";
+    m_bench->writeData(QStringLiteral("sub/prog.gcode"), old);
+    page()->form()->BtnExportGCode->click();
+    QTRY_VERIFY_WITH_TIMEOUT(page()->form()->tableWidget->currentRow() >= 2, WaitBoundMs);
+    page()->form()->BtnStop->click();
+    QVERIFY(stopped());
+    QCOMPARE(read(data("sub/prog.gcode")), old);
+    auto* notice = page()->findChild<QLabel*>(QStringLiteral("labelPlayerNotice"));
+    QVERIFY(notice && notice->isVisibleTo(page()));
+    QCOMPARE(notice->text(),
+        QStringLiteral(
+            "Stopped before the end of the table: the G-code file prog.gcode was not written."));
+    QVERIFY(answerer.unexpected().isEmpty());
 }
 
 void TestTeachOutput::downloadStoresTheProgramOnTheBox_data()
@@ -397,8 +435,8 @@ void TestTeachOutput::downloadEndsWhenTheOpeningLineFails()
     QVERIFY(m_box->waitForLines(2, WaitBoundMs));
     QTest::qWait(50);
     QCOMPARE(m_box->lines(), (Lines { "o120demo", "o121" }));
-    // The first line was written before the box was asked; it stays in the file.
-    QCOMPARE(read(data("demo.gcode")), lines.first() + '\n');
+    // The first line was written before the box was asked; a download cut short writes no file.
+    QCOMPARE(read(data("demo.gcode")), QByteArray("<missing>"));
 }
 
 void TestTeachOutput::deviceErrorDuringTheDownloadClosesTheBracket()
@@ -436,23 +474,29 @@ void TestTeachOutput::deviceErrorDuringTheDownloadClosesTheBracket()
     QTest::qWait(50);
     QCOMPARE(m_box->lines(), (Lines { "o120demo", at(1), at(2), "o121" }));
     QCOMPARE(page()->form()->tableWidget->currentRow(), 1);
-    QCOMPARE(read(data("demo.gcode")), at(1) + '\n' + at(2) + '\n');
+    QCOMPARE(read(data("demo.gcode")), QByteArray("<missing>"));
+    auto* notice = page()->findChild<QLabel*>(QStringLiteral("labelPlayerNotice"));
+    QVERIFY(notice && notice->isVisibleTo(page()));
+    QCOMPARE(notice->text(),
+        QStringLiteral(
+            "Stopped before the end of the table: the G-code file demo.gcode was not written."));
 }
 
-void TestTeachOutput::unwritableFileLeavesTheProgramNameEmpty()
+void TestTeachOutput::unwritableFileStopsTheDownloadBeforeItStarts()
 {
-    // A folder in the G-code file's place: no line is written, and without the file the
-    // program has no name.
+    // A folder in the G-code file's place: the box is not asked to store a program that the
+    // file would not keep (nor one without a name).
     QVERIFY(openLink());
     QVERIFY(QDir().mkpath(data("demo.gcode")));
     page()->appendRow(point(1));
     ModalAnswerer answerer;
-    answerer.enterText(QStringLiteral("demo"));
+    answerer.enterText(QStringLiteral("demo")).clickButton(QStringLiteral("btnClose"));
     page()->form()->BtnTransmit->click();
-    QVERIFY(stopped());
-    QVERIFY(m_box->waitForLines(3, WaitBoundMs));
-    QTest::qWait(50);
-    QCOMPARE(m_box->lines(), (Lines { "o120", at(1), "o121" }));
+    QVERIFY(answerer.allAnswered() && answerer.unexpected().isEmpty());
+    QCOMPARE(answerer.last().text, QStringLiteral("The G-code file could not be written."));
+    QVERIFY(!page()->isRunning());
+    QVERIFY(!m_box->waitForLines(1, 100));
+    QCOMPARE(page()->currentFilePath(), QString());
     QVERIFY(QFileInfo(data("demo.gcode")).isDir());
 }
 

@@ -1,5 +1,6 @@
 // The teaching page's table: columns per family, the repeat edit, the example menu, the trigger
 // selectors, the cell normaliser, row write and read, the row buttons and the jog panel transfer.
+#include "core/appfonts.h"
 #include "core/qcomboboxex.h"
 #include "panels/xmlpanel.h"
 #include "teach/pointfile.h"
@@ -8,6 +9,7 @@
 #include "tests/support/modalanswerer.h"
 #include "tests/teach/teachbench.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QFile>
@@ -16,6 +18,7 @@
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QToolButton>
+#include <QTranslator>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -42,6 +45,76 @@ QStringList itemsOf(const QComboBox* box)
 }
 
 TeachPoint pointFromLine(const QString& line) { return PointFile::parsePoint(line.split(',')); }
+
+// Pixels that differ between two pictures of one size.
+int differing(const QImage& a, const QImage& b)
+{
+    int n = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x)
+            n += a.pixel(x, y) != b.pixel(x, y);
+    }
+    return n;
+}
+
+// The ink of a text as a widget of the given width draws it: the widget drawn with the text less
+// the same widget drawn without it. A probe of the same class, beside the widget, takes the same
+// style sheet and font.
+template <class Widget>
+int inkAt(const Widget* widget, const QString& text, int width)
+{
+    Widget probe(widget->parentWidget());
+    probe.setFont(widget->font());
+    probe.resize(width, widget->height());
+    QImage with;
+    QImage without;
+    if constexpr (std::is_same_v<Widget, QComboBox>) {
+        probe.addItems({ text, QString() });
+        with = probe.grab().toImage();
+        probe.setCurrentIndex(1);
+        without = probe.grab().toImage();
+    } else {
+        probe.setPlaceholderText(text);
+        with = probe.grab().toImage();
+        probe.setPlaceholderText(QString());
+        without = probe.grab().toImage();
+    }
+    return differing(with, without);
+}
+
+// Whether the widget shows the text whole: it draws as much of it as a far wider one does.
+template <class Widget>
+bool drawsWhole(const Widget* widget, const QString& text)
+{
+    return inkAt(widget, text, widget->width()) == inkAt(widget, text, widget->width() + 200);
+}
+
+// What of a cell's widget does not show whole: an entry of a combo box, an empty edit's
+// placeholder, a control that its cell cuts off.
+QStringList cutInCell(QWidget* cell)
+{
+    QStringList cut;
+    QList<QWidget*> widgets = cell->findChildren<QWidget*>();
+    widgets.prepend(cell);
+    for (QWidget* w : qAsConst(widgets)) {
+        if (!w->isVisibleTo(cell->window()))
+            continue;
+        const QString name = w->objectName().isEmpty() ? QLatin1String(w->metaObject()->className())
+                                                        : w->objectName();
+        if (w != cell && !cell->rect().contains(QRect(w->mapTo(cell, QPoint(0, 0)), w->size())))
+            cut << name + QStringLiteral(" cut by its cell");
+        if (auto* combo = qobject_cast<QComboBox*>(w)) {
+            for (int i = 0; i < combo->count(); ++i) {
+                if (!drawsWhole(combo, combo->itemText(i)))
+                    cut << name + QStringLiteral(": ") + combo->itemText(i);
+            }
+        } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+            if (edit->text().isEmpty() && !drawsWhole(edit, edit->placeholderText()))
+                cut << name + QStringLiteral(": ") + edit->placeholderText();
+        }
+    }
+    return cut;
+}
 
 }
 
@@ -71,6 +144,8 @@ private slots:
     void triggerChangeKeepsAKeyOfTheSameName();
     void plainTriggerValueSurvivesMoves();
     void accessoryChoiceRebuildsTheValueCell();
+    void accessoryColumnsShowTheirTextsWhole_data();
+    void accessoryColumnsShowTheirTextsWhole();
     void editAndUpdateMovePosesWithTheJogPanel();
     void rowMenuOpensOverRowsOnly();
     void runningStateDisablesAllButStop();
@@ -549,6 +624,78 @@ void TestTeachTable::accessoryChoiceRebuildsTheValueCell()
     accessory->setCurrentText(QStringLiteral("None"));
     QTRY_VERIFY(!table()->cellWidget(0, 13));
     QCOMPARE(m_bench->point(0).accessory, QStringLiteral("None"));
+}
+
+void TestTeachTable::accessoryColumnsShowTheirTextsWhole_data()
+{
+    QTest::addColumn<QString>("catalogue");
+    QTest::addColumn<int>("language");
+    QTest::newRow("English") << QString() << 1;
+    QTest::newRow("Chinese") << "zh_cn" << 2;
+    QTest::newRow("Korean") << "ko" << 3;
+    QTest::newRow("Japanese") << "ja" << 4;
+}
+
+void TestTeachTable::accessoryColumnsShowTheirTextsWhole()
+{
+    // The page as the window has it: the catalogue, the window's 9 points in the language's
+    // face and the program's style sheet, all in place before the page is built.
+    QFETCH(QString, catalogue);
+    QFETCH(int, language);
+    QTranslator translator;
+    if (!catalogue.isEmpty()) {
+        QVERIFY(translator.load(QStringLiteral(":/res/translator/tool_%1.qm").arg(catalogue)));
+        QVERIFY(QCoreApplication::installTranslator(&translator));
+    }
+    const QFont font = QApplication::font();
+    QFont windowFont = font;
+    windowFont.setFamily(language == 1 ? QStringLiteral("Liberation Sans") : cjkSansFamily(language));
+    windowFont.setPointSize(9);
+    QApplication::setFont(windowFont);
+    QFile sheet(QStringLiteral(":/res/qss/mainstyle.qss"));
+    QVERIFY(sheet.open(QIODevice::ReadOnly));
+    qApp->setStyleSheet(QString::fromUtf8(sheet.readAll()));
+    struct Restore {
+        QTranslator* translator;
+        QFont font;
+        ~Restore()
+        {
+            QCoreApplication::removeTranslator(translator);
+            qApp->setStyleSheet(QString());
+            QApplication::setFont(font);
+        }
+    } restore { &translator, font };
+    QVERIFY(m_bench->setFamily(6));
+    page()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(page()));
+
+    const QString none = QCoreApplication::translate("WndTeach", "None");
+    const QString slider = QCoreApplication::translate("WndTeach", "Slider");
+    const QString conveyor = QCoreApplication::translate("WndTeach", "Conveyor");
+    QVERIFY(catalogue.isEmpty() || conveyor != QLatin1String("Conveyor"));
+    for (const QString& accessory : { none, slider, conveyor }) {
+        TeachPoint point = pointFromLine(
+            "0, a,1.00,0.00,0.00,0.00,0.00,0.00,2000.00,0.00,None,,None,||,0");
+        point.accessory = accessory;
+        point.accessoryValues = QStringList { accessory == conveyor
+                ? QCoreApplication::translate("WndTeach", "Absolute")
+                : QString(),
+            QString(), QString() };
+        page()->appendRow(point);
+    }
+    QTRY_VERIFY(table()->cellWidget(2, 13) && table()->cellWidget(2, 13)->isVisible());
+    QCoreApplication::processEvents();
+
+    QStringList cut;
+    for (int row = 0; row < 3; ++row) {
+        for (int col : { 12, 13 }) {
+            if (QWidget* cell = table()->cellWidget(row, col)) {
+                for (const QString& what : cutInCell(cell))
+                    cut << QStringLiteral("row %1, column %2: %3").arg(row).arg(col).arg(what);
+            }
+        }
+    }
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1String("; "))));
 }
 
 void TestTeachTable::editAndUpdateMovePosesWithTheJogPanel()

@@ -153,6 +153,14 @@
         <translation>ポイントファイルを書き込めませんでした。</translation>
     </message>
     <message>
+        <source>The G-code file could not be written.</source>
+        <translation>Gコードファイルを書き込めませんでした。</translation>
+    </message>
+    <message>
+        <source>Stopped before the end of the table: the G-code file %1 was not written.</source>
+        <translation>表の最後まで進む前に停止しました: Gコードファイル %1 は書き込まれていません。</translation>
+    </message>
+    <message>
         <source>Save File</source>
         <translation>ファイルを保存</translation>
     </message>

@@ -153,6 +153,14 @@
         <translation>포인트 파일을 쓸 수 없습니다.</translation>
     </message>
     <message>
+        <source>The G-code file could not be written.</source>
+        <translation>G코드 파일을 쓸 수 없습니다.</translation>
+    </message>
+    <message>
+        <source>Stopped before the end of the table: the G-code file %1 was not written.</source>
+        <translation>표의 끝에 이르기 전에 정지했습니다: G코드 파일 %1을(를) 쓰지 않았습니다.</translation>
+    </message>
+    <message>
         <source>Save File</source>
         <translation>파일 저장</translation>
     </message>

@@ -153,6 +153,14 @@
         <translation>无法写入点位文件。</translation>
     </message>
     <message>
+        <source>The G-code file could not be written.</source>
+        <translation>无法写入G代码文件。</translation>
+    </message>
+    <message>
+        <source>Stopped before the end of the table: the G-code file %1 was not written.</source>
+        <translation>在表格结束前已停止：G代码文件 %1 未写入。</translation>
+    </message>
+    <message>
         <source>Save File</source>
         <translation>保存文件</translation>
     </message>

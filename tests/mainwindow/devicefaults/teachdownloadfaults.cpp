@@ -106,8 +106,9 @@ void run(FaultBench& bench, const FaultCell& cell)
     QVERIFY(idle(*page));
     QCOMPARE(page->currentFilePath(), bench.dir()->dataPath(QStringLiteral("prog.pmt")));
 
-    // The lines routed before the end: every one reaches the G-code file, each but the one
-    // whose "o120" failed reaches the box, and "o121" closes the bracket while the port lives.
+    // The lines routed before the end: each but the one whose "o120" failed reaches the box,
+    // and "o121" closes the bracket while the port lives. The G-code file is written only by a
+    // download that played the whole table: one cut short leaves none.
     Lines routed = Program;
     if (outcome != GoesOn)
         routed = Program.mid(0, outcome == Ends ? 2 : 1);
@@ -117,7 +118,7 @@ void run(FaultBench& bench, const FaultCell& cell)
     QVERIFY(box->waitForLines(expected.size(), WaitBoundMs));
     const Lines received = box->lines();
     QVERIFY2(received == expected, received.join('|').constData());
-    QCOMPARE(gcodeFile(bench), routed);
+    QCOMPARE(gcodeFile(bench), outcome == GoesOn ? routed : Lines { "(no G-code file)" });
     if (fault == HangUp)
         QVERIFY(!g_QSerial.isOpen());
     // A download that ends on a fault selects the row it ended on.
