@@ -78,7 +78,10 @@ int rovanaMain(int argc, char** argv)
         const QString fault = g_SysConfig.loadFault();
         if (!fault.isEmpty())
             text += "\n\n" + fault;
-        QMessageBox::warning(nullptr, QObject::tr("Error"), text, QMessageBox::Ok);
+        // Plain: the path is the user's, and a folder name with a tag in it is no markup.
+        QMessageBox box(QMessageBox::Warning, QObject::tr("Error"), text, QMessageBox::Ok);
+        box.setTextFormat(Qt::PlainText);
+        box.exec();
         return RefusedStartExitCode;
     }
 
