@@ -206,7 +206,7 @@ WndTeach::WndTeach(QWidget* parent)
     header->ensurePolished();
     for (int c = 0; c < ColumnCount; ++c)
         table->setColumnWidth(c, qMax(Widths[c], header->sectionSizeHint(c)));
-    fitAccessoryColumns();
+    fitWidgetColumns();
 
     connect(
         &g_QSerial, SIGNAL(sigMessage(int, QString)), this, SLOT(OnSerialMessage(int, QString)));
@@ -248,11 +248,40 @@ WndTeach::~WndTeach()
     delete ui;
 }
 
-void WndTeach::fitAccessoryColumns()
+void WndTeach::fitWidgetColumns()
 {
     // Probes as the rows build them, in the viewport, so that the same style sheet and font
     // size them. Every text's width is known before any row exists.
     QTableWidgetEx* table = ui->tableWidget;
+    // The cell's widget is the cell less its grid line.
+    const int grid = table->showGrid() ? 1 : 0;
+    auto widen = [table, grid](int column, int widget) {
+        table->setColumnWidth(column, qMax(table->columnWidth(column), widget + grid));
+    };
+
+    // The machine is the one the page was built for: its names, translated as it read them,
+    // are the ones every row's selectors list. Without a machine no row has these selectors.
+    if (QArm* arm = currentArm()) {
+        QComboBoxEx triggers(table->viewport());
+        triggers.addItem(tr("None"));
+        triggers.addItems(arm->triggers().keys());
+        QStringList keyNames;
+        for (const ArmTrigger& trigger : arm->triggers()) {
+            if (trigger.isList()) {
+                for (const TriggerKey& key : trigger.keys)
+                    keyNames << key.name;
+            }
+        }
+        keyNames.removeDuplicates();
+        QComboBox keys(table->viewport());
+        keys.addItems(keyNames);
+        triggers.ensurePolished();
+        keys.ensurePolished();
+        widen(ColTrigger, comboWidth(&triggers));
+        if (!keyNames.isEmpty())
+            widen(ColValue, comboWidth(&keys));
+    }
+
     QComboBoxEx selector(table->viewport());
     for (int i = 0; i < ui->boxSlider->count(); ++i)
         selector.addItem(ui->boxSlider->itemText(i));
@@ -264,13 +293,9 @@ void WndTeach::fitAccessoryColumns()
     m_moveKindWidth = comboWidth(&kind);
     m_moveValueWidth = placeholderWidth(&edit, tr("move value"));
     m_moveSpeedWidth = placeholderWidth(&edit, tr("speed"));
-    // The cell's widget is the cell less its grid line; its layout spaces the three by 6.
-    const int grid = table->showGrid() ? 1 : 0;
-    const int valueCell = m_moveKindWidth + 6 + m_moveValueWidth + 6 + m_moveSpeedWidth;
-    table->setColumnWidth(
-        ColAccessory, qMax(table->columnWidth(ColAccessory), comboWidth(&selector) + grid));
-    table->setColumnWidth(
-        ColAccessoryValue, qMax(table->columnWidth(ColAccessoryValue), valueCell + grid));
+    // The value cell's layout spaces the three by 6.
+    widen(ColAccessory, comboWidth(&selector));
+    widen(ColAccessoryValue, m_moveKindWidth + 6 + m_moveValueWidth + 6 + m_moveSpeedWidth);
 }
 
 void WndTeach::fillExampleMenu()

@@ -171,10 +171,11 @@ private:
     void finishOutput(bool whole);
 
     void fillExampleMenu();
-    // Widens the accessory's two columns to what their widgets need to show their texts whole
-    // in the page's language, font and style, measured once: the selector's longest entry, the
-    // conveyor's move kind and the edits' placeholders.
-    void fitAccessoryColumns();
+    // Widens the trigger's and the accessory's columns to what their widgets need to show their
+    // texts whole in the page's language, font and style, measured once: the trigger selector's
+    // longest name, the longest key of any list trigger, the accessory selector's longest entry,
+    // the conveyor's move kind and the edits' placeholders.
+    void fitWidgetColumns();
     // Add, Delete, Up, Down, Copy and Paste: the change, then at most one undo step.
     void asOneStep(const std::function<void()>& change);
     void moveCurrentRow(int step);
@@ -259,7 +260,7 @@ private:
     bool m_filling = false;
     int snapshotIndex = 0;
     QMenu exampleMenu;
-    // The least widths of the accessory value cell's move kind and edits (fitAccessoryColumns).
+    // The least widths of the accessory value cell's move kind and edits (fitWidgetColumns).
     int m_moveKindWidth = 0;
     int m_moveValueWidth = 0;
     int m_moveSpeedWidth = 0;

@@ -1,6 +1,8 @@
 // The teaching page's table: columns per family, the repeat edit, the example menu, the trigger
 // selectors, the cell normaliser, row write and read, the row buttons and the jog panel transfer.
 #include "core/appfonts.h"
+#include "core/machineregistry.h"
+#include "core/qarm.h"
 #include "core/qcomboboxex.h"
 #include "panels/xmlpanel.h"
 #include "teach/pointfile.h"
@@ -144,8 +146,8 @@ private slots:
     void triggerChangeKeepsAKeyOfTheSameName();
     void plainTriggerValueSurvivesMoves();
     void accessoryChoiceRebuildsTheValueCell();
-    void accessoryColumnsShowTheirTextsWhole_data();
-    void accessoryColumnsShowTheirTextsWhole();
+    void widgetColumnsShowTheirTextsWhole_data();
+    void widgetColumnsShowTheirTextsWhole();
     void editAndUpdateMovePosesWithTheJogPanel();
     void rowMenuOpensOverRowsOnly();
     void runningStateDisablesAllButStop();
@@ -626,22 +628,50 @@ void TestTeachTable::accessoryChoiceRebuildsTheValueCell()
     QCOMPARE(m_bench->point(0).accessory, QStringLiteral("None"));
 }
 
-void TestTeachTable::accessoryColumnsShowTheirTextsWhole_data()
+void TestTeachTable::widgetColumnsShowTheirTextsWhole_data()
 {
     QTest::addColumn<QString>("catalogue");
     QTest::addColumn<int>("language");
-    QTest::newRow("English") << QString() << 1;
-    QTest::newRow("Chinese") << "zh_cn" << 2;
-    QTest::newRow("Korean") << "ko" << 3;
-    QTest::newRow("Japanese") << "ja" << 4;
+    QTest::addColumn<int>("family");
+    QTest::addColumn<QList<int>>("columns");
+    const QList<int> accessory = { 12, 13 };
+    QTest::newRow("English") << QString() << 1 << 6 << accessory;
+    QTest::newRow("Chinese") << "zh_cn" << 2 << 6 << accessory;
+    QTest::newRow("Korean") << "ko" << 3 << 6 << accessory;
+    QTest::newRow("Japanese") << "ja" << 4 << 6 << accessory;
+    // The trigger selector and the key selector beside it, each family with a list of its own:
+    // the six-axis machine carries the two further triggers, the others one more each.
+    const QList<int> trigger = { 10, 11 };
+    QTest::newRow("English, trigger") << QString() << 1 << 6 << trigger;
+    QTest::newRow("Chinese, trigger") << "zh_cn" << 2 << 6 << trigger;
+    QTest::newRow("Korean, trigger") << "ko" << 3 << 6 << trigger;
+    QTest::newRow("Japanese, trigger") << "ja" << 4 << 6 << trigger;
+    QTest::newRow("English, trigger, four axes") << QString() << 1 << 4 << trigger;
+    QTest::newRow("Japanese, trigger, four axes") << "ja" << 4 << 4 << trigger;
+    QTest::newRow("English, trigger, three axes") << QString() << 1 << 3 << trigger;
+    QTest::newRow("Korean, trigger, three axes") << "ko" << 3 << 3 << trigger;
 }
 
-void TestTeachTable::accessoryColumnsShowTheirTextsWhole()
+void TestTeachTable::widgetColumnsShowTheirTextsWhole()
 {
     // The page as the window has it: the catalogue, the window's 9 points in the language's
-    // face and the program's style sheet, all in place before the page is built.
+    // face and the program's style sheet, all in place before the machine and the page are
+    // built (the machine translates its trigger and key names as it reads them).
     QFETCH(QString, catalogue);
     QFETCH(int, language);
+    QFETCH(int, family);
+    QFETCH(QList<int>, columns);
+    if (family != 6) {
+        // A name longer than any of the six-axis machine's: the page lists this family's own.
+        const QString own = QStringLiteral(
+            "<trigger>\n"
+            "        <t name=\"VacuumGenerator\" keytype=\"list\">\n"
+            "            <key name=\"Hold gently\" value=\"0\" gcode=\"M3S200\"/>\n"
+            "        </t>");
+        QVERIFY(m_bench->app().replaceInFile(
+            QStringLiteral("res/%1/Base.xml").arg(TeachBench::machineFor(family)),
+            { { QStringLiteral("<trigger>"), own } }));
+    }
     QTranslator translator;
     if (!catalogue.isEmpty()) {
         QVERIFY(translator.load(QStringLiteral(":/res/translator/tool_%1.qm").arg(catalogue)));
@@ -665,7 +695,7 @@ void TestTeachTable::accessoryColumnsShowTheirTextsWhole()
             QApplication::setFont(font);
         }
     } restore { &translator, font };
-    QVERIFY(m_bench->setFamily(6));
+    QVERIFY(m_bench->setFamily(family));
     page()->show();
     QVERIFY(QTest::qWaitForWindowExposed(page()));
 
@@ -683,12 +713,26 @@ void TestTeachTable::accessoryColumnsShowTheirTextsWhole()
             QString(), QString() };
         page()->appendRow(point);
     }
+    // A row for each trigger, so that every list trigger's keys are shown.
+    const auto* arm = qobject_cast<QArm*>(g_MachineRegistry.currentMachine());
+    QVERIFY(arm);
+    const QStringList triggers = arm->triggers().keys();
+    QVERIFY(catalogue.isEmpty() || !triggers.contains(QLatin1String("SuctionCup")));
+    for (const QString& trigger : triggers) {
+        TeachPoint point
+            = pointFromLine("0, t,1.00,0.00,0.00,0.00,0.00,0.00,2000.00,0.00,None,,None,||,0");
+        point.trigger = trigger;
+        page()->appendRow(point);
+    }
+    const int rows = m_bench->rows();
+    QTRY_VERIFY(
+        table()->cellWidget(rows - 1, 10) && table()->cellWidget(rows - 1, 10)->isVisible());
     QTRY_VERIFY(table()->cellWidget(2, 13) && table()->cellWidget(2, 13)->isVisible());
     QCoreApplication::processEvents();
 
     QStringList cut;
-    for (int row = 0; row < 3; ++row) {
-        for (int col : { 12, 13 }) {
+    for (int row = 0; row < rows; ++row) {
+        for (int col : qAsConst(columns)) {
             if (QWidget* cell = table()->cellWidget(row, col)) {
                 for (const QString& what : cutInCell(cell))
                     cut << QStringLiteral("row %1, column %2: %3").arg(row).arg(col).arg(what);
