@@ -86,6 +86,25 @@ int freeTcpPort()
     return probe.serverPort();
 }
 
+// sendAndWait as a page calls it (fromThread false) or as a script thread does.
+bool sendAndWaitFrom(
+    bool fromThread, QSerial& serial, const QString& line, QByteArray& reply, int timeoutMs)
+{
+    if (!fromThread)
+        return serial.sendAndWait(line, reply, timeoutMs, "ok");
+    bool answered = false;
+    std::atomic<bool> done { false };
+    QThread* script = QThread::create([&] {
+        answered = serial.sendAndWait(line, reply, timeoutMs, "ok");
+        done = true;
+    });
+    script->start();
+    const bool ended = QTest::qWaitFor([&] { return done.load(); }, timeoutMs + 10000);
+    script->wait();
+    delete script;
+    return ended && answered;
+}
+
 } // namespace
 
 class TestSerial : public QObject {
@@ -524,20 +543,7 @@ private slots:
         QVERIFY(m_serial.send(QStringLiteral("G0 X1")));
         QVERIFY(m_serial.send(QStringLiteral("%")));
         QByteArray reply;
-        bool answered = true;
-        if (fromThread) {
-            std::atomic<bool> done { false };
-            QThread* script = QThread::create([&] {
-                answered = m_serial.sendAndWait("G0 X2", reply, WaitBoundMs, "ok");
-                done = true;
-            });
-            script->start();
-            QTRY_VERIFY_WITH_TIMEOUT(done.load(), WaitBoundMs);
-            script->wait();
-            delete script;
-        } else {
-            answered = m_serial.sendAndWait("G0 X2", reply, WaitBoundMs, "ok");
-        }
+        const bool answered = sendAndWaitFrom(fromThread, m_serial, "G0 X2", reply, WaitBoundMs);
         QVERIFY2(!answered, reply.constData());
         QVERIFY2(reply.contains("error:5"), reply.constData());
         m_dev.removeReply("G0 X1");
@@ -1155,20 +1161,7 @@ private slots:
         QVERIFY(serial.send("%"));
         QVERIFY(serial.owedAnswers().holding());
         QByteArray reply;
-        bool answered = true;
-        if (fromThread) {
-            std::atomic<bool> done { false };
-            QThread* script = QThread::create([&] {
-                answered = serial.sendAndWait("o1051", reply, 5000, "ok");
-                done = true;
-            });
-            script->start();
-            QTRY_VERIFY_WITH_TIMEOUT(done.load(), WaitBoundMs);
-            script->wait();
-            delete script;
-        } else {
-            answered = serial.sendAndWait("o1051", reply, 5000, "ok");
-        }
+        const bool answered = sendAndWaitFrom(fromThread, serial, "o1051", reply, 5000);
         QVERIFY2(!answered, "the marker's answer passed for the box's own");
         QCOMPARE(reply, QByteArray("error:3\r\n"));
         QCOMPARE(dev.receivedLines().mid(dev.receivedLines().indexOf("%")),
