@@ -17,6 +17,7 @@
 #include "drawing/graphicsview.h"
 #include "mainwindow/aboutdialog.h"
 #include "mainwindow/versiondialog.h"
+#include "mainwindow/windowkeys.h"
 #include "mainwindow/xtopwidget.h"
 #include "panels/controlboxwidget.h"
 #include "panels/engineermode.h"
@@ -253,6 +254,7 @@ MainWindow::MainWindow(QWidget* parent)
     ui->buttonScratch->setVisible(g_SysConfig.isScratchItemEnabled());
     ui->buttonControlBox->setVisible(g_SysConfig.isControlBoxEnabled());
 
+    m_keyClock.start();
     // On the application, so that the filter sees a key before the widget that has the focus
     // does (a web view's own focus widget included): the letter of a shortcut never types into
     // a field. The title bar's mouse events come through it as well.
@@ -524,77 +526,79 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
     return false;
 }
 
-bool MainWindow::isShortcutPress(const QKeyEvent* key) const
+KeyHolds::Moment MainWindow::keyMoment(const QKeyEvent* key) const
 {
-    if (!isShortcutKey(key->key()))
+    return { key->timestamp(), m_keyClock.elapsed() };
+}
+
+bool MainWindow::servesAltKey(const QWidget* window, int key) const
+{
+    if (window == this)
+        return true;
+    return key == Qt::Key_S && !WindowKeys::claimsAltKey(window, key);
+}
+
+bool MainWindow::takesPress(const QWidget* widget, const QKeyEvent* key, KeyHolds::Moment at) const
+{
+    const int code = key->key();
+    if (!isShortcutKey(code))
         return false;
-    // A letter held since Alt armed it stays the shortcut's key, Alt let go or not.
-    return isAltOnly(key->modifiers())
-        || (key->isAutoRepeat() && m_heldShortcuts.contains(key->key()));
+    // A letter held since the window took it stays the shortcut's key, Alt let go or not, in
+    // whatever window its repeats arrive.
+    if (m_holds.continues(code, key->isAutoRepeat(), at))
+        return true;
+    return isAltOnly(key->modifiers()) && servesAltKey(widget->window(), code);
 }
 
 bool MainWindow::shortcutEvent(QObject* watched, QKeyEvent* key)
 {
-    // Keys of this window's widgets only: a dialog's fields type as they always did.
-    if (!watched->isWidgetType() || static_cast<QWidget*>(watched)->window() != this)
+    if (!watched->isWidgetType())
         return false;
+    const QWidget* widget = static_cast<QWidget*>(watched);
     const int code = key->key();
+    const KeyHolds::Moment at = keyMoment(key);
 
-    if (key->type() == QEvent::ShortcutOverride) {
-        // Claimed as typing, so that no mnemonic or other shortcut takes the key; its press then
-        // ends below, before the field.
-        if (!isShortcutPress(key))
-            return false;
-        key->accept();
-        return true;
-    }
-
-    if (key->type() == QEvent::KeyPress) {
-        if (!isShortcutPress(key)) {
-            // A fresh press without Alt: the letter's last release went to another window.
-            if (!key->isAutoRepeat())
-                m_heldShortcuts.remove(code);
+    if (key->type() != QEvent::KeyRelease) {
+        if (!takesPress(widget, key, at)) {
+            // A fresh press that is no shortcut's (a dialog's mnemonic takes it, or a field): the
+            // letter's last hold, if any, ended elsewhere.
+            m_holds.forget(code);
             return false;
         }
-        if (!key->isAutoRepeat() || !m_heldShortcuts.contains(code))
-            m_heldShortcuts.insert(code, false);
+        // The override is claimed as typing, so that no mnemonic or other shortcut takes the
+        // key; its press then ends here, before the field.
+        if (key->type() == QEvent::KeyPress)
+            m_holds.press(code, key->isAutoRepeat(), at);
         key->accept();
         return true;
     }
 
-    // A release. Others than a held shortcut's act where they reach the window, as before.
-    const bool held = m_heldShortcuts.contains(code);
-    if (!held && watched != this)
-        return false;
-    if (s_keyForward && m_xmlPanel)
-        m_xmlPanel->keyPressEvent(key);
-
-    if (held) {
-        // STOP on every release of S, its repeats included; the other shortcuts act once per
-        // press. Settled before the action runs: it may pump events that bring further keys.
-        const bool fire = code == Qt::Key_S || !m_heldShortcuts.value(code);
-        if (key->isAutoRepeat())
-            m_heldShortcuts.insert(code, true);
-        else
-            m_heldShortcuts.remove(code);
-        if (fire)
+    // A release acts only for a press the window took, but wherever it comes: in a dialog that
+    // opened meanwhile, or after Alt came up. A press that went elsewhere (a dialog's "&No"
+    // that closed the dialog) is the dialog's, and its release here does nothing.
+    if (m_holds.isDown(code)) {
+        if (s_keyForward && m_xmlPanel && widget->window() == this)
+            m_xmlPanel->keyPressEvent(key);
+        // STOP on every release of S, its repeats included; the other shortcuts once per hold.
+        // Settled before the action runs: it may pump events that bring further keys.
+        const bool actedBefore = m_holds.release(code, at);
+        if (code == Qt::Key_S || !actedBefore)
             runShortcut(code);
+        m_holds.settle(code, m_keyClock.elapsed());
         // The field never saw the press; it does not see the release either.
         key->accept();
         return true;
     }
 
-    const Qt::KeyboardModifiers modifiers = key->modifiers();
+    if (watched != this)
+        return false;
+    if (s_keyForward && m_xmlPanel)
+        m_xmlPanel->keyPressEvent(key);
     if (code == Qt::Key_I
-        && modifiers == (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier)) {
+        && key->modifiers() == (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier)) {
         g_AppLog.debug("---- xml control %d", int(s_keyForward));
         s_keyForward = !s_keyForward;
-        return false;
     }
-    // A release whose press this window did not see (it went to a dialog that closed since)
-    // acts as the release of a held shortcut would.
-    if (isAltOnly(modifiers))
-        runShortcut(code);
     return false;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "mainwindow/errorentry.h"
+#include "mainwindow/keyholds.h"
 #include "pathlib/joyinfoex.h"
 
 #include <QByteArray>
@@ -160,7 +161,13 @@ private:
     // The Alt shortcuts, for every key event of the application (the window's filter is the
     // application's). Answers whether the event ends here.
     bool shortcutEvent(QObject* watched, QKeyEvent* key);
-    bool isShortcutPress(const QKeyEvent* key) const;
+    // Whether the press (or its shortcut override) is a shortcut's: it continues a hold the
+    // window took, or is Alt with a letter that its window serves.
+    bool takesPress(const QWidget* widget, const QKeyEvent* key, KeyHolds::Moment at) const;
+    // The window's own shortcuts are served in the window; any other window of the program
+    // gets STOP (Alt+S), unless it binds Alt+S for itself.
+    bool servesAltKey(const QWidget* window, int key) const;
+    KeyHolds::Moment keyMoment(const QKeyEvent* key) const;
     void runShortcut(int key);
     // Shows a feature page in the content area and highlights its tab; false when it was not built.
     bool showPage(QWidget* page, QWidget* tab);
@@ -194,10 +201,11 @@ private:
     QElapsedTimer m_busyClock; // runs from the first tick of a busy period
     QTimer* m_modeCheck = nullptr; // single shot, restarted by every sent line while unsure
     bool m_modeUnsure = false;
-    // The shortcut letters pressed with Alt and not yet let go, and whether each has acted:
-    // their presses and repeats never reach a field, and they act on release whether Alt or
-    // the letter comes up first.
-    QMap<int, bool> m_heldShortcuts;
+    // The shortcut letters whose press the window took, held or just let go: their presses
+    // and repeats never reach a field, and they act on release whether Alt or the letter
+    // comes up first, wherever the release goes.
+    KeyHolds m_holds;
+    QElapsedTimer m_keyClock; // the arrival of key events that carry no time stamp
     bool m_dragging = false;
     QPoint m_dragOffset;
     QMenu* m_languageMenu = nullptr;

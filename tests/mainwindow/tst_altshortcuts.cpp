@@ -1,28 +1,46 @@
 // The window's Alt shortcuts as a keyboard delivers them: every key goes through the application
 // to the field that has the focus, the letter is held until it repeats, and Alt is let go before
 // or after it. No key of a shortcut reaches the field; STOP goes out on every release of S and
-// every repeat, whatever the order; every other shortcut acts once per press.
+// every repeat, whatever the order; every other shortcut acts once per hold, however its repeats
+// arrive, and only for a press the window saw. The program's dialogs lend STOP unless they bind
+// Alt+S themselves.
 #include "mainwindow/mainwindow.h"
 
 #include "core/machineregistry.h"
 #include "core/qserial.h"
+#include "core/xmessagebox.h"
 #include "core/xsysconfig.h"
 #include "drawing/drawingpanel.h"
 #include "panels/engineermode.h"
+#include "params/paramdialog.h"
 #include "scripting/blocklyspliter.h"
 #include "scripting/blocklywindow.h"
 #include "scripting/codeeditor.h"
 #include "scripting/pythonprogram.h"
 #include "teach/teachpoint.h"
 #include "teach/wndteach.h"
+#include "teach/wndteachform.h"
 #include "tests/mainwindow/devicefaults/faultbench.h"
+#include "tests/mainwindow/devicefaults/teachrows.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QOpenGLContext>
 #include <QPointer>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QShortcut>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QToolButton>
+#include <QVBoxLayout>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 #include <QWindow>
@@ -35,6 +53,9 @@ namespace {
 
 enum class Field { Console, CodeEditor, TeachCell };
 enum class LetGo { LetterFirst, AltFirst };
+// How a held letter's repeats arrive: marked as repeats, or as a plain release and a fresh press
+// (a loaded machine), stamped by the window system or without a time stamp (built by a program).
+enum class Repeats { Marked, Unmarked, Unstamped };
 
 const int ShortcutKeys[] = { Qt::Key_B, Qt::Key_C, Qt::Key_D, Qt::Key_E, Qt::Key_H, Qt::Key_M,
     Qt::Key_N, Qt::Key_P, Qt::Key_S, Qt::Key_T, Qt::Key_Z };
@@ -43,49 +64,102 @@ const int ShortcutKeys[] = { Qt::Key_B, Qt::Key_C, Qt::Key_D, Qt::Key_E, Qt::Key
 constexpr int RepeatsWithAlt = 2;
 constexpr int RepeatsAfterAlt = 1;
 
+// The window system's clock for the keys (ms), as a keyboard spaces them: a person's keys a
+// human gap apart, a held key's first repeat after the repeat delay and the next ones a repeat
+// interval apart, each repeat a release and a press with one time stamp, as X11 sends them.
+constexpr int HumanGapMs = 120;
+constexpr int RepeatDelayMs = 500;
+constexpr int RepeatIntervalMs = 33;
+ulong s_keyClock = 1000000;
+// Off: the keys carry no time stamp (0).
+bool s_stamped = true;
+
+// The clock moved on by ms: the next key's time stamp.
+ulong later(int ms)
+{
+    s_keyClock += ulong(ms);
+    return s_stamped ? s_keyClock : 0;
+}
+
+// A person lets a key go and presses it again: without time stamps only their arrival tells.
+void humanGap()
+{
+    later(HumanGapMs);
+    if (!s_stamped)
+        QTest::qWait(HumanGapMs);
+}
+
 QString keyName(int key) { return QString(QChar(char('A' + (key - Qt::Key_A)))); }
 
-// A key as the windowing system hands it to the window: the shortcut check first, then the
-// window gives it to its focus widget. A letter carries its text, Alt held or not, as X11
-// delivers it.
-void key(
-    QWindow* window, QEvent::Type type, int code, Qt::KeyboardModifiers mods, bool repeat = false)
+// A key as the windowing system hands it to the window, with its time stamp: the shortcut check
+// first (a press that a shortcut takes goes no further), then the window gives it to its focus
+// widget. A letter or digit carries its text, Alt held or not, as X11 delivers it.
+void deliver(QWindow* window, QEvent::Type type, int code, Qt::KeyboardModifiers mods, bool repeat,
+    ulong stamp)
 {
     QString text;
     if (code >= Qt::Key_A && code <= Qt::Key_Z)
         text = keyName(code).toLower();
-    qt_handleKeyEvent(window, type, code, mods, text, repeat);
+    else if (code >= Qt::Key_0 && code <= Qt::Key_9)
+        text = QString(QChar('0' + (code - Qt::Key_0)));
+    if (type == QEvent::KeyPress
+        && qt_sendShortcutOverrideEvent(window, stamp, code, mods, text, repeat))
+        return;
+    QKeyEvent event(type, code, mods, text, repeat);
+    event.setTimestamp(stamp);
+    QSpontaneKeyEvent::setSpontaneous(&event);
+    QCoreApplication::sendEvent(window, &event);
+}
+
+void key(QWindow* window, QEvent::Type type, int code, Qt::KeyboardModifiers mods,
+    bool repeat = false, int afterMs = 20)
+{
+    deliver(window, type, code, mods, repeat, later(afterMs));
     QCoreApplication::processEvents();
 }
 
 void tap(QWindow* window, int code, Qt::KeyboardModifiers mods = Qt::NoModifier)
 {
-    key(window, QEvent::KeyPress, code, mods);
-    key(window, QEvent::KeyRelease, code, mods);
+    key(window, QEvent::KeyPress, code, mods, false, HumanGapMs);
+    key(window, QEvent::KeyRelease, code, mods, false, 60);
 }
+
+struct HoldWay {
+    Repeats repeats = Repeats::Marked;
+    int withAlt = RepeatsWithAlt;
+    int afterAlt = RepeatsAfterAlt;
+};
+
+// A tap of the chord: no repeat.
+constexpr HoldWay Tapped { Repeats::Marked, 0, 0 };
 
 // Alt down, the letter down and held until it repeats, both let go in the given order (with
 // Alt first, the letter repeats on alone for a while). Answers the letter's releases, its
 // repeated ones included.
-int holdChord(QWindow* window, int letter, LetGo order)
+int holdChord(QWindow* window, int letter, LetGo order, HoldWay how = {})
 {
     const Qt::KeyboardModifiers alt = Qt::AltModifier;
     int releases = 0;
+    int repeats = 0;
     auto repeat = [&](Qt::KeyboardModifiers mods) {
-        key(window, QEvent::KeyRelease, letter, mods, true);
-        key(window, QEvent::KeyPress, letter, mods, true);
+        // The pair back to back, as a keyboard's repeat reaches the program.
+        const ulong at = later(repeats++ == 0 ? RepeatDelayMs : RepeatIntervalMs);
+        const bool marked = how.repeats == Repeats::Marked;
+        deliver(window, QEvent::KeyRelease, letter, mods, marked, at);
+        deliver(window, QEvent::KeyPress, letter, mods, marked, at);
+        QCoreApplication::processEvents();
         ++releases;
     };
-    key(window, QEvent::KeyPress, Qt::Key_Alt, Qt::NoModifier);
+    key(window, QEvent::KeyPress, Qt::Key_Alt, Qt::NoModifier, false, HumanGapMs);
     key(window, QEvent::KeyPress, letter, alt);
-    for (int i = 0; i < RepeatsWithAlt; ++i)
+    for (int i = 0; i < how.withAlt; ++i)
         repeat(alt);
     if (order == LetGo::LetterFirst) {
-        key(window, QEvent::KeyRelease, letter, alt);
+        key(window, QEvent::KeyRelease, letter, alt, false, 60);
         key(window, QEvent::KeyRelease, Qt::Key_Alt, alt);
     } else {
-        key(window, QEvent::KeyRelease, Qt::Key_Alt, alt);
-        for (int i = 0; i < RepeatsAfterAlt; ++i)
+        key(window, QEvent::KeyRelease, Qt::Key_Alt, alt, false, 60);
+        for (int i = 0; i < how.afterAlt; ++i)
             repeat(Qt::NoModifier);
         key(window, QEvent::KeyRelease, letter, Qt::NoModifier);
     }
@@ -193,10 +267,195 @@ const char* const FocusWebField = R"JS(
 })()
 )JS";
 
+// How often a shortcut acted, by the lines the device received and by how often the port was
+// opened or closed meanwhile (Alt+E toggles it); -1 for a letter that sends nothing.
+int timesActed(int letter, const QList<QByteArray>& lines, int toggles)
+{
+    switch (letter) {
+    case Qt::Key_E:
+        return toggles;
+    case Qt::Key_H:
+        return lines.count("$h");
+    case Qt::Key_M:
+        return lines.count(g_SysConfig.getGcodeCartesian().toUtf8())
+            + lines.count(g_SysConfig.getGcodeAngle().toUtf8());
+    case Qt::Key_N:
+        return lines.count("!") + lines.count("~");
+    case Qt::Key_S:
+        return lines.count("%");
+    case Qt::Key_Z:
+        return lines.count("M21 G90 G00 X0 Y0 Z0 A0 B0 C0 F2000");
+    default:
+        return -1;
+    }
+}
+
+// The port's openings and closings (failed openings included) that the link reported.
+int portToggles(const QSignalSpy& link)
+{
+    int toggles = 0;
+    for (const QList<QVariant>& message : link) {
+        const int type = message.value(0).toInt();
+        if (type == SerialOpened || type == SerialClosed)
+            ++toggles;
+    }
+    return toggles;
+}
+
+// What the device received from the index on, without the test's marks and the lines that are
+// none of the keys': the settings dump that opening the settings asks for, STOP's closing "$v"
+// and the window's status queries.
+QList<QByteArray> receivedFrom(const SimDevice& arm, int from)
+{
+    const QByteArray query = g_SysConfig.getGcodeQuery().toUtf8();
+    QList<QByteArray> lines;
+    const QList<QByteArray> all = arm.receivedLines().mid(from);
+    for (const QByteArray& line : all) {
+        if (!line.startsWith("MARK") && line != "$$" && line != "$v" && line != query)
+            lines << line;
+    }
+    return lines;
+}
+
+QString joined(const QList<QByteArray>& lines)
+{
+    return lines.isEmpty() ? QStringLiteral("nothing")
+                           : QStringLiteral("\"%1\"").arg(QString::fromUtf8(lines.join("|")));
+}
+
+// Dialogs that bind a key of their own with Alt, or seem to and do not.
+enum class OwnKey {
+    BoxNo,
+    BoxHome,
+    FileSave,
+    Action,
+    Shortcut,
+    Tab,
+    LabelOfField,
+    HiddenButton,
+    DisabledButton,
+    LabelAlone
+};
+
+struct KeyDialog {
+    QDialog* dialog = nullptr; // a child of the window
+    QLineEdit* field = nullptr; // to focus, holding "12"; null for none
+    std::function<bool()> tookKey; // the dialog did what its own key does
+};
+
+// A dialog of the kind: whatever its Alt key does ends it accepted, so that a test sees it acted.
+KeyDialog keyDialog(OwnKey kind, QWidget* parent, const QString& folder)
+{
+    KeyDialog made;
+    auto plain = [&made, parent] {
+        auto* dialog = new QDialog(parent);
+        dialog->setWindowTitle(QStringLiteral("Speed"));
+        auto* layout = new QVBoxLayout(dialog);
+        made.field = new QLineEdit(QStringLiteral("12"), dialog);
+        layout->addWidget(made.field);
+        made.dialog = dialog;
+        const QPointer<QDialog> guard(dialog);
+        made.tookKey = [guard] { return guard && guard->result() == QDialog::Accepted; };
+        return dialog;
+    };
+    auto button = [&plain](bool visible, bool enabled) {
+        QDialog* dialog = plain();
+        auto* save = new QPushButton(QStringLiteral("&Save"), dialog);
+        dialog->layout()->addWidget(save);
+        save->setVisible(visible);
+        save->setEnabled(enabled);
+        QObject::connect(save, &QPushButton::clicked, dialog, &QDialog::accept);
+    };
+    const QKeySequence altS(int(Qt::AltModifier) | Qt::Key_S);
+    switch (kind) {
+    case OwnKey::BoxNo:
+    case OwnKey::BoxHome: {
+        auto* box = new QMessageBox(QMessageBox::Question, QStringLiteral("Teach"),
+            QStringLiteral("Overwrite the taught points?"), QMessageBox::NoButton, parent);
+        QPushButton* own = kind == OwnKey::BoxNo
+            ? box->addButton(QStringLiteral("&No"), QMessageBox::NoRole)
+            : box->addButton(QStringLiteral("&Home"), QMessageBox::ActionRole);
+        box->addButton(QStringLiteral("&Yes"), QMessageBox::YesRole);
+        made.dialog = box;
+        const QPointer<QMessageBox> guard(box);
+        made.tookKey = [guard, own] { return guard && guard->clickedButton() == own; };
+        break;
+    }
+    case OwnKey::FileSave: {
+        auto* files = new QFileDialog(parent, QStringLiteral("Save points"), folder);
+        files->setOption(QFileDialog::DontUseNativeDialog);
+        files->setAcceptMode(QFileDialog::AcceptSave);
+        const QString path = folder + QStringLiteral("/points.txt");
+        files->selectFile(path);
+        made.dialog = files;
+        const QPointer<QFileDialog> guard(files);
+        made.tookKey = [guard, path] {
+            return guard && guard->result() == QDialog::Accepted
+                && guard->selectedFiles() == QStringList { path };
+        };
+        break;
+    }
+    case OwnKey::Action: {
+        QDialog* dialog = plain();
+        auto* action = new QAction(QStringLiteral("Stop here"), dialog);
+        action->setShortcut(altS);
+        dialog->addAction(action);
+        QObject::connect(action, &QAction::triggered, dialog, &QDialog::accept);
+        break;
+    }
+    case OwnKey::Shortcut: {
+        QDialog* dialog = plain();
+        auto* shortcut = new QShortcut(altS, dialog);
+        QObject::connect(shortcut, &QShortcut::activated, dialog, &QDialog::accept);
+        break;
+    }
+    case OwnKey::Tab: {
+        QDialog* dialog = plain();
+        auto* tabs = new QTabWidget(dialog);
+        tabs->addTab(new QWidget(tabs), QStringLiteral("&General"));
+        tabs->addTab(new QWidget(tabs), QStringLiteral("&Speed"));
+        dialog->layout()->addWidget(tabs);
+        QObject::connect(tabs, &QTabWidget::currentChanged, dialog, &QDialog::accept);
+        break;
+    }
+    case OwnKey::LabelOfField: {
+        QDialog* dialog = plain();
+        auto* label = new QLabel(QStringLiteral("&Speed:"), dialog);
+        auto* speed = new QLineEdit(dialog);
+        label->setBuddy(speed);
+        dialog->layout()->addWidget(label);
+        dialog->layout()->addWidget(speed);
+        QObject::connect(
+            qApp, &QApplication::focusChanged, dialog, [dialog, speed](QWidget*, QWidget* now) {
+                if (now == speed)
+                    dialog->accept();
+            });
+        break;
+    }
+    case OwnKey::HiddenButton:
+        button(false, true);
+        break;
+    case OwnKey::DisabledButton:
+        button(true, false);
+        break;
+    case OwnKey::LabelAlone: {
+        QDialog* dialog = plain();
+        dialog->layout()->addWidget(new QLabel(QStringLiteral("&Speed"), dialog));
+        break;
+    }
+    }
+    return made;
+}
+
+enum class ProgramDialog { Settings, MessageBox };
+
 } // namespace
 
 Q_DECLARE_METATYPE(Field)
 Q_DECLARE_METATYPE(LetGo)
+Q_DECLARE_METATYPE(Repeats)
+Q_DECLARE_METATYPE(OwnKey)
+Q_DECLARE_METATYPE(ProgramDialog)
 
 class TestAltShortcuts : public QObject {
     Q_OBJECT
@@ -220,6 +479,12 @@ private slots:
     void otherKeysStillType();
     void webFieldKeepsItsText_data();
     void webFieldKeepsItsText();
+    void heldShortcutActsOncePerHold_data();
+    void heldShortcutActsOncePerHold();
+    void dialogKeepsItsOwnAltKey_data();
+    void dialogKeepsItsOwnAltKey();
+    void altSStopsFromTheProgramsDialogs_data();
+    void altSStopsFromTheProgramsDialogs();
 };
 
 void TestAltShortcuts::initTestCase()
@@ -227,12 +492,15 @@ void TestAltShortcuts::initTestCase()
     // The web storage of this run only.
     qputenv("XDG_DATA_HOME", QFile::encodeName(m_profile.path() + "/data"));
     qputenv("XDG_CACHE_HOME", QFile::encodeName(m_profile.path() + "/cache"));
+    // The link reads the device's answers, as main has it do.
+    g_QSerial.init();
     // The simulated device does not reset when its port opens, as a board does.
     QSerial::timing().settleMs = 50;
 }
 
 void TestAltShortcuts::init()
 {
+    s_stamped = true;
     if (inWebRows() && m_bench)
         return;
     m_bench.reset(new FaultBench());
@@ -489,6 +757,292 @@ void TestAltShortcuts::webFieldKeepsItsText()
         faults << QStringLiteral("the field reads \"%1\" instead of \"12\"").arg(typed);
     if (!effect.isEmpty())
         faults << effect;
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1String("; "))));
+}
+
+void TestAltShortcuts::heldShortcutActsOncePerHold_data()
+{
+    QTest::addColumn<int>("letter");
+    QTest::addColumn<Repeats>("repeats");
+    QTest::addColumn<LetGo>("order");
+    QTest::addColumn<bool>("tapAgain");
+    for (Repeats repeats : { Repeats::Unmarked, Repeats::Unstamped }) {
+        const char* how = repeats == Repeats::Unmarked ? "repeats unmarked, one stamp each"
+                                                       : "repeats unmarked, no stamps";
+        for (int letter : { Qt::Key_E, Qt::Key_H, Qt::Key_M, Qt::Key_N, Qt::Key_Z }) {
+            const QByteArray name = keyName(letter).toLatin1();
+            QTest::addRow("Alt+%s held, %s, letter up first", name.constData(), how)
+                << letter << repeats << LetGo::LetterFirst << false;
+            QTest::addRow("Alt+%s held, %s, Alt up first", name.constData(), how)
+                << letter << repeats << LetGo::AltFirst << false;
+            QTest::addRow("Alt+%s held, %s, then tapped again", name.constData(), how)
+                << letter << repeats << LetGo::LetterFirst << true;
+        }
+        // STOP on every release; after Alt came up, the letter's repeats still are STOP's.
+        QTest::addRow("Alt+S held, %s, Alt up first", how)
+            << int(Qt::Key_S) << repeats << LetGo::AltFirst << false;
+        QTest::addRow("Alt+S held, %s, Alt up first, then tapped again", how)
+            << int(Qt::Key_S) << repeats << LetGo::AltFirst << true;
+    }
+}
+
+void TestAltShortcuts::heldShortcutActsOncePerHold()
+{
+    // A held shortcut's repeats come as a release and a fresh press that Qt did not mark (a
+    // loaded machine), one time stamp for the pair or none at all: the hold acts once, STOP on
+    // every release; a second press a person's gap later acts again.
+    QFETCH(int, letter);
+    QFETCH(Repeats, repeats);
+    QFETCH(LetGo, order);
+    QFETCH(bool, tapAgain);
+    s_stamped = repeats != Repeats::Unstamped;
+    MainWindow* w = m_bench->window();
+    SimDevice& arm = *m_bench->arm();
+    QWindow* window = w->windowHandle();
+    // Alt+E opens the device's port again, not whichever the system listed first.
+    w->selectPortQuietly(arm.portPath());
+    const std::function<QString()> text = focusField(Field::Console);
+    if (!text)
+        return;
+    const QString before = text();
+    QVERIFY(settle(arm));
+    arm.clearReceived();
+    ModalAnswerer answerer;
+    QSignalSpy link(&g_QSerial, &QSerial::sigMessage);
+
+    int releases = holdChord(window, letter, order, HoldWay { Repeats::Unmarked });
+    if (tapAgain) {
+        humanGap();
+        releases += holdChord(window, letter, LetGo::LetterFirst, Tapped);
+    }
+
+    QList<QByteArray> lines;
+    if (g_QSerial.isOpen()) {
+        QVERIFY2(settle(arm), "the device never got the lines the shortcut sent");
+        lines = withoutMarks(arm.receivedLines());
+    }
+    const int expected = letter == Qt::Key_S ? releases : (tapAgain ? 2 : 1);
+    const int acted = timesActed(letter, lines, portToggles(link));
+    QStringList faults;
+    if (text() != before)
+        faults << QStringLiteral("the field reads \"%1\" instead of \"%2\"").arg(text(), before);
+    if (acted != expected) {
+        faults << QStringLiteral("Alt+%1 acted %2 times, not %3 (the device got %4)")
+                      .arg(keyName(letter))
+                      .arg(acted)
+                      .arg(expected)
+                      .arg(joined(lines));
+    }
+    for (const ModalAnswerer::Seen& seen : answerer.unexpected())
+        faults << QStringLiteral("a dialog came up: \"%1\"").arg(seen.text);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1String("; "))));
+}
+
+void TestAltShortcuts::dialogKeepsItsOwnAltKey_data()
+{
+    QTest::addColumn<OwnKey>("kind");
+    QTest::addColumn<int>("letter");
+    QTest::addColumn<bool>("keeps");
+    // The dialog's key ends it; the letter and Alt come up over the window.
+    QTest::newRow("message box's &No, Alt+N") << OwnKey::BoxNo << int(Qt::Key_N) << true;
+    QTest::newRow("message box's &Home, Alt+H") << OwnKey::BoxHome << int(Qt::Key_H) << true;
+    QTest::newRow("file dialog's &Save, Alt+S") << OwnKey::FileSave << int(Qt::Key_S) << true;
+    QTest::newRow("action on Alt+S") << OwnKey::Action << int(Qt::Key_S) << true;
+    QTest::newRow("shortcut on Alt+S") << OwnKey::Shortcut << int(Qt::Key_S) << true;
+    QTest::newRow("tab &Speed") << OwnKey::Tab << int(Qt::Key_S) << true;
+    QTest::newRow("label &Speed of a field") << OwnKey::LabelOfField << int(Qt::Key_S) << true;
+    // Nothing of the dialog acts on Alt+S: it is STOP there, and types nothing.
+    QTest::newRow("hidden &Save button") << OwnKey::HiddenButton << int(Qt::Key_S) << false;
+    QTest::newRow("disabled &Save button") << OwnKey::DisabledButton << int(Qt::Key_S) << false;
+    QTest::newRow("label &Speed of no field") << OwnKey::LabelAlone << int(Qt::Key_S) << false;
+}
+
+void TestAltShortcuts::dialogKeepsItsOwnAltKey()
+{
+    QFETCH(OwnKey, kind);
+    QFETCH(int, letter);
+    QFETCH(bool, keeps);
+    MainWindow* w = m_bench->window();
+    SimDevice& arm = *m_bench->arm();
+    const std::function<QString()> text = focusField(Field::Console);
+    if (!text)
+        return;
+    const QString before = text();
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const KeyDialog made = keyDialog(kind, w, folder.path());
+    const std::unique_ptr<QDialog> owner(made.dialog);
+    made.dialog->show();
+    made.dialog->activateWindow();
+    QTRY_VERIFY_WITH_TIMEOUT(QApplication::activeWindow() == made.dialog, WaitBoundMs);
+    if (made.field) {
+        made.field->setFocus();
+        QCOMPARE(QApplication::focusWidget(), made.field);
+    }
+    QVERIFY(settle(arm));
+    arm.clearReceived();
+
+    QWindow* box = made.dialog->windowHandle();
+    const Qt::KeyboardModifiers alt = Qt::AltModifier;
+    key(box, QEvent::KeyPress, Qt::Key_Alt, Qt::NoModifier, false, HumanGapMs);
+    key(box, QEvent::KeyPress, letter, alt);
+    QStringList faults;
+    // A button's mnemonic clicks a moment after the press.
+    if (keeps && !QTest::qWaitFor([&made] { return !made.dialog->isVisible(); }, WaitBoundMs))
+        faults << QStringLiteral("the dialog did not take its key");
+    QWindow* up = made.dialog->isVisible() ? box : w->windowHandle();
+    key(up, QEvent::KeyRelease, letter, alt, false, 60);
+    key(up, QEvent::KeyRelease, Qt::Key_Alt, alt);
+
+    QVERIFY2(settle(arm), "the device never got the lines the keys sent");
+    const QList<QByteArray> lines = withoutMarks(arm.receivedLines());
+    const QList<QByteArray> expected = keeps ? QList<QByteArray>() : QList<QByteArray> { "%" };
+    if (lines != expected) {
+        faults << QStringLiteral("the device got %1 instead of %2")
+                      .arg(joined(lines), joined(expected));
+    }
+    if (made.tookKey() != keeps) {
+        faults << (keeps ? QStringLiteral("the dialog's own key did not act")
+                         : QStringLiteral("the dialog acted on Alt+S"));
+    }
+    if (!keeps && !made.dialog->isVisible())
+        faults << QStringLiteral("the dialog closed");
+    if (made.field && made.field->text() != QLatin1String("12"))
+        faults << QStringLiteral("the dialog's field reads \"%1\"").arg(made.field->text());
+    if (text() != before)
+        faults << QStringLiteral("the window's field reads \"%1\"").arg(text());
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1String("; "))));
+}
+
+void TestAltShortcuts::altSStopsFromTheProgramsDialogs_data()
+{
+    QTest::addColumn<ProgramDialog>("kind");
+    QTest::addColumn<LetGo>("order");
+    QTest::addColumn<bool>("held");
+    const QList<QPair<ProgramDialog, const char*>> dialogs
+        = { { ProgramDialog::Settings, "settings dialog" },
+              { ProgramDialog::MessageBox, "running-script question" } };
+    for (const auto& dialog : dialogs) {
+        for (bool held : { false, true }) {
+            for (LetGo order : { LetGo::LetterFirst, LetGo::AltFirst }) {
+                QTest::addRow("%s, %s, %s", dialog.second, held ? "held" : "tapped",
+                    order == LetGo::LetterFirst ? "letter up first" : "Alt up first")
+                    << dialog.first << order << held;
+            }
+        }
+    }
+}
+
+void TestAltShortcuts::altSStopsFromTheProgramsDialogs()
+{
+    // A teaching run waits for an answer that never comes while a modal dialog of the program
+    // is open: Alt+S there is STOP, as in the window. The dialog's other keys stay its own:
+    // Alt+Q and Alt+N type into its field and send nothing, the calibration page's digits jog.
+    QFETCH(ProgramDialog, kind);
+    QFETCH(LetGo, order);
+    QFETCH(bool, held);
+    MainWindow* w = m_bench->window();
+    SimDevice& arm = *m_bench->arm();
+    WndTeach* page = w->teachPage();
+    QVERIFY(page);
+    appendTeachPoints(*page, 3);
+    // Its second point's answer never comes.
+    arm.setReply("M21 G90 G00 X2.00 Y0.00 Z0.00 A0.00 B0.00 C0.00 F2000.00", SimReply::silence());
+    arm.clearReceived();
+
+    QStringList faults;
+    ModalAnswerer answerer;
+    answerer.setTimeout(WaitBoundMs);
+    answerer.call([&](QWidget* shown) {
+        auto* dialog = qobject_cast<QDialog*>(shown);
+        QVERIFY(dialog);
+        const auto end = qScopeGuard([dialog] { dialog->reject(); });
+        dialog->activateWindow();
+        QTRY_VERIFY_WITH_TIMEOUT(QApplication::activeWindow() == dialog, WaitBoundMs);
+        QWindow* window = dialog->windowHandle();
+        ParamDialog* settings = kind == ProgramDialog::Settings ? w->settingsDialog() : nullptr;
+        QLineEdit* field = settings ? settings->form()->lineditbaseToolx : nullptr;
+        if (field) {
+            field->setFocus();
+            QCOMPARE(QApplication::focusWidget(), field);
+        }
+        const QString before = field ? field->text() : QString();
+        const int from = arm.receivedLines().size();
+
+        holdChord(window, Qt::Key_Q, LetGo::LetterFirst, Tapped);
+        holdChord(window, Qt::Key_N, LetGo::LetterFirst, Tapped);
+        const int releases
+            = holdChord(window, Qt::Key_S, order, held ? HoldWay { Repeats::Unmarked } : Tapped);
+        if (!received(arm, "%", releases))
+            faults << QStringLiteral("no STOP reached the device");
+        QVERIFY(settle(arm));
+        const QList<QByteArray> lines = receivedFrom(arm, from);
+        QList<QByteArray> stops;
+        for (int i = 0; i < releases; ++i)
+            stops << "%";
+        if (lines != stops) {
+            faults << QStringLiteral("the device got %1 instead of %2")
+                          .arg(joined(lines), joined(stops));
+        }
+        if (field && field->text() != before + QLatin1String("qn")) {
+            faults << QStringLiteral("the field reads \"%1\" instead of \"%2qn\"")
+                          .arg(field->text(), before);
+        }
+        if (!dialog->isVisible())
+            faults << QStringLiteral("STOP closed the dialog");
+        if (!settings)
+            return;
+
+        // Calibrating (Start without its question), a button focused: 1 is J1+, Alt+1 J1-.
+        Ui_ParamDialog* form = settings->form();
+        form->btnLeftCalibration->click();
+        form->widgetCalibration->setEnabled(true);
+        form->btnStep_2->setFocus();
+        QCOMPARE(QApplication::focusWidget(), form->btnStep_2);
+        const int jogFrom = arm.receivedLines().size();
+        tap(window, Qt::Key_1);
+        holdChord(window, Qt::Key_1, LetGo::LetterFirst, Tapped);
+        QVERIFY(settle(arm));
+        const QList<QByteArray> jogs = receivedFrom(arm, jogFrom);
+        const QList<QByteArray> moves { "M21 G90 G00 X2 F2000.00", "M21 G90 G00 X0 F2000.00" };
+        if (jogs != moves) {
+            faults << QStringLiteral("the calibration keys sent %1 instead of %2")
+                          .arg(joined(jogs), joined(moves));
+        }
+    });
+
+    // The player waits for its answer in a loop of its own: the dialog opens inside it, as a
+    // timer or a device's line opens one, and the player sees the stop once the dialog's keys
+    // are handled and the dialog is closed.
+    QTimer open;
+    QObject::connect(&open, &QTimer::timeout, w, [&] {
+        if (arm.receivedLines().size() < 2)
+            return;
+        open.stop();
+        if (kind == ProgramDialog::Settings) {
+            w->OnSettings();
+        } else {
+            XMessageBox::question(w->pythonPage(), QStringLiteral("Run Script"),
+                QStringLiteral("Script demo.py is running, force end?"));
+        }
+    });
+    // A run that went on is stopped on its page, so that the row ends.
+    QTimer rescue;
+    rescue.setSingleShot(true);
+    QObject::connect(&rescue, &QTimer::timeout, page, [&] {
+        if (!page->isRunning())
+            return;
+        faults << QStringLiteral("the teaching run went on");
+        page->form()->BtnStop->click();
+    });
+    open.start(10);
+    page->form()->BtnRun->click();
+    rescue.start(WaitBoundMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!page->isRunning(), 2 * WaitBoundMs);
+    QVERIFY2(answerer.allAnswered() && answerer.errors().isEmpty(),
+        qPrintable(answerer.errors().join(QLatin1String("; "))));
+    for (const ModalAnswerer::Seen& seen : answerer.unexpected())
+        faults << QStringLiteral("a dialog came up: \"%1\"").arg(seen.text);
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1String("; "))));
 }
 

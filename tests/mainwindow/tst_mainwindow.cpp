@@ -453,6 +453,7 @@ void TestMainWindow::featureSwitchesHideOnlyTabs()
             ? static_cast<QWidget*>(w->blocklyPage())
             : static_cast<QWidget*>(w->pythonPage());
         QVERIFY(page);
+        sendKey(w, QEvent::KeyPress, key, Qt::AltModifier);
         sendKey(w, QEvent::KeyRelease, key, Qt::AltModifier);
         QVERIFY(!page->isHidden());
     }
