@@ -647,7 +647,7 @@ void TestParamPages::keyTable()
         field<QToolButton>("btnLeftCalibration")->click();
         QVERIFY(clearDevice());
         // Idle: no key acts.
-        for (const QString& key : { "1", "^", "a1" })
+        for (const char* key : { "1", "^", "a1" })
             press(d, key);
         QCOMPARE(field<QLineEdit>("lineeditMoveStep")->text(), QStringLiteral("2"));
         if (sixthAxis)
