@@ -131,6 +131,13 @@ private:
         return serial.open(dev.portPath(), 115200);
     }
 
+    // Opened and identified, as the window leaves a link before anyone sends on it.
+    bool openIdentified(QSerial& serial, SimDevice& dev)
+    {
+        QByteArray probe;
+        return openOwn(serial, dev) && serial.probe(serial.getPortName(), probe);
+    }
+
 private slots:
     void initTestCase()
     {
@@ -1040,9 +1047,7 @@ private slots:
         QFETCH(bool, stopAnswered);
         SimDevice dev;
         QSerial serial;
-        QVERIFY(openOwn(serial, dev));
-        QByteArray probe;
-        QVERIFY(serial.probe(serial.getPortName(), probe));
+        QVERIFY(openIdentified(serial, dev));
         dev.clearReceived();
         // The device answers in order: it reads "%" once the late answer is out.
         dev.setReply("G0 X1", SimReply::lines({ "ok" }, 1500));
@@ -1075,9 +1080,7 @@ private slots:
         QFETCH(bool, secondStop);
         SimDevice dev;
         QSerial serial;
-        QVERIFY(openOwn(serial, dev));
-        QByteArray probe;
-        QVERIFY(serial.probe(serial.getPortName(), probe));
+        QVERIFY(openIdentified(serial, dev));
         dev.setRealtimeStop(true);
         dev.setReply("G4 P3", SimReply::lines({ "ok" }, 3000));
         dev.clearReceived();
@@ -1141,9 +1144,7 @@ private slots:
         QFETCH(bool, fromThread);
         SimDevice dev;
         QSerial serial;
-        QVERIFY(openOwn(serial, dev));
-        QByteArray probe;
-        QVERIFY(serial.probe(serial.getPortName(), probe));
+        QVERIFY(openIdentified(serial, dev));
         const int savedBound = OwedAnswers::markerBoundMs();
         if (markerBoundMs != 0)
             OwedAnswers::markerBoundMs() = markerBoundMs;
@@ -1177,9 +1178,7 @@ private slots:
     {
         SimDevice dev;
         QSerial serial;
-        QVERIFY(openOwn(serial, dev));
-        QByteArray probe;
-        QVERIFY(serial.probe(serial.getPortName(), probe));
+        QVERIFY(openIdentified(serial, dev));
         dev.setRealtimeStop(true);
         dev.setReply("$v",
             SimReply::raw({ "Kelvary,V1.2.0\r\n", "ok\r\n" }, OwedAnswers::settleQuietMs() + 1500));
