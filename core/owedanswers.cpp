@@ -49,10 +49,12 @@ bool isNoise(QChar c)
         || c.category() == QChar::Other_Format;
 }
 
+// The identification query: its answer carries the model tag, as a stop's marker's does.
 bool isQueryLine(const QString& line)
 {
     return line.trimmed().compare(OwedAnswers::markerLine(), Qt::CaseInsensitive) == 0;
 }
+
 }
 
 int OwedAnswers::answersOwed(const QString& wireLine)
