@@ -33,6 +33,10 @@ void ParamDialog::setupCalibrationPage()
         connect(ui.btnMoveMinus[j], SIGNAL(clicked()), this, SLOT(onBtnMoveRovanaClicked()));
         connect(ui.lineeditMoveNumber[j], SIGNAL(editingFinished()), this,
             SLOT(onLineeditMoveFinished()));
+        // Return and Enter name the angle, edited or not: editingFinished, which follows at
+        // once, then sends it.
+        QLineEdit* field = ui.lineeditMoveNumber[j];
+        connect(field, &QLineEdit::returnPressed, field, [field] { field->setModified(true); });
     }
     for (QPushButton* preset : { ui.btnStep_1, ui.btnStep_2, ui.btnStep_10 })
         connect(preset, &QPushButton::clicked, this,
@@ -102,12 +106,16 @@ void ParamDialog::onBtnMoveRovanaClicked()
 
 void ParamDialog::onLineeditMoveFinished()
 {
+    // Leaving a field (a click elsewhere, Tab, another page, closing the dialog) moves the joint
+    // only to an angle the user typed since the page last sent or showed that field's angle:
+    // the fields are never read from the arm, so a mere look would turn the joint.
     auto* field = qobject_cast<QLineEdit*>(sender());
-    if (!field)
+    if (!field || !field->isModified())
         return;
     QString angle;
     if (!FieldText::numberForWire(this, numberField(field), &angle))
         return;
+    field->setModified(false);
     g_QSerial.send(moveLine(field->property("move").toString(), angle));
 }
 

@@ -63,6 +63,10 @@ private slots:
     void calibrationHelpLinkOnlyInChinese_data();
     void calibrationHelpLinkOnlyInChinese();
     void jogButtonsAndTypedAngles();
+    void lookingAtAFieldMovesNothing_data();
+    void lookingAtAFieldMovesNothing();
+    void typedAngleMovesOnce_data();
+    void typedAngleMovesOnce();
     void keyTable_data();
     void keyTable();
     void keysNeverCloseOrPressDefaults();
@@ -84,6 +88,13 @@ private:
         return true;
     }
     void waitForDump();
+    // Start answered yes, the sixth axis included, the dialog the active window.
+    void startCalibration(ModalAnswerer& answerer);
+    // The focus leaves the field as the user makes it: a click on another field, Tab, another
+    // page of the dialog (the page comes back afterwards), or closing the dialog.
+    void leaveField(QLineEdit* edit, const QString& way);
+    // What the device received up to a line of the test's own, without that line.
+    Lines receivedUpToMarker();
     Lines sentBy(const std::function<void()>& fn, const QByteArray& last);
 };
 
@@ -93,6 +104,49 @@ void TestParamPages::waitForDump()
     // The last key of the dump has arrived.
     QTRY_COMPARE_WITH_TIMEOUT(field<QLineEdit>("lineeditLimit3_2")->text(),
         QString::fromLatin1(m_device->setting(146)), WaitBoundMs);
+}
+
+void TestParamPages::startCalibration(ModalAnswerer& answerer)
+{
+    field<QToolButton>("btnLeftCalibration")->click();
+    field<QComboBox>("comboBox6AixCalibration")->setCurrentIndex(1);
+    answerer.clickButton(QStringLiteral("btnYes"));
+    field<QPushButton>("btnCalibrationStart")->click();
+    QVERIFY(received(*m_device, "M42"));
+    QApplication::setActiveWindow(m_window->settingsDialog());
+    QVERIFY(QTest::qWaitForWindowActive(m_window->settingsDialog()));
+}
+
+void TestParamPages::leaveField(QLineEdit* edit, const QString& way)
+{
+    QVERIFY(edit->hasFocus());
+    if (way == QLatin1String("click")) {
+        field<QLineEdit>("lineeditMoveStep")->setFocus(Qt::MouseFocusReason);
+    } else if (way == QLatin1String("Tab")) {
+        QTest::keyClick(edit, Qt::Key_Tab);
+    } else if (way == QLatin1String("page")) {
+        field<QToolButton>("btnLeftBase")->click();
+        QVERIFY(!edit->isVisible());
+        QVERIFY(!edit->hasFocus());
+        field<QToolButton>("btnLeftCalibration")->click();
+        return;
+    } else {
+        m_window->settingsDialog()->close();
+    }
+    QVERIFY(!edit->hasFocus());
+}
+
+Lines TestParamPages::receivedUpToMarker()
+{
+    // No status query: its report would rewrite the jog panel, which checks its limits.
+    const QByteArray mark = "(end of the fields)";
+    m_device->setReply(mark, SimReply::lines({ "ok" }));
+    g_QSerial.send(QString::fromLatin1(mark));
+    if (!received(*m_device, mark))
+        qWarning("the device never received the test's marker");
+    Lines lines = m_device->receivedLines();
+    lines.removeAll(mark);
+    return lines;
 }
 
 // The lines the device receives from fn, up to and including the line last.
@@ -569,7 +623,8 @@ void TestParamPages::jogButtonsAndTypedAngles()
         y->setFocus();
         y->setText(QStringLiteral(" 15\n"));
         QTest::keyClick(y, Qt::Key_Return);
-        y->setText(QString());
+        y->selectAll();
+        QTest::keyClick(y, Qt::Key_Backspace);
         answerer.clickButton(QStringLiteral("btnClose"));
         x->setFocus();
         warnings << answerer.last().text;
@@ -589,11 +644,123 @@ void TestParamPages::jogButtonsAndTypedAngles()
             "to 360. Nothing was sent; please correct the selected field.",
             "The field \"2-axis calibration position\" is empty. Nothing was sent; please enter a "
             "number in the selected field." }));
-    // A warning selects its field, so the field that had the focus before loses it and sends
-    // its angle: Z when the Y field takes the focus, X when the empty Y field is selected.
+    // A warning selects its field, so the field that had the focus before loses it: that sends
+    // nothing, as the user typed nothing there (Z when the Y field takes the focus, X when the
+    // emptied Y field is selected).
     QCOMPARE(describe(lines),
         describe({ move("X", "2"), move("X", "0"), move("Y", "2"), move("Y", "1.5"),
-            move("Z", "0.3"), move("Z", "355"), move("Y", "15"), move("X", "0"), "?" }));
+            move("Z", "0.3"), move("Y", "15"), "?" }));
+}
+
+void TestParamPages::lookingAtAFieldMovesNothing_data()
+{
+    QTest::addColumn<QString>("way");
+    for (const char* way : { "click", "Tab", "page", "close" })
+        QTest::newRow(way) << QString::fromLatin1(way);
+}
+
+// The fields are never read from the arm: a field the user only clicks into and leaves turns no
+// joint, whichever field and however the focus leaves it, also one that shows a stepped angle.
+void TestParamPages::lookingAtAFieldMovesNothing()
+{
+    QFETCH(QString, way);
+    QVERIFY(connect(6));
+    const bool closes = way == QLatin1String("close");
+    Lines stepped, looked;
+    for (int row = 1; row <= 6; ++row) {
+        ModalAnswerer answerer;
+        runSettings(answerer, [&](ParamDialog*) {
+            if (row == 1) {
+                startCalibration(answerer);
+                QVERIFY(clearDevice());
+                stepped = sentBy([&] { field<QPushButton>("btnMoveJ1")->click(); },
+                    move("X", "2"));
+                QVERIFY(clearDevice());
+            } else {
+                field<QToolButton>("btnLeftCalibration")->click();
+                QApplication::setActiveWindow(m_window->settingsDialog());
+                QVERIFY(QTest::qWaitForWindowActive(m_window->settingsDialog()));
+            }
+            for (int r = closes ? row : 1; r <= (closes ? row : 6); ++r) {
+                auto* edit = field<QLineEdit>(QStringLiteral("lineeditMoveNumber_%1").arg(r));
+                QVERIFY(edit->isEnabled() && edit->isVisible());
+                edit->setFocus(Qt::MouseFocusReason);
+                leaveField(edit, way);
+            }
+        });
+        QVERIFY(answerer.allAnswered());
+        if (!closes)
+            break;
+    }
+    // Each show of the dialog asks for the settings ("$$"); no joint moves.
+    for (const QByteArray& line : receivedUpToMarker()) {
+        if (line != "$$")
+            looked << line;
+    }
+    QCOMPARE(describe(stepped), describe({ move("X", "2") }));
+    QVERIFY2(looked.isEmpty(), qPrintable("the arm received " + describe(looked)));
+}
+
+void TestParamPages::typedAngleMovesOnce_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("typed"); // empty: the field's text stays
+    QTest::addColumn<QString>("keys"); // R: Return, E: keypad Enter, L: leave the field, S: step
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<Lines>("lines");
+    QTest::newRow("edit, click elsewhere") << 1 << "12" << "L" << "click" << Lines { move("X", "12") };
+    QTest::newRow("edit, Tab") << 2 << "-7.5" << "L" << "Tab" << Lines { move("Y", "-7.5") };
+    QTest::newRow("edit, another page") << 4 << "30" << "L" << "page" << Lines { move("A", "30") };
+    QTest::newRow("edit, close") << 6 << "45" << "L" << "close" << Lines { move("C", "45") };
+    QTest::newRow("Return twice") << 3 << "" << "RRL" << "click"
+                                  << Lines { move("Z", "0"), move("Z", "0") };
+    QTest::newRow("edit, Return, leave") << 5 << "8" << "RL" << "Tab" << Lines { move("B", "8") };
+    QTest::newRow("edit, Enter, close") << 1 << "9" << "EL" << "close" << Lines { move("X", "9") };
+    QTest::newRow("stepped, then leave") << 2 << "" << "SL" << "Tab" << Lines { move("Y", "2") };
+    QTest::newRow("edit, stepped, leave") << 2 << "5" << "SL" << "click"
+                                          << Lines { move("Y", "5"), move("Y", "7") };
+}
+
+// Return and Enter send the field's angle every time; leaving it sends only an angle typed
+// since the page last sent or showed that field's angle.
+void TestParamPages::typedAngleMovesOnce()
+{
+    QFETCH(int, row);
+    QFETCH(QString, typed);
+    QFETCH(QString, keys);
+    QFETCH(QString, way);
+    QFETCH(Lines, lines);
+    QVERIFY(connect(6));
+    ModalAnswerer answerer;
+    runSettings(answerer, [&](ParamDialog*) {
+        startCalibration(answerer);
+        QVERIFY(clearDevice());
+        auto* edit = field<QLineEdit>(QStringLiteral("lineeditMoveNumber_%1").arg(row));
+        edit->setFocus(Qt::MouseFocusReason);
+        if (!typed.isEmpty()) {
+            edit->selectAll();
+            QTest::keyClicks(edit, typed);
+        }
+        for (const QChar k : keys) {
+            if (k == QLatin1Char('R'))
+                QTest::keyClick(edit, Qt::Key_Return);
+            else if (k == QLatin1Char('E'))
+                QTest::keyClick(edit, Qt::Key_Enter, Qt::KeypadModifier);
+            else if (k == QLatin1Char('L'))
+                leaveField(edit, way);
+            else {
+                // A click on the row's plus button takes the focus from the field first;
+                // the field has it back before it is left.
+                auto* plus = field<QPushButton>(QStringLiteral("btnMoveJ%1").arg(row));
+                plus->setFocus(Qt::MouseFocusReason);
+                plus->click();
+                edit->setFocus(Qt::MouseFocusReason);
+            }
+        }
+    });
+    QVERIFY(answerer.allAnswered());
+    QVERIFY2(answerer.errors().isEmpty(), qPrintable(answerer.errors().join('\n')));
+    QCOMPARE(describe(receivedUpToMarker()), describe(lines));
 }
 
 void TestParamPages::keyTable_data()
