@@ -82,6 +82,12 @@ QString faultText(const XmlFault& fault, const QString& path)
     case XmlFault::Kind::NotWellFormed:
         return QObject::tr("%1 is not well-formed XML: the reader stopped at line %2.")
             .arg(file, QString::number(fault.line));
+    case XmlFault::Kind::EndsEarly:
+        // The reader's line alone (often the root element's) would send the person to the top
+        // of a file whose damage is at its end.
+        return QObject::tr("%1 ends early, at line %2: what opens at line %3 is not closed, as "
+                           "in a file cut short.")
+            .arg(file, QString::number(fault.lastLine), QString::number(fault.line));
     case XmlFault::Kind::NoElement:
         return QObject::tr("%1 holds no XML element.").arg(file);
     }

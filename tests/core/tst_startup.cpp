@@ -275,7 +275,8 @@ private slots:
         QTest::newRow("missing") << QByteArray() << "" << "<cfg> does not exist.";
         QTest::newRow("empty") << QByteArray("") << "" << "<cfg> is empty.";
         QTest::newRow("truncated") << QByteArray("<config>\n<Serial><port>/dev/ttyUSB0</po") << ""
-                                   << "<cfg> is not well-formed XML: the reader stopped at line 2.";
+                                   << "<cfg> ends early, at line 2: what opens at line 2 is not "
+                                      "closed, as in a file cut short.";
         QTest::newRow("binary") << QByteArray("\177ELF\x02\x01\x00\x00\xff\xfe", 10) << ""
                                 << "<cfg> is not well-formed XML: the reader stopped at line 1.";
         QTest::newRow("not xml") << QByteArray("[Serial]\nport=COM3\n") << ""

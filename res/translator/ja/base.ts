@@ -39,5 +39,9 @@
         <source>%1 holds no XML element.</source>
         <translation>%1 には XML 要素がありません。</translation>
     </message>
+    <message>
+        <source>%1 ends early, at line %2: what opens at line %3 is not closed, as in a file cut short.</source>
+        <translation>%1 は %2 行目で途中で終わっています。%3 行目で始まる部分が閉じられていません。途中で切れたファイルのようです。</translation>
+    </message>
 </context>
 </TS>

@@ -39,5 +39,9 @@
         <source>%1 holds no XML element.</source>
         <translation>%1에 XML 요소가 없습니다.</translation>
     </message>
+    <message>
+        <source>%1 ends early, at line %2: what opens at line %3 is not closed, as in a file cut short.</source>
+        <translation>%1 파일이 %2번째 줄에서 일찍 끝납니다. %3번째 줄에서 시작된 부분이 닫히지 않았습니다. 중간에 잘린 파일로 보입니다.</translation>
+    </message>
 </context>
 </TS>

@@ -39,5 +39,9 @@
         <source>%1 holds no XML element.</source>
         <translation>%1 中没有任何 XML 元素。</translation>
     </message>
+    <message>
+        <source>%1 ends early, at line %2: what opens at line %3 is not closed, as in a file cut short.</source>
+        <translation>%1 在第 %2 行提前结束：从第 %3 行开始的内容没有闭合，像是被截断的文件。</translation>
+    </message>
 </context>
 </TS>
