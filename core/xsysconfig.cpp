@@ -94,6 +94,23 @@ QString faultText(const XmlFault& fault, const QString& path)
     return QString();
 }
 
+// What helps, for the same box. The build of ./run.sh copies the shipped file only where none
+// is (cmake/CopyAppFiles.cmake): whatever stands at the path stays until the person moves it.
+QString helpText(XmlFault::Kind kind)
+{
+    switch (kind) {
+    case XmlFault::Kind::None:
+        return QString();
+    case XmlFault::Kind::Missing:
+        return QObject::tr(
+            "Run ./run.sh again: it puts the shipped settings file back where it is missing.");
+    default:
+        return QObject::tr("To start with the shipped settings, move it aside (rename it, for "
+                           "example) and run ./run.sh again: it puts the shipped settings file "
+                           "in its place. The program deletes nothing of yours.");
+    }
+}
+
 }
 
 XSysConfig::XSysConfig() = default;
@@ -104,6 +121,7 @@ bool XSysConfig::load()
     m_path = getResPath("config.xml");
     XmlConfig xml(m_path);
     m_loadFault = faultText(xml.fault(), m_path);
+    m_loadHelp = helpText(xml.fault().kind);
     if (!xml.isLoaded())
         return false;
 
