@@ -4,19 +4,39 @@
 #   ./run.sh --simulated [MODEL]  also a simulated device (Kelvary, Q6, ZK7, Brix3 or Norvo),
 #                                 offered to the program as one more USB serial port
 # Ends with the program's status: 78 when the program refused to start (its settings file is
-# missing or damaged: its box said which file and why), 69 when it found no display; without a
-# display to show the window on, this script says so once the program is built, and ends with 1.
+# missing or damaged: its box said which file and why, and this script says how to get the
+# shipped settings back), 69 when it found no display; without a display to show the window on,
+# this script says so once the program is built, and ends with 1.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")" && pwd)"
 
 # Starts the program; answers its status, said in a line when it refused to start (78,
-# RefusedStartExitCode of core/exitcodes.h).
+# RefusedStartExitCode of core/exitcodes.h), with what helps: the build below (setup.sh) puts
+# the shipped settings file back only where none is, so a damaged one must be moved aside.
 start_program() {
     local status=0
     "$ROOT/build/app/rovana-studio" || status=$?
     if [ "$status" -eq 78 ]; then
-        echo "run.sh: the program refused to start (status 78): its settings file" \
-            "build/app/res/config.xml is missing or damaged; the box it showed said why." >&2
+        local settings="$ROOT/build/app/res/config.xml"
+        if [ ! -e "$settings" ] && [ ! -L "$settings" ]; then
+            echo "run.sh: the program refused to start (status 78): its settings file" \
+                "$settings is missing. Run ./run.sh again: it puts the shipped settings" \
+                "file back." >&2
+        else
+            # A name no file has yet, so that an earlier damaged file stays too.
+            local base aside n=2
+            base="$settings.damaged-$(date +%Y%m%d-%H%M%S)"
+            aside="$base"
+            while [ -e "$aside" ] || [ -L "$aside" ]; do
+                aside="$base-$n"
+                n=$((n + 1))
+            done
+            echo "run.sh: the program refused to start (status 78): its settings file" \
+                "$settings is damaged; the box it showed said why. To start with the shipped" \
+                "settings, move the file aside and run ./run.sh again: it puts the shipped" \
+                "settings file in its place. Nothing of yours is deleted. To move it aside:" >&2
+            printf '    mv -n %q %q\n' "$settings" "$aside" >&2
+        fi
     fi
     return "$status"
 }

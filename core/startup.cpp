@@ -72,12 +72,14 @@ int rovanaMain(int argc, char** argv)
     g_AppLog.logf("App Start");
 
     if (!g_SysConfig.load()) {
-        // The first line as it always read, then which file and what is wrong with it. Nothing
-        // is written back, and the caller (run.sh, a launcher) learns that the start failed.
+        // The first line as it always read, then which file and what is wrong with it, and
+        // what helps. Nothing is written back, and the caller (run.sh, a launcher) learns that
+        // the start failed.
         QString text = QObject::tr("The software file is damaged, please reinstall the software");
-        const QString fault = g_SysConfig.loadFault();
-        if (!fault.isEmpty())
-            text += "\n\n" + fault;
+        for (const QString& more : { g_SysConfig.loadFault(), g_SysConfig.loadHelp() }) {
+            if (!more.isEmpty())
+                text += "\n\n" + more;
+        }
         // Plain: the path is the user's, and a folder name with a tag in it is no markup.
         QMessageBox box(QMessageBox::Warning, QObject::tr("Error"), text, QMessageBox::Ok);
         box.setTextFormat(Qt::PlainText);

@@ -8,6 +8,104 @@
 
 using namespace tinyxml2;
 
+namespace {
+
+// Above this a file is far larger than any of the program's (a few kilobytes): it is not read
+// again to tell a cut, and keeps the reader's line.
+constexpr qint64 MaxCutProbeBytes = 4 << 20;
+
+struct Verdict {
+    XMLError error;
+    int line;
+    QByteArray text;
+    bool operator==(const Verdict& other) const
+    {
+        return error == other.error && line == other.line && text == other.text;
+    }
+    bool operator!=(const Verdict& other) const { return !(*this == other); }
+};
+
+Verdict verdictOf(const XMLDocument& doc)
+{
+    return { doc.ErrorID(), doc.ErrorLineNum(), QByteArray(doc.Error() ? doc.ErrorStr() : "") };
+}
+
+Verdict parseVerdict(const XMLDocument& like, const QByteArray& content)
+{
+    XMLDocument doc(like.ProcessEntities(), like.WhitespaceMode());
+    doc.Parse(content.constData(), size_t(content.size()));
+    return verdictOf(doc);
+}
+
+// Markup from the first character on (after a byte-order mark and white space): text that is
+// no XML at all (a settings file of another kind, a binary) is not a cut file.
+bool startsWithMarkup(const QByteArray& content)
+{
+    int at = content.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    while (at < content.size() && QByteArray(" \t\r\n").contains(content[at]))
+        ++at;
+    return at < content.size() && content[at] == '<';
+}
+
+// The last line that holds anything but white space.
+int lastLineOf(const QByteArray& content)
+{
+    int end = content.size();
+    while (end > 0 && QByteArray(" \t\r\n").contains(content[end - 1]))
+        --end;
+    return int(content.left(end).count('\n')) + 1;
+}
+
+// For a file that failed to parse: its last line when the reader ran into the end with XML
+// still open (a file cut short), else 0 (the reader stopped before the end, on the fault's own
+// line). A reader that stops before the end gives the same verdict whatever follows the end;
+// one that ran into it gives another once the text goes on. Each continuation closes one thing
+// the reader can be inside (text, a dangling "<" or "</", a tag's name, an attribute's name,
+// its "=", a quoted value, a comment, a CDATA section, a declaration or a DOCTYPE) and is
+// followed by an element that is refused on a line past the file's end.
+int cutFileLastLine(const XMLDocument& doc, const QString& path)
+{
+    static const char* const Continuations[]
+        = { "", "x>", ">", "=\"\">", "\"\">", "\">", "'>", "-->", "]]>", "?>" };
+    static const QByteArray Refused = "\n<x y=z>";
+    // Opened again only if still a regular file, as loadXmlFile opens it.
+    if (UserTextFile::check(path).verdict != UserTextFile::Verdict::Read)
+        return 0;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > MaxCutProbeBytes)
+        return 0;
+    const QByteArray content = file.readAll();
+    const Verdict read = verdictOf(doc);
+    // The file as read now must give the verdict of the load: it may have changed since.
+    if (!startsWithMarkup(content) || parseVerdict(doc, content) != read)
+        return 0;
+    for (const char* continuation : Continuations) {
+        if (parseVerdict(doc, content + continuation + Refused) != read)
+            return lastLineOf(content);
+    }
+    return 0;
+}
+
+QString errorText(const XMLDocument& doc, const QString& path, int lastLine)
+{
+    // A failed load without the library's error is one that loadXmlFile refused unopened.
+    if (!doc.Error())
+        return UserTextFile::notAFileLogLine(path);
+    QString text = QString::fromUtf8(doc.ErrorStr());
+    // Where a cut file ends comes first: the library's line is where what is left open begins.
+    if (lastLine > 0) {
+        return QStringLiteral("%1 ends early, at line %2: what opens at line %3 is not closed, "
+                              "as in a file cut short (%4)")
+            .arg(path, QString::number(lastLine), QString::number(doc.ErrorLineNum()), text);
+    }
+    // The library names the file only when it cannot open it; a parse error should too.
+    if (!text.contains(path))
+        text += " file=" + path;
+    return text;
+}
+
+}
+
 XMLError loadXmlFile(XMLDocument& doc, const QString& path)
 {
     // Opening a named pipe waits for a writer, and the start with it; a device reads without
@@ -21,14 +119,7 @@ XMLError loadXmlFile(XMLDocument& doc, const QString& path)
 
 QString xmlErrorText(const XMLDocument& doc, const QString& path)
 {
-    // A failed load without the library's error is one that loadXmlFile refused unopened.
-    if (!doc.Error())
-        return UserTextFile::notAFileLogLine(path);
-    // The library names the file only when it cannot open it; a parse error should too.
-    QString text = QString::fromUtf8(doc.ErrorStr());
-    if (!text.contains(path))
-        text += " file=" + path;
-    return text;
+    return errorText(doc, path, doc.Error() ? cutFileLastLine(doc, path) : 0);
 }
 
 XmlFault xmlFault(const XMLDocument& doc, XMLError error, const QString& path)
@@ -69,8 +160,9 @@ XmlFault xmlFault(const XMLDocument& doc, XMLError error, const QString& path)
         fault.kind = XmlFault::Kind::Empty;
         return fault;
     default:
-        fault.kind = XmlFault::Kind::NotWellFormed;
         fault.line = doc.ErrorLineNum();
+        fault.lastLine = cutFileLastLine(doc, path);
+        fault.kind = fault.lastLine > 0 ? XmlFault::Kind::EndsEarly : XmlFault::Kind::NotWellFormed;
         return fault;
     }
 }
@@ -108,7 +200,7 @@ bool XmlConfig::load()
     const XMLError error = loadXmlFile(m_doc, m_path);
     m_fault = xmlFault(m_doc, error, m_path);
     if (error != XML_SUCCESS) {
-        g_AppLog.log(xmlErrorText(m_doc, m_path));
+        g_AppLog.log(errorText(m_doc, m_path, m_fault.lastLine));
         return false;
     }
     XMLElement* root = m_doc.FirstChildElement();

@@ -72,14 +72,20 @@ struct XmlFault {
         Unreadable, // there, but it cannot be opened or read
         Empty, // no element, nor anything else, in it
         NotWellFormed, // line is where the reader stopped
+        // The reader ran into the end with XML still open, as in a file cut short: line is
+        // where what is left open begins (the reader's line), lastLine the file's last line.
+        EndsEarly,
         NoElement, // well-formed, but without a root element
     };
     Kind kind = Kind::None;
     int line = 0;
+    int lastLine = 0; // EndsEarly: the last line that holds anything but white space
     QString reason; // Unreadable: the system's word
 };
 
 // The fault of a load that answered error (XML_SUCCESS with no root element is NoElement).
+// A parse error reads the file again to tell a file cut short (EndsEarly) from a fault before
+// its end.
 XmlFault xmlFault(const tinyxml2::XMLDocument& doc, tinyxml2::XMLError error, const QString& path);
 
 // Read-only front to one of the program's XML files, parsed once at construction.
@@ -115,5 +121,5 @@ private:
 tinyxml2::XMLError loadXmlFile(tinyxml2::XMLDocument& doc, const QString& path);
 
 // The error text for a failed load (the library's, or the refusal of loadXmlFile), always
-// naming the file.
+// naming the file; for a file cut short, where it ends first.
 QString xmlErrorText(const tinyxml2::XMLDocument& doc, const QString& path);

@@ -82,10 +82,33 @@ QString faultText(const XmlFault& fault, const QString& path)
     case XmlFault::Kind::NotWellFormed:
         return QObject::tr("%1 is not well-formed XML: the reader stopped at line %2.")
             .arg(file, QString::number(fault.line));
+    case XmlFault::Kind::EndsEarly:
+        // The reader's line alone (often the root element's) would send the person to the top
+        // of a file whose damage is at its end.
+        return QObject::tr("%1 ends early, at line %2: what opens at line %3 is not closed, as "
+                           "in a file cut short.")
+            .arg(file, QString::number(fault.lastLine), QString::number(fault.line));
     case XmlFault::Kind::NoElement:
         return QObject::tr("%1 holds no XML element.").arg(file);
     }
     return QString();
+}
+
+// What helps, for the same box. The build of ./run.sh copies the shipped file only where none
+// is (cmake/CopyAppFiles.cmake): whatever stands at the path stays until the person moves it.
+QString helpText(XmlFault::Kind kind)
+{
+    switch (kind) {
+    case XmlFault::Kind::None:
+        return QString();
+    case XmlFault::Kind::Missing:
+        return QObject::tr(
+            "Run ./run.sh again: it puts the shipped settings file back where it is missing.");
+    default:
+        return QObject::tr("To start with the shipped settings, move it aside (rename it, for "
+                           "example) and run ./run.sh again: it puts the shipped settings file "
+                           "in its place. The program deletes nothing of yours.");
+    }
 }
 
 }
@@ -98,6 +121,7 @@ bool XSysConfig::load()
     m_path = getResPath("config.xml");
     XmlConfig xml(m_path);
     m_loadFault = faultText(xml.fault(), m_path);
+    m_loadHelp = helpText(xml.fault().kind);
     if (!xml.isLoaded())
         return false;
 

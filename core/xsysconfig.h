@@ -21,6 +21,9 @@ public:
     bool save();
     // Why the last load failed, in a sentence that names the file; empty after one that succeeded.
     QString loadFault() const { return m_loadFault; }
+    // What brings the shipped settings back after a failed load, as the build does it (only
+    // where no file is, never over one); empty after a load that succeeded.
+    QString loadHelp() const { return m_loadHelp; }
 
     QString getSerialPort() const { return m_serialPort; }
     void setSerialPort(const QString& port) { m_serialPort = port; }
@@ -85,6 +88,7 @@ public:
 private:
     QString m_path;
     QString m_loadFault;
+    QString m_loadHelp;
     QString m_serialPort;
     int m_baudrate = 0;
     float m_drawSpeed = 0.0f;

@@ -100,6 +100,9 @@ private slots:
         QTest::newRow("empty") << true << QByteArray() << "XML_ERROR_EMPTY_DOCUMENT";
         QTest::newRow("broken") << true << QByteArray("<robot><param><p a='1'></robot>")
                                 << "Error=";
+        QTest::newRow("cut inside its link table")
+            << true << QByteArray("<robot>\n  <param>\n    <p a='1'/>\n    <p a=")
+            << "Base.xml ends early, at line 4: what opens at line 4 is not closed";
         QTest::newRow("no root element")
             << true << QByteArray("<!-- nothing -->")
             << QString::fromUtf8("config file parse error\xEF\xBC\x9A");

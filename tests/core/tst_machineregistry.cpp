@@ -108,6 +108,12 @@ private slots:
         QTest::newRow("missing") << false << QByteArray() << "XML_ERROR_FILE_NOT_FOUND";
         QTest::newRow("empty") << true << QByteArray() << "XML_ERROR_EMPTY_DOCUMENT";
         QTest::newRow("broken") << true << QByteArray("<m><machine name='Kelvary'") << "Error=";
+        // A cut list is named by where it ends, not by its root's line alone.
+        QTest::newRow("cut after its first machine")
+            << true << QByteArray("<m>\n  <machine name='Kelvary' config='Kelvary'/>\n")
+            << "config_m.xml ends early, at line 2: what opens at line 1 is not closed";
+        QTest::newRow("a bad tag mid-file")
+            << true << QByteArray("<m>\n  <1machine/>\n</m>\n") << "Line number=2 file=";
         QTest::newRow("no root element")
             << true << QByteArray("<?xml version='1.0'?><!-- x -->")
             << QString::fromUtf8("config file parse error\xEF\xBC\x9A");

@@ -266,30 +266,61 @@ private slots:
     }
 
     // A refused start ends with its own status, so that run.sh and a launcher see it fail; the
-    // box keeps its sentence and adds which file and what is wrong with it.
+    // box keeps its sentence and adds which file and what is wrong with it, then what helps.
     void damagedSettingsEndTheProgramUntouched_data()
     {
         QTest::addColumn<QByteArray>("content"); // null: no file
         QTest::addColumn<QString>("pipe"); // "": none; else where config.xml is a named pipe
         QTest::addColumn<QString>("fault"); // the box's detail; "<cfg>" stands for the file
-        QTest::newRow("missing") << QByteArray() << "" << "<cfg> does not exist.";
-        QTest::newRow("empty") << QByteArray("") << "" << "<cfg> is empty.";
-        QTest::newRow("truncated") << QByteArray("<config>\n<Serial><port>/dev/ttyUSB0</po") << ""
-                                   << "<cfg> is not well-formed XML: the reader stopped at line 2.";
+        QTest::addColumn<QString>("help"); // what the box says helps
+        // What the build does (cmake/CopyAppFiles.cmake, tried below): it puts the shipped file
+        // back where none is, and leaves whatever stands at the path.
+        const QString runAgain = "Run ./run.sh again: it puts the shipped settings file back "
+                                 "where it is missing.";
+        const QString moveAside = "To start with the shipped settings, move it aside (rename it, "
+                                  "for example) and run ./run.sh again: it puts the shipped "
+                                  "settings file in its place. The program deletes nothing of "
+                                  "yours.";
+        QFile shipped(TempAppDir::shippedResDir() + "/config.xml");
+        QVERIFY(shipped.open(QIODevice::ReadOnly));
+        QByteArray firstLines;
+        for (int line = 0; line < 26; ++line)
+            firstLines += shipped.readLine();
+
+        QTest::newRow("missing") << QByteArray() << "" << "<cfg> does not exist." << runAgain;
+        QTest::newRow("empty") << QByteArray("") << "" << "<cfg> is empty." << moveAside;
+        QTest::newRow("cut inside an element")
+            << QByteArray("<config>\n<Serial><port>/dev/ttyUSB0</po") << ""
+            << "<cfg> ends early, at line 2: what opens at line 2 is not closed, as in a file cut "
+               "short."
+            << moveAside;
+        QTest::newRow("the shipped file cut after line 26 of 45")
+            << firstLines << ""
+            << "<cfg> ends early, at line 26: what opens at line 2 is not closed, as in a file cut "
+               "short."
+            << moveAside;
+        QTest::newRow("a bad tag mid-file")
+            << QByteArray("<config>\n  <Serial>\n    <1port/>\n  </Serial>\n</config>\n") << ""
+            << "<cfg> is not well-formed XML: the reader stopped at line 3." << moveAside;
         QTest::newRow("binary") << QByteArray("\177ELF\x02\x01\x00\x00\xff\xfe", 10) << ""
-                                << "<cfg> is not well-formed XML: the reader stopped at line 1.";
+                                << "<cfg> is not well-formed XML: the reader stopped at line 1."
+                                << moveAside;
         QTest::newRow("not xml") << QByteArray("[Serial]\nport=COM3\n") << ""
-                                 << "<cfg> is not well-formed XML: the reader stopped at line 1.";
-        QTest::newRow("declaration only")
-            << QByteArray("<?xml version=\"1.0\"?>\n") << "" << "<cfg> holds no XML element.";
-        QTest::newRow("folder") << QByteArray() << "" << "<cfg> is a folder, not a file.";
+                                 << "<cfg> is not well-formed XML: the reader stopped at line 1."
+                                 << moveAside;
+        QTest::newRow("declaration only") << QByteArray("<?xml version=\"1.0\"?>\n") << ""
+                                          << "<cfg> holds no XML element." << moveAside;
+        QTest::newRow("folder") << QByteArray() << "" << "<cfg> is a folder, not a file."
+                                << moveAside;
         // Opening a pipe for reading waits for a writer that never comes.
         QTest::newRow("named pipe") << QByteArray() << "res/config.xml"
                                     << "<cfg> is not a regular file (a pipe, a device or a "
-                                       "socket); it was not opened.";
+                                       "socket); it was not opened."
+                                    << moveAside;
         QTest::newRow("link to a named pipe") << QByteArray() << "res/pipe"
                                               << "<cfg> is not a regular file (a pipe, a device "
-                                                 "or a socket); it was not opened.";
+                                                 "or a socket); it was not opened."
+                                              << moveAside;
     }
 
     void damagedSettingsEndTheProgramUntouched()
@@ -297,6 +328,7 @@ private slots:
         QFETCH(QByteArray, content);
         QFETCH(QString, pipe);
         QFETCH(QString, fault);
+        QFETCH(QString, help);
         TempAppDir app;
         const bool folder = QByteArray(QTest::currentDataTag()) == "folder";
         if (!content.isNull())
@@ -314,7 +346,7 @@ private slots:
         const QString shown = QString::fromUtf8(app.readFile("dialog.txt")).trimmed();
         const QString expected = "Error|The software file is damaged, please reinstall the "
                                  "software\n\n"
-            + QString(fault).replace("<cfg>", app.resPath("config.xml"));
+            + QString(fault).replace("<cfg>", app.resPath("config.xml")) + "\n\n" + help;
         QCOMPARE(shown, expected);
         if (!pipe.isEmpty())
             QVERIFY(isFifo(app.resPath("config.xml")));
@@ -429,21 +461,26 @@ private slots:
             QVERIFY(isFifo(path));
     }
 
-    // run.sh passes a refused start's status on and says what it means, with the simulated device
-    // too. The program and the set-up are stand-ins here: only the script's road is tried.
+    // run.sh passes a refused start's status on and says what it means and what helps, with the
+    // simulated device too. The program and the set-up are stand-ins here: only the script's
+    // road is tried. The command it offers moves the damaged file aside, and nothing is lost.
     void runShSaysARefusedStartAndPassesItsStatusOn_data()
     {
         QTest::addColumn<QStringList>("arguments");
-        QTest::newRow("the program alone") << QStringList();
-        QTest::newRow("with the simulated device") << QStringList({ "--simulated" });
+        QTest::addColumn<QByteArray>("settings"); // null: no config.xml
+        const QByteArray damaged = "<config>\n<Serial><port>/dev/ttyUSB0</po";
+        QTest::newRow("the program alone") << QStringList() << damaged;
+        QTest::newRow("with the simulated device") << QStringList({ "--simulated" }) << damaged;
+        QTest::newRow("settings file missing") << QStringList() << QByteArray();
     }
 
     void runShSaysARefusedStartAndPassesItsStatusOn()
     {
         QFETCH(QStringList, arguments);
+        QFETCH(QByteArray, settings);
         QTemporaryDir root;
         QVERIFY(root.isValid());
-        const QList<QPair<QString, QByteArray>> files = {
+        QList<QPair<QString, QByteArray>> files = {
             { "run.sh", QByteArray() },
             { "scripts/setup.sh", "#!/bin/sh\nexit 0\n" },
             { "build/app/rovana-studio",
@@ -451,6 +488,8 @@ private slots:
             // Called with --model M --link PATH: makes the link and waits to be ended.
             { "build/tests/support/rovana-devsim", "#!/bin/sh\n: > \"$4\"\nexec sleep 60\n" },
         };
+        if (!settings.isNull())
+            files.append({ "build/app/res/config.xml", settings });
         for (const auto& file : files) {
             const QString path = root.filePath(file.first);
             QVERIFY(QDir().mkpath(QFileInfo(path).path()));
@@ -473,12 +512,86 @@ private slots:
         const Run run = finish(script, 60000);
         QCOMPARE(run.status, QProcess::NormalExit);
         QCOMPARE(run.exitCode, RefusedStartExitCode);
-        QVERIFY2(run.errors.contains("run.sh: the program refused to start (status 78)"),
-            "run.sh did not say that the start was refused");
+        const QString said = QString::fromLocal8Bit(run.errors);
+        const QString settingsPath = root.filePath("build/app/res/config.xml");
+        const QString refused = "run.sh: the program refused to start (status 78): its settings "
+                                "file "
+            + settingsPath;
+        QVERIFY2(said.contains(refused),
+            "run.sh did not say that the start was refused, naming the settings file");
+        QVERIFY2(said.contains("run ./run.sh again") || said.contains("Run ./run.sh again"),
+            "run.sh did not say that running it again brings the shipped settings back");
         // The program was started, from its folder, with the device's port when there was one.
         QFile ports(root.filePath("build/app/ports.txt"));
         QVERIFY(ports.open(QIODevice::ReadOnly));
         QCOMPARE(ports.readAll().trimmed().endsWith("/ttySIM0"), !arguments.isEmpty());
+        if (settings.isNull()) {
+            QVERIFY2(!said.contains("mv "), "run.sh offers to move a file that is not there");
+            return;
+        }
+        // The offered command, run as given, moves the file aside whole, and keeps a file moved
+        // aside before.
+        QString command;
+        for (const QString& line : said.split('\n')) {
+            if (line.trimmed().startsWith("mv "))
+                command = line.trimmed();
+        }
+        QVERIFY2(!command.isEmpty(), "run.sh offers no command that moves the file aside");
+        QVERIFY2(command.contains(settingsPath), qPrintable(command));
+        QProcess move;
+        move.start("bash", { "-c", command });
+        QVERIFY(move.waitForFinished(10000) && move.exitCode() == 0);
+        QVERIFY(!QFile::exists(settingsPath));
+        const QStringList aside
+            = QDir(root.filePath("build/app/res")).entryList({ "config.xml?*" }, QDir::Files);
+        QCOMPARE(aside.size(), 1);
+        QFile moved(root.filePath("build/app/res/" + aside.first()));
+        QVERIFY(moved.open(QIODevice::ReadOnly));
+        QCOMPARE(moved.readAll(), settings);
+    }
+
+    // What the refused start's box and run.sh say helps holds: the build's copy of the shipped
+    // resources (what ./run.sh runs before it starts the program) puts the shipped settings file
+    // back where none is, and leaves whatever stands at its path, the user's own file or a
+    // damaged one.
+    void buildPutsTheShippedSettingsBackOnlyWhereNoneIs()
+    {
+        QTemporaryDir app;
+        QVERIFY(app.isValid());
+        const QString res = app.filePath("res");
+        const QString settings = res + "/config.xml";
+        const auto copyShipped = [&] {
+            QProcess cmake;
+            cmake.setProcessChannelMode(QProcess::ForwardedChannels);
+            cmake.start(QStringLiteral(ROVANA_CMAKE_COMMAND),
+                { "-DSRC=" + TempAppDir::shippedResDir(), "-DDST=" + res, "-P",
+                    QStringLiteral(ROVANA_SOURCE_DIR "/cmake/CopyAppFiles.cmake") });
+            return cmake.waitForFinished(60000) && cmake.exitStatus() == QProcess::NormalExit
+                && cmake.exitCode() == 0;
+        };
+        const auto read = [](const QString& path) {
+            QFile file(path);
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        };
+        const QByteArray shipped = read(TempAppDir::shippedResDir() + "/config.xml");
+        QVERIFY(!shipped.isEmpty());
+
+        QVERIFY(copyShipped());
+        QCOMPARE(read(settings), shipped);
+        const QByteArray own = "<config><language>4</language></config>\n";
+        const QByteArray damaged = "<config>\n<Serial><port>/dev/ttyUSB0</po";
+        for (const QByteArray& content : { own, damaged }) {
+            QFile file(settings);
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            QCOMPARE(file.write(content), qint64(content.size()));
+            file.close();
+            QVERIFY(copyShipped());
+            QCOMPARE(read(settings), content);
+        }
+        QVERIFY(QFile::rename(settings, settings + ".damaged"));
+        QVERIFY(copyShipped());
+        QCOMPARE(read(settings), shipped);
+        QCOMPARE(read(settings + ".damaged"), damaged);
     }
 
     // Without a display the program says so and ends, where it used to abort with a crash dump.

@@ -2,6 +2,7 @@
 #include "core/xmlconfig.h"
 #include "tests/support/tempappdir.h"
 
+#include <QRegularExpression>
 #include <QtTest>
 
 using namespace tinyxml2;
@@ -97,8 +98,8 @@ private slots:
                                  << "" << XmlFault::Kind::Missing << 0;
         QTest::newRow("empty") << QByteArray("") << "XML_ERROR_EMPTY_DOCUMENT"
                                << "" << XmlFault::Kind::Empty << 0;
-        QTest::newRow("truncated") << QByteArray("<config>\n<Serial>\n<port>CO") << "XML_ERROR"
-                                   << "" << XmlFault::Kind::NotWellFormed << 3;
+        QTest::newRow("truncated") << QByteArray("<config>\n<Serial>\n<port>CO") << "ends early"
+                                   << "" << XmlFault::Kind::EndsEarly << 3;
         QTest::newRow("not xml") << QByteArray("port=COM3\nbaud=9600\n") << "XML_ERROR"
                                  << "" << XmlFault::Kind::NotWellFormed << 1;
         QTest::newRow("binary") << QByteArray("\x00\x01\xff\xfe<\x00", 6) << "XML_ERROR"
@@ -136,6 +137,122 @@ private slots:
         QCOMPARE(lines.size(), 1);
         QVERIFY2(lines[0].contains(logged), qPrintable(lines[0]));
         QVERIFY2(lines[0].contains("test.xml"), qPrintable("the line names no file: " + lines[0]));
+    }
+
+    // A file cut short is named by where it ends: the reader's own line is where what is left
+    // open begins (often the root element on line 2), far from the cut. A fault before the end
+    // keeps the reader's line, which is the fault's own.
+    void cutFilesNameWhereTheyEnd_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<XmlFault::Kind>("kind");
+        QTest::addColumn<int>("line"); // the reader's
+        QTest::addColumn<int>("lastLine"); // where the file ends; 0: not a cut
+
+        const QByteArray head = "<?xml version=\"1.0\"?>\n<config>\n  <Serial>\n";
+        const XmlFault::Kind cut = XmlFault::Kind::EndsEarly;
+        QTest::newRow("in an element's text") << head + "    <port>/dev/tty" << cut << 4 << 4;
+        QTest::newRow("after a closing tag, the root still open")
+            << head + "    <port>COM3</port>\n  </Serial>\n" << cut << 2 << 5;
+        QTest::newRow("white space after the cut")
+            << head + "    <port>COM3</port>\n\n  \n" << cut << 3 << 4;
+        QTest::newRow("inside a start tag's name") << head + "    <po" << cut << 4 << 4;
+        QTest::newRow("inside an end tag") << head + "    <port>COM3</po" << cut << 4 << 4;
+        QTest::newRow("inside an attribute's name") << head + "    <port ki" << cut << 4 << 4;
+        QTest::newRow("after an attribute's equals sign")
+            << head + "    <port kind=" << cut << 4 << 4;
+        QTest::newRow("inside an attribute's value")
+            << head + "    <port kind=\"usb\n  serial" << cut << 4 << 5;
+        QTest::newRow("inside a comment")
+            << head + "    <!-- the arm's\n         port" << cut << 4 << 5;
+        QTest::newRow("inside a CDATA section") << head + "    <![CDATA[ M3 " << cut << 4 << 4;
+        QTest::newRow("inside the declaration")
+            << QByteArray("<?xml version=\"1.") << cut << 1 << 1;
+        // A quote left open mid-file runs to the end as a cut does: the second line named is
+        // where it opens.
+        QTest::newRow("a value left open mid-file")
+            << head + "    <port kind=\"usb>COM3</port>\n  </Serial>\n</config>\n" << cut << 4 << 6;
+        QTest::newRow("a bad tag mid-file")
+            << head + "    <1port>COM3</1port>\n  </Serial>\n</config>\n"
+            << XmlFault::Kind::NotWellFormed << 4 << 0;
+        QTest::newRow("a bad tag mid-file, then cut")
+            << head + "    <port>COM3</port>\n    <1baud>\n  </Serial>\n"
+            << XmlFault::Kind::NotWellFormed << 5 << 0;
+        QTest::newRow("an end tag that closes nothing open")
+            << head + "  </gcode>\n</config>\n" << XmlFault::Kind::NotWellFormed << 3 << 0;
+        QTest::newRow("an attribute without quotes, then cut")
+            << head + "    <port kind=usb>COM3" << XmlFault::Kind::NotWellFormed << 4 << 0;
+    }
+
+    void cutFilesNameWhereTheyEnd()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(XmlFault::Kind, kind);
+        QFETCH(int, line);
+        QFETCH(int, lastLine);
+        TempAppDir app;
+        XmlConfig xml(write(app, content));
+        QVERIFY(!xml.isLoaded());
+        QCOMPARE(xml.fault().kind, kind);
+        QCOMPARE(xml.fault().line, line);
+        QCOMPARE(xml.fault().lastLine, lastLine);
+        // The log line says the same, naming the file first when it was cut.
+        const QString logged = QString::fromUtf8(app.readFile("data/error.log")).trimmed();
+        const QString said = app.resPath("test.xml")
+            + QString(" ends early, at line %1: what opens at line %2 is not closed")
+                  .arg(lastLine)
+                  .arg(line);
+        if (lastLine > 0) {
+            QVERIFY2(logged.contains(said),
+                qPrintable("the log does not say \"" + said + "\": " + logged));
+        } else {
+            QVERIFY2(logged.contains(QString("Line number=%1").arg(line))
+                    && !logged.contains("ends early"),
+                qPrintable(logged));
+        }
+    }
+
+    // Every cut of a shipped file, byte by byte, is told as a file that ends early and where,
+    // but for the cuts before its root element begins (the declaration alone holds no element)
+    // and after it ends (the file is whole but for white space).
+    void everyCutOfAShippedFileNamesItsEnd_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("settings") << "config.xml";
+        QTest::newRow("machine's base file, a comment before its root") << "Kelvary/Base.xml";
+    }
+
+    void everyCutOfAShippedFileNamesItsEnd()
+    {
+        QFETCH(QString, file);
+        TempAppDir app;
+        QFile shipped(TempAppDir::shippedResDir() + "/" + file);
+        QVERIFY(shipped.open(QIODevice::ReadOnly));
+        const QByteArray whole = shipped.readAll();
+        const int rootStart = QString::fromLatin1(whole).indexOf(QRegularExpression("<[A-Za-z_]"));
+        const int rootEnd = whole.lastIndexOf('>') + 1;
+        QVERIFY(rootStart > 0 && rootEnd > rootStart);
+        const QString path = app.resPath("test.xml");
+        for (int size = 1; size < whole.size(); ++size) {
+            const QByteArray part = whole.left(size);
+            QVERIFY(app.writeFile("res/test.xml", part));
+            XMLDocument doc(true, PRESERVE_WHITESPACE);
+            const XmlFault fault = xmlFault(doc, loadXmlFile(doc, path), path);
+            const QString where = QString("%1 cut after byte %2").arg(file).arg(size);
+            if (size <= rootStart && fault.kind == XmlFault::Kind::NoElement)
+                continue;
+            if (size >= rootEnd) {
+                QVERIFY2(fault.kind == XmlFault::Kind::None, qPrintable(where + " does not load"));
+                continue;
+            }
+            int lastContent = size - 1;
+            while (QByteArray(" \t\r\n").contains(part[lastContent]))
+                --lastContent;
+            QVERIFY2(fault.kind == XmlFault::Kind::EndsEarly,
+                qPrintable(where + " is not told as a file that ends early"));
+            QVERIFY2(fault.lastLine == part.left(lastContent).count('\n') + 1,
+                qPrintable(where + QString(" is said to end at line %1").arg(fault.lastLine)));
+        }
     }
 
     void aFolderIsNoFile()

@@ -39,5 +39,17 @@
         <source>%1 holds no XML element.</source>
         <translation>%1 には XML 要素がありません。</translation>
     </message>
+    <message>
+        <source>%1 ends early, at line %2: what opens at line %3 is not closed, as in a file cut short.</source>
+        <translation>%1 は %2 行目で途中で終わっています。%3 行目で始まる部分が閉じられていません。途中で切れたファイルのようです。</translation>
+    </message>
+    <message>
+        <source>Run ./run.sh again: it puts the shipped settings file back where it is missing.</source>
+        <translation>./run.sh をもう一度実行してください。設定ファイルがなければ、同梱の設定ファイルを元に戻します。</translation>
+    </message>
+    <message>
+        <source>To start with the shipped settings, move it aside (rename it, for example) and run ./run.sh again: it puts the shipped settings file in its place. The program deletes nothing of yours.</source>
+        <translation>同梱の設定で起動するには、このファイルを別の場所に移すか名前を変えてから、./run.sh をもう一度実行してください。その場所に同梱の設定ファイルが置かれます。プログラムがあなたのファイルを削除することはありません。</translation>
+    </message>
 </context>
 </TS>
