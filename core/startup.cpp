@@ -64,6 +64,8 @@ int rovanaMain(int argc, char** argv)
     // The web views (block and Scratch pages) share GL contexts with the widgets. Their
     // sandbox is switched off for root by the application's constructor (webenginesandbox.h).
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts, true);
+    // Qt's own dialogs everywhere: a GTK dialog keeps its keys, STOP's too, from the window.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs, true);
     g_outerHandler = qInstallMessageHandler(startupMessageHandler);
     QApplication app(argc, argv);
     qInstallMessageHandler(g_outerHandler);

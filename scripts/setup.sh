@@ -35,6 +35,10 @@ TEST_PACKAGES=(
     libmodbus-dev mbpoll liborocos-kdl-dev libeigen3-dev libbenchmark-dev
     potrace librsvg2-bin libxml2-utils python3-svgelements
     clang libclang-rt-14-dev llvm lld locales
+    # Debian's GTK theme for Qt, which a desktop install brings (libqt5gui5 recommends it) and
+    # this script's --no-install-recommends leaves out: with it Qt would show GTK's file
+    # dialogs, and a test makes sure the program's stay Qt's own.
+    qt5-gtk-platformtheme
 )
 
 SUDO=""
