@@ -37,8 +37,16 @@ endfunction()
 # default ends a single function after five minutes, which a long case on a busy two-core
 # machine can pass while the test as a whole is still within its limit. The function limit sits
 # a little below the test's, so that QtTest names the function that ran out first.
+# Every test is also kept from the desktop it was started on: on a GNOME or KDE session Qt would
+# pick the desktop's platform theme, whose own file dialogs windows built without the program's
+# start-up would show. A test that names its theme keeps it.
 function(rovana_test_timeout name seconds)
     math(EXPR function_ms "${seconds} * 950")
     set_tests_properties(${name} PROPERTIES TIMEOUT ${seconds})
     set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT "QTEST_FUNCTION_TIMEOUT=${function_ms}")
+    get_test_property(${name} ENVIRONMENT environment)
+    if(NOT environment MATCHES "QT_QPA_PLATFORMTHEME=")
+        set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT
+            "QT_QPA_PLATFORMTHEME=" "XDG_CURRENT_DESKTOP=" "DESKTOP_SESSION=")
+    endif()
 endfunction()
