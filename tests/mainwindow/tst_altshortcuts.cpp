@@ -494,6 +494,8 @@ private slots:
     void dialogKeepsItsOwnAltKey();
     void dialogsHeldKeyStaysTheDialogs_data();
     void dialogsHeldKeyStaysTheDialogs();
+    void lostReleaseLeavesThePlainLetterTyping_data();
+    void lostReleaseLeavesThePlainLetterTyping();
     void heldLetterTypesOnUnderItsFieldsPopup_data();
     void heldLetterTypesOnUnderItsFieldsPopup();
     void altSStopsFromTheProgramsDialogs_data();
@@ -1033,6 +1035,71 @@ void TestAltShortcuts::dialogsHeldKeyStaysTheDialogs()
                       .arg(acted)
                       .arg(joined(tapped));
     }
+    for (const ModalAnswerer::Seen& seen : answerer.unexpected())
+        faults << QStringLiteral("a dialog came up: \"%1\"").arg(seen.text);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1String("; "))));
+}
+
+void TestAltShortcuts::lostReleaseLeavesThePlainLetterTyping_data()
+{
+    QTest::addColumn<int>("letter");
+    QTest::addColumn<bool>("stamped");
+    for (int letter : { Qt::Key_S, Qt::Key_N }) {
+        for (bool stamped : { true, false }) {
+            QTest::addRow(
+                "Alt+%s, %s", qPrintable(keyName(letter)), stamped ? "stamped" : "no stamps")
+                << letter << stamped;
+        }
+    }
+}
+
+void TestAltShortcuts::lostReleaseLeavesThePlainLetterTyping()
+{
+    // The window took Alt+letter, and the keys came up over another program: the window never
+    // sees the release. The plain letter typed next is the field's and acts on nothing; the
+    // chord pressed afresh then acts once.
+    QFETCH(int, letter);
+    QFETCH(bool, stamped);
+    s_stamped = stamped;
+    MainWindow* w = m_bench->window();
+    SimDevice& arm = *m_bench->arm();
+    QWindow* window = w->windowHandle();
+    const std::function<QString()> text = focusField(Field::Console);
+    if (!text)
+        return;
+    const QString before = text();
+    QVERIFY(settle(arm));
+    const int from = arm.receivedLines().size();
+    ModalAnswerer answerer;
+
+    key(window, QEvent::KeyPress, Qt::Key_Alt, Qt::NoModifier, false, HumanGapMs);
+    key(window, QEvent::KeyPress, letter, Qt::AltModifier);
+    humanGap();
+    tap(window, letter);
+    QVERIFY(settle(arm));
+    QStringList faults;
+    const QList<QByteArray> lines = receivedFrom(arm, from);
+    if (!lines.isEmpty())
+        faults << QStringLiteral("the plain letter sent %1").arg(joined(lines));
+    const QString typed = before + keyName(letter).toLower();
+    if (text() != typed)
+        faults << QStringLiteral("the field reads \"%1\" instead of \"%2\"").arg(text(), typed);
+
+    const int tapFrom = arm.receivedLines().size();
+    humanGap();
+    holdChord(window, letter, LetGo::LetterFirst, Tapped);
+    QVERIFY(settle(arm));
+    const QList<QByteArray> tapped = receivedFrom(arm, tapFrom);
+    const int acted = timesActed(letter, tapped, 0);
+    if (acted != 1) {
+        faults << QStringLiteral("Alt+%1 pressed afresh acted %2 times, not once (the device got "
+                                 "%3)")
+                      .arg(keyName(letter))
+                      .arg(acted)
+                      .arg(joined(tapped));
+    }
+    if (text() != typed)
+        faults << QStringLiteral("the field reads \"%1\" after the chord").arg(text());
     for (const ModalAnswerer::Seen& seen : answerer.unexpected())
         faults << QStringLiteral("a dialog came up: \"%1\"").arg(seen.text);
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1String("; "))));
