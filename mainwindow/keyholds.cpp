@@ -19,14 +19,16 @@ bool KeyHolds::continues(const Hold& hold, bool autoRepeat, Moment at)
     return at.arrival - released.arrival <= SameHoldMs;
 }
 
-KeyHolds::Press KeyHolds::judge(
-    int key, bool autoRepeat, Moment at, const QObject* window, bool windowTakes)
+KeyHolds::Press KeyHolds::judge(int key, bool autoRepeat, Moment at, const QObject* window,
+    bool windowTakes, const QObject* home)
 {
     const auto it = m_holds.constFind(key);
     if (it != m_holds.constEnd() && continues(*it, autoRepeat, at)) {
         if (it->window)
             return Press::Shortcut;
-        return it->place == window ? Press::Left : Press::Dropped;
+        const bool homeChord = windowTakes && window == home && it->place == home;
+        if (!homeChord)
+            return it->place == window ? Press::Left : Press::Dropped;
     }
     if (windowTakes)
         return Press::Shortcut;

@@ -41,11 +41,14 @@ public:
     // Judges a press of a shortcut letter arriving in window (compared, never dereferenced):
     // one that continues a hold goes with that hold; a fresh one is the shortcut's when
     // windowTakes (the main window serves the chord there), else the window's it arrived in.
+    // Only another window keeps a hold from the main window: a letter that a field of the main
+    // window (home) typed and that Alt then joins is the chord, so a sloppy Alt+S still stops.
     // Qt hands one press over several times (its shortcut override, the press, each to the
     // widget and then its parents), and each time gets the same answer: only a fresh press left
     // to a window is recorded here, a shortcut's press by press() once, a continued hold that
     // is not the window's not at all (its last release tells the next repeat).
-    Press judge(int key, bool autoRepeat, Moment at, const QObject* window, bool windowTakes);
+    Press judge(int key, bool autoRepeat, Moment at, const QObject* window, bool windowTakes,
+        const QObject* home);
     // The key press (not its override) of a press judged the shortcut's.
     void press(int key, bool autoRepeat, Moment at);
     // The key is down since a press the window took.

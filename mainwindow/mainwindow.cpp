@@ -563,7 +563,7 @@ bool MainWindow::shortcutEvent(QObject* watched, QKeyEvent* key)
         if (!isShortcutKey(code))
             return false;
         const bool chord = isAltOnly(key->modifiers()) && servesAltKey(widget->window(), code);
-        switch (m_holds.judge(code, key->isAutoRepeat(), at, keysWindow(widget), chord)) {
+        switch (m_holds.judge(code, key->isAutoRepeat(), at, keysWindow(widget), chord, this)) {
         case KeyHolds::Press::Left:
             // A dialog's mnemonic or a field has it: the hold is theirs until the key comes up.
             return false;

@@ -496,6 +496,8 @@ private slots:
     void dialogsHeldKeyStaysTheDialogs();
     void lostReleaseLeavesThePlainLetterTyping_data();
     void lostReleaseLeavesThePlainLetterTyping();
+    void letterTypedThenAltIsTheChord_data();
+    void letterTypedThenAltIsTheChord();
     void heldLetterTypesOnUnderItsFieldsPopup_data();
     void heldLetterTypesOnUnderItsFieldsPopup();
     void altSStopsFromTheProgramsDialogs_data();
@@ -1103,6 +1105,53 @@ void TestAltShortcuts::lostReleaseLeavesThePlainLetterTyping()
     for (const ModalAnswerer::Seen& seen : answerer.unexpected())
         faults << QStringLiteral("a dialog came up: \"%1\"").arg(seen.text);
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1String("; "))));
+}
+
+void TestAltShortcuts::letterTypedThenAltIsTheChord_data()
+{
+    QTest::addColumn<Repeats>("repeats");
+    QTest::newRow("marked repeats") << Repeats::Marked;
+    QTest::newRow("unmarked repeats") << Repeats::Unmarked;
+    QTest::newRow("no stamps") << Repeats::Unstamped;
+}
+
+void TestAltShortcuts::letterTypedThenAltIsTheChord()
+{
+    // S pressed a little before Alt in the window's own field (a hurried STOP): the letter types,
+    // and once Alt joins it the held chord is the window's, so its repeats stop the arm. Only a
+    // hold begun in another window keeps the window's shortcuts from it.
+    QFETCH(Repeats, repeats);
+    s_stamped = repeats != Repeats::Unstamped;
+    MainWindow* w = m_bench->window();
+    SimDevice& arm = *m_bench->arm();
+    QWindow* window = w->windowHandle();
+    const std::function<QString()> text = focusField(Field::Console);
+    if (!text)
+        return;
+    const QString before = text();
+    QVERIFY(settle(arm));
+    const int from = arm.receivedLines().size();
+
+    const bool marked = repeats == Repeats::Marked;
+    int repeated = 0;
+    auto repeat = [&](Qt::KeyboardModifiers mods) {
+        const ulong at = later(repeated++ == 0 ? RepeatDelayMs : RepeatIntervalMs);
+        deliver(window, QEvent::KeyRelease, Qt::Key_S, mods, marked, at);
+        deliver(window, QEvent::KeyPress, Qt::Key_S, mods, marked, at);
+        QCoreApplication::processEvents();
+    };
+    key(window, QEvent::KeyPress, Qt::Key_S, Qt::NoModifier, false, HumanGapMs);
+    repeat(Qt::NoModifier);
+    key(window, QEvent::KeyPress, Qt::Key_Alt, Qt::NoModifier, false, 10);
+    for (int i = 0; i < 3; ++i)
+        repeat(Qt::AltModifier);
+    key(window, QEvent::KeyRelease, Qt::Key_S, Qt::AltModifier);
+    key(window, QEvent::KeyRelease, Qt::Key_Alt, Qt::AltModifier);
+    QVERIFY(settle(arm));
+    const QList<QByteArray> lines = receivedFrom(arm, from);
+    QVERIFY2(lines.contains("%"),
+        qPrintable(QStringLiteral("S held, then Alt: the device got %1, no STOP").arg(joined(lines))));
+    QCOMPARE(text(), before + QStringLiteral("ss"));
 }
 
 void TestAltShortcuts::heldLetterTypesOnUnderItsFieldsPopup_data()
