@@ -31,6 +31,7 @@
 
 #include <QAbstractItemView>
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -72,6 +73,18 @@ bool isShortcutKey(int key)
     default:
         return false;
     }
+}
+
+// The window whose keys a widget gets: a popup (a field's completer list, a menu) takes them
+// for the window it shows over, which stays the active one.
+const QWidget* keysWindow(const QWidget* widget)
+{
+    const QWidget* window = widget->window();
+    if (window->windowType() == Qt::Popup) {
+        if (const QWidget* active = QApplication::activeWindow())
+            return active;
+    }
+    return window;
 }
 
 bool isMaximisedOrFullScreen(Qt::WindowStates state)
@@ -538,18 +551,6 @@ bool MainWindow::servesAltKey(const QWidget* window, int key) const
     return key == Qt::Key_S && !WindowKeys::claimsAltKey(window, key);
 }
 
-bool MainWindow::takesPress(const QWidget* widget, const QKeyEvent* key, KeyHolds::Moment at) const
-{
-    const int code = key->key();
-    if (!isShortcutKey(code))
-        return false;
-    // A letter held since the window took it stays the shortcut's key, Alt let go or not, in
-    // whatever window its repeats arrive.
-    if (m_holds.continues(code, key->isAutoRepeat(), at))
-        return true;
-    return isAltOnly(key->modifiers()) && servesAltKey(widget->window(), code);
-}
-
 bool MainWindow::shortcutEvent(QObject* watched, QKeyEvent* key)
 {
     if (!watched->isWidgetType())
@@ -559,16 +560,24 @@ bool MainWindow::shortcutEvent(QObject* watched, QKeyEvent* key)
     const KeyHolds::Moment at = keyMoment(key);
 
     if (key->type() != QEvent::KeyRelease) {
-        if (!takesPress(widget, key, at)) {
-            // A fresh press that is no shortcut's (a dialog's mnemonic takes it, or a field): the
-            // letter's last hold, if any, ended elsewhere.
-            m_holds.forget(code);
+        if (!isShortcutKey(code))
             return false;
+        const bool chord = isAltOnly(key->modifiers()) && servesAltKey(widget->window(), code);
+        switch (m_holds.judge(code, key->isAutoRepeat(), at, keysWindow(widget), chord, this)) {
+        case KeyHolds::Press::Left:
+            // A dialog's mnemonic or a field has it: the hold is theirs until the key comes up.
+            return false;
+        case KeyHolds::Press::Shortcut:
+            // The override is claimed as typing, so that no mnemonic or other shortcut takes
+            // the key; its press then ends here, before the field.
+            if (key->type() == QEvent::KeyPress)
+                m_holds.press(code, key->isAutoRepeat(), at);
+            break;
+        case KeyHolds::Press::Dropped:
+            // A repeat of a hold begun in a window that no longer has the keys (the dialog its
+            // press closed): no shortcut, and no field of this window types it.
+            break;
         }
-        // The override is claimed as typing, so that no mnemonic or other shortcut takes the
-        // key; its press then ends here, before the field.
-        if (key->type() == QEvent::KeyPress)
-            m_holds.press(code, key->isAutoRepeat(), at);
         key->accept();
         return true;
     }
@@ -589,6 +598,8 @@ bool MainWindow::shortcutEvent(QObject* watched, QKeyEvent* key)
         key->accept();
         return true;
     }
+    if (isShortcutKey(code))
+        m_holds.releaseElsewhere(code, at);
 
     if (watched != this)
         return false;

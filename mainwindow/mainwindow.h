@@ -161,9 +161,6 @@ private:
     // The Alt shortcuts, for every key event of the application (the window's filter is the
     // application's). Answers whether the event ends here.
     bool shortcutEvent(QObject* watched, QKeyEvent* key);
-    // Whether the press (or its shortcut override) is a shortcut's: it continues a hold the
-    // window took, or is Alt with a letter that its window serves.
-    bool takesPress(const QWidget* widget, const QKeyEvent* key, KeyHolds::Moment at) const;
     // The window's own shortcuts are served in the window; any other window of the program
     // gets STOP (Alt+S), unless it binds Alt+S for itself.
     bool servesAltKey(const QWidget* window, int key) const;
@@ -201,9 +198,10 @@ private:
     QElapsedTimer m_busyClock; // runs from the first tick of a busy period
     QTimer* m_modeCheck = nullptr; // single shot, restarted by every sent line while unsure
     bool m_modeUnsure = false;
-    // The shortcut letters whose press the window took, held or just let go: their presses
-    // and repeats never reach a field, and they act on release whether Alt or the letter
-    // comes up first, wherever the release goes.
+    // The shortcut letters held or just let go, and whose each hold is. A hold whose press the
+    // window took: its presses and repeats never reach a field, and it acts on release whether
+    // Alt or the letter comes up first, wherever the release goes. A hold whose press another
+    // window had (a dialog's mnemonic, a field) runs no shortcut until the key comes up.
     KeyHolds m_holds;
     QElapsedTimer m_keyClock; // the arrival of key events that carry no time stamp
     bool m_dragging = false;

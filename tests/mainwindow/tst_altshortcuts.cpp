@@ -3,7 +3,8 @@
 // or after it. No key of a shortcut reaches the field; STOP goes out on every release of S and
 // every repeat, whatever the order; every other shortcut acts once per hold, however its repeats
 // arrive, and only for a press the window saw. The program's dialogs lend STOP unless they bind
-// Alt+S themselves.
+// Alt+S themselves. A hold whose press a dialog or a field had stays theirs until the key comes
+// up: its repeats and release run no shortcut, even where the dialog's key closed it.
 #include "mainwindow/mainwindow.h"
 
 #include "core/machineregistry.h"
@@ -25,6 +26,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCompleter>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -133,10 +135,15 @@ struct HoldWay {
 // A tap of the chord: no repeat.
 constexpr HoldWay Tapped { Repeats::Marked, 0, 0 };
 
+// Repeats of a letter held two seconds (the first after the repeat delay).
+constexpr int TwoSecondsOfRepeats = (2000 - RepeatDelayMs) / RepeatIntervalMs + 1;
+
 // Alt down, the letter down and held until it repeats, both let go in the given order (with
 // Alt first, the letter repeats on alone for a while). Answers the letter's releases, its
-// repeated ones included.
-int holdChord(QWindow* window, int letter, LetGo order, HoldWay how = {})
+// repeated ones included. afterPress, once the letter is down, tells where its repeats and
+// releases land from then on (the window that a dialog's key handed them to by closing it).
+int holdChord(QWindow* window, int letter, LetGo order, HoldWay how = {},
+    const std::function<QWindow*()>& afterPress = {})
 {
     const Qt::KeyboardModifiers alt = Qt::AltModifier;
     int releases = 0;
@@ -152,6 +159,8 @@ int holdChord(QWindow* window, int letter, LetGo order, HoldWay how = {})
     };
     key(window, QEvent::KeyPress, Qt::Key_Alt, Qt::NoModifier, false, HumanGapMs);
     key(window, QEvent::KeyPress, letter, alt);
+    if (afterPress)
+        window = afterPress();
     for (int i = 0; i < how.withAlt; ++i)
         repeat(alt);
     if (order == LetGo::LetterFirst) {
@@ -483,6 +492,14 @@ private slots:
     void heldShortcutActsOncePerHold();
     void dialogKeepsItsOwnAltKey_data();
     void dialogKeepsItsOwnAltKey();
+    void dialogsHeldKeyStaysTheDialogs_data();
+    void dialogsHeldKeyStaysTheDialogs();
+    void lostReleaseLeavesThePlainLetterTyping_data();
+    void lostReleaseLeavesThePlainLetterTyping();
+    void letterTypedThenAltIsTheChord_data();
+    void letterTypedThenAltIsTheChord();
+    void heldLetterTypesOnUnderItsFieldsPopup_data();
+    void heldLetterTypesOnUnderItsFieldsPopup();
     void altSStopsFromTheProgramsDialogs_data();
     void altSStopsFromTheProgramsDialogs();
 };
@@ -912,6 +929,281 @@ void TestAltShortcuts::dialogKeepsItsOwnAltKey()
     if (text() != before)
         faults << QStringLiteral("the window's field reads \"%1\"").arg(text());
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1String("; "))));
+}
+
+void TestAltShortcuts::dialogsHeldKeyStaysTheDialogs_data()
+{
+    QTest::addColumn<OwnKey>("kind");
+    QTest::addColumn<int>("letter");
+    QTest::addColumn<Repeats>("repeats");
+    QTest::addColumn<LetGo>("order");
+    const struct {
+        OwnKey kind;
+        int letter;
+        const char* name;
+    } dialogs[] = { { OwnKey::FileSave, Qt::Key_S, "file dialog's &Save, a name typed, Alt+S" },
+        { OwnKey::BoxNo, Qt::Key_N, "message box's &No, Alt+N" },
+        { OwnKey::BoxHome, Qt::Key_H, "message box's &Home, Alt+H" } };
+    const QList<QPair<Repeats, const char*>> ways = { { Repeats::Marked, "repeats marked" },
+        { Repeats::Unmarked, "repeats unmarked" }, { Repeats::Unstamped, "no stamps" } };
+    for (const auto& dialog : dialogs) {
+        for (const auto& way : ways) {
+            for (LetGo order : { LetGo::LetterFirst, LetGo::AltFirst }) {
+                QTest::addRow("%s, held 2 s, %s, %s", dialog.name, way.second,
+                    order == LetGo::LetterFirst ? "letter up first" : "Alt up first")
+                    << dialog.kind << dialog.letter << way.first << order;
+            }
+        }
+    }
+}
+
+void TestAltShortcuts::dialogsHeldKeyStaysTheDialogs()
+{
+    // The dialog's own key closes it at once; the key stays down past the repeat delay, and
+    // its repeats and release come to the window. The hold is the dialog's until the key comes
+    // up: it acts on nothing and types nothing. The chord tapped afresh acts once.
+    QFETCH(OwnKey, kind);
+    QFETCH(int, letter);
+    QFETCH(Repeats, repeats);
+    QFETCH(LetGo, order);
+    s_stamped = repeats != Repeats::Unstamped;
+    MainWindow* w = m_bench->window();
+    SimDevice& arm = *m_bench->arm();
+    const std::function<QString()> text = focusField(Field::Console);
+    if (!text)
+        return;
+    const QString before = text();
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const KeyDialog made = keyDialog(kind, w, folder.path());
+    const std::unique_ptr<QDialog> owner(made.dialog);
+    made.dialog->show();
+    made.dialog->activateWindow();
+    QTRY_VERIFY_WITH_TIMEOUT(QApplication::activeWindow() == made.dialog, WaitBoundMs);
+    QWindow* box = made.dialog->windowHandle();
+    std::function<bool()> tookKey = made.tookKey;
+    if (kind == OwnKey::FileSave) {
+        // The name typed as a person types it: its letters, shortcut letters among them, are
+        // the dialog's field's.
+        auto* files = qobject_cast<QFileDialog*>(made.dialog);
+        auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        QVERIFY(name);
+        name->setFocus();
+        name->clear();
+        for (int typed : { Qt::Key_P, Qt::Key_I, Qt::Key_C, Qt::Key_K, Qt::Key_S })
+            tap(box, typed);
+        QCOMPARE(name->text(), QStringLiteral("picks"));
+        humanGap();
+        const QString path = folder.path() + QStringLiteral("/picks");
+        tookKey = [guard = QPointer<QFileDialog>(files), path] {
+            return guard && guard->result() == QDialog::Accepted
+                && guard->selectedFiles() == QStringList { path };
+        };
+    }
+    QVERIFY(settle(arm));
+    const int from = arm.receivedLines().size();
+
+    QStringList faults;
+    HoldWay held { repeats, TwoSecondsOfRepeats, RepeatsAfterAlt };
+    if (order == LetGo::AltFirst)
+        held = HoldWay { repeats, TwoSecondsOfRepeats / 2, TwoSecondsOfRepeats / 2 };
+    holdChord(box, letter, order, held, [&] {
+        // A button's mnemonic clicks a moment after the press.
+        if (!QTest::qWaitFor([&made] { return !made.dialog->isVisible(); }, WaitBoundMs))
+            faults << QStringLiteral("the dialog did not take its key");
+        return made.dialog->isVisible() ? box : w->windowHandle();
+    });
+    if (!tookKey())
+        faults << QStringLiteral("the dialog's own key did not act");
+    QVERIFY(settle(arm));
+    const QList<QByteArray> lines = receivedFrom(arm, from);
+    if (!lines.isEmpty())
+        faults << QStringLiteral("the held key sent %1").arg(joined(lines));
+    if (text() != before)
+        faults << QStringLiteral("the window's field reads \"%1\"").arg(text());
+
+    // A fresh press over the window is the window's.
+    ModalAnswerer answerer;
+    const int tapFrom = arm.receivedLines().size();
+    humanGap();
+    holdChord(w->windowHandle(), letter, LetGo::LetterFirst, Tapped);
+    QVERIFY(settle(arm));
+    const QList<QByteArray> tapped = receivedFrom(arm, tapFrom);
+    const int acted = timesActed(letter, tapped, 0);
+    if (acted != 1) {
+        faults << QStringLiteral("Alt+%1 tapped afterwards acted %2 times, not once (the device "
+                                 "got %3)")
+                      .arg(keyName(letter))
+                      .arg(acted)
+                      .arg(joined(tapped));
+    }
+    for (const ModalAnswerer::Seen& seen : answerer.unexpected())
+        faults << QStringLiteral("a dialog came up: \"%1\"").arg(seen.text);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1String("; "))));
+}
+
+void TestAltShortcuts::lostReleaseLeavesThePlainLetterTyping_data()
+{
+    QTest::addColumn<int>("letter");
+    QTest::addColumn<bool>("stamped");
+    for (int letter : { Qt::Key_S, Qt::Key_N }) {
+        for (bool stamped : { true, false }) {
+            QTest::addRow(
+                "Alt+%s, %s", qPrintable(keyName(letter)), stamped ? "stamped" : "no stamps")
+                << letter << stamped;
+        }
+    }
+}
+
+void TestAltShortcuts::lostReleaseLeavesThePlainLetterTyping()
+{
+    // The window took Alt+letter, and the keys came up over another program: the window never
+    // sees the release. The plain letter typed next is the field's and acts on nothing; the
+    // chord pressed afresh then acts once.
+    QFETCH(int, letter);
+    QFETCH(bool, stamped);
+    s_stamped = stamped;
+    MainWindow* w = m_bench->window();
+    SimDevice& arm = *m_bench->arm();
+    QWindow* window = w->windowHandle();
+    const std::function<QString()> text = focusField(Field::Console);
+    if (!text)
+        return;
+    const QString before = text();
+    QVERIFY(settle(arm));
+    const int from = arm.receivedLines().size();
+    ModalAnswerer answerer;
+
+    key(window, QEvent::KeyPress, Qt::Key_Alt, Qt::NoModifier, false, HumanGapMs);
+    key(window, QEvent::KeyPress, letter, Qt::AltModifier);
+    humanGap();
+    tap(window, letter);
+    QVERIFY(settle(arm));
+    QStringList faults;
+    const QList<QByteArray> lines = receivedFrom(arm, from);
+    if (!lines.isEmpty())
+        faults << QStringLiteral("the plain letter sent %1").arg(joined(lines));
+    const QString typed = before + keyName(letter).toLower();
+    if (text() != typed)
+        faults << QStringLiteral("the field reads \"%1\" instead of \"%2\"").arg(text(), typed);
+
+    const int tapFrom = arm.receivedLines().size();
+    humanGap();
+    holdChord(window, letter, LetGo::LetterFirst, Tapped);
+    QVERIFY(settle(arm));
+    const QList<QByteArray> tapped = receivedFrom(arm, tapFrom);
+    const int acted = timesActed(letter, tapped, 0);
+    if (acted != 1) {
+        faults << QStringLiteral("Alt+%1 pressed afresh acted %2 times, not once (the device got "
+                                 "%3)")
+                      .arg(keyName(letter))
+                      .arg(acted)
+                      .arg(joined(tapped));
+    }
+    if (text() != typed)
+        faults << QStringLiteral("the field reads \"%1\" after the chord").arg(text());
+    for (const ModalAnswerer::Seen& seen : answerer.unexpected())
+        faults << QStringLiteral("a dialog came up: \"%1\"").arg(seen.text);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1String("; "))));
+}
+
+void TestAltShortcuts::letterTypedThenAltIsTheChord_data()
+{
+    QTest::addColumn<Repeats>("repeats");
+    QTest::newRow("marked repeats") << Repeats::Marked;
+    QTest::newRow("unmarked repeats") << Repeats::Unmarked;
+    QTest::newRow("no stamps") << Repeats::Unstamped;
+}
+
+void TestAltShortcuts::letterTypedThenAltIsTheChord()
+{
+    // S pressed a little before Alt in the window's own field (a hurried STOP): the letter types,
+    // and once Alt joins it the held chord is the window's, so its repeats stop the arm. Only a
+    // hold begun in another window keeps the window's shortcuts from it.
+    QFETCH(Repeats, repeats);
+    s_stamped = repeats != Repeats::Unstamped;
+    MainWindow* w = m_bench->window();
+    SimDevice& arm = *m_bench->arm();
+    QWindow* window = w->windowHandle();
+    const std::function<QString()> text = focusField(Field::Console);
+    if (!text)
+        return;
+    const QString before = text();
+    QVERIFY(settle(arm));
+    const int from = arm.receivedLines().size();
+
+    const bool marked = repeats == Repeats::Marked;
+    int repeated = 0;
+    auto repeat = [&](Qt::KeyboardModifiers mods) {
+        const ulong at = later(repeated++ == 0 ? RepeatDelayMs : RepeatIntervalMs);
+        deliver(window, QEvent::KeyRelease, Qt::Key_S, mods, marked, at);
+        deliver(window, QEvent::KeyPress, Qt::Key_S, mods, marked, at);
+        QCoreApplication::processEvents();
+    };
+    key(window, QEvent::KeyPress, Qt::Key_S, Qt::NoModifier, false, HumanGapMs);
+    repeat(Qt::NoModifier);
+    key(window, QEvent::KeyPress, Qt::Key_Alt, Qt::NoModifier, false, 10);
+    for (int i = 0; i < 3; ++i)
+        repeat(Qt::AltModifier);
+    key(window, QEvent::KeyRelease, Qt::Key_S, Qt::AltModifier);
+    key(window, QEvent::KeyRelease, Qt::Key_Alt, Qt::AltModifier);
+    QVERIFY(settle(arm));
+    const QList<QByteArray> lines = receivedFrom(arm, from);
+    QVERIFY2(lines.contains("%"),
+        qPrintable(QStringLiteral("S held, then Alt: the device got %1, no STOP").arg(joined(lines))));
+    QCOMPARE(text(), before + QStringLiteral("ss"));
+}
+
+void TestAltShortcuts::heldLetterTypesOnUnderItsFieldsPopup_data()
+{
+    QTest::addColumn<Repeats>("repeats");
+    QTest::newRow("repeats marked") << Repeats::Marked;
+    QTest::newRow("repeats unmarked") << Repeats::Unmarked;
+    QTest::newRow("no stamps") << Repeats::Unstamped;
+}
+
+void TestAltShortcuts::heldLetterTypesOnUnderItsFieldsPopup()
+{
+    // A plain S held in a dialog's field: its completer pops up a list, which takes the keys
+    // and hands them to the field. The list is the field's window's, and so is the hold: the
+    // repeats type on.
+    QFETCH(Repeats, repeats);
+    s_stamped = repeats != Repeats::Unstamped;
+    QDialog dialog(m_bench->window());
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* field = new QLineEdit(&dialog);
+    layout->addWidget(field);
+    const QString name(16, QLatin1Char('s'));
+    auto* completer
+        = new QCompleter(QStringList { name + QLatin1String(".txt"), name + ".csv" }, field);
+    field->setCompleter(completer);
+    dialog.show();
+    dialog.activateWindow();
+    QTRY_VERIFY_WITH_TIMEOUT(QApplication::activeWindow() == &dialog, WaitBoundMs);
+    field->setFocus();
+    QCOMPARE(QApplication::focusWidget(), field);
+
+    // The keys go to the list while it shows, as its grab of the keyboard has them.
+    auto target = [&] {
+        QWidget* list = completer->popup();
+        return list->isVisible() ? list->windowHandle() : dialog.windowHandle();
+    };
+    const bool marked = repeats == Repeats::Marked;
+    constexpr int Repeated = 6;
+    key(target(), QEvent::KeyPress, Qt::Key_S, Qt::NoModifier, false, HumanGapMs);
+    QTRY_VERIFY_WITH_TIMEOUT(completer->popup()->isVisible(), WaitBoundMs);
+    for (int i = 0; i < Repeated; ++i) {
+        const ulong at = later(i == 0 ? RepeatDelayMs : RepeatIntervalMs);
+        QWindow* where = target();
+        deliver(where, QEvent::KeyRelease, Qt::Key_S, Qt::NoModifier, marked, at);
+        deliver(where, QEvent::KeyPress, Qt::Key_S, Qt::NoModifier, marked, at);
+        QCoreApplication::processEvents();
+    }
+    key(target(), QEvent::KeyRelease, Qt::Key_S, Qt::NoModifier);
+    QVERIFY2(field->text() == QString(Repeated + 1, QLatin1Char('s')),
+        qPrintable(QStringLiteral("the field reads \"%1\" after %2 presses of S")
+                       .arg(field->text())
+                       .arg(Repeated + 1)));
 }
 
 void TestAltShortcuts::altSStopsFromTheProgramsDialogs_data()
