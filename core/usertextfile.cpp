@@ -98,6 +98,22 @@ QString notAFile(const QString& path)
     return result.verdict == Verdict::NotAFile ? message(result, path, 0) : QString();
 }
 
+QString openForWriting(QFile& file, QIODevice::OpenMode mode, Verdict* verdict)
+{
+    const QString path = file.fileName();
+    Result result = check(path);
+    if (result.verdict == Verdict::Missing || result.verdict == Verdict::Read) {
+        result.verdict = Verdict::Read;
+        if (!file.open(mode)) {
+            result.verdict = Verdict::NotOpened;
+            result.error = file.errorString();
+        }
+    }
+    if (verdict)
+        *verdict = result.verdict;
+    return message(result, path, 0);
+}
+
 QString notAFileLogLine(const QString& path)
 {
     return path

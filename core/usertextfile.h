@@ -2,9 +2,10 @@
 
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QIODevice>
 #include <QString>
 
-class QIODevice;
+class QFile;
 
 // A text file that the user opens into a page, read whole before the page changes anything:
 // a file that cannot be read leaves what the page shows, and the file it saves to, as they
@@ -44,6 +45,17 @@ Result check(const QString& path);
 // the NotAFile message when check refuses the path as such, else empty, leaving a missing file
 // or a folder to the road's own reader, which refuses those without waiting.
 QString notAFile(const QString& path);
+
+// The one gate for the plain writes of a file by a fixed or derived name (a sketch, a script,
+// the record of a run): opens file, whose name is set, in mode (a writing one) only once check
+// has found a regular file or nothing at the path, as read does. Opening a pipe for writing
+// waits for a reader, and the thread with it; a device takes what is written: neither is
+// opened. Answers an empty text when the file is open, else the refusal (message() of
+// NotAFile, or of NotOpened for a folder or a failed open), with what was found in *verdict
+// when asked.
+QString openForWriting(QFile& file,
+    QIODevice::OpenMode mode = QIODevice::WriteOnly | QIODevice::Truncate,
+    Verdict* verdict = nullptr);
 
 // The log's line for a path that check refused as NotAFile: English, naming the whole path.
 QString notAFileLogLine(const QString& path);

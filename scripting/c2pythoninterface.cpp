@@ -1,9 +1,11 @@
 #include "scripting/c2pythoninterface.h"
 
+#include "core/applog.h"
 #include "core/machineregistry.h"
 #include "core/qarm6.h"
 #include "core/qserial.h"
 #include "core/secretmask.h"
+#include "core/usertextfile.h"
 #include "core/xsysconfig.h"
 #include "geometry/armkinematics.h"
 #include "scripting/scriptreplies.h"
@@ -138,12 +140,17 @@ bool C2PythonInterface::sendLine(const char* line)
     if (!line || !*line)
         return true;
     if (!m_recordFile.isEmpty()) {
-        // Recorded before the guard and the waits: a refused line still stands in the file.
+        // Recorded before the guard and the waits: a refused line still stands in the file. A
+        // record that no longer opens (a pipe put in its place) ends the run: it is its product.
         QFile file(m_recordFile);
-        if (file.open(QIODevice::WriteOnly | QIODevice::Append)) {
-            file.write(line);
-            file.write("\n");
+        const QString refusal
+            = UserTextFile::openForWriting(file, QIODevice::WriteOnly | QIODevice::Append);
+        if (!refusal.isEmpty()) {
+            callFailed(refusal);
+            return false;
         }
+        file.write(line);
+        file.write("\n");
         if (m_recordOnly)
             return true;
     }
@@ -418,14 +425,20 @@ bool C2PythonInterface::checkRate()
     return true;
 }
 
-void C2PythonInterface::setRecordFile(const QString& path)
+QString C2PythonInterface::setRecordFile(const QString& path)
 {
     m_recordFile = path;
     if (path.isEmpty())
-        return;
+        return QString();
     QFile file(path);
-    if (file.open(QIODevice::ReadWrite))
-        file.resize(0);
+    UserTextFile::Verdict found;
+    const QString refusal
+        = UserTextFile::openForWriting(file, QIODevice::WriteOnly | QIODevice::Truncate, &found);
+    if (found == UserTextFile::Verdict::NotAFile)
+        g_AppLog.log(UserTextFile::notAFileLogLine(path));
+    if (!refusal.isEmpty())
+        m_recordFile.clear();
+    return refusal;
 }
 
 void C2PythonInterface::abort()

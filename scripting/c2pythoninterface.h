@@ -58,7 +58,10 @@ public:
     void sendDirect(const QString& line);
     // The rate guard: at most 10 guarded calls per millisecond on average since the run start.
     bool checkRate();
-    void setRecordFile(const QString& path);
+    // The file that records the run's lines (an export or a download), emptied. Empty when
+    // it opened; else why not (a pipe or a device in its place is not opened), and the run
+    // does not start.
+    QString setRecordFile(const QString& path);
     // The run was aborted: refused, stopped, a line not sent, or its link ended.
     bool aborted() const { return m_state.load() == LinkAborted; }
     // A device call of this run was refused as too fast (the script may have caught it).

@@ -9,6 +9,7 @@
 #include "core/qserial.h"
 #include "core/secretmask.h"
 #include "core/textcodec.h"
+#include "core/usertextfile.h"
 #include "scripting/scriptreplies.h"
 #include "scripting/scriptwaits.h"
 #include "scripting/xpythonmessage.h"
@@ -492,7 +493,7 @@ int colorMatches(int code, const QByteArray& reply)
 void appendRecord(const QString& path, const QString& line)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadWrite | QIODevice::Append))
+    if (!UserTextFile::openForWriting(file, QIODevice::ReadWrite | QIODevice::Append).isEmpty())
         return;
     file.write(toGbk(line) + '\n');
 }

@@ -72,8 +72,8 @@ QString colourNotReadText(const QByteArray& reply, bool portOpen, bool answered)
 // 1 when the colour of an "M60" reply ("...Color:r,g,b...") lies in the hue range of code
 // (1 red, 2 green, 3 blue), else 0.
 int colorMatches(int code, const QByteArray& reply);
-// Appends one sent line to a record file (export or download); a file that does not open is
-// skipped.
+// Appends one sent line to a record file (export or download); a file that does not open, or
+// that is no regular file by now (it is not opened), is skipped.
 void appendRecord(const QString& path, const QString& line);
 // The four virtual I/O register calls, shared with the block scripts' module "BlocklyCallBack".
 struct _object* setIOADOValue(struct _object* self, struct _object* args);

@@ -314,6 +314,21 @@ void Pythonprogram::showLine(const QString& text)
     m_output->moveCursor(QTextCursor::End);
 }
 
+bool Pythonprogram::openForWriting(QFile& file, QIODevice::OpenMode mode, const QString& failed)
+{
+    UserTextFile::Verdict found;
+    const QString refusal = UserTextFile::openForWriting(file, mode, &found);
+    if (refusal.isEmpty())
+        return true;
+    if (found == UserTextFile::Verdict::NotAFile) {
+        g_AppLog.log(UserTextFile::notAFileLogLine(file.fileName()));
+        showLine(refusal);
+    } else {
+        showLine(failed);
+    }
+    return false;
+}
+
 void Pythonprogram::onPythonResult(QString text)
 {
     if (!m_running)
@@ -556,10 +571,9 @@ void Pythonprogram::onButtonExport()
         target = dataFolder() + QFileInfo(m_currentFile).baseName() + QStringLiteral(".gcode");
     }
     QFile file(target);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        showLine(tr("Can't open file") + QLatin1Char(' ') + QFileInfo(target).baseName());
+    if (!openForWriting(file, QIODevice::WriteOnly | QIODevice::Truncate,
+            tr("Can't open file") + QLatin1Char(' ') + QFileInfo(target).baseName()))
         return;
-    }
     file.close();
     g_pythonExportFile = target;
     runCode(m_editor->toPlainText());
@@ -590,10 +604,9 @@ void Pythonprogram::onButtonDownload()
         return;
     }
     QFile file(target);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        showLine(tr("Can't open file") + QLatin1Char(' ') + QFileInfo(target).baseName());
+    if (!openForWriting(file, QIODevice::WriteOnly | QIODevice::Truncate,
+            tr("Can't open file") + QLatin1Char(' ') + QFileInfo(target).baseName()))
         return;
-    }
     file.close();
     m_currentFile = target;
     g_pythonDownloadFile = target;
@@ -627,10 +640,8 @@ void Pythonprogram::runCode(const QString& text)
     }
     const QString path = appDir() + QStringLiteral("/temprun.py");
     QFile file(path);
-    if (!file.open(QIODevice::ReadWrite | QIODevice::Truncate)) {
-        showLine(tr("Internal error."));
+    if (!openForWriting(file, QIODevice::ReadWrite | QIODevice::Truncate, tr("Internal error.")))
         return;
-    }
     file.write(text.toUtf8());
     file.close();
     m_output->clear();

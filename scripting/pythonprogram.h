@@ -1,11 +1,13 @@
 #pragma once
 
+#include <QIODevice>
 #include <QMenu>
 #include <QString>
 #include <QTimer>
 #include <QWidget>
 
 class CodeEditor;
+class QFile;
 class QGridLayout;
 class QHBoxLayout;
 class QTextBrowser;
@@ -102,6 +104,9 @@ private:
     void buildWorkArea();
     void buildExamplesMenu();
     void showLine(const QString& text); // straight into the output pane, at any time
+    // Opens a file the page writes through the gate of user files; a pipe or a device in its
+    // place is refused unopened, said in the pane and the log, and any other failure as failed.
+    bool openForWriting(QFile& file, QIODevice::OpenMode mode, const QString& failed);
     void clearRecordFiles();
     // Waits up to ms for the script thread, interrupting it meanwhile. True when it ended.
     bool interruptUntilEnded(int ms, bool pumpEvents);

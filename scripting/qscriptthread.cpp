@@ -158,7 +158,17 @@ bool QScriptThread::runScript()
             program = parts.at(0);
             m_exportArg = parts.at(1);
         }
-        g_C2PythonInterface.setRecordFile(m_exportArg);
+        // A record file that does not open (a pipe or a device in its place is not opened)
+        // ends the run before anything goes out: there would be nothing to save.
+        const QString refusal = g_C2PythonInterface.setRecordFile(m_exportArg);
+        if (!refusal.isEmpty()) {
+            engine.finalize();
+            m_thread.quit();
+            ScriptRunGuard::release(guardOwner());
+            emit scriptRunStatus(false);
+            emit sigScriptResult(refusal);
+            return false;
+        }
     }
     bool scriptFailed = false;
     QString scriptError; // what the interpreter said when the script failed

@@ -79,6 +79,24 @@ void appendPlain(QTextEdit* pane, const QString& text)
         bar->setValue(bar->maximum());
 }
 
+// Opens a file of the app folder for writing, truncated. A pipe or a device in its place is
+// refused unopened, with its reason in the pane and the log; any other failure shows failed.
+bool writeGate(QFile& file, QTextEdit* pane, const QString& failed)
+{
+    UserTextFile::Verdict found;
+    const QString refusal
+        = UserTextFile::openForWriting(file, QIODevice::WriteOnly | QIODevice::Truncate, &found);
+    if (refusal.isEmpty())
+        return true;
+    if (found == UserTextFile::Verdict::NotAFile) {
+        g_AppLog.log(UserTextFile::notAFileLogLine(file.fileName()));
+        appendPlain(pane, refusal);
+    } else {
+        appendPlain(pane, failed);
+    }
+    return false;
+}
+
 QString exitCodeText(int code)
 {
     const QString red = QStringLiteral("<font color=red>%1</font>");
@@ -496,10 +514,8 @@ void ScratchWidget::buildArduino(bool upload)
     ui.progressBar->setValue(0);
 
     QFile sketch(appDir() + QStringLiteral("/temp.ino"));
-    if (!sketch.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        appendPlain(ui.textBrowserResult, tr("error"));
+    if (!writeGate(sketch, ui.textBrowserResult, tr("error")))
         return;
-    }
     sketch.write(ui.textBrowserCode->toPlainText().toUtf8());
     sketch.close();
 
@@ -639,10 +655,8 @@ bool ScratchWidget::onRunPython(QString qstrCode)
     }
 
     QFile script(appDir() + QStringLiteral("/main.py"));
-    if (!script.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        appendPlain(out, tr("file open error"));
+    if (!writeGate(script, out, tr("file open error")))
         return false;
-    }
     script.write(qstrCode.toUtf8());
     script.close();
 

@@ -12,7 +12,9 @@
 #include <QMessageBox>
 #include <QSaveFile>
 #include <QSplitter>
+#include <QTextBlock>
 #include <QTextBrowser>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QVBoxLayout>
@@ -75,18 +77,45 @@ QString ScriptWnd::withPyExtension(const QString& name)
 void ScriptWnd::showCode(const QString& code)
 {
     m_code->clear();
-    m_log->clear();
+    clearLog();
     m_code->setPlainText(code);
     m_modified = true;
-    OnScritLog(tr("Open file complete"));
+    // A file that was not opened is named alone: a line saying it opened would contradict it.
+    m_saidOpened = m_fileNotes.isEmpty();
+    if (m_saidOpened)
+        OnScritLog(tr("Open file complete"));
     for (const QString& note : qAsConst(m_fileNotes))
         OnScritLog(note);
+}
+
+void ScriptWnd::clearLog()
+{
+    m_log->clear();
+    m_saidOpened = false;
+}
+
+void ScriptWnd::addFileNote(const QString& note)
+{
+    m_fileNotes << note;
+    if (!m_saidOpened)
+        return;
+    m_saidOpened = false;
+    // A refresh came before the load's answer and said the file opened: that line goes.
+    const QTextBlock first = m_log->document()->firstBlock();
+    if (first.text() != tr("Open file complete"))
+        return;
+    QTextCursor cursor(first);
+    if (first.next().isValid())
+        cursor.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor);
+    else
+        cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
 }
 
 void ScriptWnd::runCode(const QString& code, const QString& exportArg)
 {
     Q_UNUSED(code) // the code pane's text is what runs
-    m_log->clear();
+    clearLog();
     m_fileNotes.clear();
     m_scriptPath = tempScriptPath();
     OnBtnSaveScript();
@@ -105,7 +134,7 @@ void ScriptWnd::showStepLine(const QString& line)
 
 void ScriptWnd::stepRun(const QString& script)
 {
-    m_log->clear();
+    clearLog();
     m_fileNotes.clear();
     if (writeScript(tempScriptPath(), script))
         m_thread.start(tempScriptPath(), QString());
@@ -152,7 +181,7 @@ void ScriptWnd::OnBtnRunScript(QString qstrExportGCode)
         XMessageBox::information(this, tr("Run Script"), tr("no script to run"));
         return;
     }
-    m_log->clear();
+    clearLog();
     m_thread.start(m_scriptPath, qstrExportGCode);
 }
 
@@ -208,7 +237,7 @@ void ScriptWnd::loadScriptFile(const QString& path)
         return;
     }
     m_code->clear();
-    m_log->clear();
+    clearLog();
     QFile file(path);
     if (file.open(QIODevice::ReadOnly | QIODevice::Text))
         m_code->setPlainText(QString::fromUtf8(file.readAll()));

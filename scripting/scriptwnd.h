@@ -17,13 +17,15 @@ public:
     explicit ScriptWnd(QWidget* parent = nullptr);
     ~ScriptWnd() override;
 
-    // Clears the log and shows the code; the log then says so, and repeats the file notes.
+    // Clears the log and shows the code; the log then repeats the file notes, or, with none,
+    // says that the file opened.
     void showCode(const QString& code);
     // Why a file the block page was asked to open did not open: the log keeps these lines when
     // the code is shown again, as the page does after every load, whichever comes first of the
-    // load's answer and that refresh. A run or a step drops them; the host drops them when the
-    // next file is opened, saved or a new program begun.
-    void addFileNote(const QString& note) { m_fileNotes << note; }
+    // load's answer and that refresh (a refresh that came first said the file opened: that
+    // line goes). A run or a step drops them; the host drops them when the next file is
+    // opened, saved or a new program begun.
+    void addFileNote(const QString& note);
     void clearFileNotes() { m_fileNotes.clear(); }
     void runCode(const QString& code, const QString& exportArg);
     void showStepLine(const QString& line);
@@ -61,6 +63,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void clearLog();
     void loadScriptFile(const QString& path);
     // Writes text and a line feed as UTF-8; false (with a log line) when the file cannot be written.
     bool writeScript(const QString& path, const QString& text);
@@ -72,6 +75,7 @@ private:
     QString m_scriptPath;
     QString m_scriptName;
     QStringList m_fileNotes;
+    bool m_saidOpened = false; // the log's first line is showCode's "Open file complete"
     QScriptThread m_thread;
     bool m_modified = false;
 };

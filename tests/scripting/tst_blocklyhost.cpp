@@ -811,6 +811,8 @@ private slots:
         host->openFile(data("mine.blockly"));
         bridge->recvBlocksLoaded(true);
         bridge->recvUpdateCode(kPreamble);
+        const QString opened = QStringLiteral("Open file complete");
+        QCOMPARE(log->toPlainText(), opened);
 
         QSignalSpy load(host, &BlocklySpliter::LoadBlocklyXml);
         host->openFile(data(name));
@@ -824,19 +826,22 @@ private slots:
         QCOMPARE(host->getCurrentFile(), data("mine.blockly"));
         QCOMPARE(page.scriptPane()->codePane()->toPlainText(), kPreamble);
         QCOMPARE(log->toPlainText().count(line), 1);
+        // The file was not opened: nothing beside the note says it was.
+        QVERIFY2(!log->toPlainText().contains(opened), qPrintable(log->toPlainText()));
         // A big program's blocks are built after the first refresh, and each brings another.
         bridge->recvUpdateCode(kPreamble + "print(1)");
         QVERIFY2(log->toPlainText().count(line) == 1, qPrintable(log->toPlainText()));
+        QVERIFY2(!log->toPlainText().contains(opened), qPrintable(log->toPlainText()));
 
         host->OnBtnNew();
         bridge->recvUpdateCode(kPreamble);
-        QCOMPARE(log->toPlainText(), QStringLiteral("Open file complete"));
+        QCOMPARE(log->toPlainText(), opened);
         // Without a page listening only the last load is handed over and answered.
         host->openFile(data(name));
         host->openFile(data("mine.blockly"));
         bridge->recvBlocksLoaded(true);
         bridge->recvUpdateCode(kPreamble);
-        QCOMPARE(log->toPlainText(), QStringLiteral("Open file complete"));
+        QCOMPARE(log->toPlainText(), opened);
     }
 
     void bigAndLongLinedBlockFilesAreHandedOverWhole()

@@ -10,6 +10,7 @@
 #include "scripting/scriptrunguard.h"
 #include "scripting/scriptwaits.h"
 #include "scripting/scriptwnd.h"
+#include "tests/scripting/pipeopens.h"
 #include "tests/support/handshakelog.h"
 #include "tests/support/modalanswerer.h"
 #include "tests/support/simcontrolbox.h"
@@ -27,6 +28,8 @@
 
 #include <cmath>
 #include <memory>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -730,6 +733,53 @@ private slots:
         QCOMPARE(m_log,
             (QStringList { QStringLiteral("done"), QStringLiteral("save GCode complete!"),
                 QStringLiteral("tmpkzq done!\r\n") }));
+    }
+
+    // An export or download records into a file the user named or typed: a pipe there would
+    // hold the script thread (and with it STOP and the window's close) until something read it,
+    // a device would swallow the program. Neither is opened, and nothing goes out.
+    void recordFileThatIsNoRegularFileEndsTheRunUnopened_data()
+    {
+        QTest::addColumn<QString>("prefix");
+        QTest::addColumn<QString>("kind");
+        for (const char* road : { "export", "download" }) {
+            for (const char* kind : { "pipe", "link to /dev/null" }) {
+                QTest::addRow("%s, %s", road, kind)
+                    << QString(QByteArray(road) == "download" ? "prog|" : "") << QString(kind);
+            }
+        }
+    }
+    void recordFileThatIsNoRegularFileEndsTheRunUnopened()
+    {
+        QFETCH(QString, prefix);
+        QFETCH(QString, kind);
+        const QString record = m_app->dataPath(QStringLiteral("rec.gcode"));
+        std::unique_ptr<PipeOpens> pipe;
+        if (kind == QLatin1String("pipe")) {
+            QCOMPARE(::mkfifo(QFile::encodeName(record).constData(), 0600), 0);
+            pipe = std::make_unique<PipeOpens>(record);
+            QVERIFY(pipe->isValid());
+        } else {
+            QVERIFY(QFile::link(QStringLiteral("/dev/null"), record));
+        }
+        QVERIFY(
+            start(QStringLiteral("sendMessage('G0 X1')\nsendMessage('G0 X2')"), prefix + record));
+        QVERIFY(waitForEnd());
+        QCOMPARE(m_log,
+            (QStringList { QStringLiteral("rec.gcode is not a regular file (a pipe, a device or a "
+                                          "socket); it was not opened."),
+                EndedEarly }));
+        QVERIFY(QString::fromUtf8(m_app->readFile(QStringLiteral("data/error.log")))
+                    .contains(record + QStringLiteral(" is not a regular file")));
+        QCOMPARE(texts(m_dev->receivedLines()), QStringList());
+        if (pipe) {
+            QCOMPARE(pipe->opens(), 0);
+            QCOMPARE(pipe->written(), QByteArray());
+        }
+        struct stat after;
+        QCOMPARE(::lstat(QFile::encodeName(record).constData(), &after), 0);
+        QVERIFY(pipe ? S_ISFIFO(after.st_mode) : S_ISLNK(after.st_mode));
+        QVERIFY(!m_running);
     }
 
     void downloadStoresProgramOnBox()

@@ -10,6 +10,7 @@
 #include "scripting/xpythonmessage.h"
 #include "scripting/xpythonthread.h"
 #include "tests/modbus/mbtestclient.h"
+#include "tests/scripting/pipeopens.h"
 #include "tests/support/handshakelog.h"
 #include "tests/support/modalanswerer.h"
 #include "tests/support/simcontrolbox.h"
@@ -29,6 +30,8 @@
 #include <QtTest>
 
 #include <memory>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -799,6 +802,66 @@ private slots:
         run(kHead + "sendMessage('G0 X10')\n");
         QVERIFY(waitForEnd());
         QCOMPARE(m_app->readFile(QStringLiteral("data/mine.gcode")), QByteArray("G0 X9\n"));
+    }
+
+    // Export, Download and Run write a file by a chosen, typed or fixed name in the window's
+    // thread: a pipe there would hold the window until something read it, a device would take
+    // the lines. Neither is opened: the page says why at once, and nothing runs.
+    void fileThatIsNoRegularFileRunsNothing_data()
+    {
+        QTest::addColumn<QString>("road");
+        QTest::addColumn<QString>("kind");
+        for (const char* road : { "Export", "Download", "Run" }) {
+            for (const char* kind : { "pipe", "link to /dev/null" })
+                QTest::addRow("%s, %s", road, kind) << QString(road) << QString(kind);
+        }
+    }
+    void fileThatIsNoRegularFileRunsNothing()
+    {
+        QFETCH(QString, road);
+        QFETCH(QString, kind);
+        ModalAnswerer answerer;
+        QString file = m_app->path() + QStringLiteral("/temprun.py");
+        if (road == QLatin1String("Export")) {
+            file = m_app->dataPath(QStringLiteral("picked.gcode"));
+            // Something stands there: the dialog asks whether to replace it.
+            answerer.chooseFile(file).clickStandardButton(QMessageBox::Yes);
+        } else if (road == QLatin1String("Download")) {
+            file = m_app->dataPath(QStringLiteral("piped.gcode"));
+            answerer.enterText(QStringLiteral("piped"));
+        }
+        QFile::remove(file);
+        std::unique_ptr<PipeOpens> pipe;
+        if (kind == QLatin1String("pipe")) {
+            QCOMPARE(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+            pipe = std::make_unique<PipeOpens>(file);
+            QVERIFY(pipe->isValid());
+        } else {
+            QVERIFY(QFile::link(QStringLiteral("/dev/null"), file));
+        }
+        m_page->editor()->setPlainText(kHead + "sendMessage('G0 X1')\n");
+        button(road == QLatin1String("Export")      ? "BtnExportGCode"
+                : road == QLatin1String("Download") ? "BtnDownload"
+                                                    : "BtnRun")
+            ->click();
+        QVERIFY(answerer.allAnswered());
+        QVERIFY2(answerer.unexpected().isEmpty(), qPrintable(answerer.unexpected().value(0).text));
+        QVERIFY(!m_page->isRunning());
+        QCOMPARE(output().value(output().size() - 1),
+            QFileInfo(file).fileName()
+                + QStringLiteral(" is not a regular file (a pipe, a device or a socket); it was "
+                                 "not opened."));
+        QVERIFY(QString::fromUtf8(m_app->readFile(QStringLiteral("data/error.log")))
+                    .contains(file + QStringLiteral(" is not a regular file")));
+        QVERIFY(g_pythonExportFile.isEmpty() && g_pythonDownloadFile.isEmpty());
+        QCOMPARE(m_dev->receivedLines(), QList<QByteArray>());
+        if (pipe) {
+            QCOMPARE(pipe->opens(), 0);
+            QCOMPARE(pipe->written(), QByteArray());
+        }
+        struct stat after;
+        QCOMPARE(::lstat(QFile::encodeName(file).constData(), &after), 0);
+        QVERIFY(pipe ? S_ISFIFO(after.st_mode) : S_ISLNK(after.st_mode));
     }
 
     void colourSensorFollowsTheHueRanges()

@@ -6,6 +6,7 @@
 #include "core/qserial.h"
 #include "core/qwaitdialog.h"
 #include "panels/xmlpanel.h"
+#include "tests/scripting/pipeopens.h"
 #include "tests/support/modalanswerer.h"
 #include "tests/support/simdevice.h"
 #include "tests/support/tempappdir.h"
@@ -27,6 +28,8 @@
 #include <QtTest>
 
 #include <memory>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -161,6 +164,8 @@ private slots:
     void progressMovesTo60WhileTheToolRuns();
     void buildPastItsLimitIsStoppedWithTheToolsLastLines();
     void buildFailuresAreReported();
+    void fileThatIsNoRegularFileIsRefusedUnopened_data();
+    void fileThatIsNoRegularFileIsRefusedUnopened();
     void microPythonRunPutsTheModuleAndStreamsTheOutput();
     void runRequestsFollowTheDeviceMarks();
     void boardOnTheSerialLinkGetsThePortForTheRun();
@@ -351,6 +356,78 @@ void TestScratchPage::buildFailuresAreReported()
     QVERIFY(QDir(m_dir->path()).mkdir("temp.ino"));
     m_page->verifyCodeToDevice();
     QCOMPARE(plain(result()), QString("error"));
+}
+
+void TestScratchPage::fileThatIsNoRegularFileIsRefusedUnopened_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("kind");
+    for (const char* action : { "Verify", "Upload", "Run" }) {
+        for (const char* kind : { "pipe", "link to /dev/null" })
+            QTest::addRow("%s, %s", action, kind) << QString(action) << QString(kind);
+    }
+}
+
+// Verify and Upload write temp.ino, a MicroPython run main.py, in the window's thread: a pipe in
+// its place would hold the window (and STOP) until something read it, a device would take the
+// sketch. Neither is opened: the pane and the log say why at once, and no tool builds or runs.
+void TestScratchPage::fileThatIsNoRegularFileIsRefusedUnopened()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, kind);
+    makePage();
+    m_page->portName = QStringLiteral("ttyScratch9");
+    const bool run = action == QLatin1String("Run");
+    const QString name = run ? QStringLiteral("main.py") : QStringLiteral("temp.ino");
+    const QString file = m_dir->path() + "/" + name;
+    m_page->recvAdruinoUpdateCode("void setup() {}\nvoid loop() {}\n");
+    QFile::remove(file);
+    std::unique_ptr<PipeOpens> pipe;
+    if (kind == QLatin1String("pipe")) {
+        QCOMPARE(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+        pipe = std::make_unique<PipeOpens>(file);
+        QVERIFY(pipe->isValid());
+    } else {
+        QVERIFY(QFile::link(QStringLiteral("/dev/null"), file));
+    }
+    const QString logLine = file
+        + " is not a regular file (a pipe, a device or a socket); it was "
+          "not opened";
+    const int logged = QString::fromUtf8(m_dir->readFile("data/error.log")).count(logLine);
+
+    if (action == QLatin1String("Verify"))
+        m_page->verifyCodeToDevice();
+    else if (action == QLatin1String("Upload"))
+        m_page->uploadCodeToDevice();
+    else
+        QVERIFY(!m_page->onRunPython(QStringLiteral("print(1)\n")));
+
+    const QString refusal
+        = name + " is not a regular file (a pipe, a device or a socket); it was not opened.";
+    QCOMPARE(plain(run ? pythonOutput() : result()), refusal);
+    QCOMPARE(QString::fromUtf8(m_dir->readFile("data/error.log")).count(logLine), logged + 1);
+    if (pipe) {
+        QCOMPARE(pipe->opens(), 0);
+        QCOMPARE(pipe->written(), QByteArray());
+    }
+    // No tool builds or runs: the board tool only put its module, as it does before every run.
+    QCOMPARE(m_page->buildTool()->state(), QProcess::NotRunning);
+    QCOMPARE(m_page->boardTool()->state(), QProcess::NotRunning);
+    QVERIFY(invocations(ArduinoTool).isEmpty());
+    const QList<QStringList> board = invocations(BoardTool);
+    QCOMPARE(board.size(), run ? 1 : 0);
+    if (run)
+        QCOMPARE(board.first().value(3), QString("put"));
+    QVERIFY(!m_page->boardTool()->property("status").toBool());
+    QCOMPARE(progress()->value(), 0);
+    QVERIFY(m_page->waitScreen()->isHidden());
+    // What stood there still does.
+    struct stat after;
+    QCOMPARE(::lstat(QFile::encodeName(file).constData(), &after), 0);
+    if (pipe)
+        QVERIFY(S_ISFIFO(after.st_mode));
+    else
+        QCOMPARE(QFileInfo(file).symLinkTarget(), QString("/dev/null"));
 }
 
 void TestScratchPage::microPythonRunPutsTheModuleAndStreamsTheOutput()

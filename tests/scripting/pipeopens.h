@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+
+#include <fcntl.h>
+#include <sys/inotify.h>
+#include <unistd.h>
+
+// Counts the opens of a named pipe from the moment it is made, while a reader of the test holds
+// it open: a writer's open that should not have happened then returns (and is counted, its
+// bytes kept) instead of hanging the test.
+class PipeOpens {
+public:
+    explicit PipeOpens(const QString& pipe)
+    {
+        const QByteArray name = QFile::encodeName(pipe);
+        m_reader = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        m_events = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        if (m_events >= 0)
+            ::inotify_add_watch(m_events, name.constData(), IN_OPEN);
+    }
+    ~PipeOpens()
+    {
+        ::close(m_events);
+        ::close(m_reader);
+    }
+    bool isValid() const { return m_reader >= 0 && m_events >= 0; }
+    int opens() const
+    {
+        int count = 0;
+        alignas(inotify_event) char buffer[4096];
+        for (ssize_t got; (got = ::read(m_events, buffer, sizeof buffer)) > 0;) {
+            for (ssize_t at = 0; at < got;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                count += (event->mask & IN_OPEN) ? 1 : 0;
+                at += ssize_t(sizeof(inotify_event)) + event->len;
+            }
+        }
+        return count;
+    }
+    QByteArray written() const
+    {
+        char buffer[4096];
+        const ssize_t got = ::read(m_reader, buffer, sizeof buffer);
+        return got > 0 ? QByteArray(buffer, int(got)) : QByteArray();
+    }
+
+private:
+    int m_reader = -1;
+    int m_events = -1;
+};
