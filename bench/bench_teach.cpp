@@ -213,8 +213,8 @@ void measureShowAndResize(TempAppDir& dir, QArm* arm, int points, bool atMiddle)
     QWidget* motion = top >= 0 ? table->cellWidget(top, 0) : nullptr;
     const bool whole = table->rowCount() == points && motion && motion->isVisible() && top <= row
         && (row <= bottom || bottom < 0);
-    std::printf("points %5d, at row %5d: first show %5lld ms%s, resize %5lld ms%s%s\n", points,
-        row, static_cast<long long>(shown.figure.ms), qPrintable(instructionsText(shown)),
+    std::printf("points %5d, at row %5d: first show %5lld ms%s, resize %5lld ms%s%s\n", points, row,
+        static_cast<long long>(shown.figure.ms), qPrintable(instructionsText(shown)),
         static_cast<long long>(resized.figure.ms), qPrintable(instructionsText(resized)),
         whole ? "" : "  [the table did not show what each step should]");
     std::fflush(stdout);
