@@ -6,10 +6,22 @@
 // time the window took no timer during each. Each count is measured twice: with the page shown,
 // and with the page hidden (built and never shown, as the main window keeps it until its tab is
 // chosen); the hidden run then shows the page and checks that the rows in view got their
-// widgets. Last, a file of 100 MB, far beyond any program, opened through the page: the time
-// until the page has answered, the memory it took at its peak, and whether the table stayed.
+// widgets. Then the two steps whose cost is the table's layout: the first show of a page whose
+// program was opened while it was hidden, once at the row Open leaves current (the last) and
+// once at a row in the middle, and a resize of the shown page. Last, a file of 100 MB, far
+// beyond any program, opened through the page: the time until the page has answered, the memory
+// it took at its peak, and whether the table stayed.
 // Run it under xvfb-run -a: the cost is in the shown view, which the offscreen platform does not
 // lay out as a display does.
+//
+// Wall times swing with the machine; instructions do not. With --show-and-resize first it
+// measures the first shows and resizes alone, and under callgrind it prints the instructions of
+// each of those steps (callgrind collects those steps only):
+//     xvfb-run -a valgrind --tool=callgrind --instr-atstart=no build/bench/bench_teach
+//         --show-and-resize 10000      (one command line)
+// Each step also leaves a dump of its own (callgrind.out.PID.N, named after the step) in the
+// current folder for callgrind_annotate. Without valgrind's headers at build time the benchmark
+// prints wall times only.
 #include "core/machineregistry.h"
 #include "core/qarm.h"
 #include "core/xsysconfig.h"
@@ -21,6 +33,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -31,6 +44,11 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define ROVANA_CALLGRIND 1
+#endif
 
 namespace {
 
@@ -74,12 +92,134 @@ Figure measure(const std::function<void()>& operation)
     clock.start();
     sinceTick.start();
     operation();
-    for (int i = 0; i < 3; ++i)
+    // What the display sends back (the exposure of a window just shown or resized, and with it
+    // the paint) belongs to the step: each round waits for the display to catch up.
+    for (int i = 0; i < 3; ++i) {
+        QGuiApplication::sync();
         QApplication::processEvents();
+    }
     Figure f;
     f.ms = clock.elapsed();
     f.stallMs = qMax(stall, sinceTick.elapsed());
     return f;
+}
+
+// The instructions callgrind counted for the last step it dumped under that name, read back from
+// the dumps in the current folder; -1 when not under callgrind or when the dumps went elsewhere.
+qint64 dumpedInstructions(const QString& step)
+{
+    const QDir here = QDir::current();
+    const QString prefix
+        = QStringLiteral("callgrind.out.%1.").arg(QCoreApplication::applicationPid());
+    int lastPart = 0;
+    qint64 instructions = -1;
+    for (const QString& name : here.entryList({ prefix + QLatin1Char('*') }, QDir::Files)) {
+        const int part = name.mid(prefix.size()).toInt();
+        QFile dump(here.filePath(name));
+        if (part <= lastPart || !dump.open(QIODevice::ReadOnly))
+            continue;
+        bool ours = false;
+        while (!dump.atEnd()) {
+            const QByteArray line = dump.readLine().trimmed();
+            if (line == "desc: Trigger: Client Request: " + step.toUtf8()) {
+                ours = true;
+            } else if (ours && (line.startsWith("totals:") || line.startsWith("summary:"))) {
+                lastPart = part;
+                instructions
+                    = line.mid(line.indexOf(':') + 1).trimmed().split(' ').value(0).toLongLong();
+                break;
+            }
+        }
+    }
+    return instructions;
+}
+
+struct Counted {
+    Figure figure;
+    qint64 instructions = -1; // -1 when not counted
+};
+
+// Runs a step as measure() does; under callgrind, counts its instructions alone.
+Counted countStep(const char* name, const std::function<void()>& step)
+{
+    QApplication::processEvents();
+    Counted c;
+#ifdef ROVANA_CALLGRIND
+    const bool counting = RUNNING_ON_VALGRIND;
+    if (counting) {
+        CALLGRIND_START_INSTRUMENTATION;
+        CALLGRIND_ZERO_STATS;
+    }
+#endif
+    c.figure = measure(step);
+#ifdef ROVANA_CALLGRIND
+    if (counting) {
+        CALLGRIND_DUMP_STATS_AT(name);
+        CALLGRIND_STOP_INSTRUMENTATION;
+        c.instructions = dumpedInstructions(QString::fromLatin1(name));
+    }
+#endif
+    return c;
+}
+
+QString instructionsText(const Counted& c)
+{
+    if (c.instructions < 0)
+        return QString();
+    return QStringLiteral(", %1 M instructions").arg(double(c.instructions) / 1e6, 0, 'f', 1);
+}
+
+// The first show of a page whose program was opened while it was hidden, at the row Open left
+// current (the last) or at a row in the middle made current meanwhile (as a run marks the row it
+// plays), then a resize of the shown page, wider and taller, as a user drags the window's corner.
+void measureShowAndResize(TempAppDir& dir, QArm* arm, int points, bool atMiddle)
+{
+    const QString name = QStringLiteral("big%1.pmt").arg(points);
+    dir.writeFile(QStringLiteral("data/") + name, program(points));
+    auto panel = std::make_unique<XmlPanel>();
+    panel->loadPanelFile(arm->angleXmlPath());
+    {
+        // The program shows the page in a window whose display and style are up: an empty page
+        // shown first pays for those, so that the steps count the table alone.
+        WndTeach empty;
+        empty.resize(1135 + 300, 720);
+        empty.show();
+        QApplication::processEvents();
+    }
+    auto page = std::make_unique<WndTeach>();
+    page->setXmlPanel(panel.get());
+    page->resize(1135 + 300, 720);
+    QAction open(nullptr);
+    open.setProperty("FilePath", dir.dataPath(name));
+    QObject::connect(
+        &open, SIGNAL(triggered(bool)), page.get(), SLOT(onActionExampleTriggered(bool)));
+    open.trigger();
+    QTableWidget* table = page->form()->tableWidget;
+    const int row = atMiddle ? points / 2 : table->currentRow();
+    if (atMiddle) {
+        // By its first column: the hidden view, never laid out, is narrower than a column, and
+        // scrolled to another one it would show the rows scrolled sideways.
+        table->setCurrentCell(row, 0);
+        table->scrollTo(table->model()->index(row, 0));
+    }
+    QApplication::processEvents();
+
+    const Counted shown = countStep("first show", [&] { page->show(); });
+    const Counted resized
+        = countStep("resize", [&] { page->resize(page->width() + 200, page->height() + 100); });
+    // The rows in view have their widgets, the current row among them.
+    const int top = table->rowAt(0);
+    const int bottom = table->rowAt(table->viewport()->height() - 1);
+    QWidget* motion = top >= 0 ? table->cellWidget(top, 0) : nullptr;
+    const bool whole = table->rowCount() == points && motion && motion->isVisible() && top <= row
+        && (row <= bottom || bottom < 0);
+    std::printf("points %5d, at row %5d: first show %5lld ms%s, resize %5lld ms%s%s\n", points, row,
+        static_cast<long long>(shown.figure.ms), qPrintable(instructionsText(shown)),
+        static_cast<long long>(resized.figure.ms), qPrintable(instructionsText(resized)),
+        whole ? "" : "  [the table did not show what each step should]");
+    std::fflush(stdout);
+    panel.reset();
+    page.reset();
 }
 
 // A field of /proc/self/status in kB ("VmRSS", "VmHWM"); -1 where there is none.
@@ -166,7 +306,8 @@ int main(int argc, char** argv)
     if (style.open(QIODevice::ReadOnly))
         app.setStyleSheet(QString::fromUtf8(style.readAll()));
     QList<int> counts;
-    for (int i = 1; i < argc; ++i)
+    const bool showAndResize = argc > 1 && qstrcmp(argv[1], "--show-and-resize") == 0;
+    for (int i = showAndResize ? 2 : 1; i < argc; ++i)
         counts << atoi(argv[i]);
     if (counts.isEmpty())
         counts = { 1000, 5000, 10000 };
@@ -183,6 +324,13 @@ int main(int argc, char** argv)
     std::printf("platform %s, %s; times in ms, each until the window has handled its events\n",
         qPrintable(QGuiApplication::platformName()),
         app.styleSheet().isEmpty() ? "no style sheet" : "the program's style sheet");
+    if (showAndResize) {
+        for (int points : counts) {
+            measureShowAndResize(dir, arm, points, false);
+            measureShowAndResize(dir, arm, points, true);
+        }
+        return 0;
+    }
     for (int points : counts) {
         const QString name = QStringLiteral("big%1.pmt").arg(points);
         dir.writeFile(QStringLiteral("data/") + name, program(points));
@@ -250,6 +398,10 @@ int main(int argc, char** argv)
             panel.reset();
             page.reset();
         }
+    }
+    for (int points : counts) {
+        measureShowAndResize(dir, arm, points, false);
+        measureShowAndResize(dir, arm, points, true);
     }
     measureHugeFile(dir, arm);
     return 0;

@@ -43,22 +43,45 @@ void TeachTable::holdRow(int row)
     }
 }
 
+bool TeachTable::rowsInView(int& first, int& last) const
+{
+    const int rows = rowCount();
+    if (rows == 0 || m_fills > 0 || !isVisible())
+        return false;
+    first = rowAt(0);
+    last = rowAt(viewport()->height() - 1);
+    if (first < 0)
+        first = 0;
+    if (last < 0)
+        last = rows - 1;
+    return true;
+}
+
 void TeachTable::updateEditorGeometries()
 {
+    int first = 0;
+    int last = -1;
+    if (m_prepare && !m_preparing && rowsInView(first, last)) {
+        // Every row in view gets its widgets before any is placed. A new cell widget posts a
+        // layout of the whole view, which the next visualRect runs, and that layout places the
+        // rows in view again: built and placed row by row, the view laid itself out (the
+        // headers' size hints, every widget in view) once for each row that came into view.
+        m_preparing = true;
+        for (int r = first; r <= last; ++r)
+            m_prepare(r);
+        m_preparing = false;
+        // The layout the new widgets posted places them, and so ends this pass.
+        const int placed = m_placements;
+        executeDelayedItemsLayout();
+        if (m_placements != placed)
+            return;
+    }
+    ++m_placements;
     QVector<QPointer<QWidget>> shown;
     QSet<QWidget*> shownSet;
-    const int rows = rowCount();
-    if (rows > 0 && m_fills == 0 && isVisible()) {
-        int first = rowAt(0);
-        int last = rowAt(viewport()->height() - 1);
-        if (first < 0)
-            first = 0;
-        if (last < 0)
-            last = rows - 1;
+    if (rowsInView(first, last)) {
         QStyleOptionViewItem option = viewOptions();
         for (int r = first; r <= last; ++r) {
-            if (m_prepare)
-                m_prepare(r);
             for (int c = 0; c < columnCount(); ++c) {
                 const QModelIndex index = model()->index(r, c);
                 QWidget* w = indexWidget(index);

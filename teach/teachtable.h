@@ -14,7 +14,8 @@
 // stay hidden until they scroll into view. What the widgets hold is the same either way.
 // While the table is not visible no row is in view: a page filled while hidden (never laid
 // out, so every row seemed in view) used to build and show the widgets of all its rows, which
-// took minutes for thousands. Rows in view get their widgets when the table is shown.
+// took minutes for thousands. Rows in view get their widgets when the table is shown, all of
+// them before any is placed, so that the layout their new widgets ask for runs once.
 class TeachTable : public QTableWidgetEx {
     Q_OBJECT
 public:
@@ -36,8 +37,13 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // The rows in view, when widgets are shown at all (a table visible and not being filled).
+    bool rowsInView(int& first, int& last) const;
+
     QVector<QPointer<QWidget>> m_shown;
     std::function<void(int)> m_prepare;
+    bool m_preparing = false;
+    int m_placements = 0; // passes that placed the widgets in view
     int m_fills = 0;
     bool m_viewportWasVisible = false;
     bool m_updatesWereEnabled = true;

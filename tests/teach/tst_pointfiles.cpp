@@ -20,6 +20,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QTextDocument>
 #include <QToolButton>
@@ -161,6 +162,7 @@ private slots:
     void changeNoticeShowsTheFileTextsAsTheyStand();
     void manyRowsKeepTheirOrder();
     void hiddenPageBuildsRowWidgetsOnceShown();
+    void shownPagePlacesItsRowWidgetsOnce();
     void undoAndRedoFollowTheHistory();
     void firstChangeCannotBeUndone();
     void missingDataFolderStopsUndoWithoutHarm();
@@ -1168,6 +1170,51 @@ void TestPointFiles::hiddenPageBuildsRowWidgetsOnceShown()
     page()->show();
     QTRY_VERIFY(rowInViewShowsItsWidgets());
     QCOMPARE(m_bench->saved(), opened);
+}
+
+namespace {
+// The stock delegate, counting how often the view places each cell widget.
+class PlacementCounter : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+        const QModelIndex& index) const override
+    {
+        ++placements[editor];
+        QStyledItemDelegate::updateEditorGeometry(editor, option, index);
+    }
+    mutable QHash<QWidget*, int> placements;
+};
+}
+
+void TestPointFiles::shownPagePlacesItsRowWidgetsOnce()
+{
+    // The rows in view get their widgets when a page filled while hidden is shown. Built and
+    // placed row by row, each new row's widgets laid the whole view out again and placed every
+    // row above it once more: the view's layout ran once per row in view, and a page of
+    // thousands of points paid it in full on its first show.
+    QVERIFY(page()->readPointFile(
+        m_bench->writeData(QStringLiteral("hidden.pmt"), variedProgram(400))));
+    auto* counter = new PlacementCounter(table());
+    table()->setItemDelegate(counter);
+    page()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(page()));
+    auto topRowWidget = [this] {
+        const int top = table()->rowAt(0);
+        return top >= 0 ? table()->cellWidget(top, 0) : nullptr;
+    };
+    QTRY_VERIFY(topRowWidget() && topRowWidget()->isVisible());
+    QCoreApplication::processEvents();
+
+    const int inView = table()->rowAt(table()->viewport()->height() - 1) - table()->rowAt(0) + 1;
+    QVERIFY2(inView >= 10, qPrintable(QStringLiteral("%1 rows in view").arg(inView)));
+    // A few passes come with the show itself (the first size, a scroll bar that comes).
+    const int placed = counter->placements.value(topRowWidget());
+    QVERIFY2(placed <= 4,
+        qPrintable(QStringLiteral("the top row's widgets were placed %1 times for %2 rows in view")
+                       .arg(placed)
+                       .arg(inView)));
+    table()->setItemDelegate(nullptr);
 }
 
 void TestPointFiles::undoAndRedoFollowTheHistory()
