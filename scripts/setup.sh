@@ -28,11 +28,11 @@ RUN_PACKAGES=(
 # The tests, fuzzing and benchmarks: a virtual display for the web pages (xvfb-run needs xauth),
 # a Modbus client, reference kinematics and tracing, SVG and XML checkers, clang's libFuzzer and
 # sanitizers with llvm-symbolizer (their reports name functions and lines through it), lld (the
-# build links its hundred test programs with it), the benchmark library, and a comma-decimal
-# locale.
+# build links its hundred test programs with it), the benchmark library, valgrind (the teaching
+# benchmark counts instructions under callgrind), and a comma-decimal locale.
 TEST_PACKAGES=(
     xvfb xauth
-    libmodbus-dev mbpoll liborocos-kdl-dev libeigen3-dev libbenchmark-dev
+    libmodbus-dev mbpoll liborocos-kdl-dev libeigen3-dev libbenchmark-dev valgrind
     potrace librsvg2-bin libxml2-utils python3-svgelements
     clang libclang-rt-14-dev llvm lld locales
     # Debian's GTK theme for Qt, which a desktop install brings (libqt5gui5 recommends it) and
