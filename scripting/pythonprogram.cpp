@@ -314,7 +314,8 @@ void Pythonprogram::showLine(const QString& text)
     m_output->moveCursor(QTextCursor::End);
 }
 
-bool Pythonprogram::openForWriting(QFile& file, QIODevice::OpenMode mode, const QString& failed)
+bool Pythonprogram::openForWriting(
+    QFileDevice& file, QIODevice::OpenMode mode, const QString& failed)
 {
     UserTextFile::Verdict found;
     const QString refusal = UserTextFile::openForWriting(file, mode, &found);
