@@ -1,5 +1,7 @@
 #include "core/usertextfile.h"
 
+#include "core/applog.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QTextCodec>
@@ -98,7 +100,7 @@ QString notAFile(const QString& path)
     return result.verdict == Verdict::NotAFile ? message(result, path, 0) : QString();
 }
 
-QString openForWriting(QFile& file, QIODevice::OpenMode mode, Verdict* verdict)
+QString openForWriting(QFileDevice& file, QIODevice::OpenMode mode, Verdict* verdict)
 {
     const QString path = file.fileName();
     Result result = check(path);
@@ -112,6 +114,22 @@ QString openForWriting(QFile& file, QIODevice::OpenMode mode, Verdict* verdict)
     if (verdict)
         *verdict = result.verdict;
     return message(result, path, 0);
+}
+
+QString openForSaving(QFileDevice& file, QIODevice::OpenMode mode)
+{
+    Verdict found;
+    const QString refusal = openForWriting(file, mode, &found);
+    if (found != Verdict::NotAFile)
+        return QString();
+    g_AppLog.log(notAFileLogLine(file.fileName()));
+    return refusal;
+}
+
+QString writeFailure(const QFileDevice& file, const QString& refusal)
+{
+    return file.error() == QFileDevice::NoError && !refusal.isEmpty() ? refusal
+                                                                      : file.errorString();
 }
 
 QString notAFileLogLine(const QString& path)

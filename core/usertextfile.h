@@ -5,7 +5,7 @@
 #include <QIODevice>
 #include <QString>
 
-class QFile;
+class QFileDevice;
 
 // A text file that the user opens into a page, read whole before the page changes anything:
 // a file that cannot be read leaves what the page shows, and the file it saves to, as they
@@ -46,16 +46,28 @@ Result check(const QString& path);
 // or a folder to the road's own reader, which refuses those without waiting.
 QString notAFile(const QString& path);
 
-// The one gate for the plain writes of a file by a fixed or derived name (a sketch, a script,
-// the record of a run): opens file, whose name is set, in mode (a writing one) only once check
-// has found a regular file or nothing at the path, as read does. Opening a pipe for writing
-// waits for a reader, and the thread with it; a device takes what is written: neither is
-// opened. Answers an empty text when the file is open, else the refusal (message() of
-// NotAFile, or of NotOpened for a folder or a failed open), with what was found in *verdict
-// when asked.
-QString openForWriting(QFile& file,
+// The one gate for every write of a file: the plain writes (a sketch, a script, the record of
+// a run) and the saves through QSaveFile alike. Opens file, whose name is set, in mode (a
+// writing one) only once check has found a regular file or nothing at the path, as read does.
+// Opening a pipe for writing waits for a reader, and the thread with it; a device takes what
+// is written; a save file, which follows links, renames its temporary file over either and
+// leaves a regular file where the pipe or the device node stood: none is opened. Answers an
+// empty text when the file is open, else the refusal (message() of NotAFile, or of NotOpened
+// for a folder or a failed open), with what was found in *verdict when asked. A refusal made
+// before the open leaves the file's own error() at NoError.
+QString openForWriting(QFileDevice& file,
     QIODevice::OpenMode mode = QIODevice::WriteOnly | QIODevice::Truncate,
     Verdict* verdict = nullptr);
+
+// For a save that says its own failure: openForWriting, with the NotAFile refusal logged
+// (notAFileLogLine) and answered, for the page to add to its message; any other failure
+// answers an empty text, file.isOpen() and file.error() telling it as an open always did.
+QString openForSaving(QFileDevice& file, QIODevice::OpenMode mode);
+
+// Why a write through openForWriting failed, for a message with a place for the reason: the
+// gate's refusal when it refused before the open (a pipe, a device, a folder), else the file's
+// own error (a failed open, write or commit), as the file would have said it.
+QString writeFailure(const QFileDevice& file, const QString& refusal);
 
 // The log's line for a path that check refused as NotAFile: English, naming the whole path.
 QString notAFileLogLine(const QString& path);

@@ -2,6 +2,7 @@
 
 #include "core/applog.h"
 #include "core/apppaths.h"
+#include "core/usertextfile.h"
 #include "core/xmlconfig.h"
 
 #include <QDir>
@@ -258,8 +259,15 @@ bool XSysConfig::save()
     const QFileInfo info(m_path);
     file.setDirectWriteFallback(
         info.exists() && info.isWritable() && !QFileInfo(info.absolutePath()).isWritable());
-    if (!file.open(QIODevice::WriteOnly)) {
-        g_AppLog.log("config save failed: " + file.errorString());
+    // A pipe or a device in the file's place, through a link too, is neither opened (the exit
+    // would wait on it) nor replaced.
+    UserTextFile::Verdict found;
+    const QString refusal = UserTextFile::openForWriting(file, QIODevice::WriteOnly, &found);
+    if (!refusal.isEmpty()) {
+        g_AppLog.log("config save failed: "
+            + (found == UserTextFile::Verdict::NotAFile
+                    ? UserTextFile::notAFileLogLine(m_path)
+                    : UserTextFile::writeFailure(file, refusal)));
         return false;
     }
     file.write(printer.CStr(), printer.CStrSize() > 0 ? printer.CStrSize() - 1 : 0);

@@ -117,17 +117,20 @@ void GraphicsView::strokesToPoints()
     }
 }
 
-void GraphicsView::saveDrawing(QString path)
+QString GraphicsView::saveDrawing(QString path)
 {
     strokesToPoints();
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
-        return;
+    const QString refusal
+        = UserTextFile::openForSaving(file, QIODevice::WriteOnly | QIODevice::Text);
+    if (!file.isOpen())
+        return refusal;
     QByteArray text;
     for (const DrawPoint& p : qAsConst(strokePoints))
         text += fixed2(p.targetX) + ',' + fixed2(p.targetY) + ',' + fixed2(p.targetZ) + '\n';
     file.write(text);
     file.commit();
+    return QString();
 }
 
 QString GraphicsView::readTextFile(const QString& path, QString* text)

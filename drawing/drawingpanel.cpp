@@ -425,7 +425,7 @@ void drawingpanel::OnButtonSave()
         return;
     if (!path.contains(QLatin1String(".txt")))
         path += QLatin1String(".txt");
-    m_view->saveDrawing(path);
+    showFault(m_view->saveDrawing(path));
 }
 
 void drawingpanel::OnButtonClearClicked()

@@ -1,5 +1,6 @@
 #include "drawing/gcodegenerator.h"
 
+#include "core/usertextfile.h"
 #include "drawing/biarc.h"
 
 #include <QDebug>
@@ -38,7 +39,10 @@ bool GcodeGenerator::generate(const char* pathData, const char* fileName, QTrans
     QSaveFile file(QString::fromUtf8(fileName ? fileName : ""));
     // The run's file may sit in a folder where no temporary file can be made beside it.
     file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
+    // Through the gate, before the fallback could open a pipe (and wait on it) or the temporary
+    // file be renamed over a pipe or a device node.
+    UserTextFile::openForSaving(file, QIODevice::WriteOnly | QIODevice::Text);
+    if (!file.isOpen())
         return true;
     auto writeLine = [&file](const Gcode::GcodeCommand& record) {
         file.write(record.toGcode());

@@ -63,7 +63,9 @@ public:
 
     // Drawing files ("x,y,z" per line) of the pending strokes, and nc programs read as strokes.
     void strokesToPoints();
-    void saveDrawing(QString path);
+    // Answers the refusal when what stands at path is no regular file (it is left as it
+    // stands); other failures leave the old file whole, unreported.
+    QString saveDrawing(QString path);
     // Each reads the file whole before it clears the canvas and answers why it did not (a file
     // that is missing, above MaxDrawingFileBytes or not UTF-8 text), or an empty text. A file
     // that was read tells in skippedLines how many lines were skipped because a value of theirs

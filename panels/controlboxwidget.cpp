@@ -485,8 +485,12 @@ void ControlBoxWidget::on_btnReadFile_clicked()
         return;
     // Written through a save file: a short reply or a failed write leaves the old file whole.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    const QString refusal = UserTextFile::openForSaving(file, QIODevice::WriteOnly);
+    if (!file.isOpen()) {
         appendMessage(tr("Save file failed"), QLatin1String(FailColour));
+        // A pipe or a device stays as it stands: the user is told why.
+        if (!refusal.isEmpty())
+            appendMessage(refusal, QLatin1String(FailColour));
         return;
     }
     const QList<QByteArray> pieces = reply.split('\n');

@@ -314,7 +314,8 @@ void Pythonprogram::showLine(const QString& text)
     m_output->moveCursor(QTextCursor::End);
 }
 
-bool Pythonprogram::openForWriting(QFile& file, QIODevice::OpenMode mode, const QString& failed)
+bool Pythonprogram::openForWriting(
+    QFileDevice& file, QIODevice::OpenMode mode, const QString& failed)
 {
     UserTextFile::Verdict found;
     const QString refusal = UserTextFile::openForWriting(file, mode, &found);
@@ -520,10 +521,9 @@ void Pythonprogram::saveFile(const QString& target)
     }
     const QString name = QFileInfo(path).baseName();
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        showLine(tr("Can't open file") + QLatin1Char(' ') + name);
+    if (!openForWriting(
+            file, QIODevice::WriteOnly, tr("Can't open file") + QLatin1Char(' ') + name))
         return;
-    }
     file.write(text.toUtf8());
     if (!file.commit()) {
         showLine(tr("Can't open file") + QLatin1Char(' ') + name);

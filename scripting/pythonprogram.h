@@ -7,7 +7,7 @@
 #include <QWidget>
 
 class CodeEditor;
-class QFile;
+class QFileDevice;
 class QGridLayout;
 class QHBoxLayout;
 class QTextBrowser;
@@ -106,7 +106,7 @@ private:
     void showLine(const QString& text); // straight into the output pane, at any time
     // Opens a file the page writes through the gate of user files; a pipe or a device in its
     // place is refused unopened, said in the pane and the log, and any other failure as failed.
-    bool openForWriting(QFile& file, QIODevice::OpenMode mode, const QString& failed);
+    bool openForWriting(QFileDevice& file, QIODevice::OpenMode mode, const QString& failed);
     void clearRecordFiles();
     // Waits up to ms for the script thread, interrupting it meanwhile. True when it ended.
     bool interruptUntilEnded(int ms, bool pumpEvents);

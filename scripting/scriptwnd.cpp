@@ -1,5 +1,6 @@
 #include "scripting/scriptwnd.h"
 
+#include "core/applog.h"
 #include "core/apppaths.h"
 #include "core/usertextfile.h"
 #include "core/xmessagebox.h"
@@ -204,10 +205,14 @@ bool ScriptWnd::writeScript(const QString& path, const QString& text)
 {
     // UTF-8, the encoding Python reads source in.
     QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write((text + QLatin1Char('\n')).toUtf8()) >= 0
-        && file.commit())
+    UserTextFile::Verdict found;
+    const QString refusal = UserTextFile::openForWriting(file, QIODevice::WriteOnly, &found);
+    if (refusal.isEmpty() && file.write((text + QLatin1Char('\n')).toUtf8()) >= 0 && file.commit())
         return true;
-    OnScritLog(tr("Unable to write the script file %1: %2").arg(path, file.errorString()));
+    if (found == UserTextFile::Verdict::NotAFile)
+        g_AppLog.log(UserTextFile::notAFileLogLine(path));
+    OnScritLog(tr("Unable to write the script file %1: %2")
+                   .arg(path, UserTextFile::writeFailure(file, refusal)));
     return false;
 }
 

@@ -350,7 +350,13 @@ void WndTeach::updateTableGeometry()
     QMetaObject::invokeMethod(ui->tableWidget, "updateGeometries");
 }
 
-void WndTeach::refuse(const char* text) { XMessageBox::information(this, QString(), tr(text)); }
+void WndTeach::refuse(const char* text, const QString& why)
+{
+    // The reason names a file: shown as it stands, never laid out.
+    const QString shown = why.isEmpty() ? tr(text) : tr(text) + QLatin1Char('\n') + why;
+    XMessageBox::information(this, QString(),
+        Qt::mightBeRichText(shown) ? Qt::convertFromPlainText(shown, Qt::WhiteSpaceNormal) : shown);
+}
 
 QString WndTeach::tableText(int row, int col) const
 {
@@ -1056,13 +1062,17 @@ void WndTeach::funR2L()
 
 // ---- point files
 
-bool WndTeach::writePointFile(const QString& path)
+bool WndTeach::writePointFile(const QString& path, QString* refusal)
 {
     QMachine* machine = g_MachineRegistry.currentMachine();
     if (!machine)
         return false;
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
+    const QString refused
+        = UserTextFile::openForSaving(file, QIODevice::WriteOnly | QIODevice::Text);
+    if (refusal)
+        *refusal = refused;
+    if (!file.isOpen())
         return false;
     QTextStream out(&file);
     out.setCodec("UTF-8");
@@ -1391,8 +1401,9 @@ void WndTeach::OnBtnSave()
         OnBtnSaveAs();
         return;
     }
-    if (!writePointFile(currentFile))
-        refuse(QT_TR_NOOP("The point file could not be written."));
+    QString refusal;
+    if (!writePointFile(currentFile, &refusal))
+        refuse(QT_TR_NOOP("The point file could not be written."), refusal);
 }
 
 void WndTeach::OnBtnSaveAs()
@@ -1403,13 +1414,14 @@ void WndTeach::OnBtnSaveAs()
         return;
     if (!path.contains(QLatin1String(".pmt")))
         path += QLatin1String(".pmt");
-    if (writePointFile(path)) {
+    QString refusal;
+    if (writePointFile(path, &refusal)) {
         currentFile = path;
         // Chosen in the dialog, which asked before replacing it: the file is the user's to write.
         if (QFileInfo(path).absoluteFilePath() == keptFile)
             keptFile.clear();
     } else {
-        refuse(QT_TR_NOOP("The point file could not be written."));
+        refuse(QT_TR_NOOP("The point file could not be written."), refusal);
     }
 }
 
@@ -1456,10 +1468,11 @@ bool WndTeach::showSnapshot(int index)
     // Staged through a file so that the one reader serves files and history alike. When the
     // stage cannot be written, a stale stage must not be loaded in its place.
     QSaveFile stage(getDataDir() + QStringLiteral("table.tmp"));
-    if (!stage.open(QIODevice::WriteOnly | QIODevice::Text)
-        || stage.write(snapshots.at(index).toUtf8()) < 0 || !stage.commit()) {
-        refuse(
-            QT_TR_NOOP("The undo history could not be loaded: the data folder is not writable."));
+    const QString refusal
+        = UserTextFile::openForSaving(stage, QIODevice::WriteOnly | QIODevice::Text);
+    if (!stage.isOpen() || stage.write(snapshots.at(index).toUtf8()) < 0 || !stage.commit()) {
+        refuse(QT_TR_NOOP("The undo history could not be loaded: the data folder is not writable."),
+            refusal);
         return false;
     }
     // A snapshot the reader refuses (one beyond its limits) leaves the table and the history

@@ -89,7 +89,8 @@ public:
     QString newPointTriggerValue() const;
 
     // Point files.
-    bool writePointFile(const QString& path);
+    // *refusal: why, when what stands at path is no regular file (left as it stands).
+    bool writePointFile(const QString& path, QString* refusal = nullptr);
     // What an open took otherwise than the file holds it.
     struct Opening {
         int skipped = 0; // lines that could not be read and were left out
@@ -213,7 +214,7 @@ private:
     // read, the table then as it was.
     bool showSnapshot(int index);
     void updateUndoButtons();
-    void refuse(const char* text);
+    void refuse(const char* text, const QString& why = QString());
     QString tableText(int row, int col) const;
 
     Ui_WndTeach* ui = nullptr;

@@ -10,6 +10,7 @@
 #include "core/qserial.h"
 #include "core/qtablewidgetex.h"
 #include "core/textcodec.h"
+#include "core/usertextfile.h"
 #include "core/xsysconfig.h"
 #include "panels/controlboxwidget.h"
 #include "panels/xmlpanel.h"
@@ -390,8 +391,9 @@ bool WndTeach::openOutput(const QString& gcodePath)
     // Written beside the old file and renamed over it at the end, as every save of the
     // program is: an export cut short never leaves a cut file in its place.
     auto file = std::make_unique<QSaveFile>(gcodePath);
-    if (!file->open(QIODevice::WriteOnly)) {
-        refuse(QT_TR_NOOP("The G-code file could not be written."));
+    const QString refusal = UserTextFile::openForSaving(*file, QIODevice::WriteOnly);
+    if (!file->isOpen()) {
+        refuse(QT_TR_NOOP("The G-code file could not be written."), refusal);
         return false;
     }
     m_output = std::move(file);

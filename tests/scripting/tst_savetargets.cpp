@@ -1,0 +1,351 @@
+// Every save of the program with a named pipe or a device node in its target's place, directly
+// or through a link: one table of save x kind of target. A save file renames its temporary file
+// over what stands at the path, and a direct write opens it: either would leave a regular file
+// where the pipe or the node stood (as root, through a link to the system's own null device),
+// or wait on the pipe. Each save refuses it unopened and says so (in its message, or the log for
+// a save nobody watches), and the pipe or the node is still one afterwards; a regular file in
+// the same place is saved as before. The device rows need root for mknod; they make their own
+// null device in the test's folder, never a link to a real one.
+#include "core/qserial.h"
+#include "core/usertextfile.h"
+#include "core/xsysconfig.h"
+#include "drawing/drawingpanel.h"
+#include "drawing/gcodegenerator.h"
+#include "panels/controlboxwidget.h"
+#include "scripting/blocklyspliter.h"
+#include "scripting/blocklywindow.h"
+#include "scripting/codeeditor.h"
+#include "scripting/pythonprogram.h"
+#include "scripting/scriptwnd.h"
+#include "teach/wndteach.h"
+#include "teach/wndteachform.h"
+#include "tests/scripting/pipeopens.h"
+#include "tests/support/modalanswerer.h"
+#include "tests/support/simcontrolbox.h"
+#include "tests/support/testwaits.h"
+#include "tests/teach/teachbench.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTextBrowser>
+#include <QToolButton>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+#include <thread>
+
+#include <linux/capability.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+namespace {
+
+// Drops, for the calling thread only, the capabilities that let root ignore file permissions,
+// so that a folder made read-only holds for it.
+bool dropFilePermissionOverride()
+{
+    __user_cap_header_struct header { _LINUX_CAPABILITY_VERSION_3, 0 };
+    __user_cap_data_struct data[2] {};
+    if (syscall(SYS_capget, &header, data) != 0)
+        return false;
+    const quint32 bypass
+        = (1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH) | (1u << CAP_FOWNER);
+    data[0].effective &= ~bypass;
+    data[0].permitted &= ~bypass;
+    data[0].inheritable &= ~bypass;
+    return syscall(SYS_capset, &header, data) == 0;
+}
+
+enum class Report { Box, Pane, Log };
+
+struct Save {
+    const char* name;
+    const char* file; // below the app folder
+    Report report;
+    const char* said; // the save's own words for a failure, kept beside the refusal
+    const char* written; // part of what a regular file holds afterwards ("": only changed)
+};
+
+// The saves: what the user chooses in a save dialog, and the fixed names the program writes.
+// The locked-folder rows are the saves that write in place when no temporary file can be made
+// beside the target: there a pipe would be opened, and a device written to.
+const Save Saves[] = {
+    { "teach Save As", "data/points.pmt", Report::Box, "The point file could not be written.",
+        "machine:Kelvary" },
+    { "teach undo history", "table.txt", Report::Log, "", "machine:Kelvary" },
+    { "teach undo stage", "data/table.tmp", Report::Box, "The undo history could not be loaded",
+        "machine:Kelvary" },
+    { "teach G-code export", "data/points.gcode", Report::Box,
+        "The G-code file could not be written.", "" },
+    { "Python Save", "data/script.py", Report::Pane, "", "print(2)" },
+    { "block Save", "data/blocks.blockly", Report::Pane, "Unable to write the block file",
+        "<xml>saved</xml>" },
+    { "block script", "tmpkzq.py", Report::Pane, "Unable to write the script file", "api.home()" },
+    { "script pane Save", "data/pane.py", Report::Pane, "Unable to write the script file",
+        "print(3)" },
+    { "drawing Save", "data/drawing.txt", Report::Box, "", "" },
+    { "drawing trace G-code", "data/trace.gcode", Report::Log, "", "G" },
+    { "drawing trace G-code, locked folder", "locked/trace.gcode", Report::Log, "", "G" },
+    { "controller box Read file", "data/back.gcode", Report::Pane, "Save file failed", "G0 X1" },
+    { "settings", "res/config.xml", Report::Log, "config save failed", "<config" },
+    { "settings, locked folder", "res/config.xml", Report::Log, "config save failed", "<config" },
+};
+
+const char* const Kinds[]
+    = { "regular file", "pipe", "link to a pipe", "device", "link to a device" };
+
+}
+
+class TestSaveTargets : public QObject {
+    Q_OBJECT
+
+    SimControlBox m_box;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(m_box.start(), qPrintable(m_box.errorString()));
+        // The link lists the simulated box's port among those it may open.
+        qputenv("ROVANA_EXTRA_PORTS", m_box.portPath().toUtf8());
+        g_QSerial.init();
+    }
+    void cleanupTestCase() { g_QSerial.shutdown(); }
+
+    void everySaveRefusesWhatIsNoRegularFile_data()
+    {
+        QTest::addColumn<QString>("save");
+        QTest::addColumn<QString>("kind");
+        for (const Save& save : Saves) {
+            for (const char* kind : Kinds)
+                QTest::addRow("%s, %s", save.name, kind) << QString(save.name) << QString(kind);
+        }
+    }
+
+    void everySaveRefusesWhatIsNoRegularFile()
+    {
+        QFETCH(QString, save);
+        QFETCH(QString, kind);
+        const Save& s = *std::find_if(std::begin(Saves), std::end(Saves),
+            [&save](const Save& each) { return save == QLatin1String(each.name); });
+        const bool device = kind.endsWith(QLatin1String("device"));
+        if (device && ::geteuid() != 0)
+            QSKIP("a device node is made with mknod, which needs root");
+        const bool regular = kind == QLatin1String("regular file");
+
+        TeachBench bench; // the app folder, with the shipped resources
+        TempAppDir& app = bench.app();
+        QVERIFY(app.isValid());
+        QVERIFY(g_SysConfig.load());
+        const QString target = app.path() + QLatin1Char('/') + QLatin1String(s.file);
+        const QString logFile = QStringLiteral("data/error.log");
+
+        // What the save does, with the page it needs made beforehand; what it showed.
+        ModalAnswerer answerer;
+        std::function<void()> run;
+        std::function<QString()> shown;
+        std::unique_ptr<QWidget> page;
+        bool skipped = false;
+        bool chooses = false; // the target is chosen in a save dialog
+        if (save.startsWith(QLatin1String("teach"))) {
+            QVERIFY(bench.setFamily(6));
+            WndTeach* teach = bench.page();
+            if (save == QLatin1String("teach undo history")) {
+                run = [teach] { teach->OnBtnAdd(); };
+            } else if (save == QLatin1String("teach undo stage")) {
+                teach->OnBtnAdd();
+                teach->OnBtnAdd();
+                QCOMPARE(teach->snapshotPosition(), 2);
+                run = [teach] { teach->OnBtnUndo(); };
+            } else {
+                teach->OnBtnAdd();
+                const bool exporting = save.contains(QLatin1String("export"));
+                chooses = true;
+                run = [teach, exporting] {
+                    if (exporting)
+                        teach->form()->BtnExportGCode->click();
+                    else
+                        teach->OnBtnSaveAs();
+                    QTRY_VERIFY_WITH_TIMEOUT(!teach->isRunning(), WaitBoundMs);
+                };
+            }
+        } else if (save == QLatin1String("Python Save")) {
+            auto* python = new Pythonprogram;
+            page.reset(python);
+            python->editor()->setPlainText(QStringLiteral("print(2)\n"));
+            chooses = true;
+            run = [python] { python->findChild<QToolButton*>(QStringLiteral("BtnSave"))->click(); };
+            shown = [python] { return python->output()->toPlainText(); };
+        } else if (save.startsWith(QLatin1String("block"))) {
+            auto* blocks = new BlocklyWindow;
+            page.reset(blocks);
+            BlocklySpliter* host = blocks->host();
+            if (save == QLatin1String("block Save")) {
+                chooses = true;
+                run = [host] { host->recvSaveBlockly(QStringLiteral("<xml>saved</xml>")); };
+            } else {
+                run = [host] { host->receiveJsText(QStringLiteral("api.home()")); };
+            }
+            shown = [blocks] { return blocks->scriptPane()->logPane()->toPlainText(); };
+        } else if (save == QLatin1String("script pane Save")) {
+            auto* pane = new ScriptWnd;
+            page.reset(pane);
+            pane->showCode(QStringLiteral("print(3)"));
+            chooses = true;
+            run = [pane] { pane->OnBtnSaveScript(); };
+            shown = [pane] { return pane->logPane()->toPlainText(); };
+        } else if (save == QLatin1String("drawing Save")) {
+            auto* drawing = new drawingpanel;
+            page.reset(drawing);
+            chooses = true;
+            run = [drawing] { drawing->OnButtonSave(); };
+        } else if (save == QLatin1String("controller box Read file")) {
+            m_box.setProgram("demo", { "G0 X1", "G1 Y2" });
+            QVERIFY(g_QSerial.open(m_box.portPath(), 115200));
+            auto* controls = new ControlBoxWidget;
+            page.reset(controls);
+            controls->show(); // refreshes the list of stored programs
+            controls->findChild<QComboBox*>(QStringLiteral("comboBoxFileList"))
+                ->setCurrentText(QStringLiteral("demo"));
+            chooses = true;
+            run = [controls] {
+                QTest::mouseClick(controls->findChild<QPushButton*>(QStringLiteral("btnReadFile")),
+                    Qt::LeftButton);
+            };
+            shown = [controls] {
+                return controls->findChild<QTextBrowser*>(QStringLiteral("textBrowserMessage"))
+                    ->toPlainText();
+            };
+        } else {
+            const bool settings = save.startsWith(QLatin1String("settings"));
+            auto config = std::make_shared<XSysConfig>();
+            if (settings)
+                QVERIFY(config->load());
+            const auto write = [settings, config, target] {
+                if (settings)
+                    config->save();
+                else
+                    GcodeGenerator().generate("M0 0 L1 1", target.toUtf8().constData(), {});
+            };
+            if (save.endsWith(QLatin1String("locked folder"))) {
+                run = [write, target, &skipped] {
+                    // No temporary file can be made beside the target: the save writes in
+                    // place, on a thread for which the folder's permissions hold even as root.
+                    const QString folder = QFileInfo(target).absolutePath();
+                    QVERIFY(QFile::setPermissions(folder,
+                        QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup
+                            | QFile::ReadOther | QFile::ExeOther));
+                    bool arranged = false;
+                    std::thread saver([&] {
+                        arranged = (::geteuid() != 0 || dropFilePermissionOverride())
+                            && !QFileInfo(folder).isWritable();
+                        if (arranged)
+                            write();
+                    });
+                    saver.join();
+                    QFile::setPermissions(
+                        folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+                    skipped = !arranged;
+                };
+            } else {
+                run = write;
+            }
+        }
+        const bool box = s.report == Report::Box;
+        if (box) {
+            shown = [&answerer] { return answerer.last().text; };
+        } else if (s.report == Report::Log) {
+            shown = [&app, logFile] { return QString::fromUtf8(app.readFile(logFile)); };
+        }
+
+        // What stands at the target: a regular file with an old text, or a pipe or a device
+        // node there or elsewhere with a link to it.
+        const QByteArray old = "old\n";
+        QString node = target;
+        QFile::remove(target);
+        QVERIFY(QDir().mkpath(QFileInfo(target).absolutePath()));
+        if (kind.startsWith(QLatin1String("link"))) {
+            node = app.path() + QStringLiteral("/node");
+            QVERIFY(QFile::link(node, target));
+        }
+        const QByteArray nodeName = QFile::encodeName(node);
+        if (regular) {
+            QVERIFY(app.writeFile(QLatin1String(s.file), old));
+        } else if (device) {
+            if (::mknod(nodeName.constData(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+                QSKIP("mknod refused here: no device node can be made");
+        } else {
+            QCOMPARE(::mkfifo(nodeName.constData(), 0600), 0);
+        }
+        const QString before = box ? QString() : shown();
+
+        // A reader holds the node open, so that an open for writing counts instead of
+        // waiting for one.
+        std::unique_ptr<PipeOpens> opens;
+        if (!regular) {
+            opens = std::make_unique<PipeOpens>(node);
+            QVERIFY(opens->isValid());
+        }
+        if (chooses)
+            answerer.chooseFile(target).clickButton(QStringLiteral("Yes")); // and replace it
+        if (box && !regular)
+            answerer.accept();
+        run();
+        if (QTest::currentTestFailed())
+            return;
+        if (skipped)
+            QSKIP("cannot make the folder read-only for this process");
+        if (!regular) {
+            // The pipe or the node is still what it was, and the link still names it; nothing
+            // opened it.
+            struct stat st { };
+            QCOMPARE(::stat(nodeName.constData(), &st), 0);
+            if (device) {
+                QVERIFY2(S_ISCHR(st.st_mode), "the device node was replaced");
+                QCOMPARE(st.st_rdev, makedev(1, 3));
+            } else {
+                QVERIFY2(S_ISFIFO(st.st_mode), "the pipe was replaced");
+            }
+            if (node != target) {
+                QCOMPARE(::lstat(QFile::encodeName(target).constData(), &st), 0);
+                QVERIFY2(S_ISLNK(st.st_mode), "the link was replaced");
+            }
+            QCOMPARE(opens->opens(), 0);
+            QCOMPARE(opens->written(), QByteArray());
+        }
+        QVERIFY2(answerer.errors().isEmpty(), qPrintable(answerer.errors().join('\n')));
+        QVERIFY2(answerer.unexpected().isEmpty(), qPrintable(answerer.unexpected().value(0).text));
+        QVERIFY2(answerer.allAnswered(), "a dialog that the save should have shown never came");
+        const QString after = shown().mid(before.size());
+        const QString refusal = QFileInfo(target).fileName() + " is not a regular file";
+        if (regular) {
+            QVERIFY2(!after.contains(refusal), qPrintable(after));
+            QVERIFY(QFileInfo(target).isFile());
+            const QByteArray saved = app.readFile(QLatin1String(s.file));
+            QVERIFY2(saved != old && saved.contains(s.written), saved.constData());
+            return;
+        }
+        if (s.report == Report::Log) {
+            QVERIFY2(after.contains(UserTextFile::notAFileLogLine(target)), qPrintable(after));
+        } else {
+            QVERIFY2(after.contains(refusal), qPrintable(after));
+            qInfo("%s", qPrintable(after.trimmed().section(QLatin1Char('\n'), -2)));
+        }
+        QVERIFY2(after.contains(QLatin1String(s.said)), qPrintable(after));
+    }
+
+    void cleanup()
+    {
+        if (g_QSerial.isOpen())
+            g_QSerial.close();
+    }
+};
+
+QTEST_MAIN(TestSaveTargets)
+#include "tst_savetargets.moc"
