@@ -651,10 +651,18 @@ bool drawingpanel::eventFilter(QObject* watched, QEvent* event)
         // Taken here, so the section does not scroll away under the field being turned.
         event->accept();
         return true;
-    } else if (event->type() == QEvent::KeyRelease) {
+    } else if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
         const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter)
-            moveRovanaZ();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (event->type() == QEvent::KeyPress) {
+                m_returnPressedOnZ = true;
+            } else if (m_returnPressedOnZ) {
+                m_returnPressedOnZ = false;
+                moveRovanaZ();
+            }
+        }
+    } else if (event->type() == QEvent::FocusOut) {
+        m_returnPressedOnZ = false;
     }
     return QWidget::eventFilter(watched, event);
 }

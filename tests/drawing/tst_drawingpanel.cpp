@@ -350,6 +350,11 @@ private slots:
             << "5\n$N0=G28 X0"
             << ""
             << "The field \"Z\" holds a line break or another control character";
+        // The Return that closed a message box went down on the box: its release on the field
+        // moves nothing.
+        QTest::newRow("Return released, pressed elsewhere") << "releaseOnly"
+                                                           << "7.5"
+                                                           << "7.5" << "" << "";
         QTest::newRow("no port") << "upClosed"
                                  << "1"
                                  << "6"
@@ -387,6 +392,10 @@ private slots:
                 Qt::NoScrollPhase, false);
             QApplication::sendEvent(edit, &wheel);
         } else {
+            if (action != "releaseOnly") {
+                QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+                QApplication::sendEvent(edit, &press);
+            }
             QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
             QApplication::sendEvent(edit, &release);
         }
