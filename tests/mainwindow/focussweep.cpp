@@ -11,7 +11,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDebug>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -195,7 +194,6 @@ void FocusSweep::step(
         const QString dialog = name + QStringLiteral(": opened ") + seen.at(i).className
             + QStringLiteral(" \"") + seen.at(i).text + QLatin1Char('"');
         qDebug().noquote() << "step" << dialog;
-        m_dialogs << dialog;
         if (m_own)
             m_lookDialogs << dialog;
     }

@@ -23,6 +23,8 @@ class QWidget;
 class FocusSweep : public QObject {
 public:
     // device: what the link writes to; answerer: the one that meets the dialogs a step opens.
+    // Made after the test's last clearReceived() on the device: the sweep reads on from the
+    // device's record as it stands.
     FocusSweep(SimDevice& device, ModalAnswerer& answerer);
     ~FocusSweep() override;
 
@@ -52,9 +54,8 @@ public:
     // step whose line it was. Empty when the device got nothing else.
     QStringList check();
 
-    // Steps that opened a dialog (those of the sweep's own looking apart), and controls whose
-    // value the wheel changed without focus.
-    const QStringList& dialogs() const { return m_dialogs; }
+    // Dialogs that the sweep's own looking opened (focus, Tab, wheel, page switches), and
+    // controls whose value the wheel changed without focus.
     const QStringList& lookDialogs() const { return m_lookDialogs; }
     const QStringList& wheelChanges() const { return m_wheelChanges; }
     int steps() const { return m_steps; }
@@ -89,7 +90,6 @@ private:
     QList<Sent> m_sent; // since the last check
     int m_marks = 0;
     int m_checked = 0; // lines of the device's record already checked
-    QStringList m_dialogs;
     QStringList m_lookDialogs;
     bool m_own = false;
     QStringList m_wheelChanges;
