@@ -11,6 +11,7 @@
 #include "drawing/graphicsview.h"
 #include "panels/fieldtext.h"
 #include "panels/panelformat.h"
+#include "panels/wheelguard.h"
 #include "panels/xmlpanel.h"
 
 #include <QAbstractButton>
@@ -334,6 +335,9 @@ drawingpanel::drawingpanel(QWidget* parent)
     connect(ui->btnZUp, &QPushButton::clicked, this, &drawingpanel::onbtnZUpClicked);
     connect(ui->btnSetPen, &QPushButton::clicked, this, &drawingpanel::onBtnSetPenHeightClicked);
     ui->lineEditZnumber->installEventFilter(this);
+    // The run's speed and the pen's step change only under a wheel the user turns on them.
+    WheelGuard::install(ui->comboBoxSpeed);
+    WheelGuard::install(ui->horizontalSliderStep);
     auto* validator = new QDoubleValidator(-100, 300, 1, ui->lineEditZnumber);
     validator->setLocale(QLocale::c());
     ui->lineEditZnumber->setValidator(validator);
@@ -637,13 +641,28 @@ bool drawingpanel::eventFilter(QObject* watched, QEvent* event)
     if (qstrcmp(watched->metaObject()->className(), "QLineEdit") != 0)
         return QWidget::eventFilter(watched, event);
     if (event->type() == QEvent::Wheel) {
+        // Only a field the user clicked or tabbed into moves the pen; otherwise the turn
+        // scrolls the section.
+        if (WheelGuard::isUnfocusedWheel(watched, event))
+            return QWidget::eventFilter(watched, event);
         const int delta = static_cast<QWheelEvent*>(event)->angleDelta().y();
         if (delta != 0)
             stepZ(delta > 0 ? 1 : -1);
-    } else if (event->type() == QEvent::KeyRelease) {
+        // Taken here, so the section does not scroll away under the field being turned.
+        event->accept();
+        return true;
+    } else if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
         const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter)
-            moveRovanaZ();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (event->type() == QEvent::KeyPress) {
+                m_returnPressedOnZ = true;
+            } else if (m_returnPressedOnZ) {
+                m_returnPressedOnZ = false;
+                moveRovanaZ();
+            }
+        }
+    } else if (event->type() == QEvent::FocusOut) {
+        m_returnPressedOnZ = false;
     }
     return QWidget::eventFilter(watched, event);
 }

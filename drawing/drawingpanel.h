@@ -85,5 +85,8 @@ private:
     GraphicsView* m_view = nullptr;
     XmlPanel* m_xmlPanel = nullptr;
     bool m_penHeightChanged = false; // kept for the jog panel's signal; nothing reads it
+    // Return or Enter went down on the Z field: its release there moves the pen. A release
+    // whose press went elsewhere (the Return that closed a message box) moves nothing.
+    bool m_returnPressedOnZ = false;
     QMenu* m_shapeMenu = nullptr;
 };

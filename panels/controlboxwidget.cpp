@@ -5,6 +5,7 @@
 #include "core/secretmask.h"
 #include "core/usertextfile.h"
 #include "panels/fieldtext.h"
+#include "panels/wheelguard.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -98,6 +99,10 @@ ControlBoxWidget::ControlBoxWidget(QWidget* parent)
     connect(stackedWidgetMode, &QStackedWidget::currentChanged, this,
         &ControlBoxWidget::onWidgetModecurrentChanged);
     QMetaObject::connectSlotsByName(this);
+    // A box changes only under a wheel turned on it once the user clicked or tabbed into it:
+    // a turn that passes over the page would change what System set writes to the box.
+    for (QComboBox* combo : findChildren<QComboBox*>())
+        WheelGuard::install(combo);
 }
 
 ControlBoxWidget::~ControlBoxWidget() = default;

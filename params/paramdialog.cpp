@@ -5,6 +5,7 @@
 #include "core/xmessagebox.h"
 #include "core/xsysconfig.h"
 #include "panels/fieldtext.h"
+#include "panels/wheelguard.h"
 #include "panels/xmlpanel.h"
 
 #include <QButtonGroup>
@@ -233,6 +234,12 @@ ParamDialog::ParamDialog(QWidget* parent)
     for (QWidget* unused : { ui.btnBoxCancel, ui.btnRovanaReset, ui.btnRovanaCancel,
              ui.btnLimitReset, ui.btnIOAreset, ui.btnLimitCancel })
         unused->hide();
+
+    // A box changes only under a wheel turned on it once the user clicked or tabbed into it:
+    // a turn while the pointer passes over a page would restart the program, leave the
+    // developer mode, or change what Save and the calibration's Start send.
+    for (QComboBox* combo : findChildren<QComboBox*>())
+        WheelGuard::install(combo);
 }
 
 ParamDialog::~ParamDialog() = default;

@@ -320,6 +320,11 @@ private slots:
         QTest::newRow("wheel down") << "wheelDown"
                                     << "0"
                                     << "-1" << form.arg("-1") << "";
+        // The wheel moves the pen only through the field the user clicked or tabbed into: a
+        // turn over it while the section scrolls moves nothing.
+        QTest::newRow("wheel without focus") << "wheelUnfocused"
+                                             << "-0.5"
+                                             << "-0.5" << "" << "";
         // The text that is checked is the text that goes out: trimmed.
         QTest::newRow("Return, blanks and a line end around") << "return"
                                                               << " 7.50\n"
@@ -345,6 +350,11 @@ private slots:
             << "5\n$N0=G28 X0"
             << ""
             << "The field \"Z\" holds a line break or another control character";
+        // The Return that closed a message box went down on the box: its release on the field
+        // moves nothing.
+        QTest::newRow("Return released, pressed elsewhere") << "releaseOnly"
+                                                           << "7.5"
+                                                           << "7.5" << "" << "";
         QTest::newRow("no port") << "upClosed"
                                  << "1"
                                  << "6"
@@ -369,11 +379,23 @@ private slots:
         else if (action == "down")
             ui()->btnZDown->click();
         else if (action.startsWith("wheel")) {
+            m_page->show();
+            QApplication::setActiveWindow(m_page.get());
+            QVERIFY(QTest::qWaitForWindowActive(m_page.get()));
+            if (action == "wheelUnfocused")
+                edit->clearFocus();
+            else
+                edit->setFocus(Qt::MouseFocusReason);
+            QCOMPARE(edit->hasFocus(), action != "wheelUnfocused");
             QWheelEvent wheel(QPointF(5, 5), QPointF(5, 5), QPoint(),
-                QPoint(0, action == "wheelUp" ? 120 : -120), Qt::NoButton, Qt::NoModifier,
+                QPoint(0, action == "wheelDown" ? -120 : 120), Qt::NoButton, Qt::NoModifier,
                 Qt::NoScrollPhase, false);
             QApplication::sendEvent(edit, &wheel);
         } else {
+            if (action != "releaseOnly") {
+                QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+                QApplication::sendEvent(edit, &press);
+            }
             QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
             QApplication::sendEvent(edit, &release);
         }
