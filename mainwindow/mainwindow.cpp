@@ -21,6 +21,7 @@
 #include "mainwindow/xtopwidget.h"
 #include "panels/controlboxwidget.h"
 #include "panels/engineermode.h"
+#include "panels/wheelguard.h"
 #include "panels/xmlpanel.h"
 #include "params/paramdialog.h"
 #include "scripting/blocklywindow.h"
@@ -332,6 +333,11 @@ MainWindow::MainWindow(QWidget* parent)
     connect(
         ui->comPort, SIGNAL(currentIndexChanged(QString)), this, SLOT(onSelectComPort(QString)));
     connect(ui->btnAutoScanCom, SIGNAL(clicked()), this, SLOT(onBtnScanComClicked()));
+    // A wheel turned over the connection bar on its way elsewhere would open another port
+    // (ending the run on this one), ask to restart for another family, or change what Home
+    // does: the boxes take it only once the user clicked or tabbed into them.
+    for (QComboBox* box : { ui->comPort, ui->comboBox, ui->comboBoxResetArc })
+        WheelGuard::install(box);
 
     buildExamples();
 

@@ -10,6 +10,7 @@
 #include "core/usertextfile.h"
 #include "core/xmessagebox.h"
 #include "core/xsysconfig.h"
+#include "panels/wheelguard.h"
 #include "panels/xmlpanel.h"
 #include "teach/pointfile.h"
 #include "teach/teachgcode.h"
@@ -529,6 +530,9 @@ void WndTeach::buildRowWidgets(int row, const RowWidgets& widgets)
     modeLabel->setText(mode == 1 ? tr("COORD MODE") : tr("JOINT MODE"));
     motion->setEnabled(mode != 0);
     motion->setCurrentIndex(widgets.motion);
+    // A row's boxes change the point (and what a run under way sends when it gets there) only
+    // under a wheel turned on them once the user clicked into them, not while the table scrolls.
+    WheelGuard::install(motion);
     table->setCellWidget(row, ColMotion, motionCell);
     connect(motion, SIGNAL(currentIndexChanged(int)), this, SLOT(onComboboxModelChanged(int)));
 
@@ -538,6 +542,7 @@ void WndTeach::buildRowWidgets(int row, const RowWidgets& widgets)
         trigger->addItem(tr("None"));
         trigger->addItems(arm->triggers().keys());
         trigger->setCurrentText(widgets.trigger);
+        WheelGuard::install(trigger);
         table->setCellWidget(row, ColTrigger, trigger);
         connect(trigger, SIGNAL(sigIndexChanged(QComboBoxEx*, const QString&)), this,
             SLOT(OnTableTriggerChanged(QComboBoxEx*, const QString&)));
@@ -548,6 +553,7 @@ void WndTeach::buildRowWidgets(int row, const RowWidgets& widgets)
     for (int i = 0; i < ui->boxSlider->count(); ++i)
         accessory->addItem(ui->boxSlider->itemText(i));
     accessory->setCurrentText(widgets.accessory);
+    WheelGuard::install(accessory);
     table->setCellWidget(row, ColAccessory, accessory);
     setAccessoryValueWidget(row, accessory->currentText(), widgets.accessoryValues);
     connect(accessory, SIGNAL(sigIndexChanged(QComboBoxEx*, const QString&)), this,
@@ -726,6 +732,7 @@ void WndTeach::buildValueCell(int row, const QString& trigger, const QString& va
             keys->addItem(key.name);
         const int found = value.isEmpty() ? 0 : keys->findText(value);
         keys->setCurrentIndex(found < 0 ? 0 : found);
+        WheelGuard::install(keys);
         table->setCellWidget(row, ColValue, keys);
         connect(keys, SIGNAL(currentIndexChanged(int)), this, SLOT(onComboxChanged(int)));
     } else {
@@ -756,6 +763,7 @@ void WndTeach::setAccessoryValueWidget(int row, const QString& accessory, QStrin
         kind->addItem(tr("Relative"), QStringLiteral("G91"));
         kind->addItem(tr("Absolute"), QStringLiteral("G90"));
         kind->setCurrentText(values.at(0));
+        WheelGuard::install(kind);
         // As tall as the cell, as wide as its longest entry.
         kind->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
         kind->setMinimumWidth(m_moveKindWidth);

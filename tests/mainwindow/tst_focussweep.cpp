@@ -48,18 +48,6 @@ SimDevice::Model modelOf(int family)
 
 QString joined(const QStringList& lines) { return lines.join(QLatin1Char('\n')); }
 
-// The wheel changes that a fault report names and this test does not check: the boxes in the
-// teaching table's rows (a point's motion, trigger or accessory) take a wheel without focus.
-QStringList unreported(const QStringList& changes)
-{
-    QStringList out;
-    for (const QString& change : changes) {
-        if (!change.startsWith(QLatin1String("WndTeach/TeachControlWidget/tableWidget/")))
-            out << change;
-    }
-    return out;
-}
-
 // The settings dialog's pages by their left buttons.
 QToolButton* leftButton(ParamDialog* dialog, const QString& page)
 {
@@ -332,8 +320,7 @@ void TestFocusSweep::mainWindowPages()
         sweep.wheeled());
     QVERIFY(sweep.focused() > 0);
     QVERIFY2(faults.isEmpty(), qPrintable("the device received:\n" + joined(faults)));
-    QVERIFY2(unreported(sweep.wheelChanges()).isEmpty(),
-        qPrintable(joined(unreported(sweep.wheelChanges()))));
+    QVERIFY2(sweep.wheelChanges().isEmpty(), qPrintable(joined(sweep.wheelChanges())));
     QVERIFY2(sweep.lookDialogs().isEmpty(), qPrintable(joined(sweep.lookDialogs())));
 }
 
@@ -478,9 +465,6 @@ void TestFocusSweep::connectionBarIgnoresAnUnfocusedWheel()
     // The port left or reopened is among the faults.
     const QStringList seen = faults + sweep.wheelChanges() + sweep.lookDialogs();
     qDebug().noquote() << "seen:" << seen;
-    // The window's constructor lacks the guard that the jog panel's boxes have
-    // (WheelGuard::install on comPort, comboBox and comboBoxResetArc).
-    QEXPECT_FAIL("", "reported: mainwindow.cpp gives its connection bar no WheelGuard", Continue);
     QVERIFY2(seen.isEmpty(), qPrintable(joined(seen)));
 }
 
@@ -534,8 +518,7 @@ void TestFocusSweep::sweepDuringRun(QAbstractButton* run, QAbstractButton* stop,
         sweep->wheeled());
     QVERIFY(sweep->focused() > 0);
     QVERIFY2(m_faults.isEmpty(), qPrintable("the device received:\n" + joined(m_faults)));
-    QVERIFY2(unreported(sweep->wheelChanges()).isEmpty(),
-        qPrintable(joined(unreported(sweep->wheelChanges()))));
+    QVERIFY2(sweep->wheelChanges().isEmpty(), qPrintable(joined(sweep->wheelChanges())));
     QVERIFY2(sweep->lookDialogs().isEmpty(), qPrintable(joined(sweep->lookDialogs())));
 }
 
