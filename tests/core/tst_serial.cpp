@@ -1195,6 +1195,69 @@ private slots:
         QCOMPARE(dev.receivedLines(), (QList<QByteArray> { "%", "$v", "o1051", "G0 X1" }));
     }
 
+    // An identification query sent after a STOP whose marker the device left unanswered (given
+    // up, its window over) takes the device's answer to it as its reply: tag and "ok" in either
+    // order or on one line, whether the marker's answer came late before the query or never
+    // comes. Only while no query is owed is a late tag the stop's; once a query has its answer,
+    // the marker's has come or is lost, and a later query is answered as any is.
+    void identificationAfterAGivenUpMarkerGetsItsOwnAnswer_data()
+    {
+        QTest::addColumn<QByteArray>("lateMarker"); // read before the query; empty: never
+        QTest::addColumn<QByteArray>("answer"); // the device's answer to each query
+        const QByteArray tagFirst = "Kelvary,V1.2.0\r\nok\r\n";
+        const QByteArray okFirst = "ok\r\nKelvary,V1.2.0\r\n";
+        const QByteArray oneLine = "Kelvary,V1.2.0 ok\r\n";
+        QTest::newRow("marker never answered, tag first") << QByteArray() << tagFirst;
+        QTest::newRow("marker never answered, ok first") << QByteArray() << okFirst;
+        QTest::newRow("marker never answered, one line") << QByteArray() << oneLine;
+        QTest::newRow("marker answered late before the query, tag first")
+            << tagFirst << tagFirst;
+        QTest::newRow("marker answered late on one line before the query, ok first")
+            << oneLine << okFirst;
+    }
+    void identificationAfterAGivenUpMarkerGetsItsOwnAnswer()
+    {
+        QFETCH(QByteArray, lateMarker);
+        QFETCH(QByteArray, answer);
+        SimDevice dev;
+        QSerial serial;
+        QVERIFY(openIdentified(serial, dev));
+        const int savedBound = OwedAnswers::markerBoundMs();
+        OwedAnswers::markerBoundMs() = 200;
+        const auto restore
+            = qScopeGuard([savedBound] { OwedAnswers::markerBoundMs() = savedBound; });
+        dev.setReply("$v", SimReply::silence());
+        // Unanswered, so that no answer of the stop's own can come after the window.
+        dev.setReply("%", SimReply::silence());
+        dev.clearReceived();
+        MessageLog log(serial);
+        QVERIFY(serial.send("%"));
+        QVERIFY(QTest::qWaitFor([&] { return !serial.owedAnswers().holding(); }, WaitBoundMs));
+        QVERIFY(!serial.owedAnswers().isIdentified());
+        QCOMPARE(dev.receivedLines(), (QList<QByteArray> { "%", "$v" }));
+        if (!lateMarker.isEmpty()) {
+            dev.write(lateMarker);
+            QVERIFY(QTest::qWaitFor(
+                [&] { return log.ofType(SerialReceived).size() == lateMarker.count('\n'); },
+                WaitBoundMs));
+        }
+        // One write, so that the wait has the whole answer when its "ok" comes first.
+        dev.setReply("$v", SimReply::raw({ answer }));
+        dev.setReply("G0 X1", SimReply::lines({ "error:5" }));
+        for (int query = 1; query <= 2; ++query) {
+            QByteArray reply;
+            QVERIFY2(serial.sendAndWait("$v", reply, 5000, "ok"),
+                qPrintable(QStringLiteral("query %1: %2").arg(query).arg(reply.constData())));
+            QVERIFY2(reply == answer,
+                qPrintable(QStringLiteral("query %1 got \"%2\"").arg(query).arg(reply.constData())));
+            QVERIFY(serial.owedAnswers().isIdentified());
+            // The line after it is paired with its own answer: nothing went out of step.
+            QVERIFY(!serial.sendAndWait("G0 X1", reply, 5000, "ok"));
+            QCOMPARE(reply, QByteArray("error:5\r\n"));
+        }
+        QCOMPARE(serial.owedAnswers().owed(), 0);
+    }
+
     // A run's line goes only when no other sender's line is owed before it: the link checks
     // that where it writes, so no jog slips between the run's "nothing owed" and its write. A
     // waited line that others' lines keep back past its time-out is never written.
