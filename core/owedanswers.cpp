@@ -336,6 +336,11 @@ OwedAnswers::Answer OwedAnswers::payLocked(const QString& line)
         return answer;
     const Owed paid = m_owed.front();
     m_owed.pop_front();
+    // The device answers in order: once a query written after a marker given up has its
+    // answer, that marker's answer came before it or is lost, and a tag behind this answer (a
+    // device that sends its "ok" first) is the query's.
+    if (paid.query)
+        m_markerGivenUp = false;
     answer.line = ++m_paid;
     answer.run = paid.run;
     if (paid.keep)

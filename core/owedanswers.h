@@ -69,7 +69,9 @@ enum class ConversationEnd {
 //     up leaves the device unidentified: until its model tag comes again, stops settle by the
 //     window. Its tag, should it come after the window (with no identification query owed),
 //     is the stop's and pays nothing, with its "ok" when both stand on one line; its "ok" on a
-//     line of its own pays a line, like any other "ok".
+//     line of its own pays a line, like any other "ok". Once an identification query written
+//     after it has its answer, the marker's came before or is lost: a tag after that "ok"
+//     (a device that answers "ok" first) is the query's.
 //   - None: the end is known; answers pay lines in order.
 // Only the link's clock (expire(), at the time msUntilDeadline() gives) moves a stop past a
 // time: it writes nothing and ends no window by itself, and the record's queries change nothing

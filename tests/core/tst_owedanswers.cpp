@@ -376,6 +376,45 @@ private slots:
         QCOMPARE(record.received(QStringLiteral("Kelvary,V1.2 ok")).line, next);
     }
 
+    // An identification query written after a marker was given up takes the device's answer,
+    // the tag before or after its "ok" or on one line with it: none of it is the stop's.
+    void queryAfterAGivenUpMarkerTakesItsOwnAnswer_data()
+    {
+        QTest::addColumn<QStringList>("answer");
+        QTest::newRow("tag first") << QStringList { "Kelvary,V1.2", "ok" };
+        QTest::newRow("ok first") << QStringList { "ok", "Kelvary,V1.2" };
+        QTest::newRow("one line") << QStringList { "Kelvary,V1.2 ok" };
+    }
+    void queryAfterAGivenUpMarkerTakesItsOwnAnswer()
+    {
+        QFETCH(QStringList, answer);
+        const QuickClock clock;
+        const int saved = OwedAnswers::markerBoundMs();
+        OwedAnswers::markerBoundMs() = 50;
+        const auto restore = qScopeGuard([saved] { OwedAnswers::markerBoundMs() = saved; });
+        OwedAnswers record;
+        record.identified();
+        record.written(QStringLiteral("%"));
+        QCOMPARE(record.takeMarker(), OwedAnswers::markerLine());
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                record.expire();
+                return !record.holding();
+            },
+            WaitBoundMs));
+        for (int query = 1; query <= 2; ++query) {
+            const quint64 line = record.written(OwedAnswers::markerLine());
+            for (const QString& part : answer) {
+                const OwedAnswers::Answer a = record.received(part);
+                QVERIFY2(!a.stopped, qPrintable(QStringLiteral("query %1: \"%2\" went to the stop")
+                                                    .arg(query)
+                                                    .arg(part)));
+                QCOMPARE(a.line, OwedAnswers::isOk(part) ? line : quint64(0));
+            }
+            QVERIFY(record.isIdentified());
+        }
+    }
+
     // A run that waits for a stop's end says so once it waited a while, and is not timed out by
     // the start bound: the marker's clock bounds it.
     void startWaitAfterAStopHasTheMarkersClock()

@@ -105,6 +105,31 @@ bool sendAndWaitFrom(
     return ended && answered;
 }
 
+// A marker's answer whose "ok" comes once the link has read its tag.
+constexpr int OnceTagRead = -1;
+
+// Lets the device's held answers go once the link has read the line text: when the turn of the
+// link's clock that this reading armed is over (a link that took the line for the end of a
+// stop has let a kept-back line go by then), long before that clock can close a quiet window.
+// The link's own thread writes them, so a loaded machine cannot put them past that window, as
+// it can an answer timed by a delay.
+void releaseOnceRead(QSerial& serial, SimDevice& dev, const QString& text, QObject* scope)
+{
+    auto read = std::make_shared<bool>(false);
+    QObject::connect(&serial, &QSerial::sigMessage, scope,
+        [&dev, text, read, scope](int type, const QString& line) {
+            if (type != SerialReceived || *read || line.trimmed() != text)
+                return;
+            *read = true;
+            // Posted from the delivery, then a timer: behind the clock's turn, which the link
+            // armed after the delivery.
+            QMetaObject::invokeMethod(
+                scope,
+                [&dev, scope] { QTimer::singleShot(0, scope, [&dev] { dev.releaseHeld(); }); },
+                Qt::QueuedConnection);
+        });
+}
+
 } // namespace
 
 class TestSerial : public QObject {
@@ -544,16 +569,22 @@ private slots:
     void lineSentWhileAStopSettlesWaitsForItsOwnAnswer()
     {
         QFETCH(bool, fromThread);
-        m_dev.setReply("G0 X1", SimReply::lines({ "ok" }, 150));
         m_dev.setReply("%", SimReply::silence());
         m_dev.setReply("G0 X2", SimReply::lines({ "error:5" }, 50));
+        // The device has its answer ready and sends it right behind STOP, inside the window
+        // that the stop opens on this device (it has not identified itself), however loaded
+        // the machine.
+        m_dev.holdAnswers(true);
         QVERIFY(m_serial.send(QStringLiteral("G0 X1")));
+        QVERIFY(QTest::qWaitFor([&] { return !m_dev.heldAnswers().isEmpty(); }, WaitBoundMs));
+        m_dev.holdAnswers(false);
         QVERIFY(m_serial.send(QStringLiteral("%")));
+        QVERIFY(m_serial.owedAnswers().isSettling());
+        QVERIFY(m_dev.releaseHeld());
         QByteArray reply;
         const bool answered = sendAndWaitFrom(fromThread, m_serial, "G0 X2", reply, WaitBoundMs);
         QVERIFY2(!answered, reply.constData());
         QVERIFY2(reply.contains("error:5"), reply.constData());
-        m_dev.removeReply("G0 X1");
         m_dev.removeReply("%");
         m_dev.removeReply("G0 X2");
     }
@@ -1113,7 +1144,7 @@ private slots:
     void keptBackCommandGetsOnlyItsOwnAnswer_data()
     {
         QTest::addColumn<QList<QByteArray>>("marker"); // the chunks of the marker's answer
-        QTest::addColumn<int>("gapMs"); // between them
+        QTest::addColumn<int>("gapMs"); // between them, or OnceTagRead
         QTest::addColumn<int>("delayMs"); // before the first
         QTest::addColumn<int>("dwellMs"); // the dwell under way at STOP (0: none)
         QTest::addColumn<int>("markerBoundMs"); // 0: the link's own
@@ -1122,7 +1153,7 @@ private slots:
         const QByteArray ok = "ok\r\n";
         using C = QList<QByteArray>;
         QTest::newRow("tag first, ok inside the window")
-            << C { tag, ok } << 150 << 0 << 0 << 0 << false;
+            << C { tag, ok } << OnceTagRead << 0 << 0 << 0 << false;
         QTest::newRow("ok first") << C { ok, tag } << 50 << 0 << 0 << 0 << false;
         QTest::newRow("tag and ok on one line")
             << C { "Kelvary,V1.2.0 ok\r\n" } << 0 << 0 << 0 << 0 << false;
@@ -1151,10 +1182,27 @@ private slots:
         const auto restore
             = qScopeGuard([savedBound] { OwedAnswers::markerBoundMs() = savedBound; });
         dev.setRealtimeStop(true);
-        dev.setReply("$v", SimReply::raw(marker, gapMs, delayMs));
+        dev.setReply("$v", SimReply::raw(marker, qMax(gapMs, 0), delayMs));
         dev.setReply("o1051", SimReply::lines({ "error:3" }));
         dev.setReply("G4 P1", SimReply::lines({ "ok" }, dwellMs));
         dev.clearReceived();
+        QObject scope;
+        if (gapMs == OnceTagRead) {
+            // Everything up to the tag as the device answers it, and then its "ok" once the
+            // link has read the tag: inside the quiet window, however loaded the machine.
+            dev.holdAnswers(true);
+            auto* watch = new QTimer(&scope);
+            connect(watch, &QTimer::timeout, &scope, [&, watch] {
+                const QList<QByteArray> held = dev.heldAnswers();
+                if (held.size() < 2 || held.mid(held.size() - 2) != marker)
+                    return;
+                watch->stop();
+                dev.holdAnswers(false);
+                releaseOnceRead(serial, dev, QString::fromUtf8(marker.first()).trimmed(), &scope);
+                dev.releaseHeld(held.size() - 1);
+            });
+            watch->start(5);
+        }
         if (dwellMs != 0) {
             QVERIFY(serial.send("G4 P1"));
             QVERIFY(dev.waitForLines(1, WaitBoundMs));
@@ -1193,6 +1241,69 @@ private slots:
         QVERIFY(!serial.sendAndWait("G0 X1", reply, 5000, "ok"));
         QVERIFY2(reply.startsWith("error:3\r\n"), reply.constData());
         QCOMPARE(dev.receivedLines(), (QList<QByteArray> { "%", "$v", "o1051", "G0 X1" }));
+    }
+
+    // An identification query sent after a STOP whose marker the device left unanswered (given
+    // up, its window over) takes the device's answer to it as its reply: tag and "ok" in either
+    // order or on one line, whether the marker's answer came late before the query or never
+    // comes. Only while no query is owed is a late tag the stop's; once a query has its answer,
+    // the marker's has come or is lost, and a later query is answered as any is.
+    void identificationAfterAGivenUpMarkerGetsItsOwnAnswer_data()
+    {
+        QTest::addColumn<QByteArray>("lateMarker"); // read before the query; empty: never
+        QTest::addColumn<QByteArray>("answer"); // the device's answer to each query
+        const QByteArray tagFirst = "Kelvary,V1.2.0\r\nok\r\n";
+        const QByteArray okFirst = "ok\r\nKelvary,V1.2.0\r\n";
+        const QByteArray oneLine = "Kelvary,V1.2.0 ok\r\n";
+        QTest::newRow("marker never answered, tag first") << QByteArray() << tagFirst;
+        QTest::newRow("marker never answered, ok first") << QByteArray() << okFirst;
+        QTest::newRow("marker never answered, one line") << QByteArray() << oneLine;
+        QTest::newRow("marker answered late before the query, tag first")
+            << tagFirst << tagFirst;
+        QTest::newRow("marker answered late on one line before the query, ok first")
+            << oneLine << okFirst;
+    }
+    void identificationAfterAGivenUpMarkerGetsItsOwnAnswer()
+    {
+        QFETCH(QByteArray, lateMarker);
+        QFETCH(QByteArray, answer);
+        SimDevice dev;
+        QSerial serial;
+        QVERIFY(openIdentified(serial, dev));
+        const int savedBound = OwedAnswers::markerBoundMs();
+        OwedAnswers::markerBoundMs() = 200;
+        const auto restore
+            = qScopeGuard([savedBound] { OwedAnswers::markerBoundMs() = savedBound; });
+        dev.setReply("$v", SimReply::silence());
+        // Unanswered, so that no answer of the stop's own can come after the window.
+        dev.setReply("%", SimReply::silence());
+        dev.clearReceived();
+        MessageLog log(serial);
+        QVERIFY(serial.send("%"));
+        QVERIFY(QTest::qWaitFor([&] { return !serial.owedAnswers().holding(); }, WaitBoundMs));
+        QVERIFY(!serial.owedAnswers().isIdentified());
+        QCOMPARE(dev.receivedLines(), (QList<QByteArray> { "%", "$v" }));
+        if (!lateMarker.isEmpty()) {
+            dev.write(lateMarker);
+            QVERIFY(QTest::qWaitFor(
+                [&] { return log.ofType(SerialReceived).size() == lateMarker.count('\n'); },
+                WaitBoundMs));
+        }
+        // One write, so that the wait has the whole answer when its "ok" comes first.
+        dev.setReply("$v", SimReply::raw({ answer }));
+        dev.setReply("G0 X1", SimReply::lines({ "error:5" }));
+        for (int query = 1; query <= 2; ++query) {
+            QByteArray reply;
+            QVERIFY2(serial.sendAndWait("$v", reply, 5000, "ok"),
+                qPrintable(QStringLiteral("query %1: %2").arg(query).arg(reply.constData())));
+            QVERIFY2(reply == answer,
+                qPrintable(QStringLiteral("query %1 got \"%2\"").arg(query).arg(reply.constData())));
+            QVERIFY(serial.owedAnswers().isIdentified());
+            // The line after it is paired with its own answer: nothing went out of step.
+            QVERIFY(!serial.sendAndWait("G0 X1", reply, 5000, "ok"));
+            QCOMPARE(reply, QByteArray("error:5\r\n"));
+        }
+        QCOMPARE(serial.owedAnswers().owed(), 0);
     }
 
     // A run's line goes only when no other sender's line is owed before it: the link checks

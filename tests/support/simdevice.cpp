@@ -558,6 +558,7 @@ bool SimDevice::start()
         std::lock_guard<std::mutex> g(m_lock);
         m_partial.clear();
         m_outbox.clear();
+        m_held.clear();
     }
     m_stop = false;
     m_running = true;
@@ -634,15 +635,14 @@ void SimDevice::drainOutbox()
                 return;
             next = m_outbox.takeFirst();
         }
-        perform(next);
+        perform(next, false);
         if (m_stop)
             return;
     }
 }
 
-bool SimDevice::writeAll(const QByteArray& bytes)
+bool SimDevice::writeAllLocked(const QByteArray& bytes)
 {
-    std::lock_guard<std::mutex> w(m_writeLock);
     if (m_master < 0)
         return false;
     const char* p = bytes.constData();
@@ -896,14 +896,61 @@ void SimDevice::handleLine(const QByteArray& line)
     }
 }
 
-void SimDevice::perform(const SimReply& reply)
+void SimDevice::holdAnswers(bool on)
 {
+    std::lock_guard<std::mutex> g(m_lock);
+    m_holding = on;
+}
+
+QList<QByteArray> SimDevice::heldAnswers() const
+{
+    std::lock_guard<std::mutex> g(m_lock);
+    return m_held;
+}
+
+bool SimDevice::releaseHeld(int count)
+{
+    // Under the write lock, so that no answer worked out meanwhile goes out ahead of these.
+    std::lock_guard<std::mutex> w(m_writeLock);
+    QByteArray bytes;
+    {
+        std::lock_guard<std::mutex> g(m_lock);
+        const int n = count < 0 ? m_held.size() : qMin(count, m_held.size());
+        for (int i = 0; i < n; ++i)
+            bytes += m_held.takeFirst();
+    }
+    return !bytes.isEmpty() && writeAllLocked(bytes);
+}
+
+bool SimDevice::holdLocked(const QByteArray& chunk)
+{
+    std::lock_guard<std::mutex> g(m_lock);
+    // Behind the answers still held, in the device's order.
+    if (!m_holding && m_held.isEmpty())
+        return false;
+    m_held.append(chunk);
+    return true;
+}
+
+void SimDevice::perform(const SimReply& reply, bool answer)
+{
+    if (answer && !reply.hangUp) {
+        // Held whole, without its delay and gaps: the test's release is its timing.
+        std::lock_guard<std::mutex> w(m_writeLock);
+        std::lock_guard<std::mutex> g(m_lock);
+        if (m_holding) {
+            m_held.append(reply.chunks);
+            return;
+        }
+    }
     if (!pause(reply.delayMs))
         return;
     for (int i = 0; i < reply.chunks.size(); ++i) {
         if (i > 0 && !pause(reply.gapMs))
             return;
-        writeAll(reply.chunks.at(i));
+        std::lock_guard<std::mutex> w(m_writeLock);
+        if (!answer || !holdLocked(reply.chunks.at(i)))
+            writeAllLocked(reply.chunks.at(i));
     }
     if (reply.hangUp) {
         m_stop = true;

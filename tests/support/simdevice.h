@@ -131,6 +131,21 @@ public:
     void setSetting(int key, const QByteArray& value);
     QByteArray setting(int key) const;
 
+    // The device works out its answers as usual but writes none of them until the test lets
+    // them go: so that a test orders an answer after what the program did with the one before
+    // (read it, had its clock's turn), not by a delay that a loaded machine stretches. Held
+    // answers keep their order and lose their delays and gaps (the realtime stop's busy time
+    // over a line still passes first); each chunk is held as it is. Off, answers keep their
+    // delays again, and one that comes due while earlier ones are still held waits behind
+    // them. Unasked output and a reply that hangs up are not held.
+    void holdAnswers(bool on);
+    // The chunks held, oldest first.
+    QList<QByteArray> heldAnswers() const;
+    // Writes the first count chunks held (all for -1) in one write, on the calling thread, before
+    // it returns: the program's thread may call it, for an answer that fits the terminal (some
+    // KB). False when nothing went out.
+    bool releaseHeld(int count = -1);
+
     // Unasked output from the device. Queued: the device thread writes it, so the caller may be
     // the thread that reads the port.
     void write(const QByteArray& bytes);
@@ -173,8 +188,11 @@ private:
     // The ms until the arm's queue changes next; -1 while nothing is due.
     int armTimeout() const;
     void runArm();
-    void perform(const SimReply& reply);
-    bool writeAll(const QByteArray& bytes);
+    // Writes (or holds, see holdAnswers()) an answer; unasked output is never held.
+    void perform(const SimReply& reply, bool answer = true);
+    bool writeAllLocked(const QByteArray& bytes); // under m_writeLock
+    // Under m_writeLock: true when answers are held, and then chunk is held.
+    bool holdLocked(const QByteArray& chunk);
     // An answer that the port's reader takes none of for this long is dropped.
     static constexpr int StalledWriteLimitMs = 15000;
     bool pause(int ms); // false when the device is being stopped
@@ -184,7 +202,7 @@ private:
 
     mutable std::mutex m_lock; // table, status, received lines
     mutable std::condition_variable m_received;
-    std::mutex m_writeLock;
+    std::mutex m_writeLock; // taken before m_lock where both are
     std::mutex m_wakeLock; // the wake pipe's ends, closed by the device's thread
     std::thread m_thread;
     std::atomic<bool> m_stop { false };
@@ -216,6 +234,8 @@ private:
     QList<QByteArray> m_statusQueries;
     QList<QByteArray> m_lines;
     QList<SimReply> m_outbox;
+    bool m_holding = false;
+    QList<QByteArray> m_held;
     QByteArray m_partial;
 
     struct Unread {

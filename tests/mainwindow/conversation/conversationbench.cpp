@@ -833,9 +833,34 @@ ConvCase markerAnswerCase(
     return c;
 }
 
-// STOP on an idle arm, and again once its marker reached the arm, before the arm answers it:
+// Lets the arm's held answers go once the link has read the device's answer tagged number:
+// when the turn of the link's clock that this reading armed is over (a link that took what it
+// read for the end of a stop has let the run's line go by then), long before that clock can
+// close a quiet window. The link's own thread writes them, so a loaded machine cannot put them
+// past that window, as it can an answer timed by a delay.
+void releaseOnceRead(ConvRow& row, int number)
+{
+    auto read = std::make_shared<bool>(false);
+    QObject::connect(&g_QSerial, &QSerial::sigMessage, &row.scope,
+        [&row, number, read](int type, const QString& text) {
+            if (type != SerialReceived || *read || SimDevice::answerTag(text) != number)
+                return;
+            *read = true;
+            // Posted from the delivery, then a timer: behind the clock's turn, which the link
+            // armed after the delivery.
+            QMetaObject::invokeMethod(
+                &row.scope, [&row] { row.later(0, [&row] { row.arm->releaseHeld(); }); },
+                Qt::QueuedConnection);
+        });
+}
+
+// STOP on an idle arm, and again once its marker is on the wire, before the arm answers it:
 // both markers are answered, the first one's answer ends the wait, the second one's comes in
-// the window behind it.
+// the window behind it. The arm holds its answers and lets them go in its order: the first
+// stop's at once, as an idle arm answers; the first marker's and the second stop's once the
+// second marker has reached it (so that the link awaits that marker when they come); the second
+// marker's once the link has read those (releaseOnceRead). Watched by a timer, not waited for:
+// a page whose run is a nested loop runs it inside Run's click.
 void stopAgainBehindTheMarker(ConvRow& row)
 {
     auto again = std::make_shared<bool>(false);
@@ -846,6 +871,26 @@ void stopAgainBehindTheMarker(ConvRow& row)
             *again = true;
             row.stopAndRunAgain(10);
         });
+    row.arm->holdAnswers(true);
+    auto* watch = new QTimer(&row.scope);
+    auto stopAnswered = std::make_shared<bool>(false);
+    QObject::connect(watch, &QTimer::timeout, &row.scope, [&row, watch, stopAnswered] {
+        const int held = row.arm->heldAnswers().size();
+        if (!*stopAnswered) {
+            *stopAnswered = held > 0 && row.arm->releaseHeld(1);
+            return;
+        }
+        const QStringList got = deviceLines(*row.arm);
+        if (got.count(Marker) < 2 || held < 3)
+            return;
+        watch->stop();
+        // The run's lines are answered as usual, behind the second marker.
+        row.arm->holdAnswers(false);
+        // The second stop's answer, by its tag: its place among the lines the device received.
+        releaseOnceRead(row, got.lastIndexOf(QStringLiteral("%")) + 1);
+        row.arm->releaseHeld(2);
+    });
+    watch->start(5);
     row.pressStop();
 }
 
@@ -1018,9 +1063,6 @@ QList<ConvCase> makeCases()
         });
     ConvCase twiceIdle = stopCase(QStringLiteral("STOP again behind the marker, both answered"), 80, -1, 0);
     twiceIdle.strike = nullptr;
-    twiceIdle.setUp = [](ConvRow& row) {
-        row.arm->setReply("$v", SimReply::lines({ "Kelvary,V1.2.0", "ok" }, 200));
-    };
     twiceIdle.idleStop = stopAgainBehindTheMarker;
     twiceIdle.verdict = [](ConvRow& row) {
         QCOMPARE(deviceLines(*row.arm).count(Marker), 2);
