@@ -1,6 +1,7 @@
 // The write gate of user and temporary files: a regular file (or none yet) opens for writing;
 // what is not a regular file is refused by name before anything opens it, and nothing waits.
 #include "core/usertextfile.h"
+#include "tests/support/pipeopens.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -8,61 +9,7 @@
 
 #include <memory>
 
-#include <fcntl.h>
-#include <sys/inotify.h>
 #include <sys/stat.h>
-#include <unistd.h>
-
-namespace {
-
-// Counts the opens of a file from the moment it is made. A reader of the pipe is held open
-// meanwhile, so that a writer's open that should not have happened returns (and is counted)
-// instead of hanging the test.
-class OpenCounter {
-public:
-    explicit OpenCounter(const QString& pipe)
-    {
-        const QByteArray name = QFile::encodeName(pipe);
-        m_reader = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-        m_events = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-        if (m_events >= 0)
-            ::inotify_add_watch(m_events, name.constData(), IN_OPEN);
-    }
-    ~OpenCounter()
-    {
-        ::close(m_events);
-        ::close(m_reader);
-    }
-    bool isValid() const { return m_reader >= 0 && m_events >= 0; }
-    int opens() const
-    {
-        int count = 0;
-        alignas(inotify_event) char buffer[4096];
-        for (;;) {
-            const ssize_t got = ::read(m_events, buffer, sizeof buffer);
-            if (got <= 0)
-                return count;
-            for (ssize_t at = 0; at < got;) {
-                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
-                count += (event->mask & IN_OPEN) ? 1 : 0;
-                at += ssize_t(sizeof(inotify_event)) + event->len;
-            }
-        }
-    }
-    // What a writer left in the pipe.
-    QByteArray written() const
-    {
-        char buffer[256];
-        const ssize_t got = ::read(m_reader, buffer, sizeof buffer);
-        return got > 0 ? QByteArray(buffer, int(got)) : QByteArray();
-    }
-
-private:
-    int m_reader = -1;
-    int m_events = -1;
-};
-
-}
 
 class TestUserTextFile : public QObject {
     Q_OBJECT
@@ -123,9 +70,9 @@ void TestUserTextFile::openForWritingTakesRegularFilesAndNothingElse()
         QVERIFY(QDir().mkdir(target));
     }
     const bool isPipe = kind.endsWith(QLatin1String("pipe"));
-    std::unique_ptr<OpenCounter> counter;
+    std::unique_ptr<PipeOpens> counter;
     if (isPipe) {
-        counter = std::make_unique<OpenCounter>(QFileInfo(target).canonicalFilePath());
+        counter = std::make_unique<PipeOpens>(QFileInfo(target).canonicalFilePath());
         QVERIFY(counter->isValid());
     }
 

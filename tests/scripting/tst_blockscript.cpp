@@ -10,7 +10,7 @@
 #include "scripting/scriptrunguard.h"
 #include "scripting/scriptwaits.h"
 #include "scripting/scriptwnd.h"
-#include "tests/scripting/pipeopens.h"
+#include "tests/support/pipeopens.h"
 #include "tests/support/handshakelog.h"
 #include "tests/support/modalanswerer.h"
 #include "tests/support/simcontrolbox.h"

@@ -10,7 +10,7 @@
 #include "scripting/xpythonmessage.h"
 #include "scripting/xpythonthread.h"
 #include "tests/modbus/mbtestclient.h"
-#include "tests/scripting/pipeopens.h"
+#include "tests/support/pipeopens.h"
 #include "tests/support/handshakelog.h"
 #include "tests/support/modalanswerer.h"
 #include "tests/support/simcontrolbox.h"

@@ -19,7 +19,7 @@
 #include "scripting/scriptwnd.h"
 #include "teach/wndteach.h"
 #include "teach/wndteachform.h"
-#include "tests/scripting/pipeopens.h"
+#include "tests/support/pipeopens.h"
 #include "tests/support/modalanswerer.h"
 #include "tests/support/simcontrolbox.h"
 #include "tests/support/testwaits.h"

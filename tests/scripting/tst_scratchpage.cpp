@@ -6,7 +6,7 @@
 #include "core/qserial.h"
 #include "core/qwaitdialog.h"
 #include "panels/xmlpanel.h"
-#include "tests/scripting/pipeopens.h"
+#include "tests/support/pipeopens.h"
 #include "tests/support/modalanswerer.h"
 #include "tests/support/simdevice.h"
 #include "tests/support/tempappdir.h"
