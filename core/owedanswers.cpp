@@ -356,7 +356,7 @@ void OwedAnswers::openWindowLocked(qint64 now, bool closesOnStrays)
     m_since = now;
     m_lastAnswer = now;
     m_strayTags = 0;
-    m_strayOks = 0;
+    m_strayOkBehindTag = false;
 }
 
 OwedAnswers::Answer OwedAnswers::markerAnsweredLocked(qint64 now)
@@ -411,12 +411,18 @@ OwedAnswers::Answer OwedAnswers::windowReceivedLocked(qint64 now, bool tag, bool
         return Answer();
     m_lastAnswer = now;
     if (m_closesOnStrays) {
-        // Markers' answers: each a tag and an "ok", in either order or on one line.
-        if (tag)
+        // Markers' answers: each a tag and an "ok", in either order or on one line. The "ok"s
+        // of the stops between them (an arm may answer "%") come too, so "ok"s are not
+        // counted: the last marker's tag closes the window with an "ok" on its line or behind
+        // it, which nothing but its own can be (nothing later is on the wire). Where its "ok"
+        // came first, the quiet closes it.
+        if (tag) {
             ++m_strayTags;
+            m_strayOkBehindTag = false;
+        }
         if (answer)
-            ++m_strayOks;
-        if (m_strayTags >= m_strays && m_strayOks >= m_strays) {
+            m_strayOkBehindTag = true;
+        if (m_strayTags >= m_strays && m_strayOkBehindTag) {
             m_strays = 0;
             m_stop = Stop::None;
         }

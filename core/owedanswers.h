@@ -64,7 +64,8 @@ enum class ConversationEnd {
 //     a marker's answer while the answers of earlier markers may still come (a second stop may
 //     have dropped the marker awaited, or the device may have taken it after all, and so with
 //     an identification query the stop found owed: they come right behind; once each has sent
-//     its tag and "ok" the window closes early), and when the
+//     its tag, and an "ok" came on the last tag's line or after it, the window closes early:
+//     an "ok" before a tag may be a later stop's own, as an arm may answer "%"), and when the
 //     marker is given up: unanswered within markerBoundMs(), or refused twice. A marker given
 //     up leaves the device unidentified: until its model tag comes again, stops settle by the
 //     window. Its tag, should it come after the window (with no identification query owed),
@@ -339,11 +340,12 @@ private:
     bool m_remarked = false; // the awaited marker is the one written again after an error reply
     // A marker was given up and its tag has not come since: it may still come, however late.
     bool m_markerGivenUp = false;
-    // Markers whose answers may still come, right behind the one that ended the wait, and the
-    // tags and "ok"s of theirs the window has seen.
+    // Markers whose answers may still come, right behind the one that ended the wait, the tags
+    // of theirs the window has seen, and whether an "ok" came on the latest tag's line or
+    // after it.
     int m_strays = 0;
     bool m_closesOnStrays = false;
     int m_strayTags = 0;
-    int m_strayOks = 0;
+    bool m_strayOkBehindTag = false;
     std::function<void()> m_wakeLink;
 };

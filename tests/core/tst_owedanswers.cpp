@@ -216,6 +216,30 @@ private slots:
         QTest::newRow("a second stop, both markers answered") << QStringList { "id", "w:G0 X1",
             "w:%", "w:G0 X3", "w:%", "w:G0 X5", "r:ok", "r:Kelvary,V1.2", "r:ok", "r:Kelvary,V1.2",
             "r:ok", "r:ok" } << L { 1, 4, 4, 4, 4, 5 } << M { 2, 4 };
+        // An arm that answers "%" with "ok": the second stop's "ok" comes between the two
+        // markers' answers and is no marker's. The window closes on the last marker's tag only
+        // with an "ok" on its line or behind it, so that "ok" pays nothing; where the "ok"s came
+        // before the tags, the quiet closes it.
+        QTest::newRow("a second stop answered, both markers answered, tag first") << QStringList {
+            "id", "w:G0 X1", "w:%", "w:%", "w:G0 X5", "r:ok", "r:ok", "r:Kelvary,V1.2", "r:ok",
+            "r:ok", "r:Kelvary,V1.2", "r:ok", "r:ok" } << L { 1, 3, 3, 3, 3, 3, 3, 4 } << M { 2, 3 };
+        QTest::newRow("a second stop answered, the first marker's answer in the window")
+            << QStringList { "id", "w:G0 X1", "w:%", "w:%", "w:G0 X5", "r:Kelvary,V1.2", "r:ok",
+                   "r:ok", "r:Kelvary,V1.2", "r:ok", "r:ok" }
+            << L { 3, 3, 3, 3, 3, 4 } << M { 2, 3 };
+        QTest::newRow("a second stop answered, both markers answered on one line each")
+            << QStringList { "id", "w:G0 X1", "w:%", "w:%", "w:G0 X5", "r:ok", "r:ok",
+                   "r:Kelvary,V1.2 ok", "r:ok", "r:Kelvary,V1.2 ok", "r:ok" }
+            << L { 1, 3, 3, 3, 3, 4 } << M { 2, 3 };
+        QTest::newRow("a second stop answered, both markers answered ok first")
+            << QStringList { "id", "w:G0 X1", "w:%", "w:%", "w:G0 X5", "r:ok", "r:ok", "r:ok",
+                   "r:Kelvary,V1.2", "r:ok", "r:ok", "r:Kelvary,V1.2", "q", "r:ok" }
+            << L { 1, 3, 3, 3, 3, 3, 3, 4 } << M { 2, 3 };
+        QTest::newRow("three stops answered, three markers answered, tag first")
+            << QStringList { "id", "w:G0 X1", "w:%", "w:%", "w:%", "w:G0 X5", "r:ok", "r:ok",
+                   "r:Kelvary,V1.2", "r:ok", "r:ok", "r:Kelvary,V1.2", "r:ok", "r:ok",
+                   "r:Kelvary,V1.2", "r:ok", "r:ok" }
+            << L { 1, 4, 4, 4, 4, 4, 4, 4, 4, 4, 5 } << M { 2, 3, 4 };
         QTest::newRow("the tag comes in this conversation") << QStringList { "w:$v", "r:Q6,V3.0",
             "r:ok", "w:%", "w:G0 X3", "r:Q6,V3.0", "r:ok", "r:ok" }
                                                             << L { 0, 1, 2, 2, 3 } << M { 3 };

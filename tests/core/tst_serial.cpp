@@ -108,19 +108,21 @@ bool sendAndWaitFrom(
 // A marker's answer whose "ok" comes once the link has read its tag.
 constexpr int OnceTagRead = -1;
 
-// Lets the device's held answers go once the link has read the line text: when the turn of the
-// link's clock that this reading armed is over (a link that took the line for the end of a
-// stop has let a kept-back line go by then), long before that clock can close a quiet window.
-// The link's own thread writes them, so a loaded machine cannot put them past that window, as
-// it can an answer timed by a delay.
-void releaseOnceRead(QSerial& serial, SimDevice& dev, const QString& text, QObject* scope)
+// Lets the device's held answers go once the link has read the line text (its nth time): when
+// the turn of the link's clock that this reading armed is over (a link that took the line for
+// the end of a stop has let a kept-back line go by then), long before that clock can close a
+// quiet window. The link's own thread writes them, so a loaded machine cannot put them past
+// that window, as it can an answer timed by a delay.
+void releaseOnceRead(
+    QSerial& serial, SimDevice& dev, const QString& text, QObject* scope, int nth = 1)
 {
-    auto read = std::make_shared<bool>(false);
+    auto seen = std::make_shared<int>(0);
     QObject::connect(&serial, &QSerial::sigMessage, scope,
-        [&dev, text, read, scope](int type, const QString& line) {
-            if (type != SerialReceived || *read || line.trimmed() != text)
+        [&dev, text, seen, nth, scope](int type, const QString& line) {
+            if (type != SerialReceived || *seen >= nth || line.trimmed() != text)
                 return;
-            *read = true;
+            if (++*seen < nth)
+                return;
             // Posted from the delivery, then a timer: behind the clock's turn, which the link
             // armed after the delivery.
             QMetaObject::invokeMethod(
@@ -1215,6 +1217,57 @@ private slots:
         QCOMPARE(reply, QByteArray("error:3\r\n"));
         QCOMPARE(dev.receivedLines().mid(dev.receivedLines().indexOf("%")),
             (QList<QByteArray> { "%", "$v", "o1051" }));
+        QCOMPARE(serial.owedAnswers().owed(), 0);
+    }
+
+    // A second STOP before the arm answered the first "$v", on an arm that answers "%" with
+    // "ok" and took both "$v": the "ok" of the second "%" comes between the two markers'
+    // answers. A box command kept back meanwhile goes out only once the second marker's answer
+    // came whole, and gets its own answer, never that marker's "ok" (here after the tag, in a
+    // read of its own, once the link had its turn over the tag).
+    void keptBackCommandAfterASecondStopGetsItsOwnAnswer_data()
+    {
+        QTest::addColumn<QList<QByteArray>>("marker"); // the chunks of each marker's answer
+        QTest::addColumn<bool>("okOnceTagRead"); // the second one's last chunk goes then
+        const QByteArray tag = "Kelvary,V1.2.0\r\n";
+        const QByteArray ok = "ok\r\n";
+        using C = QList<QByteArray>;
+        QTest::newRow("tag first, the last ok once its tag was read") << C { tag, ok } << true;
+        QTest::newRow("tag first, all at once") << C { tag, ok } << false;
+        QTest::newRow("ok first") << C { ok, tag } << false;
+        QTest::newRow("tag and ok on one line") << C { "Kelvary,V1.2.0 ok\r\n" } << false;
+    }
+    void keptBackCommandAfterASecondStopGetsItsOwnAnswer()
+    {
+        QFETCH(QList<QByteArray>, marker);
+        QFETCH(bool, okOnceTagRead);
+        SimDevice dev;
+        QSerial serial;
+        QVERIFY(openIdentified(serial, dev));
+        dev.setReply("$v", SimReply::raw(marker));
+        dev.setReply("%", SimReply::lines({ "ok" }));
+        dev.setReply("o1051", SimReply::lines({ "error:3" }));
+        dev.clearReceived();
+        // Every answer waits in the device until both markers are out.
+        dev.holdAnswers(true);
+        QVERIFY(serial.send("%"));
+        QVERIFY(dev.waitForLines(2, WaitBoundMs));
+        QVERIFY(serial.send("%"));
+        QVERIFY(dev.waitForLines(4, WaitBoundMs));
+        QCOMPARE(dev.receivedLines(), (QList<QByteArray> { "%", "$v", "%", "$v" }));
+        const int held = 2 * (1 + marker.size());
+        QVERIFY(QTest::qWaitFor([&] { return dev.heldAnswers().size() == held; }, WaitBoundMs));
+        QVERIFY(serial.owedAnswers().holding());
+        dev.holdAnswers(false);
+        QObject scope;
+        if (okOnceTagRead)
+            releaseOnceRead(serial, dev, QString::fromUtf8(marker.first()).trimmed(), &scope, 2);
+        QVERIFY(dev.releaseHeld(okOnceTagRead ? held - 1 : -1));
+        QByteArray reply;
+        const bool answered = serial.sendAndWait("o1051", reply, 5000, "ok");
+        QVERIFY2(!answered, "the second marker's ok passed for the box's own answer");
+        QCOMPARE(reply, QByteArray("error:3\r\n"));
+        QCOMPARE(dev.receivedLines(), (QList<QByteArray> { "%", "$v", "%", "$v", "o1051" }));
         QCOMPARE(serial.owedAnswers().owed(), 0);
     }
 
