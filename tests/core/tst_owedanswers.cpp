@@ -68,6 +68,21 @@ Outcome play(const QStringList& steps)
     return out;
 }
 
+// An identified device stopped, and its marker given up: no answer came within the bound.
+bool giveUpMarker(OwedAnswers& record)
+{
+    record.identified();
+    record.written(QStringLiteral("%"));
+    if (record.takeMarker() != OwedAnswers::markerLine())
+        return false;
+    return QTest::qWaitFor(
+        [&] {
+            record.expire();
+            return !record.holding();
+        },
+        WaitBoundMs);
+}
+
 // A link of its own on the device's port, as the tests of the link below use it.
 bool openLink(QSerial& serial, const SimDevice& device)
 {
@@ -378,15 +393,7 @@ private slots:
         OwedAnswers::markerBoundMs() = 50;
         const auto restore = qScopeGuard([saved] { OwedAnswers::markerBoundMs() = saved; });
         OwedAnswers record;
-        record.identified();
-        record.written(QStringLiteral("%"));
-        QCOMPARE(record.takeMarker(), OwedAnswers::markerLine());
-        QVERIFY(QTest::qWaitFor(
-            [&] {
-                record.expire();
-                return !record.holding();
-            },
-            WaitBoundMs));
+        QVERIFY(giveUpMarker(record));
         const quint64 line = record.written(QStringLiteral("o1051"));
         for (const QString& answer : late) {
             const OwedAnswers::Answer a = record.received(answer);
@@ -417,15 +424,7 @@ private slots:
         OwedAnswers::markerBoundMs() = 50;
         const auto restore = qScopeGuard([saved] { OwedAnswers::markerBoundMs() = saved; });
         OwedAnswers record;
-        record.identified();
-        record.written(QStringLiteral("%"));
-        QCOMPARE(record.takeMarker(), OwedAnswers::markerLine());
-        QVERIFY(QTest::qWaitFor(
-            [&] {
-                record.expire();
-                return !record.holding();
-            },
-            WaitBoundMs));
+        QVERIFY(giveUpMarker(record));
         for (int query = 1; query <= 2; ++query) {
             const quint64 line = record.written(OwedAnswers::markerLine());
             for (const QString& part : answer) {
