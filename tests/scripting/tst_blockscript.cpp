@@ -755,13 +755,7 @@ private slots:
         QFETCH(QString, kind);
         const QString record = m_app->dataPath(QStringLiteral("rec.gcode"));
         std::unique_ptr<PipeOpens> pipe;
-        if (kind == QLatin1String("pipe")) {
-            QCOMPARE(::mkfifo(QFile::encodeName(record).constData(), 0600), 0);
-            pipe = std::make_unique<PipeOpens>(record);
-            QVERIFY(pipe->isValid());
-        } else {
-            QVERIFY(QFile::link(QStringLiteral("/dev/null"), record));
-        }
+        QVERIFY(placeNotRegular(kind, record, pipe));
         QVERIFY(
             start(QStringLiteral("sendMessage('G0 X1')\nsendMessage('G0 X2')"), prefix + record));
         QVERIFY(waitForEnd());

@@ -832,13 +832,7 @@ private slots:
         }
         QFile::remove(file);
         std::unique_ptr<PipeOpens> pipe;
-        if (kind == QLatin1String("pipe")) {
-            QCOMPARE(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
-            pipe = std::make_unique<PipeOpens>(file);
-            QVERIFY(pipe->isValid());
-        } else {
-            QVERIFY(QFile::link(QStringLiteral("/dev/null"), file));
-        }
+        QVERIFY(placeNotRegular(kind, file, pipe));
         m_page->editor()->setPlainText(kHead + "sendMessage('G0 X1')\n");
         button(road == QLatin1String("Export")      ? "BtnExportGCode"
                 : road == QLatin1String("Download") ? "BtnDownload"

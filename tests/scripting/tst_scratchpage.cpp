@@ -383,13 +383,7 @@ void TestScratchPage::fileThatIsNoRegularFileIsRefusedUnopened()
     m_page->recvAdruinoUpdateCode("void setup() {}\nvoid loop() {}\n");
     QFile::remove(file);
     std::unique_ptr<PipeOpens> pipe;
-    if (kind == QLatin1String("pipe")) {
-        QCOMPARE(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
-        pipe = std::make_unique<PipeOpens>(file);
-        QVERIFY(pipe->isValid());
-    } else {
-        QVERIFY(QFile::link(QStringLiteral("/dev/null"), file));
-    }
+    QVERIFY(placeNotRegular(kind, file, pipe));
     const QString logLine = file
         + " is not a regular file (a pipe, a device or a socket); it was "
           "not opened";

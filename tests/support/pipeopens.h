@@ -4,7 +4,10 @@
 #include <QFile>
 #include <QString>
 
+#include <memory>
+
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/inotify.h>
 #include <unistd.h>
 
@@ -51,3 +54,16 @@ private:
     int m_reader = -1;
     int m_events = -1;
 };
+
+// Puts at path what a user may have left in place of a file the program writes: a named pipe
+// (its opens counted in pipe) or, for any other kind, a link to /dev/null. False where it could
+// not.
+inline bool placeNotRegular(const QString& kind, const QString& path, std::unique_ptr<PipeOpens>& pipe)
+{
+    if (kind != QLatin1String("pipe"))
+        return QFile::link(QStringLiteral("/dev/null"), path);
+    if (::mkfifo(QFile::encodeName(path).constData(), 0600) != 0)
+        return false;
+    pipe = std::make_unique<PipeOpens>(path);
+    return pipe->isValid();
+}
