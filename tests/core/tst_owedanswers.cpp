@@ -24,6 +24,21 @@ struct Outcome {
     int owed = 0;
 };
 
+// One of the link's bounds set for one test; the usual value again however the test ends.
+struct ScopedMs {
+    ScopedMs(int& value, int ms)
+        : value(value)
+        , saved(value)
+    {
+        value = ms;
+    }
+    ~ScopedMs() { value = saved; }
+    ScopedMs(const ScopedMs&) = delete;
+    ScopedMs& operator=(const ScopedMs&) = delete;
+    int& value;
+    const int saved;
+};
+
 struct QuickClock {
     QuickClock()
         : delay(OwedAnswers::markerDelayMs())
@@ -346,8 +361,7 @@ private slots:
     void unansweredMarkerIsGivenUp()
     {
         const QuickClock clock;
-        const int saved = OwedAnswers::markerBoundMs();
-        OwedAnswers::markerBoundMs() = 100;
+        const ScopedMs bound(OwedAnswers::markerBoundMs(), 100);
         OwedAnswers record;
         record.identified();
         record.written(QStringLiteral("%"));
@@ -373,7 +387,6 @@ private slots:
         record.written(QStringLiteral("%"));
         QVERIFY(!record.markerDue());
         QVERIFY(record.isSettling());
-        OwedAnswers::markerBoundMs() = saved;
     }
 
     // The answer of a marker given up may come after the window that followed: its tag is the
@@ -389,9 +402,7 @@ private slots:
     {
         QFETCH(QStringList, late);
         const QuickClock clock;
-        const int saved = OwedAnswers::markerBoundMs();
-        OwedAnswers::markerBoundMs() = 50;
-        const auto restore = qScopeGuard([saved] { OwedAnswers::markerBoundMs() = saved; });
+        const ScopedMs bound(OwedAnswers::markerBoundMs(), 50);
         OwedAnswers record;
         QVERIFY(giveUpMarker(record));
         const quint64 line = record.written(QStringLiteral("o1051"));
@@ -420,9 +431,7 @@ private slots:
     {
         QFETCH(QStringList, answer);
         const QuickClock clock;
-        const int saved = OwedAnswers::markerBoundMs();
-        OwedAnswers::markerBoundMs() = 50;
-        const auto restore = qScopeGuard([saved] { OwedAnswers::markerBoundMs() = saved; });
+        const ScopedMs bound(OwedAnswers::markerBoundMs(), 50);
         OwedAnswers record;
         QVERIFY(giveUpMarker(record));
         for (int query = 1; query <= 2; ++query) {
@@ -442,8 +451,7 @@ private slots:
     // the start bound: the marker's clock bounds it.
     void startWaitAfterAStopHasTheMarkersClock()
     {
-        const int saved = OwedAnswers::startBoundMs();
-        OwedAnswers::startBoundMs() = 50;
+        const ScopedMs bound(OwedAnswers::startBoundMs(), 50);
         OwedAnswers record;
         record.identified();
         record.written(QStringLiteral("%"));
@@ -464,7 +472,6 @@ private slots:
             OwedAnswers::StartWait::Clear);
         QVERIFY2(toldAt >= OwedAnswers::WaitNoticeMs, qPrintable(QString::number(toldAt)));
         QCOMPARE(told, OwedAnswers::stoppedWaitingText());
-        OwedAnswers::startBoundMs() = saved;
     }
 
     // Answers are known by their shape: a value, a report, the model tag or "ok" inside a word
@@ -827,8 +834,7 @@ private slots:
     {
         QFETCH(QByteArray, markerReply);
         QFETCH(QList<QByteArray>, received);
-        const int saved = OwedAnswers::markerBoundMs();
-        OwedAnswers::markerBoundMs() = 400;
+        const ScopedMs bound(OwedAnswers::markerBoundMs(), 400);
         SimDevice device;
         QVERIFY2(device.start(), qPrintable(device.errorString()));
         QSerial serial;
@@ -850,7 +856,6 @@ private slots:
         QVERIFY(serial.owedAnswers().isClear());
         serial.close();
         QSerial::timing() = QSerial::Timing();
-        OwedAnswers::markerBoundMs() = saved;
     }
 };
 
