@@ -116,14 +116,22 @@ QString openForWriting(QFileDevice& file, QIODevice::OpenMode mode, Verdict* ver
     return message(result, path, 0);
 }
 
-QString openForSaving(QFileDevice& file, QIODevice::OpenMode mode)
+QString openForWritingLogged(QFileDevice& file, QIODevice::OpenMode mode, Verdict* verdict)
 {
     Verdict found;
     const QString refusal = openForWriting(file, mode, &found);
-    if (found != Verdict::NotAFile)
-        return QString();
-    g_AppLog.log(notAFileLogLine(file.fileName()));
+    if (found == Verdict::NotAFile)
+        g_AppLog.log(notAFileLogLine(file.fileName()));
+    if (verdict)
+        *verdict = found;
     return refusal;
+}
+
+QString openForSaving(QFileDevice& file, QIODevice::OpenMode mode)
+{
+    Verdict found;
+    const QString refusal = openForWritingLogged(file, mode, &found);
+    return found == Verdict::NotAFile ? refusal : QString();
 }
 
 QString writeFailure(const QFileDevice& file, const QString& refusal)

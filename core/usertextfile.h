@@ -59,9 +59,14 @@ QString openForWriting(QFileDevice& file,
     QIODevice::OpenMode mode = QIODevice::WriteOnly | QIODevice::Truncate,
     Verdict* verdict = nullptr);
 
-// For a save that says its own failure: openForWriting, with the NotAFile refusal logged
-// (notAFileLogLine) and answered, for the page to add to its message; any other failure
-// answers an empty text, file.isOpen() and file.error() telling it as an open always did.
+// openForWriting for a write that says its refusal: a NotAFile refusal is also logged
+// (notAFileLogLine), as the start logs the files it refuses.
+QString openForWritingLogged(
+    QFileDevice& file, QIODevice::OpenMode mode, Verdict* verdict = nullptr);
+
+// For a save that says its own failure: openForWritingLogged, answering the NotAFile refusal
+// only, for the page to add to its message; any other failure answers an empty text,
+// file.isOpen() and file.error() telling it as an open always did.
 QString openForSaving(QFileDevice& file, QIODevice::OpenMode mode);
 
 // Why a write through openForWriting failed, for a message with a place for the reason: the

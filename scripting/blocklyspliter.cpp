@@ -365,13 +365,10 @@ void BlocklySpliter::receiveJsText(QString text)
     // UTF-8, the encoding the interpreter reads source in; a failed write must not leave the
     // previous script to be taken for this one unnoticed.
     QSaveFile file(path);
-    UserTextFile::Verdict found;
     const QString refusal
-        = UserTextFile::openForWriting(file, QIODevice::WriteOnly | QIODevice::Text, &found);
+        = UserTextFile::openForWritingLogged(file, QIODevice::WriteOnly | QIODevice::Text);
     if (refusal.isEmpty() && file.write(text.toUtf8()) >= 0 && file.commit())
         return;
-    if (found == UserTextFile::Verdict::NotAFile)
-        g_AppLog.log(UserTextFile::notAFileLogLine(path));
     emit operateMessage(tr("Unable to write the script file %1: %2")
                             .arg(path, UserTextFile::writeFailure(file, refusal)));
 }
@@ -661,12 +658,9 @@ void BlocklySpliter::recvSaveBlockly(QString xmlContent)
 
     // Written whole or not at all, so a full disk never leaves half a program.
     QSaveFile file(currentFile);
-    UserTextFile::Verdict found;
     const QString refusal
-        = UserTextFile::openForWriting(file, QIODevice::WriteOnly | QIODevice::Text, &found);
+        = UserTextFile::openForWritingLogged(file, QIODevice::WriteOnly | QIODevice::Text);
     if (!refusal.isEmpty() || file.write(xmlContent.toUtf8()) < 0 || !file.commit()) {
-        if (found == UserTextFile::Verdict::NotAFile)
-            g_AppLog.log(UserTextFile::notAFileLogLine(currentFile));
         emit operateMessage(tr("Unable to write the block file %1: %2")
                                 .arg(currentFile, UserTextFile::writeFailure(file, refusal)));
         return;

@@ -1,6 +1,5 @@
 #include "scripting/c2pythoninterface.h"
 
-#include "core/applog.h"
 #include "core/machineregistry.h"
 #include "core/qarm6.h"
 #include "core/qserial.h"
@@ -431,11 +430,8 @@ QString C2PythonInterface::setRecordFile(const QString& path)
     if (path.isEmpty())
         return QString();
     QFile file(path);
-    UserTextFile::Verdict found;
     const QString refusal
-        = UserTextFile::openForWriting(file, QIODevice::WriteOnly | QIODevice::Truncate, &found);
-    if (found == UserTextFile::Verdict::NotAFile)
-        g_AppLog.log(UserTextFile::notAFileLogLine(path));
+        = UserTextFile::openForWritingLogged(file, QIODevice::WriteOnly | QIODevice::Truncate);
     if (!refusal.isEmpty())
         m_recordFile.clear();
     return refusal;

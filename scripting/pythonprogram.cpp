@@ -317,16 +317,10 @@ void Pythonprogram::showLine(const QString& text)
 bool Pythonprogram::openForWriting(
     QFileDevice& file, QIODevice::OpenMode mode, const QString& failed)
 {
-    UserTextFile::Verdict found;
-    const QString refusal = UserTextFile::openForWriting(file, mode, &found);
-    if (refusal.isEmpty())
+    const QString refusal = UserTextFile::openForSaving(file, mode);
+    if (file.isOpen())
         return true;
-    if (found == UserTextFile::Verdict::NotAFile) {
-        g_AppLog.log(UserTextFile::notAFileLogLine(file.fileName()));
-        showLine(refusal);
-    } else {
-        showLine(failed);
-    }
+    showLine(refusal.isEmpty() ? failed : refusal);
     return false;
 }
 

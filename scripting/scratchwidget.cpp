@@ -83,17 +83,11 @@ void appendPlain(QTextEdit* pane, const QString& text)
 // refused unopened, with its reason in the pane and the log; any other failure shows failed.
 bool writeGate(QFile& file, QTextEdit* pane, const QString& failed)
 {
-    UserTextFile::Verdict found;
     const QString refusal
-        = UserTextFile::openForWriting(file, QIODevice::WriteOnly | QIODevice::Truncate, &found);
-    if (refusal.isEmpty())
+        = UserTextFile::openForSaving(file, QIODevice::WriteOnly | QIODevice::Truncate);
+    if (file.isOpen())
         return true;
-    if (found == UserTextFile::Verdict::NotAFile) {
-        g_AppLog.log(UserTextFile::notAFileLogLine(file.fileName()));
-        appendPlain(pane, refusal);
-    } else {
-        appendPlain(pane, failed);
-    }
+    appendPlain(pane, refusal.isEmpty() ? failed : refusal);
     return false;
 }
 

@@ -1,6 +1,5 @@
 #include "scripting/scriptwnd.h"
 
-#include "core/applog.h"
 #include "core/apppaths.h"
 #include "core/usertextfile.h"
 #include "core/xmessagebox.h"
@@ -205,12 +204,9 @@ bool ScriptWnd::writeScript(const QString& path, const QString& text)
 {
     // UTF-8, the encoding Python reads source in.
     QSaveFile file(path);
-    UserTextFile::Verdict found;
-    const QString refusal = UserTextFile::openForWriting(file, QIODevice::WriteOnly, &found);
+    const QString refusal = UserTextFile::openForWritingLogged(file, QIODevice::WriteOnly);
     if (refusal.isEmpty() && file.write((text + QLatin1Char('\n')).toUtf8()) >= 0 && file.commit())
         return true;
-    if (found == UserTextFile::Verdict::NotAFile)
-        g_AppLog.log(UserTextFile::notAFileLogLine(path));
     OnScritLog(tr("Unable to write the script file %1: %2")
                    .arg(path, UserTextFile::writeFailure(file, refusal)));
     return false;
