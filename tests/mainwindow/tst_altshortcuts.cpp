@@ -332,6 +332,26 @@ QString joined(const QList<QByteArray>& lines)
                            : QStringLiteral("\"%1\"").arg(QString::fromUtf8(lines.join("|")));
 }
 
+// The chord tapped afresh over window, after a person's pause: a fault unless it acted once.
+QString freshTapFault(QWindow* window, SimDevice& arm, int letter)
+{
+    const int from = arm.receivedLines().size();
+    humanGap();
+    holdChord(window, letter, LetGo::LetterFirst, Tapped);
+    if (!settle(arm)) {
+        return QStringLiteral("the device never got the lines of Alt+%1 tapped afresh")
+            .arg(keyName(letter));
+    }
+    const QList<QByteArray> tapped = receivedFrom(arm, from);
+    const int acted = timesActed(letter, tapped, 0);
+    if (acted == 1)
+        return QString();
+    return QStringLiteral("Alt+%1 tapped afresh acted %2 times, not once (the device got %3)")
+        .arg(keyName(letter))
+        .arg(acted)
+        .arg(joined(tapped));
+}
+
 // Dialogs that bind a key of their own with Alt, or seem to and do not.
 enum class OwnKey {
     BoxNo,
@@ -1024,19 +1044,9 @@ void TestAltShortcuts::dialogsHeldKeyStaysTheDialogs()
 
     // A fresh press over the window is the window's.
     ModalAnswerer answerer;
-    const int tapFrom = arm.receivedLines().size();
-    humanGap();
-    holdChord(w->windowHandle(), letter, LetGo::LetterFirst, Tapped);
-    QVERIFY(settle(arm));
-    const QList<QByteArray> tapped = receivedFrom(arm, tapFrom);
-    const int acted = timesActed(letter, tapped, 0);
-    if (acted != 1) {
-        faults << QStringLiteral("Alt+%1 tapped afterwards acted %2 times, not once (the device "
-                                 "got %3)")
-                      .arg(keyName(letter))
-                      .arg(acted)
-                      .arg(joined(tapped));
-    }
+    const QString tap = freshTapFault(w->windowHandle(), arm, letter);
+    if (!tap.isEmpty())
+        faults << tap;
     for (const ModalAnswerer::Seen& seen : answerer.unexpected())
         faults << QStringLiteral("a dialog came up: \"%1\"").arg(seen.text);
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1String("; "))));
@@ -1087,19 +1097,9 @@ void TestAltShortcuts::lostReleaseLeavesThePlainLetterTyping()
     if (text() != typed)
         faults << QStringLiteral("the field reads \"%1\" instead of \"%2\"").arg(text(), typed);
 
-    const int tapFrom = arm.receivedLines().size();
-    humanGap();
-    holdChord(window, letter, LetGo::LetterFirst, Tapped);
-    QVERIFY(settle(arm));
-    const QList<QByteArray> tapped = receivedFrom(arm, tapFrom);
-    const int acted = timesActed(letter, tapped, 0);
-    if (acted != 1) {
-        faults << QStringLiteral("Alt+%1 pressed afresh acted %2 times, not once (the device got "
-                                 "%3)")
-                      .arg(keyName(letter))
-                      .arg(acted)
-                      .arg(joined(tapped));
-    }
+    const QString tap = freshTapFault(window, arm, letter);
+    if (!tap.isEmpty())
+        faults << tap;
     if (text() != typed)
         faults << QStringLiteral("the field reads \"%1\" after the chord").arg(text());
     for (const ModalAnswerer::Seen& seen : answerer.unexpected())
