@@ -48,6 +48,13 @@ SimDevice::Model modelOf(int family)
 
 QString joined(const QStringList& lines) { return lines.join(QLatin1Char('\n')); }
 
+// Every page of the settings dialog, the base page last: its developer switch may hide the
+// other pages' buttons.
+QStringList everySettingsPage()
+{
+    return { "Control", "Rovana", "Machinery", "Motion", "Calibration", "IOA", "Base" };
+}
+
 // The settings dialog's pages by their left buttons.
 QToolButton* leftButton(ParamDialog* dialog, const QString& page)
 {
@@ -547,9 +554,7 @@ void TestFocusSweep::duringTeachingRun()
         teach->form()->BtnRun, teach->form()->BtnStop, [teach] { return teach->isRunning() == 1; },
         [&](FocusSweep& sweep, ModalAnswerer& answerer) {
             lookAround(sweep);
-            // The base page last: its developer switch may hide the other pages' buttons.
-            sweepSettings(sweep, answerer,
-                { "Control", "Rovana", "Machinery", "Motion", "Calibration", "IOA", "Base" });
+            sweepSettings(sweep, answerer, everySettingsPage());
             m_faults += sweep.check();
             for (const auto& tab :
                 QList<QPair<QAbstractButton*, QStringList>> { { ui->buttonDebug, {} },
@@ -578,8 +583,7 @@ void TestFocusSweep::duringGcodeRun()
         form->btnStart, form->btnStop, [form] { return form->btnStop->isEnabled(); },
         [&](FocusSweep& sweep, ModalAnswerer& answerer) {
             lookAround(sweep);
-            sweepSettings(sweep, answerer,
-                { "Control", "Rovana", "Machinery", "Motion", "Calibration", "IOA", "Base" });
+            sweepSettings(sweep, answerer, everySettingsPage());
             m_faults += sweep.check();
         });
 }
