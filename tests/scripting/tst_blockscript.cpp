@@ -29,8 +29,6 @@
 #include <cmath>
 #include <memory>
 
-#include <sys/stat.h>
-
 namespace {
 
 // The last line of a run that was refused, stopped, could not send or lost its link.
@@ -766,13 +764,8 @@ private slots:
         QVERIFY(QString::fromUtf8(m_app->readFile(QStringLiteral("data/error.log")))
                     .contains(record + QStringLiteral(" is not a regular file")));
         QCOMPARE(texts(m_dev->receivedLines()), QStringList());
-        if (pipe) {
-            QCOMPARE(pipe->opens(), 0);
-            QCOMPARE(pipe->written(), QByteArray());
-        }
-        struct stat after;
-        QCOMPARE(::lstat(QFile::encodeName(record).constData(), &after), 0);
-        QVERIFY(pipe ? S_ISFIFO(after.st_mode) : S_ISLNK(after.st_mode));
+        const QString touched = notRegularFault(record, pipe.get());
+        QVERIFY2(touched.isEmpty(), qPrintable(touched));
         QVERIFY(!m_running);
     }
 

@@ -31,8 +31,6 @@
 
 #include <memory>
 
-#include <sys/stat.h>
-
 namespace {
 
 const QString kHead = QStringLiteral("from PythonCallBack import *\nfrom time import sleep\n");
@@ -849,13 +847,8 @@ private slots:
                     .contains(file + QStringLiteral(" is not a regular file")));
         QVERIFY(g_pythonExportFile.isEmpty() && g_pythonDownloadFile.isEmpty());
         QCOMPARE(m_dev->receivedLines(), QList<QByteArray>());
-        if (pipe) {
-            QCOMPARE(pipe->opens(), 0);
-            QCOMPARE(pipe->written(), QByteArray());
-        }
-        struct stat after;
-        QCOMPARE(::lstat(QFile::encodeName(file).constData(), &after), 0);
-        QVERIFY(pipe ? S_ISFIFO(after.st_mode) : S_ISLNK(after.st_mode));
+        const QString touched = notRegularFault(file, pipe.get());
+        QVERIFY2(touched.isEmpty(), qPrintable(touched));
     }
 
     void colourSensorFollowsTheHueRanges()

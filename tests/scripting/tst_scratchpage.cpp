@@ -29,8 +29,6 @@
 
 #include <memory>
 
-#include <sys/stat.h>
-
 namespace {
 
 const char* const ArduinoTool = "res/scratch/arduino/arduino_debug.exe";
@@ -400,10 +398,6 @@ void TestScratchPage::fileThatIsNoRegularFileIsRefusedUnopened()
         = name + " is not a regular file (a pipe, a device or a socket); it was not opened.";
     QCOMPARE(plain(run ? pythonOutput() : result()), refusal);
     QCOMPARE(QString::fromUtf8(m_dir->readFile("data/error.log")).count(logLine), logged + 1);
-    if (pipe) {
-        QCOMPARE(pipe->opens(), 0);
-        QCOMPARE(pipe->written(), QByteArray());
-    }
     // No tool builds or runs: the board tool only put its module, as it does before every run.
     QCOMPARE(m_page->buildTool()->state(), QProcess::NotRunning);
     QCOMPARE(m_page->boardTool()->state(), QProcess::NotRunning);
@@ -415,13 +409,9 @@ void TestScratchPage::fileThatIsNoRegularFileIsRefusedUnopened()
     QVERIFY(!m_page->boardTool()->property("status").toBool());
     QCOMPARE(progress()->value(), 0);
     QVERIFY(m_page->waitScreen()->isHidden());
-    // What stood there still does.
-    struct stat after;
-    QCOMPARE(::lstat(QFile::encodeName(file).constData(), &after), 0);
-    if (pipe)
-        QVERIFY(S_ISFIFO(after.st_mode));
-    else
-        QCOMPARE(QFileInfo(file).symLinkTarget(), QString("/dev/null"));
+    // Nothing opened what stood there, and it still does.
+    const QString touched = notRegularFault(file, pipe.get());
+    QVERIFY2(touched.isEmpty(), qPrintable(touched));
 }
 
 void TestScratchPage::microPythonRunPutsTheModuleAndStreamsTheOutput()

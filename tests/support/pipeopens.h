@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QFileInfo>
 #include <QString>
 
 #include <memory>
@@ -66,4 +67,25 @@ inline bool placeNotRegular(const QString& kind, const QString& path, std::uniqu
         return false;
     pipe = std::make_unique<PipeOpens>(path);
     return pipe->isValid();
+}
+
+// After a write that must have refused what placeNotRegular put at path: a fault unless the
+// pipe was never opened nor written to, and what stood there still does.
+inline QString notRegularFault(const QString& path, const PipeOpens* pipe)
+{
+    if (pipe) {
+        const int opens = pipe->opens();
+        if (opens != 0)
+            return QStringLiteral("the pipe was opened %1 times").arg(opens);
+        const QByteArray written = pipe->written();
+        if (!written.isEmpty())
+            return QStringLiteral("the pipe got \"%1\"").arg(QString::fromUtf8(written));
+    }
+    struct stat after;
+    if (::lstat(QFile::encodeName(path).constData(), &after) != 0)
+        return QStringLiteral("nothing stands at %1 any more").arg(path);
+    if (pipe ? !S_ISFIFO(after.st_mode)
+             : QFileInfo(path).symLinkTarget() != QLatin1String("/dev/null"))
+        return QStringLiteral("what stood at %1 was replaced").arg(path);
+    return QString();
 }
