@@ -1,6 +1,5 @@
 // The link's one record of the answers the device owes: the record alone over tables of what
 // was written and read, then the link feeding it against the simulated device on a pty.
-#include <QScopeGuard>
 #include <QtTest>
 
 #include "core/owedanswers.h"
@@ -22,21 +21,6 @@ struct Outcome {
     QList<quint64> paid; // the number each "r:" step answered
     QList<int> markedAfter; // the steps after which a marker went out, from 0
     int owed = 0;
-};
-
-// One of the link's bounds set for one test; the usual value again however the test ends.
-struct ScopedMs {
-    ScopedMs(int& value, int ms)
-        : value(value)
-        , saved(value)
-    {
-        value = ms;
-    }
-    ~ScopedMs() { value = saved; }
-    ScopedMs(const ScopedMs&) = delete;
-    ScopedMs& operator=(const ScopedMs&) = delete;
-    int& value;
-    const int saved;
 };
 
 struct QuickClock {

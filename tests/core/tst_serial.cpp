@@ -3,7 +3,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRandomGenerator>
-#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSocketNotifier>
 #include <QTcpServer>
@@ -1178,11 +1177,8 @@ private slots:
         SimDevice dev;
         QSerial serial;
         QVERIFY(openIdentified(serial, dev));
-        const int savedBound = OwedAnswers::markerBoundMs();
-        if (markerBoundMs != 0)
-            OwedAnswers::markerBoundMs() = markerBoundMs;
-        const auto restore
-            = qScopeGuard([savedBound] { OwedAnswers::markerBoundMs() = savedBound; });
+        const ScopedMs bound(OwedAnswers::markerBoundMs(),
+            markerBoundMs != 0 ? markerBoundMs : OwedAnswers::markerBoundMs());
         dev.setRealtimeStop(true);
         dev.setReply("$v", SimReply::raw(marker, qMax(gapMs, 0), delayMs));
         dev.setReply("o1051", SimReply::lines({ "error:3" }));
@@ -1323,10 +1319,7 @@ private slots:
         SimDevice dev;
         QSerial serial;
         QVERIFY(openIdentified(serial, dev));
-        const int savedBound = OwedAnswers::markerBoundMs();
-        OwedAnswers::markerBoundMs() = 200;
-        const auto restore
-            = qScopeGuard([savedBound] { OwedAnswers::markerBoundMs() = savedBound; });
+        const ScopedMs bound(OwedAnswers::markerBoundMs(), 200);
         dev.setReply("$v", SimReply::silence());
         // Unanswered, so that no answer of the stop's own can come after the window.
         dev.setReply("%", SimReply::silence());

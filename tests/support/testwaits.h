@@ -11,6 +11,21 @@
 // whole suite in parallel on two cores; a wait that succeeds ends long before it.
 constexpr int WaitBoundMs = 30000;
 
+// A bound or a time of the link set for one test; the usual value again however the test ends.
+struct ScopedMs {
+    ScopedMs(int& value, int ms)
+        : value(value)
+        , saved(value)
+    {
+        value = ms;
+    }
+    ~ScopedMs() { value = saved; }
+    ScopedMs(const ScopedMs&) = delete;
+    ScopedMs& operator=(const ScopedMs&) = delete;
+    int& value;
+    const int saved;
+};
+
 // Waits (pumping events) until the device has received the line count times, within ms.
 inline bool received(
     SimDevice& device, const QByteArray& line, int count = 1, int ms = WaitBoundMs)
