@@ -115,14 +115,6 @@ QString recordingScript(const QString& head, const QString& say, const QString& 
               .arg(say, go);
 }
 
-QStringList texts(const QList<QByteArray>& raw)
-{
-    QStringList out;
-    for (const QByteArray& line : raw)
-        out << QString::fromUtf8(line);
-    return out;
-}
-
 } // namespace
 
 // A record file (an Export's or a Download's) that stops taking the run's lines midway, on the
@@ -148,39 +140,57 @@ class TestRecordFaults : public QObject {
         return m_disk->error();
     }
 
-    // Breaks the record as the fault says; the reason the page should give, empty when the
-    // fault could not be made.
-    QString breakRecord(const QString& fault, const QString& record)
+    // Breaks the record as the fault says, then lets the script go on; the reason the page
+    // should give, empty when the fault could not be made.
+    QString breakRecord(const QString& fault, const QString& record) const
     {
-        if (fault == QLatin1String("removed"))
-            return QFile::remove(record) ? qt_error_string(ENOENT) : QString();
-        if (fault == QLatin1String("read-only")) {
-            if (::chmod(QFile::encodeName(record).constData(), 0444) != 0)
-                return QString();
-            if (::geteuid() != 0)
-                return qt_error_string(EACCES);
+        QString reason;
+        if (fault == QLatin1String("removed")) {
+            if (QFile::remove(record))
+                reason = qt_error_string(ENOENT);
+        } else if (fault == QLatin1String("read-only")) {
+            if (::chmod(QFile::encodeName(record).constData(), 0444) == 0)
+                reason = qt_error_string(EACCES);
             // Root writes a file whatever its mode: the file itself becomes read-only.
-            return SmallDisk::makeReadOnly(record) ? qt_error_string(EROFS) : QString();
+            if (!reason.isEmpty() && ::geteuid() == 0)
+                reason = SmallDisk::makeReadOnly(record) ? qt_error_string(EROFS) : QString();
+        } else if (m_disk->fill()) {
+            reason = qt_error_string(ENOSPC);
         }
-        return m_disk->fill() ? qt_error_string(ENOSPC) : QString();
+        QFile(goPath()).open(QIODevice::WriteOnly);
+        return reason;
     }
 
-    // The record after the fault: gone when removed, else whole lines, the first as before.
-    static QString recordFault(const QString& fault, const QString& record, QStringList* lines)
+    // After the run: a removed record is not made anew; any other holds whole lines, the first
+    // as before. The device got the script lines the record took when the run sends its lines,
+    // else none.
+    QString afterFault(const QString& fault, const QString& record, bool sends) const
     {
+        QStringList moves;
+        for (const QByteArray& line : m_dev->receivedLines()) {
+            if (line.startsWith("G0"))
+                moves << QString::fromLatin1(line);
+        }
+        QStringList lines { QStringLiteral("G0 X1") };
         QFile file(record);
-        if (fault == QLatin1String("removed"))
-            return file.exists() ? QStringLiteral("the removed record was made anew") : QString();
-        if (!file.open(QIODevice::ReadOnly))
-            return QStringLiteral("the record does not open: ") + file.errorString();
-        const QByteArray bytes = file.readAll();
-        if (!bytes.startsWith("G0 X1\n") || !bytes.endsWith('\n'))
-            return QStringLiteral("the record is not whole lines: ") + QString::fromLatin1(bytes);
-        *lines = QString::fromLatin1(bytes).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-        if (fault == QLatin1String("read-only") && lines->size() != 1)
-            return QStringLiteral("the read-only record took more lines");
-        if (fault == QLatin1String("full") && lines->size() < 2)
-            return QStringLiteral("the full disk took none of the room its last block had");
+        if (fault == QLatin1String("removed")) {
+            if (file.exists())
+                return QStringLiteral("the removed record was made anew");
+        } else {
+            if (!file.open(QIODevice::ReadOnly))
+                return QStringLiteral("the record does not open: ") + file.errorString();
+            const QByteArray bytes = file.readAll();
+            if (!bytes.startsWith("G0 X1\n") || !bytes.endsWith('\n'))
+                return QStringLiteral("the record is not whole lines: ")
+                    + QString::fromLatin1(bytes);
+            lines = QString::fromLatin1(bytes).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+            if (fault == QLatin1String("read-only") && lines.size() != 1)
+                return QStringLiteral("the read-only record took more lines");
+            if (fault == QLatin1String("full") && lines.size() < 2)
+                return QStringLiteral("the full disk took none of the room its last block had");
+        }
+        if (moves != (sends ? lines : QStringList()))
+            return QStringLiteral("the device got \"%1\"").arg(moves.join(QLatin1Char('|')));
         return QString();
     }
 
@@ -272,7 +282,7 @@ private slots:
         QFETCH(QString, fault);
         const QString skip = cannotMake(fault);
         if (!skip.isEmpty())
-            QSKIP(qPrintable(QStringLiteral("the fault needs a small disk: ") + skip));
+            QSKIP(qPrintable(QStringLiteral("the fault needs a mount of the test's own: ") + skip));
         const QString record = m_app->dataPath(QStringLiteral("rec.gcode"));
         Pythonprogram page;
         const auto output
@@ -292,7 +302,6 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(output().contains(QStringLiteral("recorded")), WaitBoundMs);
 
         const QString reason = breakRecord(fault, record);
-        QFile(goPath()).open(QIODevice::WriteOnly);
         QVERIFY2(!reason.isEmpty(), "the fault could not be made");
         QTRY_VERIFY_WITH_TIMEOUT(!page.isRunning(), WaitBoundMs);
 
@@ -301,12 +310,9 @@ private slots:
             shown.contains(RecordFile::failureText(record, reason)), qPrintable(shown.join('|')));
         QVERIFY(!shown.contains(QStringLiteral("python script execution complete.")));
         QCOMPARE(shown.last(), XPythonThread::endedEarlyText());
-        QStringList recorded;
-        const QString damage = recordFault(fault, record, &recorded);
+        // The page sends the script's lines on an Export too, with a device open.
+        const QString damage = afterFault(fault, record, true);
         QVERIFY2(damage.isEmpty(), qPrintable(damage));
-        // The device took the lines the record took, and no other script line.
-        const QStringList moves = texts(m_dev->receivedLines()).filter(QRegularExpression("^G0"));
-        QCOMPARE(moves, fault == QLatin1String("removed") ? QStringList { "G0 X1" } : recorded);
     }
 
     void blockPageEndsWithTheReason_data() { faults_data(); }
@@ -316,7 +322,7 @@ private slots:
         QFETCH(QString, fault);
         const QString skip = cannotMake(fault);
         if (!skip.isEmpty())
-            QSKIP(qPrintable(QStringLiteral("the fault needs a small disk: ") + skip));
+            QSKIP(qPrintable(QStringLiteral("the fault needs a mount of the test's own: ") + skip));
         const QString record = m_app->dataPath(QStringLiteral("rec.gcode"));
         ScriptWnd pane;
         const QString code = recordingScript(
@@ -328,7 +334,6 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(log().contains(QStringLiteral("recorded")), WaitBoundMs);
 
         const QString reason = breakRecord(fault, record);
-        QFile(goPath()).open(QIODevice::WriteOnly);
         QVERIFY2(!reason.isEmpty(), "the fault could not be made");
         const QString endedEarly = QScriptThread::endedEarlyText(QStringLiteral("tmpkzq"));
         QTRY_VERIFY_WITH_TIMEOUT(!pane.scriptThread().isRunning()
@@ -340,15 +345,9 @@ private slots:
             qPrintable(shown.join('|')));
         QVERIFY(!shown.contains(QStringLiteral("save GCode complete!")));
         QCOMPARE(shown.last(), endedEarly);
-        QStringList recorded;
-        const QString damage = recordFault(fault, record, &recorded);
+        // An export only records; a download sends what it records.
+        const QString damage = afterFault(fault, record, road == QLatin1String("Download"));
         QVERIFY2(damage.isEmpty(), qPrintable(damage));
-        // An export sends nothing; a download sends the lines the record took.
-        const QStringList moves = texts(m_dev->receivedLines()).filter(QRegularExpression("^G0"));
-        if (road == QLatin1String("Export"))
-            QCOMPARE(moves, QStringList());
-        else
-            QCOMPARE(moves, fault == QLatin1String("removed") ? QStringList { "G0 X1" } : recorded);
     }
 };
 
