@@ -128,6 +128,8 @@ class TestRecordFaults : public QObject {
     std::unique_ptr<SimDevice> m_dev;
     std::unique_ptr<SmallDisk> m_disk;
 
+    // In data/, where a Download records.
+    QString recordPath() const { return m_app->dataPath(QStringLiteral("rec.gcode")); }
     QString goPath() const { return m_app->path() + QStringLiteral("/go"); }
 
     // Why the fault cannot be made here (a full disk, or a read-only file for root, needs the
@@ -137,7 +139,9 @@ class TestRecordFaults : public QObject {
         if (fault == QLatin1String("removed")
             || (fault == QLatin1String("read-only") && ::geteuid() != 0))
             return QString();
-        return m_disk->error();
+        const QString why = m_disk->error();
+        return why.isEmpty() ? why
+                             : QStringLiteral("the fault needs a mount of the test's own: ") + why;
     }
 
     // Breaks the record as the fault says, then lets the script go on; the reason the page
@@ -282,8 +286,8 @@ private slots:
         QFETCH(QString, fault);
         const QString skip = cannotMake(fault);
         if (!skip.isEmpty())
-            QSKIP(qPrintable(QStringLiteral("the fault needs a mount of the test's own: ") + skip));
-        const QString record = m_app->dataPath(QStringLiteral("rec.gcode"));
+            QSKIP(qPrintable(skip));
+        const QString record = recordPath();
         Pythonprogram page;
         const auto output
             = [&page] { return page.output()->toPlainText().split(QLatin1Char('\n')); };
@@ -322,8 +326,8 @@ private slots:
         QFETCH(QString, fault);
         const QString skip = cannotMake(fault);
         if (!skip.isEmpty())
-            QSKIP(qPrintable(QStringLiteral("the fault needs a mount of the test's own: ") + skip));
-        const QString record = m_app->dataPath(QStringLiteral("rec.gcode"));
+            QSKIP(qPrintable(skip));
+        const QString record = recordPath();
         ScriptWnd pane;
         const QString code = recordingScript(
             QStringLiteral("from BlocklyCallBack import *\nimport time\ntime.sleep(0.005)\n"),
