@@ -309,11 +309,12 @@ private slots:
         QVERIFY2(!reason.isEmpty(), "the fault could not be made");
         QTRY_VERIFY_WITH_TIMEOUT(!page.isRunning(), WaitBoundMs);
 
+        // The reason, then the run's end, which is never "complete".
         const QStringList shown = output();
-        QVERIFY2(
-            shown.contains(RecordFile::failureText(record, reason)), qPrintable(shown.join('|')));
+        QCOMPARE(shown.mid(shown.size() - 2),
+            QStringList(
+                { RecordFile::failureText(record, reason), XPythonThread::endedEarlyText() }));
         QVERIFY(!shown.contains(QStringLiteral("python script execution complete.")));
-        QCOMPARE(shown.last(), XPythonThread::endedEarlyText());
         // The page sends the script's lines on an Export too, with a device open.
         const QString damage = afterFault(fault, record, true);
         QVERIFY2(damage.isEmpty(), qPrintable(damage));
@@ -344,11 +345,10 @@ private slots:
                 && (log().contains(endedEarly) || log().contains("done!")),
             WaitBoundMs);
 
-        const QStringList shown = log().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-        QVERIFY2(shown.filter(RecordFile::failureText(record, reason)).size() > 0,
-            qPrintable(shown.join('|')));
-        QVERIFY(!shown.contains(QStringLiteral("save GCode complete!")));
-        QCOMPARE(shown.last(), endedEarly);
+        // The reason, then the run's end: no "save GCode complete!".
+        QCOMPARE(log().split(QLatin1Char('\n'), Qt::SkipEmptyParts),
+            QStringList({ QStringLiteral("recorded"), RecordFile::failureText(record, reason),
+                endedEarly }));
         // An export only records; a download sends what it records.
         const QString damage = afterFault(fault, record, road == QLatin1String("Download"));
         QVERIFY2(damage.isEmpty(), qPrintable(damage));
