@@ -22,6 +22,7 @@
 // Each step also leaves a dump of its own (callgrind.out.PID.N, named after the step) in the
 // current folder for callgrind_annotate. Without valgrind's headers at build time the benchmark
 // prints wall times only.
+#include "bench/callgrindsteps.h"
 #include "core/machineregistry.h"
 #include "core/qarm.h"
 #include "core/xsysconfig.h"
@@ -44,11 +45,6 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
-
-#if __has_include(<valgrind/callgrind.h>)
-#include <valgrind/callgrind.h>
-#define ROVANA_CALLGRIND 1
-#endif
 
 namespace {
 
@@ -104,36 +100,6 @@ Figure measure(const std::function<void()>& operation)
     return f;
 }
 
-// The instructions callgrind counted for the last step it dumped under that name, read back from
-// the dumps in the current folder; -1 when not under callgrind or when the dumps went elsewhere.
-qint64 dumpedInstructions(const QString& step)
-{
-    const QDir here = QDir::current();
-    const QString prefix
-        = QStringLiteral("callgrind.out.%1.").arg(QCoreApplication::applicationPid());
-    int lastPart = 0;
-    qint64 instructions = -1;
-    for (const QString& name : here.entryList({ prefix + QLatin1Char('*') }, QDir::Files)) {
-        const int part = name.mid(prefix.size()).toInt();
-        QFile dump(here.filePath(name));
-        if (part <= lastPart || !dump.open(QIODevice::ReadOnly))
-            continue;
-        bool ours = false;
-        while (!dump.atEnd()) {
-            const QByteArray line = dump.readLine().trimmed();
-            if (line == "desc: Trigger: Client Request: " + step.toUtf8()) {
-                ours = true;
-            } else if (ours && (line.startsWith("totals:") || line.startsWith("summary:"))) {
-                lastPart = part;
-                instructions
-                    = line.mid(line.indexOf(':') + 1).trimmed().split(' ').value(0).toLongLong();
-                break;
-            }
-        }
-    }
-    return instructions;
-}
-
 struct Counted {
     Figure figure;
     qint64 instructions = -1; // -1 when not counted
@@ -144,21 +110,7 @@ Counted countStep(const char* name, const std::function<void()>& step)
 {
     QApplication::processEvents();
     Counted c;
-#ifdef ROVANA_CALLGRIND
-    const bool counting = RUNNING_ON_VALGRIND;
-    if (counting) {
-        CALLGRIND_START_INSTRUMENTATION;
-        CALLGRIND_ZERO_STATS;
-    }
-#endif
-    c.figure = measure(step);
-#ifdef ROVANA_CALLGRIND
-    if (counting) {
-        CALLGRIND_DUMP_STATS_AT(name);
-        CALLGRIND_STOP_INSTRUMENTATION;
-        c.instructions = dumpedInstructions(QString::fromLatin1(name));
-    }
-#endif
+    c.instructions = CallgrindSteps::count(name, [&] { c.figure = measure(step); });
     return c;
 }
 

@@ -56,6 +56,24 @@ int lastLineOf(const QByteArray& content)
     return int(content.left(end).count('\n')) + 1;
 }
 
+// Where a file cut short ends, and where what it leaves open begins.
+struct Cut {
+    int lastLine = 0; // 0: not a cut
+    int openLine = 0;
+};
+
+// The reader stops inside a cut end tag ("</le") at the tag's own line, which may be far from
+// the element the tag would close; with the cut tag taken away and a whole element in its place,
+// the reader names where that element opens. Anything else left open keeps the reader's line.
+int openLineOf(const XMLDocument& doc, const QByteArray& content)
+{
+    const int endTag = content.lastIndexOf("</");
+    if (endTag < 0 || content.indexOf('>', endTag) >= 0 || content.indexOf('<', endTag + 2) >= 0)
+        return doc.ErrorLineNum();
+    const Verdict probe = parseVerdict(doc, content.left(endTag) + "<x/>");
+    return probe.error != XML_SUCCESS ? probe.line : doc.ErrorLineNum();
+}
+
 // For a file that failed to parse: its last line when the reader ran into the end with XML
 // still open (a file cut short), else 0 (the reader stopped before the end, on the fault's own
 // line). A reader that stops before the end gives the same verdict whatever follows the end;
@@ -63,40 +81,40 @@ int lastLineOf(const QByteArray& content)
 // the reader can be inside (text, a dangling "<" or "</", a tag's name, an attribute's name,
 // its "=", a quoted value, a comment, a CDATA section, a declaration or a DOCTYPE) and is
 // followed by an element that is refused on a line past the file's end.
-int cutFileLastLine(const XMLDocument& doc, const QString& path)
+Cut cutOf(const XMLDocument& doc, const QString& path)
 {
     static const char* const Continuations[]
         = { "", "x>", ">", "=\"\">", "\"\">", "\">", "'>", "-->", "]]>", "?>" };
     static const QByteArray Refused = "\n<x y=z>";
     // Opened again only if still a regular file, as loadXmlFile opens it.
     if (UserTextFile::check(path).verdict != UserTextFile::Verdict::Read)
-        return 0;
+        return {};
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly) || file.size() > MaxCutProbeBytes)
-        return 0;
+        return {};
     const QByteArray content = file.readAll();
     const Verdict read = verdictOf(doc);
     // The file as read now must give the verdict of the load: it may have changed since.
     if (!startsWithMarkup(content) || parseVerdict(doc, content) != read)
-        return 0;
+        return {};
     for (const char* continuation : Continuations) {
         if (parseVerdict(doc, content + continuation + Refused) != read)
-            return lastLineOf(content);
+            return { lastLineOf(content), openLineOf(doc, content) };
     }
-    return 0;
+    return {};
 }
 
-QString errorText(const XMLDocument& doc, const QString& path, int lastLine)
+QString errorText(const XMLDocument& doc, const QString& path, const Cut& cut)
 {
     // A failed load without the library's error is one that loadXmlFile refused unopened.
     if (!doc.Error())
         return UserTextFile::notAFileLogLine(path);
     QString text = QString::fromUtf8(doc.ErrorStr());
-    // Where a cut file ends comes first: the library's line is where what is left open begins.
-    if (lastLine > 0) {
+    // Where a cut file ends comes first, then where what it leaves open begins.
+    if (cut.lastLine > 0) {
         return QStringLiteral("%1 ends early, at line %2: what opens at line %3 is not closed, "
                               "as in a file cut short (%4)")
-            .arg(path, QString::number(lastLine), QString::number(doc.ErrorLineNum()), text);
+            .arg(path, QString::number(cut.lastLine), QString::number(cut.openLine), text);
     }
     // The library names the file only when it cannot open it; a parse error should too.
     if (!text.contains(path))
@@ -119,7 +137,7 @@ XMLError loadXmlFile(XMLDocument& doc, const QString& path)
 
 QString xmlErrorText(const XMLDocument& doc, const QString& path)
 {
-    return errorText(doc, path, doc.Error() ? cutFileLastLine(doc, path) : 0);
+    return errorText(doc, path, doc.Error() ? cutOf(doc, path) : Cut());
 }
 
 XmlFault xmlFault(const XMLDocument& doc, XMLError error, const QString& path)
@@ -159,11 +177,13 @@ XmlFault xmlFault(const XMLDocument& doc, XMLError error, const QString& path)
     case XML_ERROR_EMPTY_DOCUMENT:
         fault.kind = XmlFault::Kind::Empty;
         return fault;
-    default:
-        fault.line = doc.ErrorLineNum();
-        fault.lastLine = cutFileLastLine(doc, path);
-        fault.kind = fault.lastLine > 0 ? XmlFault::Kind::EndsEarly : XmlFault::Kind::NotWellFormed;
+    default: {
+        const Cut cut = cutOf(doc, path);
+        fault.line = cut.lastLine > 0 ? cut.openLine : doc.ErrorLineNum();
+        fault.lastLine = cut.lastLine;
+        fault.kind = cut.lastLine > 0 ? XmlFault::Kind::EndsEarly : XmlFault::Kind::NotWellFormed;
         return fault;
+    }
     }
 }
 
@@ -200,7 +220,7 @@ bool XmlConfig::load()
     const XMLError error = loadXmlFile(m_doc, m_path);
     m_fault = xmlFault(m_doc, error, m_path);
     if (error != XML_SUCCESS) {
-        g_AppLog.log(errorText(m_doc, m_path, m_fault.lastLine));
+        g_AppLog.log(errorText(m_doc, m_path, Cut { m_fault.lastLine, m_fault.line }));
         return false;
     }
     XMLElement* root = m_doc.FirstChildElement();

@@ -73,7 +73,8 @@ struct XmlFault {
         Empty, // no element, nor anything else, in it
         NotWellFormed, // line is where the reader stopped
         // The reader ran into the end with XML still open, as in a file cut short: line is
-        // where what is left open begins (the reader's line), lastLine the file's last line.
+        // where what is left open begins (for a cut end tag, the element it would close),
+        // lastLine the file's last line.
         EndsEarly,
         NoElement, // well-formed, but without a root element
     };

@@ -15,6 +15,7 @@
 #include <QThread>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 C2PythonInterface g_C2PythonInterface;
@@ -101,7 +102,7 @@ bool C2PythonInterface::resetRun()
     m_pause = false;
     m_state = LinkIdle;
     m_statusPoll.stop();
-    m_recordFile.clear();
+    m_record.clear();
     m_recordOnly = false;
     return true;
 }
@@ -138,18 +139,16 @@ bool C2PythonInterface::sendLine(const char* line)
     m_callTooFast = false;
     if (!line || !*line)
         return true;
-    if (!m_recordFile.isEmpty()) {
+    if (m_record.isSet()) {
         // Recorded before the guard and the waits: a refused line still stands in the file. A
-        // record that no longer opens (a pipe put in its place) ends the run: it is its product.
-        QFile file(m_recordFile);
-        const QString refusal
-            = UserTextFile::openForWriting(file, QIODevice::WriteOnly | QIODevice::Append);
-        if (!refusal.isEmpty()) {
-            callFailed(refusal);
+        // line the record did not take (removed, read-only, a full disk, a pipe put in its
+        // place) ends the run before it goes out: the record is the run's product.
+        const QString notRecorded
+            = m_record.appendLine(QByteArray::fromRawData(line, int(std::strlen(line))));
+        if (!notRecorded.isEmpty()) {
+            callFailed(notRecorded);
             return false;
         }
-        file.write(line);
-        file.write("\n");
         if (m_recordOnly)
             return true;
     }
@@ -426,14 +425,15 @@ bool C2PythonInterface::checkRate()
 
 QString C2PythonInterface::setRecordFile(const QString& path)
 {
-    m_recordFile = path;
+    m_record.clear();
     if (path.isEmpty())
         return QString();
+    // The gate's checks run here, once for the run; each line is then appended on its own.
     QFile file(path);
     const QString refusal
         = UserTextFile::openForWritingLogged(file, QIODevice::WriteOnly | QIODevice::Truncate);
-    if (!refusal.isEmpty())
-        m_recordFile.clear();
+    if (refusal.isEmpty())
+        m_record.setPath(path);
     return refusal;
 }
 

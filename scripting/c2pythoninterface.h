@@ -2,6 +2,7 @@
 
 #include "core/owedanswers.h"
 #include "core/statusfollower.h"
+#include "scripting/recordfile.h"
 
 #include <QDateTime>
 #include <QMutex>
@@ -67,7 +68,7 @@ public:
     // A device call of this run was refused as too fast (the script may have caught it).
     bool refusedTooFast() const { return m_refusedTooFast; }
     void setRecordOnly() { m_recordOnly = true; }
-    QString recordFile() const { return m_recordFile; }
+    QString recordFile() const { return m_record.path(); }
 
     void pause() { m_pause = true; }
     void abort();
@@ -174,7 +175,7 @@ private:
     EndReason m_end; // under m_endLock
     bool m_callTooFast = false; // the last paced send was refused as too fast (script thread)
     bool m_refusedTooFast = false; // one of the run's was (script thread)
-    QString m_recordFile;
+    RecordFile m_record; // set on the script thread as the run starts
     bool m_recordOnly = false;
     Clock m_clock;
     StatusFollower m_statusPoll;

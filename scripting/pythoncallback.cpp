@@ -9,14 +9,13 @@
 #include "core/qserial.h"
 #include "core/secretmask.h"
 #include "core/textcodec.h"
-#include "core/usertextfile.h"
+#include "scripting/recordfile.h"
 #include "scripting/scriptreplies.h"
 #include "scripting/scriptwaits.h"
 #include "scripting/xpythonmessage.h"
 
 #include <QColor>
 #include <QCoreApplication>
-#include <QFile>
 #include <QList>
 #include <QMutex>
 #include <QRegularExpression>
@@ -41,6 +40,13 @@ bool s_lineSent = false;
 // Why the run's first device call that failed did; kept for the run's end, which says it even
 // when the script caught the failure. Under s_linesLock.
 QString s_failure;
+
+// The run's record files (an Export's or a Download's), set from the page's choice as the run
+// starts, and why the first line that one of them did not take was not recorded: every later
+// line fails with it (script thread only).
+RecordFile s_exportRecord;
+RecordFile s_downloadRecord;
+QString s_notRecorded;
 
 // The run's recent script lines by the numbers the link gave them, so that the page names the
 // line a refusal answers. Lines go out one at a time, so a few are plenty.
@@ -155,10 +161,17 @@ PyObject* sendMessage(PyObject*, PyObject* args)
             return raiseStop();
     } while (!g_pythonRunState.compare_exchange_weak(state, RunAwaitingOk));
 
-    if (!g_pythonExportFile.isEmpty())
-        PythonCallBack::appendRecord(g_pythonExportFile, line);
-    if (!g_pythonDownloadFile.isEmpty())
-        PythonCallBack::appendRecord(g_pythonDownloadFile, line);
+    // The record is what an Export or a Download makes: a line it did not take is not sent,
+    // nor is any after it, and the run does not end as complete.
+    for (const RecordFile* record : { &s_exportRecord, &s_downloadRecord }) {
+        if (record->isSet() && s_notRecorded.isEmpty())
+            s_notRecorded = PythonCallBack::appendRecord(*record, line);
+    }
+    if (!s_notRecorded.isEmpty()) {
+        int awaiting = RunAwaitingOk;
+        g_pythonRunState.compare_exchange_strong(awaiting, RunFailed);
+        return failCall(s_notRecorded);
+    }
 
     // The link numbers the line before it goes out; the wait for its answer starts at the
     // next call, with the number in place.
@@ -328,6 +341,9 @@ void startRun()
     s_linkEnd = int(ConversationEnd::None);
     s_awaitedLine = 0;
     s_lineSent = false;
+    s_exportRecord.setPath(g_pythonExportFile);
+    s_downloadRecord.setPath(g_pythonDownloadFile);
+    s_notRecorded.clear();
     QMutexLocker lock(&s_linesLock);
     s_lines.clear();
     s_lineCount = 0;
@@ -490,12 +506,9 @@ int colorMatches(int code, const QByteArray& reply)
     }
 }
 
-void appendRecord(const QString& path, const QString& line)
+QString appendRecord(const RecordFile& record, const QString& line)
 {
-    QFile file(path);
-    if (!UserTextFile::openForWriting(file, QIODevice::ReadWrite | QIODevice::Append).isEmpty())
-        return;
-    file.write(toGbk(line) + '\n');
+    return record.appendLine(toGbk(line));
 }
 
 } // namespace PythonCallBack

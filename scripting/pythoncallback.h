@@ -8,6 +8,7 @@
 #include <functional>
 
 struct _object;
+class RecordFile;
 
 // The built-in module "PythonCallBack" through which Python page scripts reach the device:
 // sendMessage (paced by g_pythonRunState), receiveMessage, getColorSensor and the four virtual
@@ -72,9 +73,9 @@ QString colourNotReadText(const QByteArray& reply, bool portOpen, bool answered)
 // 1 when the colour of an "M60" reply ("...Color:r,g,b...") lies in the hue range of code
 // (1 red, 2 green, 3 blue), else 0.
 int colorMatches(int code, const QByteArray& reply);
-// Appends one sent line to a record file (export or download); a file that does not open, or
-// that is no regular file by now (it is not opened), is skipped.
-void appendRecord(const QString& path, const QString& line);
+// Appends one of the script's lines, in the local 8-bit encoding, to the run's record file (an
+// Export's or a Download's); empty when the file took it, else why not.
+QString appendRecord(const RecordFile& record, const QString& line);
 // The four virtual I/O register calls, shared with the block scripts' module "BlocklyCallBack".
 struct _object* setIOADOValue(struct _object* self, struct _object* args);
 struct _object* getIOADIValue(struct _object* self, struct _object* args);

@@ -3,6 +3,7 @@
 #include "tests/support/tempappdir.h"
 
 #include <QRegularExpression>
+#include <QXmlStreamReader>
 #include <QtTest>
 
 using namespace tinyxml2;
@@ -14,6 +15,22 @@ class TestXmlConfig : public QObject
     Q_OBJECT
 
 private:
+    // The line of the innermost element a cut file leaves open, as a reader of another make
+    // sees it; 0 when none is.
+    static int innermostOpenLine(const QByteArray& cut)
+    {
+        QXmlStreamReader reader(cut);
+        QVector<int> open;
+        while (!reader.atEnd()) {
+            reader.readNext();
+            if (reader.isStartElement())
+                open.append(int(reader.lineNumber()));
+            else if (reader.isEndElement())
+                open.removeLast();
+        }
+        return open.isEmpty() ? 0 : open.last();
+    }
+
     static QString write(const TempAppDir& app, const QByteArray& xml)
     {
         app.writeFile("res/test.xml", xml);
@@ -158,6 +175,24 @@ private slots:
             << head + "    <port>COM3</port>\n\n  \n" << cut << 3 << 4;
         QTest::newRow("inside a start tag's name") << head + "    <po" << cut << 4 << 4;
         QTest::newRow("inside an end tag") << head + "    <port>COM3</po" << cut << 4 << 4;
+        // A cut end tag names the element it would close, wherever that opens; the reader
+        // alone would name the tag's own line.
+        const QByteArray open = head
+            + "    <port>COM3</port>\n  </Serial>\n  <leapmotion "
+              "enable=\"1\">\n    <grab>M3 S1000</grab>\n";
+        QTest::newRow("inside an end tag, its element lines above")
+            << open + "    </le" << cut << 6 << 8;
+        QTest::newRow("inside an end tag after text")
+            << open + "  raise\n  lower\n    </le" << cut << 6 << 10;
+        QTest::newRow("a dangling end tag") << open + "    </" << cut << 6 << 8;
+        QTest::newRow("an end tag's name whole, its '>' cut")
+            << open + "    </leapmotion  " << cut << 6 << 8;
+        QTest::newRow("inside an end tag whose start tag is on the line before")
+            << open + "    <grab>M3\n</gr" << cut << 8 << 9;
+        QTest::newRow("inside the root's end tag")
+            << open + "  </leapmotion>\n</con" << cut << 2 << 9;
+        QTest::newRow("an end tag inside a comment")
+            << open + "    <!-- was\n    </le" << cut << 8 << 9;
         QTest::newRow("inside an attribute's name") << head + "    <port ki" << cut << 4 << 4;
         QTest::newRow("after an attribute's equals sign")
             << head + "    <port kind=" << cut << 4 << 4;
@@ -233,6 +268,7 @@ private slots:
         const int rootEnd = whole.lastIndexOf('>') + 1;
         QVERIFY(rootStart > 0 && rootEnd > rootStart);
         const QString path = app.resPath("test.xml");
+        static const QRegularExpression insideEndTag("</[^<>]*$");
         for (int size = 1; size < whole.size(); ++size) {
             const QByteArray part = whole.left(size);
             QVERIFY(app.writeFile("res/test.xml", part));
@@ -252,6 +288,16 @@ private slots:
                 qPrintable(where + " is not told as a file that ends early"));
             QVERIFY2(fault.lastLine == part.left(lastContent).count('\n') + 1,
                 qPrintable(where + QString(" is said to end at line %1").arg(fault.lastLine)));
+            // A cut inside an end tag leaves open the element the tag would close.
+            if (insideEndTag.match(QString::fromUtf8(part)).hasMatch()) {
+                const int opens = innermostOpenLine(part);
+                QVERIFY2(fault.line == opens,
+                    qPrintable(where
+                        + QString(" says what opens at line %1 is not closed; "
+                                  "the element left open begins at line %2")
+                              .arg(fault.line)
+                              .arg(opens)));
+            }
         }
     }
 

@@ -246,4 +246,15 @@
         <translation>コントローラーボックスがダウンロードの終了を受け付けませんでした。ボックス内のプログラムは完全でない可能性があります。</translation>
     </message>
 </context>
+<context>
+    <name>RecordFileTexts</name>
+    <message>
+        <source>it is no longer a regular file (a pipe, a device or a socket)</source>
+        <translation>通常のファイルではなくなっています（パイプ、デバイス、またはソケット）</translation>
+    </message>
+    <message>
+        <source>The line could not be recorded in %1: %2</source>
+        <translation>行を %1 に記録できませんでした: %2</translation>
+    </message>
+</context>
 </TS>

@@ -246,4 +246,15 @@
         <translation>컨트롤러 박스가 다운로드의 끝을 받아들이지 않았습니다. 박스에 저장된 프로그램이 완전하지 않을 수 있습니다.</translation>
     </message>
 </context>
+<context>
+    <name>RecordFileTexts</name>
+    <message>
+        <source>it is no longer a regular file (a pipe, a device or a socket)</source>
+        <translation>더 이상 일반 파일이 아닙니다(파이프, 장치 또는 소켓)</translation>
+    </message>
+    <message>
+        <source>The line could not be recorded in %1: %2</source>
+        <translation>줄을 %1에 기록할 수 없습니다: %2</translation>
+    </message>
+</context>
 </TS>

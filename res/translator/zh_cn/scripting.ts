@@ -246,4 +246,15 @@
         <translation>控制盒未接受下载的结束：其中保存的程序可能不完整。</translation>
     </message>
 </context>
+<context>
+    <name>RecordFileTexts</name>
+    <message>
+        <source>it is no longer a regular file (a pipe, a device or a socket)</source>
+        <translation>它已不再是普通文件（管道、设备或套接字）</translation>
+    </message>
+    <message>
+        <source>The line could not be recorded in %1: %2</source>
+        <translation>无法将该行记录到 %1：%2</translation>
+    </message>
+</context>
 </TS>

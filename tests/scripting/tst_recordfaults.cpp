@@ -1,0 +1,359 @@
+#include "core/qserial.h"
+#include "core/xsysconfig.h"
+#include "scripting/codeeditor.h"
+#include "scripting/pythonprogram.h"
+#include "scripting/qscriptthread.h"
+#include "scripting/recordfile.h"
+#include "scripting/scriptrunguard.h"
+#include "scripting/scriptwnd.h"
+#include "scripting/xpythonthread.h"
+#include "tests/support/modalanswerer.h"
+#include "tests/support/pipeopens.h"
+#include "tests/support/simdevice.h"
+#include "tests/support/tempappdir.h"
+#include "tests/support/testwaits.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTextBrowser>
+#include <QToolButton>
+#include <QtTest>
+
+#include <memory>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Why the test process has no mount namespace of its own; empty once it has one. Made once, on
+// the thread that starts the script threads: a thread started later shares it, and the mounts
+// the test makes are seen by nothing outside the process.
+QString privateMountsUnavailable()
+{
+    static const QString why = [] {
+        if (::unshare(CLONE_NEWNS) != 0)
+            return QStringLiteral("no mount namespace of the test's own (unshare: %1)")
+                .arg(qt_error_string(errno));
+        if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+            return QStringLiteral("/ cannot be made private (mount: %1)")
+                .arg(qt_error_string(errno));
+        return QString();
+    }();
+    return why;
+}
+
+// A 256 KB tmpfs over a folder, in the test's own mount namespace: a disk that fills up, and a
+// file that root cannot write either. Unmounted, with whatever was mounted inside it, at the end.
+class SmallDisk {
+public:
+    explicit SmallDisk(const QString& folder)
+        : m_folder(QFile::encodeName(folder))
+    {
+        m_error = privateMountsUnavailable();
+        if (m_error.isEmpty()
+            && ::mount("tmpfs", m_folder.constData(), "tmpfs", MS_NOSUID | MS_NODEV,
+                   "size=256k,mode=0755")
+                != 0)
+            m_error = QStringLiteral("no tmpfs (mount: %1)").arg(qt_error_string(errno));
+    }
+    ~SmallDisk()
+    {
+        if (m_error.isEmpty())
+            ::umount2(m_folder.constData(), MNT_DETACH);
+    }
+    // Why there is no small disk; empty when there is.
+    QString error() const { return m_error; }
+
+    // Takes every free block; a file's last block keeps what room it has.
+    bool fill() const
+    {
+        const int fd
+            = ::open((m_folder + "/filler").constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+        if (fd < 0)
+            return false;
+        const QByteArray block(4096, 'f');
+        ssize_t written = 0;
+        while ((written = ::write(fd, block.constData(), size_t(block.size()))) > 0) { }
+        const int error = errno;
+        ::close(fd);
+        return written < 0 && error == ENOSPC;
+    }
+    // The file read-only for root too: bound onto itself, the binding read-only.
+    static bool makeReadOnly(const QString& path)
+    {
+        const QByteArray file = QFile::encodeName(path);
+        return ::mount(file.constData(), file.constData(), nullptr, MS_BIND, nullptr) == 0
+            && ::mount(
+                   nullptr, file.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr)
+            == 0;
+    }
+
+private:
+    QByteArray m_folder;
+    QString m_error;
+};
+
+// What the page shows as the run's first line is recorded: the script then waits for the test to
+// break the record, and records long lines until one fails (a full disk fails only the line
+// that needs a new block).
+QString recordingScript(const QString& head, const QString& say, const QString& go)
+{
+    return head
+        + QStringLiteral("import os, time\n"
+                         "sendMessage('G0 X1')\n"
+                         "%1('recorded')\n"
+                         "deadline = time.monotonic() + 20\n"
+                         "while not os.path.exists('%2') and time.monotonic() < deadline:\n"
+                         "    time.sleep(0.005)\n"
+                         "for i in range(2, 120):\n"
+                         "    sendMessage('G0 X%d ; %s' % (i, 'p' * 100))\n")
+              .arg(say, go);
+}
+
+} // namespace
+
+// A record file (an Export's or a Download's) that stops taking the run's lines midway, on the
+// Python page and the block page: removed, made read-only, or its disk full. The run ends with
+// the file and the system's reason, never as complete; the line the record did not take does
+// not go to the device; the record holds whole lines, and a removed one is not made anew.
+class TestRecordFaults : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TempAppDir> m_app;
+    std::unique_ptr<SimDevice> m_dev;
+    std::unique_ptr<SmallDisk> m_disk;
+
+    // In data/, where a Download records.
+    QString recordPath() const { return m_app->dataPath(QStringLiteral("rec.gcode")); }
+    QString goPath() const { return m_app->path() + QStringLiteral("/go"); }
+
+    // Why the fault cannot be made here (a full disk, or a read-only file for root, needs the
+    // small disk); empty when it can.
+    QString cannotMake(const QString& fault) const
+    {
+        if (fault == QLatin1String("removed")
+            || (fault == QLatin1String("read-only") && ::geteuid() != 0))
+            return QString();
+        const QString why = m_disk->error();
+        return why.isEmpty() ? why
+                             : QStringLiteral("the fault needs a mount of the test's own: ") + why;
+    }
+
+    // Breaks the record as the fault says, then lets the script go on; the reason the page
+    // should give, empty when the fault could not be made.
+    QString breakRecord(const QString& fault, const QString& record) const
+    {
+        QString reason;
+        if (fault == QLatin1String("removed")) {
+            if (QFile::remove(record))
+                reason = qt_error_string(ENOENT);
+        } else if (fault == QLatin1String("read-only")) {
+            if (::chmod(QFile::encodeName(record).constData(), 0444) == 0)
+                reason = qt_error_string(EACCES);
+            // Root writes a file whatever its mode: the file itself becomes read-only.
+            if (!reason.isEmpty() && ::geteuid() == 0)
+                reason = SmallDisk::makeReadOnly(record) ? qt_error_string(EROFS) : QString();
+        } else if (m_disk->fill()) {
+            reason = qt_error_string(ENOSPC);
+        }
+        QFile(goPath()).open(QIODevice::WriteOnly);
+        return reason;
+    }
+
+    // After the run: a removed record is not made anew; any other holds whole lines, the first
+    // as before. The device got the script lines the record took when the run sends its lines,
+    // else none.
+    QString afterFault(const QString& fault, const QString& record, bool sends) const
+    {
+        QStringList moves;
+        for (const QByteArray& line : m_dev->receivedLines()) {
+            if (line.startsWith("G0"))
+                moves << QString::fromLatin1(line);
+        }
+        QStringList lines { QStringLiteral("G0 X1") };
+        QFile file(record);
+        if (fault == QLatin1String("removed")) {
+            if (file.exists())
+                return QStringLiteral("the removed record was made anew");
+        } else {
+            if (!file.open(QIODevice::ReadOnly))
+                return QStringLiteral("the record does not open: ") + file.errorString();
+            const QByteArray bytes = file.readAll();
+            if (!bytes.startsWith("G0 X1\n") || !bytes.endsWith('\n'))
+                return QStringLiteral("the record is not whole lines: ")
+                    + QString::fromLatin1(bytes);
+            lines = QString::fromLatin1(bytes).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+            if (fault == QLatin1String("read-only") && lines.size() != 1)
+                return QStringLiteral("the read-only record took more lines");
+            if (fault == QLatin1String("full") && lines.size() < 2)
+                return QStringLiteral("the full disk took none of the room its last block had");
+        }
+        if (moves != (sends ? lines : QStringList()))
+            return QStringLiteral("the device got \"%1\"").arg(moves.join(QLatin1Char('|')));
+        return QString();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        // Before any thread of the test starts, so that every later one shares the namespace.
+        const QString why = privateMountsUnavailable();
+        if (!why.isEmpty())
+            qWarning("the read-only and full-disk rows will skip as root: %s", qPrintable(why));
+        g_QSerial.init();
+    }
+
+    void init()
+    {
+        m_app.reset(new TempAppDir(TempAppDir::ShippedResources));
+        QVERIFY(g_SysConfig.load());
+        // data/, where a Download records and the Export's dialog is pointed, on the small disk.
+        m_disk.reset(new SmallDisk(m_app->dataPath(QString())));
+        m_dev.reset(new SimDevice());
+        QVERIFY2(m_dev->start(), qPrintable(m_dev->errorString()));
+        qputenv("ROVANA_EXTRA_PORTS", m_dev->portPath().toUtf8());
+        QVERIFY(g_QSerial.open(m_dev->portPath(), 115200));
+        QTest::qWait(50);
+        m_dev->clearReceived();
+    }
+
+    void cleanup()
+    {
+        QCOMPARE(ScriptRunGuard::holder(), QString());
+        g_QSerial.close();
+        m_dev.reset();
+        m_disk.reset();
+        m_app.reset();
+    }
+
+    // A pipe or a device put in the record's place during the run is never opened (a pipe
+    // would hold the script thread, a device take the program); a link to a regular file
+    // records through to it, as every write of the program does.
+    void whatIsNoRegularFileIsNeverOpened_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("pipe") << "pipe";
+        QTest::newRow("link to /dev/null") << "link to /dev/null";
+        QTest::newRow("link to a regular file") << "link to a regular file";
+    }
+    void whatIsNoRegularFileIsNeverOpened()
+    {
+        QFETCH(QString, kind);
+        const QString path = m_app->path() + QStringLiteral("/rec.gcode");
+        QVERIFY(m_app->writeFile(QStringLiteral("rec.gcode"), QByteArray()));
+        RecordFile record;
+        record.setPath(path);
+        QCOMPARE(record.appendLine("G0 X1"), QString());
+        QVERIFY(QFile::remove(path));
+        if (kind == QLatin1String("link to a regular file")) {
+            const QString target = m_app->path() + QStringLiteral("/target.gcode");
+            QVERIFY(m_app->writeFile(QStringLiteral("target.gcode"), "G0 X0\n"));
+            QVERIFY(QFile::link(target, path));
+            QCOMPARE(record.appendLine("G0 X2"), QString());
+            QCOMPARE(m_app->readFile(QStringLiteral("target.gcode")), QByteArray("G0 X0\nG0 X2\n"));
+            QVERIFY(QFileInfo(path).isSymLink());
+            return;
+        }
+        std::unique_ptr<PipeOpens> pipe;
+        QVERIFY(placeNotRegular(kind, path, pipe));
+        const QString refusal = record.appendLine("G0 X2");
+        QVERIFY2(refusal.startsWith(RecordFile::failureText(path, QString()))
+                && refusal.contains(QStringLiteral("no longer a regular file")),
+            qPrintable(refusal));
+        const QString touched = notRegularFault(path, pipe.get());
+        QVERIFY2(touched.isEmpty(), qPrintable(touched));
+    }
+
+    void faults_data()
+    {
+        QTest::addColumn<QString>("road");
+        QTest::addColumn<QString>("fault");
+        for (const char* road : { "Export", "Download" }) {
+            for (const char* fault : { "removed", "read-only", "full" })
+                QTest::addRow("%s, %s", road, fault) << QString(road) << QString(fault);
+        }
+    }
+
+    void pythonPageEndsWithTheReason_data() { faults_data(); }
+    void pythonPageEndsWithTheReason()
+    {
+        QFETCH(QString, road);
+        QFETCH(QString, fault);
+        const QString skip = cannotMake(fault);
+        if (!skip.isEmpty())
+            QSKIP(qPrintable(skip));
+        const QString record = recordPath();
+        Pythonprogram page;
+        const auto output
+            = [&page] { return page.output()->toPlainText().split(QLatin1Char('\n')); };
+        page.editor()->setPlainText(
+            recordingScript(QStringLiteral("from PythonCallBack import *\n"),
+                QStringLiteral("receiveMessage"), goPath()));
+        ModalAnswerer answerer;
+        if (road == QLatin1String("Export"))
+            answerer.chooseFile(record);
+        else
+            answerer.enterText(QStringLiteral("rec"));
+        page.findChild<QToolButton*>(
+                road == QLatin1String("Export") ? "BtnExportGCode" : "BtnDownload")
+            ->click();
+        QVERIFY(answerer.allAnswered());
+        QTRY_VERIFY_WITH_TIMEOUT(output().contains(QStringLiteral("recorded")), WaitBoundMs);
+
+        const QString reason = breakRecord(fault, record);
+        QVERIFY2(!reason.isEmpty(), "the fault could not be made");
+        QTRY_VERIFY_WITH_TIMEOUT(!page.isRunning(), WaitBoundMs);
+
+        // The reason, then the run's end, which is never "complete".
+        const QStringList shown = output();
+        QCOMPARE(shown.mid(shown.size() - 2),
+            QStringList(
+                { RecordFile::failureText(record, reason), XPythonThread::endedEarlyText() }));
+        QVERIFY(!shown.contains(QStringLiteral("python script execution complete.")));
+        // The page sends the script's lines on an Export too, with a device open.
+        const QString damage = afterFault(fault, record, true);
+        QVERIFY2(damage.isEmpty(), qPrintable(damage));
+    }
+
+    void blockPageEndsWithTheReason_data() { faults_data(); }
+    void blockPageEndsWithTheReason()
+    {
+        QFETCH(QString, road);
+        QFETCH(QString, fault);
+        const QString skip = cannotMake(fault);
+        if (!skip.isEmpty())
+            QSKIP(qPrintable(skip));
+        const QString record = recordPath();
+        ScriptWnd pane;
+        const QString code = recordingScript(
+            QStringLiteral("from BlocklyCallBack import *\nimport time\ntime.sleep(0.005)\n"),
+            QStringLiteral("Log"), goPath());
+        pane.showCode(code);
+        pane.runCode(code, road == QLatin1String("Export") ? record : "rec|" + record);
+        const auto log = [&pane] { return pane.logPane()->toPlainText(); };
+        QTRY_VERIFY_WITH_TIMEOUT(log().contains(QStringLiteral("recorded")), WaitBoundMs);
+
+        const QString reason = breakRecord(fault, record);
+        QVERIFY2(!reason.isEmpty(), "the fault could not be made");
+        const QString endedEarly = QScriptThread::endedEarlyText(QStringLiteral("tmpkzq"));
+        QTRY_VERIFY_WITH_TIMEOUT(!pane.scriptThread().isRunning()
+                && (log().contains(endedEarly) || log().contains("done!")),
+            WaitBoundMs);
+
+        // The reason, then the run's end: no "save GCode complete!".
+        QCOMPARE(log().split(QLatin1Char('\n'), Qt::SkipEmptyParts),
+            QStringList({ QStringLiteral("recorded"), RecordFile::failureText(record, reason),
+                endedEarly }));
+        // An export only records; a download sends what it records.
+        const QString damage = afterFault(fault, record, road == QLatin1String("Download"));
+        QVERIFY2(damage.isEmpty(), qPrintable(damage));
+    }
+};
+
+QTEST_MAIN(TestRecordFaults)
+#include "tst_recordfaults.moc"
