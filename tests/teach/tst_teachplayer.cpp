@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -557,6 +558,19 @@ void TestTeachPlayer::runWithThePortClosedEndsAtOnceSayingWhy()
         QCOMPARE(notice(), OwedAnswers::endedText(ConversationEnd::Closed));
         QCOMPARE(table()->currentRow(), 0);
     }
+    // The virtual robot answers without a device: its run plays.
+    g_QSerial.startModbus(QStringLiteral("127.0.0.1"), 0, 1, 1, 1, 1);
+    QSignalSpy sent(&g_QSerial, &QSerial::sigMessage);
+    page()->form()->BtnRun->click();
+    QVERIFY(stopped());
+    g_QSerial.startModbus(QString(), 0, 1, 0, 1, 1);
+    QCOMPARE(notice(), QString());
+    Lines lines;
+    for (const QList<QVariant>& message : sent) {
+        if (message.value(0).toInt() == SerialSent)
+            lines << message.value(1).toString().toLatin1();
+    }
+    QCOMPARE(lines, (Lines { rowLine(1), rowLine(2), rowLine(3), "?" }));
     QVERIFY(openLink());
     QCOMPARE(linesBeforeMarker(), Lines());
     // With the port open again the next run plays and clears the notice.
