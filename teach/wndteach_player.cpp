@@ -135,10 +135,10 @@ void WndTeach::startPlayback(int first, int end, bool laterRepetition)
         if (laterRepetition)
             owed.wantMarker();
         const OwedAnswers::StartWait wait = laterRepetition
-            ? owed.waitUntil(m_run, [&owed] { return owed.isClear(); }, stopped,
-                QDeadlineTimer::Forever)
-            : owed.waitForStart(m_run, stopped,
-                [this](const QString& text) { showPlayerNotice(text); });
+            ? owed.waitUntil(
+                m_run, [&owed] { return owed.isClear(); }, stopped, QDeadlineTimer::Forever)
+            : owed.waitForStart(
+                m_run, stopped, [this](const QString& text) { showPlayerNotice(text); });
         if (wait == OwedAnswers::StartWait::TimedOut) {
             showPlayerNotice(g_QSerial.owedAnswers().timedOutText(m_run));
             m_playState = PlayStopRequested;
