@@ -147,8 +147,13 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
-    // afterStop: a wait for answers still owed is said to be for a stopped program's line.
-    void startPlayback(int first, int end, bool afterStop = true);
+    // laterRepetition: a repetition after the first of a Run, whose wait for the answers
+    // owed is the run's own, unbounded and unannounced; otherwise the run's start, which says
+    // what it waits for and gives up past the start's bound.
+    void startPlayback(int first, int end, bool laterRepetition = false);
+    // With no port open (and no virtual robot) a run on the device ends before it starts, and
+    // says why; false when the link takes lines.
+    bool refuseWithoutPort();
     // tableDone: the range was played to its end, so an export's or download's G-code file
     // is whole and replaces the old one; otherwise the old file stays as it was.
     void stopPlayback(bool tableDone = false);

@@ -83,8 +83,7 @@ void WndTeach::OnBtnRun()
         // A stop asked for between two repetitions ends the program too.
         if (g_teachStopAll || aborted || (i > 0 && m_playState == PlayStopRequested))
             return;
-        // A later repetition may wait for the last pause line's answer: no stopped program.
-        startPlayback(0, ui->tableWidget->rowCount(), i == 0);
+        startPlayback(0, ui->tableWidget->rowCount(), i > 0);
     }
 }
 
@@ -95,8 +94,27 @@ void WndTeach::OnBtnStepRun()
     startPlayback(row, row + 1);
 }
 
-void WndTeach::startPlayback(int first, int end, bool afterStop)
+bool WndTeach::refuseWithoutPort()
 {
+    // The virtual robot answers without a port.
+    if (outputMode < OutputDevice || g_QSerial.isOpen() || g_QSerial.linkMode() == 1)
+        return false;
+    // Nothing would reach the arm nor answer: the run would play its rows into nothing.
+    if (!endIfConversationEnded())
+        showPlayerNotice(OwedAnswers::endedText(ConversationEnd::Closed));
+    return true;
+}
+
+void WndTeach::startPlayback(int first, int end, bool laterRepetition)
+{
+    if (refuseWithoutPort()) {
+        aborted = true;
+        // A download ends its bracket and drops its file as any stopped one does.
+        if (outputMode != OutputDevice)
+            stopPlayback();
+        m_playState = PlayStopped;
+        return;
+    }
     m_awaitedLine = 0;
     m_statusPoll.stop();
     m_playState = PlayStarted;
@@ -109,12 +127,18 @@ void WndTeach::startPlayback(int first, int end, bool afterStop)
     // The first line goes out with nothing older owed, so that every answer this run takes
     // is its own; Stop ends the wait, and a wait that runs out starts nothing.
     if (outputMode >= OutputDevice) {
-        const OwedAnswers::StartWait wait = g_QSerial.owedAnswers().waitForStart(m_run,
-            [this] { return running != 1 || m_playState == PlayStopRequested; },
-            [this, afterStop](const QString& text) {
-                if (afterStop)
-                    showPlayerNotice(text);
-            });
+        OwedAnswers& owed = g_QSerial.owedAnswers();
+        const auto stopped = [this] { return running != 1 || m_playState == PlayStopRequested; };
+        // A later repetition waits for the answer of the last one's pause line, and of any line
+        // sent meanwhile, as a step waits for its line's: without a bound, for as long as the
+        // arm works through its queue. Nothing owed then is older than the program.
+        if (laterRepetition)
+            owed.wantMarker();
+        const OwedAnswers::StartWait wait = laterRepetition
+            ? owed.waitUntil(
+                m_run, [&owed] { return owed.isClear(); }, stopped, QDeadlineTimer::Forever)
+            : owed.waitForStart(
+                m_run, stopped, [this](const QString& text) { showPlayerNotice(text); });
         if (wait == OwedAnswers::StartWait::TimedOut) {
             showPlayerNotice(g_QSerial.owedAnswers().timedOutText(m_run));
             m_playState = PlayStopRequested;
@@ -292,11 +316,14 @@ bool WndTeach::sendOwed(const QString& line, bool waited)
 {
     // The next step waits for the answer of this line's last line; a line that owes nothing
     // (or did not go out) holds nothing back.
-    if (!waited)
-        return g_QSerial.send(line, m_run);
-    const bool sent = g_QSerial.send(line, m_run, &m_awaitedLine);
-    if (m_awaitedLine == 0 && m_playState == PlayAwaitingOk)
+    const bool sent = waited ? g_QSerial.send(line, m_run, &m_awaitedLine)
+                             : g_QSerial.send(line, m_run);
+    if (waited && m_awaitedLine == 0 && m_playState == PlayAwaitingOk)
         m_playState = PlayOkReceived;
+    // A line that found the port closed (its device gone, not yet closed as lost) ends the run
+    // and says why; one the link refused for an ended conversation says that.
+    if (!sent && (endIfConversationEnded() || refuseWithoutPort()))
+        m_playState = PlayStopRequested;
     return sent;
 }
 

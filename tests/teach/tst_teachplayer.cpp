@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -94,6 +95,9 @@ private slots:
     void hangUpEndsTheRunWithTheRowSelected();
     void repeatCountSetsTheNumberOfRuns_data();
     void repeatCountSetsTheNumberOfRuns();
+    void laterRepetitionWaitsForTheRunsOwnLastAnswer_data();
+    void laterRepetitionWaitsForTheRunsOwnLastAnswer();
+    void runWithThePortClosedEndsAtOnceSayingWhy();
     void stepPlaysTheCurrentRowOnly();
     void emptyTableStopsAtTheFirstTick();
     void messyRepliesStillPaceTheRun();
@@ -456,10 +460,11 @@ void TestTeachPlayer::hangUpEndsTheRunWithTheRowSelected()
     QCOMPARE(table()->currentRow(), 0);
     QVERIFY(!g_QSerial.isOpen());
     QCOMPARE(m_device->receivedLines(), Lines { rowLine(1) });
-    // With the port gone a new run waits for an "ok" that cannot come; Stop still ends it.
+    QCOMPARE(notice(), OwedAnswers::endedText(ConversationEnd::Lost));
+    // With the port gone a new run ends before it starts, and says why.
     page()->form()->BtnRun->click();
-    QTimer::singleShot(100, page()->form()->BtnStop, &QToolButton::click);
-    QVERIFY(stopped());
+    QVERIFY(!page()->isRunning());
+    QCOMPARE(notice(), OwedAnswers::endedText(ConversationEnd::Closed));
 }
 
 void TestTeachPlayer::repeatCountSetsTheNumberOfRuns_data()
@@ -486,6 +491,94 @@ void TestTeachPlayer::repeatCountSetsTheNumberOfRuns()
         QCOMPARE(lines.at(2 * i), rowLine(1));
         QCOMPARE(lines.at(2 * i + 1), QByteArray("?"));
     }
+}
+
+void TestTeachPlayer::laterRepetitionWaitsForTheRunsOwnLastAnswer_data()
+{
+    QTest::addColumn<bool>("stop");
+    QTest::newRow("the answer comes past the start's bound") << false;
+    QTest::newRow("Stop during the wait") << true;
+}
+
+void TestTeachPlayer::laterRepetitionWaitsForTheRunsOwnLastAnswer()
+{
+    // The last row's pause line is sent without waiting for its answer, so a repetition ends
+    // with it owed, and the next one waits for it: the arm may take long to find room for it.
+    // That wait is the run's own, like a step's: the bound of a start that waits for another
+    // sender's line does not end it, nor does the page blame such a line.
+    QFETCH(bool, stop);
+    rowsAt(2);
+    TeachPoint last;
+    QVERIFY(page()->readRow(1, last));
+    last.values[7] = 1; // a second on the arm; the page spaces its steps by 1 ms
+    page()->writeRow(last, 1);
+    const QByteArray pause = "G4 P1";
+    page()->form()->lineEditRepeatValue->setText(QStringLiteral("3"));
+    m_device->setReplies(pause, { SimReply::silence(), SimReply::lines({ "ok" }) });
+    const ScopedMs bound(OwedAnswers::startBoundMs(), 20);
+    int runningInWait = -1;
+    QString shownInWait;
+    // The first repetition's end sends its status query; the next one is waiting by then.
+    QObject scope; // the look goes with this test, however it ends
+    when("?", [&] {
+        QTimer::singleShot(300, &scope, [&] {
+            runningInWait = page()->isRunning();
+            shownInWait = notice();
+            if (stop)
+                page()->form()->BtnStop->click();
+            else
+                m_device->write("ok\r\n");
+        });
+    });
+    page()->form()->BtnRun->click();
+    QVERIFY(stopped());
+    QCOMPARE(runningInWait, 1);
+    QCOMPARE(shownInWait, QString());
+    QCOMPARE(notice(), QString());
+    const Lines oneRun = { rowLine(1), rowLine(2), pause, "?" };
+    if (stop) {
+        // Nothing of the next repetition went out: the stop's query follows.
+        QCOMPARE(linesBeforeMarker(), oneRun + Lines { "?" });
+    } else {
+        QCOMPARE(linesBeforeMarker(), oneRun + oneRun + oneRun);
+    }
+}
+
+void TestTeachPlayer::runWithThePortClosedEndsAtOnceSayingWhy()
+{
+    // However long ago the port closed, a run and a step end before anything is sent, and
+    // say why; the run that was under way when the device went away says why too.
+    rowsAt(3);
+    g_QSerial.close();
+    m_device->clearReceived();
+    for (QToolButton* button : { page()->form()->BtnRun, page()->form()->BtnStepRun }) {
+        table()->setCurrentCell(0, 0);
+        button->click();
+        QVERIFY(!page()->isRunning());
+        QCOMPARE(notice(), OwedAnswers::endedText(ConversationEnd::Closed));
+        QCOMPARE(table()->currentRow(), 0);
+    }
+    // The virtual robot answers without a device: its run plays.
+    g_QSerial.startModbus(QStringLiteral("127.0.0.1"), 0, 1, 1, 1, 1);
+    QSignalSpy sent(&g_QSerial, &QSerial::sigMessage);
+    page()->form()->BtnRun->click();
+    QVERIFY(stopped());
+    g_QSerial.startModbus(QString(), 0, 1, 0, 1, 1);
+    QCOMPARE(notice(), QString());
+    Lines lines;
+    for (const QList<QVariant>& message : sent) {
+        if (message.value(0).toInt() == SerialSent)
+            lines << message.value(1).toString().toLatin1();
+    }
+    QCOMPARE(lines, (Lines { rowLine(1), rowLine(2), rowLine(3), "?" }));
+    QVERIFY(openLink());
+    QCOMPARE(linesBeforeMarker(), Lines());
+    // With the port open again the next run plays and clears the notice.
+    m_device->clearReceived();
+    page()->form()->BtnRun->click();
+    QVERIFY(stopped());
+    QCOMPARE(notice(), QString());
+    QCOMPARE(linesBeforeMarker(), (Lines { rowLine(1), rowLine(2), rowLine(3), "?" }));
 }
 
 void TestTeachPlayer::stepPlaysTheCurrentRowOnly()
