@@ -18,7 +18,13 @@ bool CheckedSave::open(QIODevice::OpenMode mode)
     const QString refusal = UserTextFile::openForWritingLogged(m_file, mode, &m_verdict);
     if (m_file.isOpen())
         return true;
-    fail(UserTextFile::writeFailure(m_file, refusal));
+    // A folder refused before any open: its reason alone, as the system's would be given; the
+    // caller names the file.
+    const QString folder = m_verdict == UserTextFile::Verdict::NotOpened
+            && m_file.error() == QFileDevice::NoError
+        ? UserTextFile::check(m_file.fileName()).error
+        : QString();
+    fail(folder.isEmpty() ? UserTextFile::writeFailure(m_file, refusal) : folder);
     return false;
 }
 
