@@ -20,8 +20,8 @@ bool CheckedSave::open(QIODevice::OpenMode mode)
         return true;
     // A folder refused before any open: its reason alone, as the system's would be given; the
     // caller names the file.
-    const QString folder = m_verdict == UserTextFile::Verdict::NotOpened
-            && m_file.error() == QFileDevice::NoError
+    const QString folder
+        = m_verdict == UserTextFile::Verdict::NotOpened && m_file.error() == QFileDevice::NoError
         ? UserTextFile::check(m_file.fileName()).error
         : QString();
     fail(folder.isEmpty() ? UserTextFile::writeFailure(m_file, refusal) : folder);
@@ -72,8 +72,8 @@ QString CheckedSave::failureLine(const QString& failed) const
     return UserTextFile::failureLine(failed, m_verdict, m_failure);
 }
 
-QString CheckedSave::save(const QString& path, const QByteArray& bytes,
-    QIODevice::OpenMode mode, bool directWriteFallback)
+QString CheckedSave::save(const QString& path, const QByteArray& bytes, QIODevice::OpenMode mode,
+    bool directWriteFallback)
 {
     CheckedSave file(path);
     file.setDirectWriteFallback(directWriteFallback);

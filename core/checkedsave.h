@@ -23,8 +23,7 @@
 // Two kinds of caller: a whole buffer at once (save()), or a file kept open over a run and
 // written as it goes (open(), write() as often as needed, then commit() or cancel()). A save
 // that is neither committed nor cancelled is cancelled when the object goes.
-class CheckedSave
-{
+class CheckedSave {
 public:
     explicit CheckedSave(const QString& path);
     ~CheckedSave();

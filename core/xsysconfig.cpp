@@ -262,8 +262,8 @@ bool XSysConfig::save()
     // A pipe or a device in the file's place, through a link too, is neither opened (the exit
     // would wait on it) nor replaced; the gate logs it.
     if (!file.open(QIODevice::WriteOnly)
-        || !file.write(QByteArray(printer.CStr(),
-            printer.CStrSize() > 0 ? printer.CStrSize() - 1 : 0))
+        || !file.write(
+            QByteArray(printer.CStr(), printer.CStrSize() > 0 ? printer.CStrSize() - 1 : 0))
         || !file.commit()) {
         return failed(QStringLiteral("config save failed: ")
             + (file.verdict() == UserTextFile::Verdict::NotAFile

@@ -44,9 +44,8 @@ bool GcodeGenerator::generate(
     // file be renamed over a pipe or a device node.
     file.open(QIODevice::WriteOnly | QIODevice::Text);
     // After a failure the writes are dropped and the commit refuses.
-    auto writeLine = [&file](const Gcode::GcodeCommand& record) {
-        file.write(record.toGcode() + '\n');
-    };
+    auto writeLine
+        = [&file](const Gcode::GcodeCommand& record) { file.write(record.toGcode() + '\n'); };
     if (m_flag == 0) {
         for (size_t i = 0; i < records.size() && file.isOpen(); ++i) {
             Gcode::GcodeCommand& record = *records[i];

@@ -688,8 +688,8 @@ QString GraphicsView::convertSceneToPoints()
     GcodeGenerator generator;
     generator.setFlag(0);
     QString failure;
-    if (!generator.generate(tracedPathData(svg).constData(), gcode.toUtf8().constData(),
-            QTransform(), &failure)) {
+    if (!generator.generate(
+            tracedPathData(svg).constData(), gcode.toUtf8().constData(), QTransform(), &failure)) {
         runPoints.clear();
         g_AppLog.log(QStringLiteral("drawing not started: the G-code file could not be written: ")
             + failure);

@@ -500,8 +500,8 @@ void ControlBoxWidget::on_btnReadFile_clicked()
     // its reason (a pipe or a device in its place is refused unopened).
     const QString failure = CheckedSave::save(path, text);
     if (!failure.isEmpty()) {
-        appendMessage(tr("Save file failed") + QLatin1Char(' ') + path + QLatin1String(": ")
-                + failure,
+        appendMessage(
+            tr("Save file failed") + QLatin1Char(' ') + path + QLatin1String(": ") + failure,
             QLatin1String(FailColour));
         return;
     }

@@ -84,8 +84,8 @@ void appendPlain(QTextEdit* pane, const QString& text)
 // device in its place is refused unopened (and logged); any other failure names the file and
 // the reason, and leaves the old file as it was. The app folder may be locked down with the
 // file writable in it: the file is then written in place.
-bool writeWorkingFile(const QString& path, const QString& text, QTextEdit* pane,
-    const QString& failed)
+bool writeWorkingFile(
+    const QString& path, const QString& text, QTextEdit* pane, const QString& failed)
 {
     CheckedSave file(path);
     file.setDirectWriteFallback(true);

@@ -142,7 +142,8 @@ private slots:
         const QStringList left = disk ? disk->madeHere()
                                       : QDir(folder).entryList(QDir::AllEntries | QDir::Hidden
                                           | QDir::System | QDir::NoDotAndDotDot);
-        QCOMPARE(left, QStringList(f == Fault::NoFolder ? QStringList() : QStringList { "target.txt" }));
+        QCOMPARE(
+            left, QStringList(f == Fault::NoFolder ? QStringList() : QStringList { "target.txt" }));
     }
 
     // Cancelled after writing: the old file as it was, no temporary file.

@@ -214,10 +214,10 @@ private slots:
             const Run run = runScenario("exit0", app.path());
             QCOMPARE(run.exitCode, 0);
             QCOMPARE(logTexts(app).last(), QString("App close"));
-            QVERIFY2(run.errors.contains("rovana-studio: the settings were not saved: config save "
-                                         "failed: "
-                    + QFile::encodeName(app.resPath("config.xml"))
-                    + ": No space left on device\n"),
+            QVERIFY2(
+                run.errors.contains("rovana-studio: the settings were not saved: config save "
+                                    "failed: "
+                    + QFile::encodeName(app.resPath("config.xml")) + ": No space left on device\n"),
                 run.errors.constData());
             QCOMPARE(app.readFile("res/config.xml"), old);
             QCOMPARE(disk.madeHere(), QStringList { "config.xml" });

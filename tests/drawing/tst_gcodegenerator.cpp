@@ -209,8 +209,8 @@ void TestGcodeGenerator::emptyFlaggedAndFailingCases()
     // A file that cannot be written answers false, with its name and the reason.
     const QString unwritable = m_dir.filePath("missing/run.gcode");
     QString failure;
-    QVERIFY(!generator.generate("M0 0 L1 1", unwritable.toUtf8().constData(), QTransform(),
-        &failure));
+    QVERIFY(
+        !generator.generate("M0 0 L1 1", unwritable.toUtf8().constData(), QTransform(), &failure));
     QCOMPARE(failure, QStringLiteral("run.gcode: No such file or directory"));
     QVERIFY(!QFile::exists(unwritable));
 }

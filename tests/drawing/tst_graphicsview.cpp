@@ -297,9 +297,10 @@ private slots:
         const auto* notice = m_view->findChild<QLabel*>(QStringLiteral("labelRunNotice"));
         QVERIFY(notice && notice->isVisible());
         QCOMPARE(notice->text(),
-            QStringLiteral("The drawing's G-code file could not be written: tmp_save_svg_pmrx.gcode "
-                           "is not a regular file (a pipe, a device or a socket); it was not "
-                           "opened."));
+            QStringLiteral(
+                "The drawing's G-code file could not be written: tmp_save_svg_pmrx.gcode "
+                "is not a regular file (a pipe, a device or a socket); it was not "
+                "opened."));
         const QString touched = notRegularFault(gcode, pipe.get());
         QVERIFY2(touched.isEmpty(), qPrintable(touched));
         QFile::remove(gcode);

@@ -26,17 +26,17 @@
 #include "teach/wndteach.h"
 #include "teach/wndteachform.h"
 #include "tests/support/fulldisk.h"
-#include "tests/support/pipeopens.h"
 #include "tests/support/modalanswerer.h"
+#include "tests/support/pipeopens.h"
 #include "tests/support/simcontrolbox.h"
 #include "tests/support/testwaits.h"
 #include "tests/teach/teachbench.h"
 
 #include <QComboBox>
-#include <QLabel>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTextBrowser>
@@ -94,7 +94,8 @@ const Save Saves[] = {
     { "teach undo stage", "data/table.tmp", Report::Box, "The undo history could not be loaded",
         "machine:Kelvary", "The undo history could not be loaded.\n%1: %2" },
     { "teach G-code export", "data/points.gcode", Report::Box,
-        "The G-code file could not be written.", "", "The G-code file could not be written.\n%1: %2" },
+        "The G-code file could not be written.", "",
+        "The G-code file could not be written.\n%1: %2" },
     { "Python Save", "data/script.py", Report::Pane, "", "print(2)",
         "Save file failed script: %2" },
     { "block Save", "data/blocks.blockly", Report::Pane, "Unable to write the block file",
@@ -118,10 +119,14 @@ const Save Saves[] = {
 
 // How one save is made: the page it needs, what runs it and what it showed.
 struct Rig {
+    TeachBench bench; // the app folder, with the shipped resources
+    ModalAnswerer answerer;
     std::function<void()> run;
     std::function<QString()> shown;
     std::unique_ptr<QWidget> page;
     bool skipped = false; // the locked folder could not be arranged
+    QString target;
+    bool box = false; // the save says a failure in a message box
     bool chooses = false; // the target is chosen in a save dialog
     WndTeach* teach = nullptr;
     std::shared_ptr<QString> told = std::make_shared<QString>(); // a bare call's own answer
@@ -138,11 +143,17 @@ class TestSaveTargets : public QObject {
     SimControlBox m_box;
 
     // Makes the page a save needs and says how to run the save and read what it showed.
-    void arrange(const Save& s, TeachBench& bench, ModalAnswerer& answerer, Rig& rig)
+    void arrange(const Save& s, Rig& rig)
     {
+        TeachBench& bench = rig.bench;
+        ModalAnswerer& answerer = rig.answerer;
         const QString save = QLatin1String(s.name);
         TempAppDir& app = bench.app();
-        const QString target = app.path() + QLatin1Char('/') + QLatin1String(s.file);
+        QVERIFY(app.isValid());
+        QVERIFY(g_SysConfig.load());
+        rig.target = app.path() + QLatin1Char('/') + QLatin1String(s.file);
+        rig.box = s.report == Report::Box;
+        const QString target = rig.target;
         const QString logFile = QStringLiteral("data/error.log");
         if (save.startsWith(QLatin1String("teach"))) {
             QVERIFY(bench.setFamily(6));
@@ -152,7 +163,8 @@ class TestSaveTargets : public QObject {
                 rig.run = [teach] { teach->OnBtnAdd(); };
                 // The log, then the page's notice under the table.
                 rig.shown = [&app, logFile, teach] {
-                    const auto* notice = teach->findChild<QLabel*>(QStringLiteral("labelPlayerNotice"));
+                    const auto* notice
+                        = teach->findChild<QLabel*>(QStringLiteral("labelPlayerNotice"));
                     return QString::fromUtf8(app.readFile(logFile))
                         + (notice && notice->isVisible() ? notice->text() : QString());
                 };
@@ -178,7 +190,8 @@ class TestSaveTargets : public QObject {
             rig.page.reset(python);
             python->editor()->setPlainText(QStringLiteral("print(2)\n"));
             rig.chooses = true;
-            rig.run = [python] { python->findChild<QToolButton*>(QStringLiteral("BtnSave"))->click(); };
+            rig.run
+                = [python] { python->findChild<QToolButton*>(QStringLiteral("BtnSave"))->click(); };
             rig.shown = [python] { return python->output()->toPlainText(); };
         } else if (save.startsWith(QLatin1String("block"))) {
             auto* blocks = new BlocklyWindow;
@@ -203,7 +216,8 @@ class TestSaveTargets : public QObject {
             rig.page.reset(drawing);
             // A stroke of a few points, so that the save has something to write.
             QVERIFY(app.writeFile(QStringLiteral("data/stroke.txt"), "1,2,0\n3,4,0\n5,6,0\n"));
-            QCOMPARE(drawing->graphicsView()->loadDrawing(app.dataPath(QStringLiteral("stroke.txt"))),
+            QCOMPARE(
+                drawing->graphicsView()->loadDrawing(app.dataPath(QStringLiteral("stroke.txt"))),
                 QString());
             rig.chooses = true;
             rig.run = [drawing] { drawing->OnButtonSave(); };
@@ -244,7 +258,7 @@ class TestSaveTargets : public QObject {
                     *told += QStringLiteral("\nanswered false");
             };
             if (save.endsWith(QLatin1String("locked folder"))) {
-                    rig.run = [write, target, &rig] {
+                rig.run = [write, target, &rig] {
                     // No temporary file can be made beside the target: the save writes in
                     // place, on a thread for which the folder's permissions hold even as root.
                     const QString folder = QFileInfo(target).absolutePath();
@@ -278,6 +292,17 @@ class TestSaveTargets : public QObject {
         }
     }
 
+    // Queues the answers to the save's dialogs (the target chosen and replaced, its message
+    // box accepted) and runs it.
+    static void runSave(const Rig& rig, ModalAnswerer& answerer, const QString& target, bool box)
+    {
+        if (rig.chooses)
+            answerer.chooseFile(target).clickButton(QStringLiteral("Yes")); // and replace it
+        if (box)
+            answerer.accept();
+        rig.run();
+    }
+
 private slots:
     void initTestCase()
     {
@@ -309,21 +334,15 @@ private slots:
             QSKIP("a device node is made with mknod, which needs root");
         const bool regular = kind == QLatin1String("regular file");
 
-        TeachBench bench; // the app folder, with the shipped resources
-        TempAppDir& app = bench.app();
-        QVERIFY(app.isValid());
-        QVERIFY(g_SysConfig.load());
-        const QString target = app.path() + QLatin1Char('/') + QLatin1String(s.file);
-        const QString logFile = QStringLiteral("data/error.log");
-
         // What the save does, with the page it needs made beforehand; what it showed.
-        ModalAnswerer answerer;
         Rig rig;
-        arrange(s, bench, answerer, rig);
+        arrange(s, rig);
         if (QTest::currentTestFailed())
             return;
-        const bool chooses = rig.chooses;
-        const bool box = s.report == Report::Box;
+        TempAppDir& app = rig.bench.app();
+        ModalAnswerer& answerer = rig.answerer;
+        const QString& target = rig.target;
+        const bool box = rig.box;
         const auto& shown = rig.shown;
         // What stands at the target: a regular file with an old text, or a pipe or a device
         // node there or elsewhere with a link to it.
@@ -353,11 +372,7 @@ private slots:
             opens = std::make_unique<PipeOpens>(node);
             QVERIFY(opens->isValid());
         }
-        if (chooses)
-            answerer.chooseFile(target).clickButton(QStringLiteral("Yes")); // and replace it
-        if (box && !regular)
-            answerer.accept();
-        rig.run();
+        runSave(rig, answerer, target, box && !regular);
         if (QTest::currentTestFailed())
             return;
         if (rig.skipped)
@@ -417,56 +432,46 @@ private slots:
         QFETCH(QString, save);
         const Save& s = *std::find_if(std::begin(Saves), std::end(Saves),
             [&save](const Save& each) { return save == QLatin1String(each.name); });
-        TeachBench bench;
-        TempAppDir& app = bench.app();
-        QVERIFY(app.isValid());
-        QVERIFY(g_SysConfig.load());
-        const QString target = app.path() + QLatin1Char('/') + QLatin1String(s.file);
-        const QString name = QFileInfo(target).fileName();
-        const QString folder = QFileInfo(target).absolutePath();
-        QVERIFY(QDir().mkpath(folder));
-
-        ModalAnswerer answerer;
         Rig rig;
-        arrange(s, bench, answerer, rig);
+        arrange(s, rig);
         if (QTest::currentTestFailed())
             return;
-        const bool box = s.report == Report::Box;
+        const QString name = QFileInfo(rig.target).fileName();
+        const QString folder = QFileInfo(rig.target).absolutePath();
+        TempAppDir& app = rig.bench.app();
+        QVERIFY(QDir().mkpath(folder));
         // The log is open on the disk before the folder fills, and goes on taking lines.
         g_AppLog.log(QStringLiteral("a full disk for ") + save);
-        const QString before = box ? QString() : rig.shown();
+        const QString before = rig.box ? QString() : rig.shown();
 
         // The target's folder alone on a full filesystem; the old file the last thing written.
         QByteArray old = app.readFile(QLatin1String(s.file));
         if (old.isEmpty())
             old = "the old file, whole\n";
-        QFile::remove(target);
+        QFile::remove(rig.target);
         FullDisk disk(folder, { name });
         if (!disk.isValid())
             QSKIP(qPrintable(disk.errorString()));
         QVERIFY(app.writeFile(QLatin1String(s.file), old));
         QVERIFY(disk.fill());
 
-        if (rig.chooses)
-            answerer.chooseFile(target).clickButton(QStringLiteral("Yes")); // and replace it
-        if (box)
-            answerer.accept();
-        rig.run();
+        runSave(rig, rig.answerer, rig.target, rig.box);
         if (QTest::currentTestFailed())
             return;
         if (rig.skipped)
             QSKIP("cannot make the folder read-only for this process");
-        QVERIFY2(answerer.errors().isEmpty(), qPrintable(answerer.errors().join('\n')));
-        QVERIFY2(answerer.unexpected().isEmpty(), qPrintable(answerer.unexpected().value(0).text));
-        QVERIFY2(answerer.allAnswered(), "a dialog that the save should have shown never came");
+        QVERIFY2(rig.answerer.errors().isEmpty(), qPrintable(rig.answerer.errors().join('\n')));
+        QVERIFY2(rig.answerer.unexpected().isEmpty(), qPrintable(rig.answerer.unexpected().value(0).text));
+        QVERIFY2(rig.answerer.allAnswered(), "a dialog that the save should have shown never came");
         // Nothing left beside the file: no temporary file.
         QCOMPARE(disk.madeHere(), QStringList { name });
         const QString after = rig.shown().mid(before.size());
         QCOMPARE(app.readFile(QLatin1String(s.file)), old);
-        const QString said = QString::fromUtf8(s.full)
-                                 .replace(QLatin1String("%1"), target)
-                                 .replace(QLatin1String("%2"), QLatin1String("No space left on device"));
-        if (box) {
+        const QString said
+            = QString::fromUtf8(s.full)
+                  .replace(QLatin1String("%1"), rig.target)
+                  .replace(QLatin1String("%2"), QLatin1String("No space left on device"));
+        if (rig.box) {
             QCOMPARE(after, said);
         } else {
             // A line of its own (in the log, after the time).
@@ -481,10 +486,11 @@ private slots:
             QVERIFY2(!after.contains(QLatin1String(done)), qPrintable(after));
         if (save == QLatin1String("teach undo stage")) {
             // The failed step back leaves the table and the history where they were.
-            QCOMPARE(bench.rows(), 2);
+            QCOMPARE(rig.bench.rows(), 2);
             QCOMPARE(rig.teach->snapshotPosition(), 2);
         }
-        if (save.startsWith(QLatin1String("settings")) || save.startsWith(QLatin1String("drawing trace")))
+        if (save.startsWith(QLatin1String("settings"))
+            || save.startsWith(QLatin1String("drawing trace")))
             QVERIFY2(rig.told->contains(QLatin1String("answered false")), qPrintable(*rig.told));
     }
 

@@ -15,8 +15,7 @@
 // The namespace is per thread: FullDisk::enterOwnNamespace() runs while the test's static
 // objects are made, before any thread exists, through the object this header defines; threads
 // started later share it.
-class FullDisk
-{
+class FullDisk {
 public:
     // Idempotent. False when the process may not have a mount namespace of its own.
     static bool enterOwnNamespace();
