@@ -131,7 +131,8 @@ int rovanaMain(int argc, char** argv)
         const int started = dialog->runModal();
         delete dialog;
         if (started == 0) {
-            g_SysConfig.save();
+            if (!g_SysConfig.save())
+                StartDialog::tellSettingsNotSaved(nullptr);
             return 0;
         }
     }
@@ -155,7 +156,9 @@ int rovanaMain(int argc, char** argv)
 
     const int exitCode = app.exec();
 
-    g_SysConfig.save();
+    // A restart leaves the window up: the box goes over it. A close has hidden it already.
+    if (!g_SysConfig.save())
+        StartDialog::tellSettingsNotSaved(window->isVisible() ? window : nullptr);
     g_QSerial.shutdown();
     delete window;
     if (exitCode == RestartExitCode) {

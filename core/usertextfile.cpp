@@ -127,11 +127,16 @@ QString openForWritingLogged(QFileDevice& file, QIODevice::OpenMode mode, Verdic
     return refusal;
 }
 
-QString openForSaving(QFileDevice& file, QIODevice::OpenMode mode)
+QString openOrWhy(QFileDevice& file, QIODevice::OpenMode mode, const QString& failed)
 {
     Verdict found;
     const QString refusal = openForWritingLogged(file, mode, &found);
-    return found == Verdict::NotAFile ? refusal : QString();
+    return file.isOpen() ? QString() : failureLine(failed, found, writeFailure(file, refusal));
+}
+
+QString failureLine(const QString& failed, Verdict verdict, const QString& reason)
+{
+    return verdict == Verdict::NotAFile ? reason : failed + QLatin1String(": ") + reason;
 }
 
 QString writeFailure(const QFileDevice& file, const QString& refusal)

@@ -64,10 +64,13 @@ QString openForWriting(QFileDevice& file,
 QString openForWritingLogged(
     QFileDevice& file, QIODevice::OpenMode mode, Verdict* verdict = nullptr);
 
-// For a save that says its own failure: openForWritingLogged, answering the NotAFile refusal
-// only, for the page to add to its message; any other failure answers an empty text,
-// file.isOpen() and file.error() telling it as an open always did.
-QString openForSaving(QFileDevice& file, QIODevice::OpenMode mode);
+// For a page that says a failed write as a line in a pane: openForWritingLogged, answering an
+// empty text when the file is open, else failureLine(failed, ...) of the refusal.
+QString openOrWhy(QFileDevice& file, QIODevice::OpenMode mode, const QString& failed);
+
+// The pane's line for a write that failed: the refusal of a pipe, a device or a socket as it
+// stands (it names the file), else failed, ": " and the reason.
+QString failureLine(const QString& failed, Verdict verdict, const QString& reason);
 
 // Why a write through openForWriting failed, for a message with a place for the reason: the
 // gate's refusal when it refused before the open (a pipe, a device, a folder), else the file's

@@ -2,6 +2,7 @@
 
 #include "core/applog.h"
 #include "core/apppaths.h"
+#include "core/checkedsave.h"
 #include "core/usertextfile.h"
 #include "core/xmlconfig.h"
 
@@ -9,7 +10,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QObject>
-#include <QSaveFile>
 
 using namespace tinyxml2;
 
@@ -187,6 +187,13 @@ bool XSysConfig::load()
 
 bool XSysConfig::save()
 {
+    m_saveFault.clear();
+    // Logged, and kept for the message that tells the user the settings were not saved.
+    const auto failed = [this](const QString& why) {
+        m_saveFault = why;
+        g_AppLog.log(why);
+        return false;
+    };
     XMLDocument doc(true, PRESERVE_WHITESPACE);
     if (loadXmlFile(doc, m_path) != XML_SUCCESS) {
         g_AppLog.log(xmlErrorText(doc, m_path));
@@ -196,10 +203,8 @@ bool XSysConfig::save()
     XMLElement* root = doc.FirstChildElement();
     if (!root) {
         root = doc.NewElement("config");
-        if (!root || !doc.InsertEndChild(root)) {
-            g_AppLog.log("config xml elmt create failed.");
-            return false;
-        }
+        if (!root || !doc.InsertEndChild(root))
+            return failed(QStringLiteral("config xml elmt create failed."));
     }
 
     struct Value {
@@ -228,16 +233,12 @@ bool XSysConfig::save()
         XMLNode* parent = root;
         if (value.parent) {
             parent = childOf(doc, root, value.parent);
-            if (!parent) {
-                g_AppLog.log(QString::fromUtf8(value.parent) + " xml elmt create failed.");
-                return false;
-            }
+            if (!parent)
+                return failed(QString::fromUtf8(value.parent) + " xml elmt create failed.");
         }
         XMLElement* element = childOf(doc, parent, value.name);
-        if (!element) {
-            g_AppLog.log(QString::fromUtf8(value.name) + " xml elmt create failed.");
-            return false;
-        }
+        if (!element)
+            return failed(QString::fromUtf8(value.name) + " xml elmt create failed.");
         const QByteArray utf8 = value.text.toUtf8();
         element->SetText(utf8.constData());
     }
@@ -248,32 +249,26 @@ bool XSysConfig::save()
     // beside the root element): such a file is left as it was rather than made unreadable.
     XMLDocument check(true, PRESERVE_WHITESPACE);
     if (check.Parse(printer.CStr()) != XML_SUCCESS) {
-        g_AppLog.log("config save failed: the saved settings would not load again ("
+        return failed("config save failed: the saved settings would not load again ("
             + QString::fromUtf8(check.ErrorStr()) + ")");
-        return false;
     }
     // Written to a temporary file and renamed, so a crash or a full disk keeps the old file.
-    QSaveFile file(m_path);
+    CheckedSave file(m_path);
     // A locked-down install may leave the file writable in a folder that is not: there the
     // file can only be rewritten in place. Anywhere else the temporary file stays the rule.
     const QFileInfo info(m_path);
     file.setDirectWriteFallback(
         info.exists() && info.isWritable() && !QFileInfo(info.absolutePath()).isWritable());
     // A pipe or a device in the file's place, through a link too, is neither opened (the exit
-    // would wait on it) nor replaced.
-    UserTextFile::Verdict found;
-    const QString refusal = UserTextFile::openForWriting(file, QIODevice::WriteOnly, &found);
-    if (!refusal.isEmpty()) {
-        g_AppLog.log("config save failed: "
-            + (found == UserTextFile::Verdict::NotAFile
+    // would wait on it) nor replaced; the gate logs it.
+    if (!file.open(QIODevice::WriteOnly)
+        || !file.write(
+            QByteArray(printer.CStr(), printer.CStrSize() > 0 ? printer.CStrSize() - 1 : 0))
+        || !file.commit()) {
+        return failed(QStringLiteral("config save failed: ")
+            + (file.verdict() == UserTextFile::Verdict::NotAFile
                     ? UserTextFile::notAFileLogLine(m_path)
-                    : UserTextFile::writeFailure(file, refusal)));
-        return false;
-    }
-    file.write(printer.CStr(), printer.CStrSize() > 0 ? printer.CStrSize() - 1 : 0);
-    if (!file.commit()) {
-        g_AppLog.log("config save failed: " + file.errorString());
-        return false;
+                    : m_path + QStringLiteral(": ") + file.failure()));
     }
     return true;
 }

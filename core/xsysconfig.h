@@ -18,7 +18,11 @@ public:
     ~XSysConfig();
 
     bool load();
+    // False, logged, when the file was not written; the old file is then left as it was.
     bool save();
+    // Why the last save failed (English, naming the file and the system's reason); empty
+    // after one that succeeded.
+    QString saveFault() const { return m_saveFault; }
     // Why the last load failed, in a sentence that names the file; empty after one that succeeded.
     QString loadFault() const { return m_loadFault; }
     // What brings the shipped settings back after a failed load, as the build does it (only
@@ -89,6 +93,7 @@ private:
     QString m_path;
     QString m_loadFault;
     QString m_loadHelp;
+    QString m_saveFault;
     QString m_serialPort;
     int m_baudrate = 0;
     float m_drawSpeed = 0.0f;

@@ -3,6 +3,7 @@
 #include "drawing/graphicsview.h"
 
 #include "core/applog.h"
+#include "core/checkedsave.h"
 #include "core/qarm6.h"
 #include "core/usertextfile.h"
 #include "geometry/cmat34.h"
@@ -10,7 +11,6 @@
 
 #include <QFile>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QTextStream>
 
 #include <cmath>
@@ -120,17 +120,12 @@ void GraphicsView::strokesToPoints()
 QString GraphicsView::saveDrawing(QString path)
 {
     strokesToPoints();
-    QSaveFile file(path);
-    const QString refusal
-        = UserTextFile::openForSaving(file, QIODevice::WriteOnly | QIODevice::Text);
-    if (!file.isOpen())
-        return refusal;
     QByteArray text;
     for (const DrawPoint& p : qAsConst(strokePoints))
         text += fixed2(p.targetX) + ',' + fixed2(p.targetY) + ',' + fixed2(p.targetZ) + '\n';
-    file.write(text);
-    file.commit();
-    return QString();
+    const QString failure = CheckedSave::save(path, text);
+    return failure.isEmpty() ? QString()
+                             : tr("The drawing could not be saved to %1: %2").arg(path, failure);
 }
 
 QString GraphicsView::readTextFile(const QString& path, QString* text)

@@ -1,10 +1,10 @@
 #include "drawing/gcodegenerator.h"
 
-#include "core/usertextfile.h"
+#include "core/checkedsave.h"
 #include "drawing/biarc.h"
 
 #include <QDebug>
-#include <QSaveFile>
+#include <QFileInfo>
 #include <QString>
 
 #include <cmath>
@@ -26,7 +26,8 @@ void mapPoint(const QTransform& transform, float& x, float& y)
 
 } // namespace
 
-bool GcodeGenerator::generate(const char* pathData, const char* fileName, QTransform transform)
+bool GcodeGenerator::generate(
+    const char* pathData, const char* fileName, QTransform transform, QString* failure)
 {
     if (!pathData)
         return false;
@@ -36,20 +37,17 @@ bool GcodeGenerator::generate(const char* pathData, const char* fileName, QTrans
     const Gcode::CommandList records = convert(mapped);
     qDebug() << "convert end";
 
-    QSaveFile file(QString::fromUtf8(fileName ? fileName : ""));
+    CheckedSave file(QString::fromUtf8(fileName ? fileName : ""));
     // The run's file may sit in a folder where no temporary file can be made beside it.
     file.setDirectWriteFallback(true);
     // Through the gate, before the fallback could open a pipe (and wait on it) or the temporary
     // file be renamed over a pipe or a device node.
-    UserTextFile::openForSaving(file, QIODevice::WriteOnly | QIODevice::Text);
-    if (!file.isOpen())
-        return true;
-    auto writeLine = [&file](const Gcode::GcodeCommand& record) {
-        file.write(record.toGcode());
-        file.write("\n");
-    };
+    file.open(QIODevice::WriteOnly | QIODevice::Text);
+    // After a failure the writes are dropped and the commit refuses.
+    auto writeLine
+        = [&file](const Gcode::GcodeCommand& record) { file.write(record.toGcode() + '\n'); };
     if (m_flag == 0) {
-        for (size_t i = 0; i < records.size(); ++i) {
+        for (size_t i = 0; i < records.size() && file.isOpen(); ++i) {
             Gcode::GcodeCommand& record = *records[i];
             if (record.type() == 2) {
                 record.z = 5;
@@ -67,8 +65,11 @@ bool GcodeGenerator::generate(const char* pathData, const char* fileName, QTrans
             }
         }
     }
-    file.commit();
-    return true;
+    if (file.commit())
+        return true;
+    if (failure)
+        *failure = file.failureLine(QFileInfo(file.fileName()).fileName());
+    return false;
 }
 
 SVGParser::CommandList GcodeGenerator::parsePath(const char* pathData) const

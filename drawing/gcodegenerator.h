@@ -4,6 +4,7 @@
 #include "drawing/svgparser.h"
 
 #include <QPointF>
+#include <QString>
 #include <QTransform>
 
 class Arc;
@@ -24,9 +25,11 @@ public:
     virtual void setFlag(int flag) { m_flag = flag; }
     virtual int flag() const { return m_flag; }
 
-    // pathData: UTF-8 path data; fileName: UTF-8. False only for null path data; a file that
-    // cannot be written still answers true, as the drawing run reads whatever is there.
-    bool generate(const char* pathData, const char* fileName, QTransform transform);
+    // pathData: UTF-8 path data; fileName: UTF-8. False for null path data, and for a file that
+    // was not written whole (the old one then stays; a pipe or a device there is refused
+    // unopened), with failure, when given, set to the file's name and the reason.
+    bool generate(const char* pathData, const char* fileName, QTransform transform,
+        QString* failure = nullptr);
 
     SVGParser::CommandList parsePath(const char* pathData) const;
     SVGParser::CommandList transformPath(

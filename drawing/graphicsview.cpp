@@ -508,7 +508,12 @@ void GraphicsView::startRun()
 {
     tool.ungroup();
     g_AppLog.debug("convert drawing data");
-    convertSceneToPoints();
+    const QString fault = convertSceneToPoints();
+    if (!fault.isEmpty()) {
+        showNotice(fault);
+        emit syncDrawing(false);
+        return;
+    }
     g_AppLog.debug("start drawing");
     viewport()->update();
     sendIndex = 0;
@@ -643,12 +648,12 @@ void GraphicsView::OnTick()
     }
 }
 
-void GraphicsView::convertSceneToPoints()
+QString GraphicsView::convertSceneToPoints()
 {
     QGraphicsScene* canvasScene = scene();
     if (!canvasScene) {
         g_AppLog.logf("scene() == NULL");
-        return;
+        return QString();
     }
     tool.detach();
     QImage image(int(canvasScene->width()), int(canvasScene->height()), QImage::Format_Grayscale8);
@@ -661,7 +666,7 @@ void GraphicsView::convertSceneToPoints()
     tool.attach(canvasScene);
     if (image.isNull()) {
         g_AppLog.logf("image.isNull()");
-        return;
+        return QString();
     }
 
     ImageTracer tracer;
@@ -671,24 +676,30 @@ void GraphicsView::convertSceneToPoints()
     // A trace that fails must not leave the previous run's outlines to be drawn again.
     QFile::remove(svgPath);
     tracer.traceToSvg(svgPath, QSize(100, 100), ImageTracer::ModeBrightness);
-    if (QFile::exists(gcode))
-        QFile::remove(gcode);
-    if (!QFile::exists(svgPath)) {
-        g_AppLog.debug("fsvg dont not exist");
-        return;
-    }
-
     QFile svg(svgPath);
-    if (svg.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        GcodeGenerator generator;
-        generator.setFlag(0);
-        generator.generate(
-            tracedPathData(svg).constData(), gcode.toUtf8().constData(), QTransform());
+    if (!svg.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        g_AppLog.debug("fsvg dont not exist");
+        runPoints.clear();
+        return QString();
+    }
+    // The G-code file is replaced whole through the write gate, never removed first: a link
+    // there is written through, a pipe or a device refused, and a file that cannot be written
+    // keeps its old moves, which are then not read.
+    GcodeGenerator generator;
+    generator.setFlag(0);
+    QString failure;
+    if (!generator.generate(
+            tracedPathData(svg).constData(), gcode.toUtf8().constData(), QTransform(), &failure)) {
+        runPoints.clear();
+        g_AppLog.log(QStringLiteral("drawing not started: the G-code file could not be written: ")
+            + failure);
+        return tr("The drawing's G-code file could not be written: %1").arg(failure);
     }
     if (loadGcodePoints(gcode))
         g_AppLog.logf("Open GCode File Success.");
     else
         g_AppLog.logf("Open GCode File Error.");
+    return QString();
 }
 
 QByteArray GraphicsView::tracedPathData(QIODevice& svg)

@@ -58,13 +58,16 @@ public:
     void sendPoint(const DrawPoint& point);
 
     // Renders, traces and generates the run's G-code file, then reads it into runPoints.
-    void convertSceneToPoints();
+    // Answers why the file could not be written (runPoints then empty; a pipe or a device in
+    // its place is refused unopened), or an empty text.
+    QString convertSceneToPoints();
     bool loadGcodePoints(QString path);
 
     // Drawing files ("x,y,z" per line) of the pending strokes, and nc programs read as strokes.
     void strokesToPoints();
-    // Answers the refusal when what stands at path is no regular file (it is left as it
-    // stands); other failures leave the old file whole, unreported.
+    // Answers why the file was not saved, naming it and the reason (a pipe or a device at path
+    // is refused and left as it stands; on any failure the old file stays whole), or an empty
+    // text.
     QString saveDrawing(QString path);
     // Each reads the file whole before it clears the canvas and answers why it did not (a file
     // that is missing, above MaxDrawingFileBytes or not UTF-8 text), or an empty text. A file

@@ -20,6 +20,8 @@
 #include <QTextBrowser>
 #include <QToolButton>
 
+#include <cstdio>
+
 namespace {
 
 QFont boldFont(int pointSize, bool bold)
@@ -248,9 +250,26 @@ void StartDialog::showLanguageMenu()
 void StartDialog::ResetWindow()
 {
     // Saved first so that the new instance reads the chosen language.
-    g_SysConfig.save();
+    if (!g_SysConfig.save()) {
+        tellSettingsNotSaved(this);
+        return;
+    }
     QCoreApplication::quit();
     startDetachedProcess(QCoreApplication::applicationFilePath(), QStringList());
+}
+
+void StartDialog::tellSettingsNotSaved(QWidget* window)
+{
+    const QString fault = g_SysConfig.saveFault();
+    std::fprintf(stderr, "rovana-studio: the settings were not saved: %s\n", qPrintable(fault));
+    if (!window)
+        return;
+    const QString text
+        = tr("The settings could not be saved; the settings file keeps what it held before.")
+        + QLatin1Char('\n') + fault;
+    // The reason names a folder of the user's: shown as it stands, never laid out.
+    XMessageBox::warning(window, tr("Error"),
+        Qt::mightBeRichText(text) ? Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal) : text);
 }
 
 bool StartDialog::eventFilter(QObject* watched, QEvent* event)

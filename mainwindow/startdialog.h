@@ -65,11 +65,17 @@ public:
     QMenu* languageMenu() const { return m_languageMenu; }
     QMovie* animation() const { return m_movie; }
 
+    // After a failed save of the settings (g_SysConfig.saveFault()): a line on the terminal,
+    // and a box over window where one is still up. The old settings file stays as it was.
+    static void tellSettingsNotSaved(QWidget* window);
+
 public slots:
     void onBtnStartClicked();
     void onBtnUpdateClicked();
     void onCheckBoxClicked();
     // Restarts the program from here: the main window and its restart code do not exist yet.
+    // Settings that could not be saved are said, and the program is not restarted: the new
+    // one would start with the old settings.
     void ResetWindow();
 
 protected:

@@ -1,6 +1,7 @@
 #include "panels/controlboxwidget.h"
 
 #include "core/apppaths.h"
+#include "core/checkedsave.h"
 #include "core/qserial.h"
 #include "core/secretmask.h"
 #include "core/usertextfile.h"
@@ -15,7 +16,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QSpacerItem>
 #include <QStackedWidget>
 #include <QTextBrowser>
@@ -488,28 +488,21 @@ void ControlBoxWidget::on_btnReadFile_clicked()
         = QFileDialog::getSaveFileName(this, tr("Save file"), appDir(), tr("GCode Files(*.gcode)"));
     if (path.isEmpty())
         return;
-    // Written through a save file: a short reply or a failed write leaves the old file whole.
-    QSaveFile file(path);
-    const QString refusal = UserTextFile::openForSaving(file, QIODevice::WriteOnly);
-    if (!file.isOpen()) {
-        appendMessage(tr("Save file failed"), QLatin1String(FailColour));
-        // A pipe or a device stays as it stands: the user is told why.
-        if (!refusal.isEmpty())
-            appendMessage(refusal, QLatin1String(FailColour));
-        return;
-    }
     const QList<QByteArray> pieces = reply.split('\n');
     if (pieces.size() < 3) {
-        file.cancelWriting();
         appendMessage(tr("File content error"), QLatin1String(FailColour));
         return;
     }
-    for (int i = 2; i <= pieces.size() - 2; ++i) {
-        file.write(pieces.at(i));
-        file.write("\n");
-    }
-    if (!file.commit()) {
-        appendMessage(tr("Save file failed"), QLatin1String(FailColour));
+    QByteArray text;
+    for (int i = 2; i <= pieces.size() - 2; ++i)
+        text += pieces.at(i) + '\n';
+    // Written whole or not at all: a failed write leaves the old file whole, and is said with
+    // its reason (a pipe or a device in its place is refused unopened).
+    const QString failure = CheckedSave::save(path, text);
+    if (!failure.isEmpty()) {
+        appendMessage(
+            tr("Save file failed") + QLatin1Char(' ') + path + QLatin1String(": ") + failure,
+            QLatin1String(FailColour));
         return;
     }
     appendMessage(tr("Read file finish"), QLatin1String(FailColour));

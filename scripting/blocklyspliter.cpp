@@ -2,6 +2,7 @@
 
 #include "core/applog.h"
 #include "core/apppaths.h"
+#include "core/checkedsave.h"
 #include "core/examplecatalog.h"
 #include "core/pagetoolbutton.h"
 #include "core/qserial.h"
@@ -27,7 +28,6 @@
 #include <QHBoxLayout>
 #include <QInputDialog>
 #include <QOpenGLContext>
-#include <QSaveFile>
 #include <QSpacerItem>
 #include <QTextDocument>
 #include <QToolButton>
@@ -364,13 +364,9 @@ void BlocklySpliter::receiveJsText(QString text)
     const QString path = ScriptWnd::tempScriptPath();
     // UTF-8, the encoding the interpreter reads source in; a failed write must not leave the
     // previous script to be taken for this one unnoticed.
-    QSaveFile file(path);
-    const QString refusal
-        = UserTextFile::openForWritingLogged(file, QIODevice::WriteOnly | QIODevice::Text);
-    if (refusal.isEmpty() && file.write(text.toUtf8()) >= 0 && file.commit())
-        return;
-    emit operateMessage(tr("Unable to write the script file %1: %2")
-                            .arg(path, UserTextFile::writeFailure(file, refusal)));
+    const QString failure = CheckedSave::save(path, text.toUtf8());
+    if (!failure.isEmpty())
+        emit operateMessage(tr("Unable to write the script file %1: %2").arg(path, failure));
 }
 
 void BlocklySpliter::receiveJsError(QString text)
@@ -657,12 +653,9 @@ void BlocklySpliter::recvSaveBlockly(QString xmlContent)
         currentFile += QStringLiteral(".blockly");
 
     // Written whole or not at all, so a full disk never leaves half a program.
-    QSaveFile file(currentFile);
-    const QString refusal
-        = UserTextFile::openForWritingLogged(file, QIODevice::WriteOnly | QIODevice::Text);
-    if (!refusal.isEmpty() || file.write(xmlContent.toUtf8()) < 0 || !file.commit()) {
-        emit operateMessage(tr("Unable to write the block file %1: %2")
-                                .arg(currentFile, UserTextFile::writeFailure(file, refusal)));
+    const QString failure = CheckedSave::save(currentFile, xmlContent.toUtf8());
+    if (!failure.isEmpty()) {
+        emit operateMessage(tr("Unable to write the block file %1: %2").arg(currentFile, failure));
         return;
     }
     emit operateMessage(baseNameOf(currentFile) + QLatin1Char(' ') + tr("Save file complete"));

@@ -2,6 +2,7 @@
 
 #include "core/applog.h"
 #include "core/apppaths.h"
+#include "core/checkedsave.h"
 #include "core/examplecatalog.h"
 #include "core/qserial.h"
 #include "core/secretmask.h"
@@ -34,7 +35,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QInputDialog>
-#include <QSaveFile>
 #include <QSpacerItem>
 #include <QSplitter>
 #include <QTextBrowser>
@@ -317,11 +317,10 @@ void Pythonprogram::showLine(const QString& text)
 bool Pythonprogram::openForWriting(
     QFileDevice& file, QIODevice::OpenMode mode, const QString& failed)
 {
-    const QString refusal = UserTextFile::openForSaving(file, mode);
-    if (file.isOpen())
-        return true;
-    showLine(refusal.isEmpty() ? failed : refusal);
-    return false;
+    const QString why = UserTextFile::openOrWhy(file, mode, failed);
+    if (!why.isEmpty())
+        showLine(why);
+    return why.isEmpty();
 }
 
 void Pythonprogram::onPythonResult(QString text)
@@ -514,13 +513,9 @@ void Pythonprogram::saveFile(const QString& target)
         return;
     }
     const QString name = QFileInfo(path).baseName();
-    QSaveFile file(path);
-    if (!openForWriting(
-            file, QIODevice::WriteOnly, tr("Can't open file") + QLatin1Char(' ') + name))
-        return;
-    file.write(text.toUtf8());
-    if (!file.commit()) {
-        showLine(tr("Can't open file") + QLatin1Char(' ') + name);
+    CheckedSave file(path);
+    if (!file.open() || !file.write(text.toUtf8()) || !file.commit()) {
+        showLine(file.failureLine(tr("Save file failed") + QLatin1Char(' ') + name));
         return;
     }
     m_currentFile = path;

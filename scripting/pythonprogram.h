@@ -105,7 +105,8 @@ private:
     void buildExamplesMenu();
     void showLine(const QString& text); // straight into the output pane, at any time
     // Opens a file the page writes through the gate of user files; a pipe or a device in its
-    // place is refused unopened, said in the pane and the log, and any other failure as failed.
+    // place is refused unopened, said in the pane and the log, and any other failure as failed
+    // with the reason.
     bool openForWriting(QFileDevice& file, QIODevice::OpenMode mode, const QString& failed);
     void clearRecordFiles();
     // Waits up to ms for the script thread, interrupting it meanwhile. True when it ended.

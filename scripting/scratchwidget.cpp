@@ -2,6 +2,7 @@
 
 #include "core/applog.h"
 #include "core/apppaths.h"
+#include "core/checkedsave.h"
 #include "core/groupprocess.h"
 #include "core/qserial.h"
 #include "core/qwaitdialog.h"
@@ -79,15 +80,18 @@ void appendPlain(QTextEdit* pane, const QString& text)
         bar->setValue(bar->maximum());
 }
 
-// Opens a file of the app folder for writing, truncated. A pipe or a device in its place is
-// refused unopened, with its reason in the pane and the log; any other failure shows failed.
-bool writeGate(QFile& file, QTextEdit* pane, const QString& failed)
+// Writes a working file of the app folder whole, or says in the pane why not: a pipe or a
+// device in its place is refused unopened (and logged); any other failure names the file and
+// the reason, and leaves the old file as it was. The app folder may be locked down with the
+// file writable in it: the file is then written in place.
+bool writeWorkingFile(
+    const QString& path, const QString& text, QTextEdit* pane, const QString& failed)
 {
-    const QString refusal
-        = UserTextFile::openForSaving(file, QIODevice::WriteOnly | QIODevice::Truncate);
-    if (file.isOpen())
+    CheckedSave file(path);
+    file.setDirectWriteFallback(true);
+    if (file.open() && file.write(text.toUtf8()) && file.commit())
         return true;
-    appendPlain(pane, refusal.isEmpty() ? failed : refusal);
+    appendPlain(pane, file.failureLine(failed + QLatin1Char(' ') + QFileInfo(path).fileName()));
     return false;
 }
 
@@ -507,11 +511,10 @@ void ScratchWidget::buildArduino(bool upload)
     ui.textBrowserResult->clear();
     ui.progressBar->setValue(0);
 
-    QFile sketch(appDir() + QStringLiteral("/temp.ino"));
-    if (!writeGate(sketch, ui.textBrowserResult, tr("error")))
+    const QString sketch = appDir() + QStringLiteral("/temp.ino");
+    if (!writeWorkingFile(
+            sketch, ui.textBrowserCode->toPlainText(), ui.textBrowserResult, tr("error")))
         return;
-    sketch.write(ui.textBrowserCode->toPlainText().toUtf8());
-    sketch.close();
 
     const QString tool = arduinoToolPath();
     if (!QFileInfo::exists(tool)) {
@@ -648,11 +651,9 @@ bool ScratchWidget::onRunPython(QString qstrCode)
         return false;
     }
 
-    QFile script(appDir() + QStringLiteral("/main.py"));
-    if (!writeGate(script, out, tr("file open error")))
+    const QString script = appDir() + QStringLiteral("/main.py");
+    if (!writeWorkingFile(script, qstrCode, out, tr("file open error")))
         return false;
-    script.write(qstrCode.toUtf8());
-    script.close();
 
     resetDecoders();
     boardProcess->setProperty("status", true);

@@ -1,6 +1,7 @@
 #include "scripting/scriptwnd.h"
 
 #include "core/apppaths.h"
+#include "core/checkedsave.h"
 #include "core/usertextfile.h"
 #include "core/xmessagebox.h"
 #include "scripting/c2pythoninterface.h"
@@ -10,7 +11,6 @@
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QMessageBox>
-#include <QSaveFile>
 #include <QSplitter>
 #include <QTextBlock>
 #include <QTextBrowser>
@@ -203,12 +203,10 @@ void ScriptWnd::OnBtnSaveScript()
 bool ScriptWnd::writeScript(const QString& path, const QString& text)
 {
     // UTF-8, the encoding Python reads source in.
-    QSaveFile file(path);
-    const QString refusal = UserTextFile::openForWritingLogged(file, QIODevice::WriteOnly);
-    if (refusal.isEmpty() && file.write((text + QLatin1Char('\n')).toUtf8()) >= 0 && file.commit())
+    const QString failure = CheckedSave::save(path, (text + QLatin1Char('\n')).toUtf8());
+    if (failure.isEmpty())
         return true;
-    OnScritLog(tr("Unable to write the script file %1: %2")
-                   .arg(path, UserTextFile::writeFailure(file, refusal)));
+    OnScritLog(tr("Unable to write the script file %1: %2").arg(path, failure));
     return false;
 }
 

@@ -1,6 +1,8 @@
 #include "teach/wndteach.h"
 
+#include "core/applog.h"
 #include "core/apppaths.h"
+#include "core/checkedsave.h"
 #include "core/machineregistry.h"
 #include "core/qarm.h"
 #include "core/qcomboboxex.h"
@@ -32,7 +34,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
-#include <QSaveFile>
 #include <QStyleOptionComboBox>
 #include <QTextDocument>
 #include <QTextStream>
@@ -1075,23 +1076,19 @@ bool WndTeach::writePointFile(const QString& path, QString* refusal)
     QMachine* machine = g_MachineRegistry.currentMachine();
     if (!machine)
         return false;
-    QSaveFile file(path);
-    const QString refused
-        = UserTextFile::openForSaving(file, QIODevice::WriteOnly | QIODevice::Text);
-    if (refusal)
-        *refusal = refused;
-    if (!file.isOpen())
-        return false;
-    QTextStream out(&file);
-    out.setCodec("UTF-8");
-    out << PointFile::headerLine(machine->getName()) << '\n';
+    QString text = PointFile::headerLine(machine->getName()) + QLatin1Char('\n');
     for (int r = 0; r < ui->tableWidget->rowCount(); ++r) {
         TeachPoint point;
         readRow(r, point);
-        out << PointFile::pointLine(point) << '\n';
+        text += PointFile::pointLine(point) + QLatin1Char('\n');
     }
-    out.flush();
-    return out.status() == QTextStream::Ok && file.commit();
+    CheckedSave file(path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Text) && file.write(text.toUtf8())
+        && file.commit())
+        return true;
+    if (refusal)
+        *refusal = file.failureLine(path);
+    return false;
 }
 
 bool WndTeach::readPointFile(const QString& path, Opening* opening)
@@ -1456,7 +1453,20 @@ void WndTeach::onTableWidgetChanged()
     while (snapshots.size() > snapshotIndex)
         snapshots.removeLast();
     const QString path = appDir() + QStringLiteral("/table.txt");
-    if (writePointFile(path)) {
+    QString failure;
+    if (!writePointFile(path, &failure)) {
+        // The change stays on the table; only the step back to it is missing.
+        if (!failure.isEmpty()) {
+            g_AppLog.log(QStringLiteral("undo history not written: ") + failure);
+            showPlayerNotice(
+                tr("This change cannot be undone: the undo history could not be written.")
+                + QLatin1Char('\n') + failure);
+            m_undoNoticeShown = true;
+        }
+    } else {
+        if (m_undoNoticeShown)
+            showPlayerNotice(QString());
+        m_undoNoticeShown = false;
         QFile file(path);
         if (file.open(QIODevice::ReadOnly | QIODevice::Text)) {
             const QString text = QString::fromUtf8(file.readAll());
@@ -1475,18 +1485,17 @@ bool WndTeach::showSnapshot(int index)
 {
     // Staged through a file so that the one reader serves files and history alike. When the
     // stage cannot be written, a stale stage must not be loaded in its place.
-    QSaveFile stage(getDataDir() + QStringLiteral("table.tmp"));
-    const QString refusal
-        = UserTextFile::openForSaving(stage, QIODevice::WriteOnly | QIODevice::Text);
-    if (!stage.isOpen() || stage.write(snapshots.at(index).toUtf8()) < 0 || !stage.commit()) {
-        refuse(QT_TR_NOOP("The undo history could not be loaded: the data folder is not writable."),
-            refusal);
+    const QString stage = getDataDir() + QStringLiteral("table.tmp");
+    CheckedSave file(stage);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)
+        || !file.write(snapshots.at(index).toUtf8()) || !file.commit()) {
+        refuse(QT_TR_NOOP("The undo history could not be loaded."), file.failureLine(stage));
         return false;
     }
     // A snapshot the reader refuses (one beyond its limits) leaves the table and the history
     // where they were; the reader has said why.
     suppressSnapshot = true;
-    const bool read = readPointFile(stage.fileName());
+    const bool read = readPointFile(stage);
     suppressSnapshot = false;
     return read;
 }

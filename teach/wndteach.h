@@ -19,7 +19,7 @@
 class QAction;
 class QComboBoxEx;
 class QFile;
-class QSaveFile;
+class CheckedSave;
 class QDoubleValidatorEx;
 class QHideEvent;
 class QLabel;
@@ -258,7 +258,9 @@ private:
     QString outputFile;
     // The G-code file being written: committed over the old one only once the table has been
     // played to its end, so a stop, a crash or a kill leaves the old file whole.
-    std::unique_ptr<QSaveFile> m_output;
+    std::unique_ptr<CheckedSave> m_output;
+    // The player's notice says that the undo history could not be written.
+    bool m_undoNoticeShown = false;
     TeachPoint clipboardPoint;
     QStringList snapshots;
     bool suppressSnapshot = false;

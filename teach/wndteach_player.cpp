@@ -4,13 +4,13 @@
 #include "teach/wndteach.h"
 
 #include "core/apppaths.h"
+#include "core/checkedsave.h"
 #include "core/machineregistry.h"
 #include "core/qarm.h"
 #include "core/qcomboboxex.h"
 #include "core/qserial.h"
 #include "core/qtablewidgetex.h"
 #include "core/textcodec.h"
-#include "core/usertextfile.h"
 #include "core/xsysconfig.h"
 #include "panels/controlboxwidget.h"
 #include "panels/xmlpanel.h"
@@ -26,7 +26,6 @@
 #include <QVBoxLayout>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QSaveFile>
 #include <QThread>
 
 namespace {
@@ -417,10 +416,9 @@ bool WndTeach::openOutput(const QString& gcodePath)
 {
     // Written beside the old file and renamed over it at the end, as every save of the
     // program is: an export cut short never leaves a cut file in its place.
-    auto file = std::make_unique<QSaveFile>(gcodePath);
-    const QString refusal = UserTextFile::openForSaving(*file, QIODevice::WriteOnly);
-    if (!file->isOpen()) {
-        refuse(QT_TR_NOOP("The G-code file could not be written."), refusal);
+    auto file = std::make_unique<CheckedSave>(gcodePath);
+    if (!file->open()) {
+        refuse(QT_TR_NOOP("The G-code file could not be written."), file->failureLine(gcodePath));
         return false;
     }
     m_output = std::move(file);
@@ -437,11 +435,11 @@ void WndTeach::startOutput(TeachOutputMode mode)
 
 void WndTeach::finishOutput(bool whole)
 {
-    const std::unique_ptr<QSaveFile> file = std::move(m_output);
+    const std::unique_ptr<CheckedSave> file = std::move(m_output);
     if (!file)
         return;
     if (!whole) {
-        file->cancelWriting();
+        file->cancel();
         // Beside what stopped the run, if the player said it.
         QString text = tr("Stopped before the end of the table: the G-code file %1 was not "
                           "written.")
@@ -452,7 +450,8 @@ void WndTeach::finishOutput(bool whole)
         return;
     }
     if (!file->commit())
-        refuse(QT_TR_NOOP("The G-code file could not be written."));
+        refuse(QT_TR_NOOP("The G-code file could not be written."),
+            file->failureLine(file->fileName()));
 }
 
 void WndTeach::onBtnExportGCode()

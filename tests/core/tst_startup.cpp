@@ -9,6 +9,7 @@
 #include "core/qserial.h"
 #include "mainwindow/mainwindow.h"
 #include "scripting/scratchwidget.h"
+#include "tests/support/fulldisk.h"
 #include "tests/support/simdevice.h"
 
 #include <QAbstractButton>
@@ -193,6 +194,34 @@ private slots:
         QVERIFY(!QFile::exists(app.path() + "/restart.txt"));
         // The save rewrote the file in its own form.
         QVERIFY(app.readFile("res/config.xml").contains("<speed>1.0000</speed>"));
+    }
+
+    // The exit save on a full filesystem: the settings file stays as it was, the terminal is
+    // told, and the next start starts with it.
+    void exitSaveOnAFullDiskKeepsTheSettings()
+    {
+        TempAppDir app(TempAppDir::ShippedResources);
+        writeQuietSettings(app);
+        const QByteArray old = app.readFile("res/config.xml");
+        QVERIFY(QFile::remove(app.resPath("config.xml")));
+        FullDisk disk(app.path() + "/res", { "config.xml" });
+        if (!disk.isValid())
+            QSKIP(qPrintable(disk.errorString()));
+        QVERIFY(app.writeFile("res/config.xml", old));
+        QVERIFY(disk.fill());
+
+        for (int start = 0; start < 2; ++start) {
+            const Run run = runScenario("exit0", app.path());
+            QCOMPARE(run.exitCode, 0);
+            QCOMPARE(logTexts(app).last(), QString("App close"));
+            QVERIFY2(
+                run.errors.contains("rovana-studio: the settings were not saved: config save "
+                                    "failed: "
+                    + QFile::encodeName(app.resPath("config.xml")) + ": No space left on device\n"),
+                run.errors.constData());
+            QCOMPARE(app.readFile("res/config.xml"), old);
+            QCOMPARE(disk.madeHere(), QStringList { "config.xml" });
+        }
     }
 
     void otherExitCodeIsPassedOn()

@@ -325,7 +325,10 @@ private slots:
         // A file that cannot be read leaves the canvas as it was.
         QVERIFY(m_view->loadDrawing(m_app->path() + "/missing.txt").contains("does not exist"));
         QCOMPARE(m_view->sampleCount(), 100000);
-        m_view->saveDrawing(m_app->path() + "/no/such/folder.txt"); // not reported
+        // A save that cannot be made says so, naming the file and the reason.
+        QCOMPARE(m_view->saveDrawing(m_app->path() + "/no/such/folder.txt"),
+            "The drawing could not be saved to " + m_app->path()
+                + "/no/such/folder.txt: No such file or directory");
         QVERIFY(!QFile::exists(m_app->path() + "/no/such/folder.txt"));
     }
 };

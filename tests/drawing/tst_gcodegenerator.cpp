@@ -206,9 +206,12 @@ void TestGcodeGenerator::emptyFlaggedAndFailingCases()
     QVERIFY(!generator.generate(nullptr, m_file.toUtf8().constData(), QTransform()));
     QVERIFY(!QFile::exists(m_file));
 
-    // Nothing reads the answer about the file: a folder that does not exist still answers true.
+    // A file that cannot be written answers false, with its name and the reason.
     const QString unwritable = m_dir.filePath("missing/run.gcode");
-    QVERIFY(generator.generate("M0 0 L1 1", unwritable.toUtf8().constData(), QTransform()));
+    QString failure;
+    QVERIFY(
+        !generator.generate("M0 0 L1 1", unwritable.toUtf8().constData(), QTransform(), &failure));
+    QCOMPARE(failure, QStringLiteral("run.gcode: No such file or directory"));
     QVERIFY(!QFile::exists(unwritable));
 }
 

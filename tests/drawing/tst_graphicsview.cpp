@@ -5,6 +5,7 @@
 #include "drawing/graphicsview.h"
 #include "tests/drawing/armfixture.h"
 #include "tests/drawing/mouseevents.h"
+#include "tests/support/pipeopens.h"
 #include "tests/support/simdevice.h"
 #include "tests/support/tempappdir.h"
 
@@ -268,6 +269,42 @@ private slots:
         QVERIFY(QFile::exists(GraphicsView::gcodePath()));
         QCOMPARE(m_app->readFile("tmp_save_svg_pmrx.gcode"), QByteArray());
         QVERIFY(m_view->points().isEmpty());
+    }
+
+    // The run's G-code file is replaced through the write gate, never removed first: a link
+    // there is written through and stays a link; a pipe is refused unopened, said in the run's
+    // notice, and no run starts.
+    void workingGcodeFileGoesThroughTheGate()
+    {
+        const QString gcode = GraphicsView::gcodePath();
+        const QString elsewhere = m_app->path() + "/elsewhere.gcode";
+        m_view->scene()->addRect(QRectF(300, 200, 60, 40), Qt::NoPen, Qt::black);
+
+        QFile::remove(gcode);
+        QVERIFY(m_app->writeFile("elsewhere.gcode", "old\n"));
+        QVERIFY(QFile::link(elsewhere, gcode));
+        QCOMPARE(m_view->convertSceneToPoints(), QString());
+        QCOMPARE(QFileInfo(gcode).symLinkTarget(), elsewhere);
+        QVERIFY(m_app->readFile("elsewhere.gcode").startsWith("G00 X"));
+        QVERIFY(!m_view->points().isEmpty());
+
+        QFile::remove(gcode);
+        std::unique_ptr<PipeOpens> pipe;
+        QVERIFY(placeNotRegular(QStringLiteral("pipe"), gcode, pipe));
+        m_view->startRun();
+        QVERIFY(!m_view->isRunning());
+        QVERIFY(m_view->points().isEmpty());
+        const auto* notice = m_view->findChild<QLabel*>(QStringLiteral("labelRunNotice"));
+        QVERIFY(notice && notice->isVisible());
+        QCOMPARE(notice->text(),
+            QStringLiteral(
+                "The drawing's G-code file could not be written: tmp_save_svg_pmrx.gcode "
+                "is not a regular file (a pipe, a device or a socket); it was not "
+                "opened."));
+        const QString touched = notRegularFault(gcode, pipe.get());
+        QVERIFY2(touched.isEmpty(), qPrintable(touched));
+        QFile::remove(gcode);
+        m_view->clearScene();
     }
 
     void rectangleBecomesPenMovesAroundIt()

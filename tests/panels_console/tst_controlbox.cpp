@@ -442,7 +442,9 @@ private slots:
         ModalAnswerer answerer;
         answerer.chooseFile(m_bench.app().dataPath("missing-folder/back.gcode"));
         click("btnReadFile");
-        QCOMPARE(loggedLines(log()).last().text, QString("Save file failed"));
+        QCOMPARE(loggedLines(log()).last().text,
+            "Save file failed " + m_bench.app().dataPath("missing-folder/back.gcode")
+                + ": No such file or directory");
         QVERIFY(!QFile::exists(m_bench.app().dataPath("missing-folder/back.gcode")));
     }
 

@@ -353,7 +353,7 @@ void TestScratchPage::buildFailuresAreReported()
     QVERIFY(QFile::remove(m_dir->path() + "/temp.ino"));
     QVERIFY(QDir(m_dir->path()).mkdir("temp.ino"));
     m_page->verifyCodeToDevice();
-    QCOMPARE(plain(result()), QString("error"));
+    QCOMPARE(plain(result()), QString("error temp.ino: it is a folder"));
 }
 
 void TestScratchPage::fileThatIsNoRegularFileIsRefusedUnopened_data()
@@ -566,7 +566,7 @@ void TestScratchPage::runFailuresAreReported()
     installStandIn(BoardTool);
     QVERIFY(QDir(m_dir->path()).mkdir("main.py"));
     QVERIFY(!m_page->onRunPython("x"));
-    QCOMPARE(plain(pythonOutput()), QString("file open error"));
+    QCOMPARE(plain(pythonOutput()), QString("file open error main.py: it is a folder"));
     QVERIFY(!m_page->boardTool()->property("status").toBool());
 }
 

@@ -724,7 +724,8 @@ void TestPointFiles::failedWritesAreReported()
     QVERIFY(QDir(m_bench->app().dataPath(QStringLiteral("gone"))).removeRecursively());
     answerer.clickButton(QStringLiteral("btnClose"));
     page()->OnBtnSave();
-    QCOMPARE(answerer.last().text, QStringLiteral("The point file could not be written."));
+    QCOMPARE(answerer.last().text,
+        "The point file could not be written.\n" + path + ": No such file or directory");
     QCOMPARE(page()->currentFilePath(), path);
 
     // Save As into a file that cannot be replaced keeps the old current file and the old text.

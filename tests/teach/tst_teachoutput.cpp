@@ -324,7 +324,8 @@ void TestTeachOutput::exportOfAnEmptyTableAndToAnUnwritableFile()
     answerer.clickButton(QStringLiteral("btnClose"));
     page()->form()->BtnExportGCode->click();
     QVERIFY(answerer.allAnswered() && answerer.unexpected().isEmpty());
-    QCOMPARE(answerer.last().text, QStringLiteral("The G-code file could not be written."));
+    QCOMPARE(answerer.last().text,
+        "The G-code file could not be written.\n" + data("prog.gcode") + ": it is a folder");
     QVERIFY(!page()->isRunning());
     QVERIFY(QFileInfo(data("prog.gcode")).isDir());
 }
@@ -345,7 +346,9 @@ void TestTeachOutput::exportStoppedOrUnwrittenKeepsTheOldFile()
     answerer.clickButton(QStringLiteral("btnClose"));
     QVERIFY(stopped());
     QVERIFY(answerer.waitUntilAnswered());
-    QCOMPARE(answerer.last().text, QStringLiteral("The G-code file could not be written."));
+    QCOMPARE(answerer.last().text,
+        "The G-code file could not be written.\n" + data("sub/prog.gcode")
+            + ": No such file or directory");
 
     // Stopped by the user: the lines written so far never take the old file's place.
     QCOMPARE(page()->currentFilePath(), data("sub/prog.pmt"));
@@ -493,7 +496,8 @@ void TestTeachOutput::unwritableFileStopsTheDownloadBeforeItStarts()
     answerer.enterText(QStringLiteral("demo")).clickButton(QStringLiteral("btnClose"));
     page()->form()->BtnTransmit->click();
     QVERIFY(answerer.allAnswered() && answerer.unexpected().isEmpty());
-    QCOMPARE(answerer.last().text, QStringLiteral("The G-code file could not be written."));
+    QCOMPARE(answerer.last().text,
+        "The G-code file could not be written.\n" + data("demo.gcode") + ": it is a folder");
     QVERIFY(!page()->isRunning());
     QVERIFY(!m_box->waitForLines(1, 100));
     QCOMPARE(page()->currentFilePath(), QString());

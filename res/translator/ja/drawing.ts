@@ -123,6 +123,14 @@
 <context>
     <name>GraphicsView</name>
     <message>
+        <source>The drawing could not be saved to %1: %2</source>
+        <translation>図面を %1 に保存できませんでした: %2</translation>
+    </message>
+    <message>
+        <source>The drawing&apos;s G-code file could not be written: %1</source>
+        <translation>描画の G コードファイルを書き込めませんでした: %1</translation>
+    </message>
+    <message>
         <source>%1 is larger than %2 MB, the most this page inserts; it was not inserted.</source>
         <translation>%1 はこのページで挿入できる上限の %2 MB を超えているため、挿入しませんでした。</translation>
     </message>

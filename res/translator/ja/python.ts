@@ -4,6 +4,10 @@
 <context>
     <name>Pythonprogram</name>
     <message>
+        <source>Save file failed</source>
+        <translation>ファイルの保存に失敗しました</translation>
+    </message>
+    <message>
         <source>Pythonprogram</source>
         <translation>Pythonプログラム</translation>
     </message>

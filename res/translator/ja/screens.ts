@@ -4,6 +4,14 @@
 <context>
     <name>StartDialog</name>
     <message>
+        <source>Error</source>
+        <translation>エラー</translation>
+    </message>
+    <message>
+        <source>The settings could not be saved; the settings file keeps what it held before.</source>
+        <translation>設定を保存できませんでした。設定ファイルは以前の内容のままです。</translation>
+    </message>
+    <message>
         <source>Now start using</source>
         <translation>今すぐ使用を開始</translation>
     </message>

@@ -4,6 +4,10 @@
 <context>
     <name>WndTeach</name>
     <message>
+        <source>This change cannot be undone: the undo history could not be written.</source>
+        <translation>この変更は元に戻せません: 元に戻す履歴を書き込めませんでした。</translation>
+    </message>
+    <message>
         <source>Motion</source>
         <translation>動作</translation>
     </message>
@@ -165,8 +169,8 @@
         <translation>ファイルを保存</translation>
     </message>
     <message>
-        <source>The undo history could not be loaded: the data folder is not writable.</source>
-        <translation>元に戻す履歴を読み込めませんでした: データフォルダーに書き込めません。</translation>
+        <source>The undo history could not be loaded.</source>
+        <translation>元に戻す履歴を読み込めませんでした。</translation>
     </message>
     <message>
         <source>Form</source>

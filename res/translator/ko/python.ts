@@ -4,6 +4,10 @@
 <context>
     <name>Pythonprogram</name>
     <message>
+        <source>Save file failed</source>
+        <translation>파일 저장 실패</translation>
+    </message>
+    <message>
         <source>Pythonprogram</source>
         <translation>Python 프로그래밍</translation>
     </message>

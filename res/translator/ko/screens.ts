@@ -4,6 +4,14 @@
 <context>
     <name>StartDialog</name>
     <message>
+        <source>Error</source>
+        <translation>오류</translation>
+    </message>
+    <message>
+        <source>The settings could not be saved; the settings file keeps what it held before.</source>
+        <translation>설정을 저장할 수 없습니다. 설정 파일은 이전 내용을 그대로 유지합니다.</translation>
+    </message>
+    <message>
         <source>Now start using</source>
         <translation>사용 시작</translation>
     </message>

@@ -4,6 +4,10 @@
 <context>
     <name>WndTeach</name>
     <message>
+        <source>This change cannot be undone: the undo history could not be written.</source>
+        <translation>이 변경은 되돌릴 수 없습니다: 실행 취소 기록을 쓸 수 없습니다.</translation>
+    </message>
+    <message>
         <source>Motion</source>
         <translation>동작</translation>
     </message>
@@ -165,8 +169,8 @@
         <translation>파일 저장</translation>
     </message>
     <message>
-        <source>The undo history could not be loaded: the data folder is not writable.</source>
-        <translation>실행 취소 기록을 불러올 수 없습니다: 데이터 폴더에 쓸 수 없습니다.</translation>
+        <source>The undo history could not be loaded.</source>
+        <translation>실행 취소 기록을 불러올 수 없습니다.</translation>
     </message>
     <message>
         <source>Form</source>

@@ -123,6 +123,14 @@
 <context>
     <name>GraphicsView</name>
     <message>
+        <source>The drawing could not be saved to %1: %2</source>
+        <translation>无法将绘图保存到 %1：%2</translation>
+    </message>
+    <message>
+        <source>The drawing&apos;s G-code file could not be written: %1</source>
+        <translation>无法写入绘图的 G 代码文件：%1</translation>
+    </message>
+    <message>
         <source>%1 is larger than %2 MB, the most this page inserts; it was not inserted.</source>
         <translation>%1 超过本页面可插入的上限 %2 MB，未插入。</translation>
     </message>

@@ -4,6 +4,10 @@
 <context>
     <name>Pythonprogram</name>
     <message>
+        <source>Save file failed</source>
+        <translation>文件保存失败</translation>
+    </message>
+    <message>
         <source>Pythonprogram</source>
         <translation>Python编程</translation>
     </message>

@@ -4,6 +4,14 @@
 <context>
     <name>StartDialog</name>
     <message>
+        <source>Error</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>The settings could not be saved; the settings file keeps what it held before.</source>
+        <translation>无法保存设置；设置文件保留原有内容。</translation>
+    </message>
+    <message>
         <source>Now start using</source>
         <translation>使用引导</translation>
     </message>

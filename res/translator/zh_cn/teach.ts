@@ -4,6 +4,10 @@
 <context>
     <name>WndTeach</name>
     <message>
+        <source>This change cannot be undone: the undo history could not be written.</source>
+        <translation>此更改无法撤销：无法写入撤销历史。</translation>
+    </message>
+    <message>
         <source>Motion</source>
         <translation>运动方式</translation>
     </message>
@@ -165,8 +169,8 @@
         <translation>保存文件</translation>
     </message>
     <message>
-        <source>The undo history could not be loaded: the data folder is not writable.</source>
-        <translation>无法加载撤销记录：数据文件夹不可写。</translation>
+        <source>The undo history could not be loaded.</source>
+        <translation>无法加载撤销历史。</translation>
     </message>
     <message>
         <source>Form</source>

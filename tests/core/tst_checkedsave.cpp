@@ -1,0 +1,174 @@
+// The save road: a save that fails at any step (the gate, the open, a write, the flush, the
+// rename) leaves the old file whole and no temporary file beside it, and gives the reason as
+// the system said it. The full-disk rows run on a small tmpfs of the test's own; the rename
+// row on a sticky folder where the old file belongs to another user, for a thread that lost
+// the capability to ignore that.
+#include "core/checkedsave.h"
+#include "core/usertextfile.h"
+#include "tests/support/fulldisk.h"
+#include "tests/support/tempappdir.h"
+
+#include <QDir>
+#include <QFile>
+#include <QtTest>
+
+#include <thread>
+
+#include <linux/capability.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace {
+
+const QByteArray Old = "the old file, whole\n";
+
+// Drops CAP_FOWNER for the calling thread: the sticky folder's rule then holds even as root.
+bool dropOwnerOverride()
+{
+    __user_cap_header_struct header { _LINUX_CAPABILITY_VERSION_3, 0 };
+    __user_cap_data_struct data[2] {};
+    if (syscall(SYS_capget, &header, data) != 0)
+        return false;
+    data[0].effective &= ~(1u << CAP_FOWNER);
+    data[0].permitted &= ~(1u << CAP_FOWNER);
+    return syscall(SYS_capset, &header, data) == 0;
+}
+
+enum class Fault { None, FullSmallWrite, FullLargeWrite, RenameRefused, NoFolder, Pipe };
+
+}
+
+class TestCheckedSave : public QObject {
+    Q_OBJECT
+
+private slots:
+    void failureAtAnyStepKeepsTheOldFile_data()
+    {
+        QTest::addColumn<int>("fault");
+        QTest::addColumn<bool>("streamed");
+        QTest::addColumn<QString>("reason");
+        const struct {
+            const char* name;
+            Fault fault;
+            const char* reason;
+        } rows[] = {
+            { "saved", Fault::None, "" },
+            // Kept in the buffer: only the flush before the rename can fail.
+            { "flush fails on a full disk", Fault::FullSmallWrite, "No space left on device" },
+            // Larger than the buffer: the write itself fails.
+            { "write fails on a full disk", Fault::FullLargeWrite, "No space left on device" },
+            { "rename refused", Fault::RenameRefused, "Operation not permitted" },
+            { "folder missing", Fault::NoFolder, "No such file or directory" },
+            { "pipe in the file's place", Fault::Pipe,
+                "target.txt is not a regular file (a pipe, a device or a socket); it was not "
+                "opened." },
+        };
+        for (const auto& row : rows) {
+            for (bool streamed : { false, true }) {
+                QTest::addRow("%s, %s", row.name, streamed ? "streamed" : "whole")
+                    << int(row.fault) << streamed << QString(row.reason);
+            }
+        }
+    }
+
+    void failureAtAnyStepKeepsTheOldFile()
+    {
+        QFETCH(int, fault);
+        QFETCH(bool, streamed);
+        QFETCH(QString, reason);
+        const Fault f = Fault(fault);
+        TempAppDir app;
+        const QString folder = app.path() + QStringLiteral("/data/sub");
+        QVERIFY(QDir().mkpath(folder));
+        QString target = folder + QStringLiteral("/target.txt");
+        const QByteArray bytes = f == Fault::FullLargeWrite ? QByteArray(1 << 20, 'n') : "new\n";
+
+        std::unique_ptr<FullDisk> disk;
+        if (f == Fault::FullSmallWrite || f == Fault::FullLargeWrite) {
+            disk = std::make_unique<FullDisk>(folder);
+            if (!disk->isValid())
+                QSKIP(qPrintable(disk->errorString()));
+        }
+        if (f == Fault::NoFolder)
+            target = folder + QStringLiteral("/gone/target.txt");
+        else if (f == Fault::Pipe)
+            QCOMPARE(::mkfifo(QFile::encodeName(target).constData(), 0600), 0);
+        else
+            QVERIFY(app.writeFile(QStringLiteral("data/sub/target.txt"), Old));
+        if (disk)
+            QVERIFY(disk->fill());
+        if (f == Fault::RenameRefused) {
+            if (::geteuid() != 0)
+                QSKIP("the rename row gives the old file to another user, which needs root");
+            const QByteArray dir = QFile::encodeName(folder);
+            QCOMPARE(::chown(QFile::encodeName(target).constData(), 65534, 65534), 0);
+            QCOMPARE(::chown(dir.constData(), 65534, 65534), 0);
+            QCOMPARE(::chmod(dir.constData(), 01777), 0);
+        }
+
+        QString failure;
+        bool committed = false;
+        std::thread saver([&] {
+            if (f == Fault::RenameRefused && !dropOwnerOverride())
+                return;
+            if (!streamed) {
+                failure = CheckedSave::save(target, bytes);
+                committed = failure.isEmpty();
+                return;
+            }
+            CheckedSave file(target);
+            file.open();
+            // A file kept open over a run, written a line at a time.
+            for (int at = 0; at < bytes.size(); at += 4096)
+                file.write(bytes.mid(at, 4096));
+            committed = file.commit();
+            failure = file.failure();
+        });
+        saver.join();
+
+        QCOMPARE(committed, reason.isEmpty());
+        QCOMPARE(failure, reason);
+        if (f == Fault::NoFolder) {
+            QVERIFY(!QFile::exists(target));
+        } else if (f == Fault::Pipe) {
+            QVERIFY(QFileInfo(target).exists() && !QFileInfo(target).isFile());
+        } else {
+            QFile file(target);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), reason.isEmpty() ? bytes : Old);
+        }
+        // Nothing left beside it: no temporary file.
+        const QStringList left = disk ? disk->madeHere()
+                                      : QDir(folder).entryList(QDir::AllEntries | QDir::Hidden
+                                          | QDir::System | QDir::NoDotAndDotDot);
+        QCOMPARE(
+            left, QStringList(f == Fault::NoFolder ? QStringList() : QStringList { "target.txt" }));
+    }
+
+    // Cancelled after writing: the old file as it was, no temporary file.
+    void cancelKeepsTheOldFile()
+    {
+        TempAppDir app;
+        QVERIFY(app.writeFile(QStringLiteral("data/target.txt"), Old));
+        const QString target = app.dataPath(QStringLiteral("target.txt"));
+        {
+            CheckedSave file(target);
+            QVERIFY(file.open());
+            QVERIFY(file.write("half"));
+            file.cancel();
+            QVERIFY(!file.commit());
+        }
+        {
+            CheckedSave file(target); // neither committed nor cancelled
+            QVERIFY(file.open());
+            QVERIFY(file.write("half"));
+        }
+        QCOMPARE(app.readFile(QStringLiteral("data/target.txt")), Old);
+        QCOMPARE(QDir(app.dataPath(QString())).entryList(QDir::Files | QDir::Hidden),
+            QStringList { "target.txt" });
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCheckedSave)
+#include "tst_checkedsave.moc"

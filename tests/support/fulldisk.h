@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// A folder on a filesystem with no room left: a small tmpfs mounted over it in a mount
+// namespace of the test process's own, so that no other process sees it and it goes with the
+// process. The entries that stood in the folder stay reachable where they were (each one
+// mounted through from the disk), except those named to be left out: a row's target file is
+// made afresh on the small filesystem, the log and the resources beside it stay as they were.
+// Needs root (CAP_SYS_ADMIN); without it isValid() is false and errorString() says why, for
+// the row's skip message.
+//
+// The namespace is per thread: FullDisk::enterOwnNamespace() runs while the test's static
+// objects are made, before any thread exists, through the object this header defines; threads
+// started later share it.
+class FullDisk {
+public:
+    // Idempotent. False when the process may not have a mount namespace of its own.
+    static bool enterOwnNamespace();
+
+    explicit FullDisk(const QString& folder, const QStringList& leftOut = {},
+        const QString& size = QStringLiteral("256k"));
+    ~FullDisk();
+    FullDisk(const FullDisk&) = delete;
+    FullDisk& operator=(const FullDisk&) = delete;
+
+    bool isValid() const { return m_error.isEmpty(); }
+    QString errorString() const { return m_error; }
+
+    // Takes the room that is left, so that the next block a write needs fails with "No space
+    // left on device". The file it fills is named filler().
+    bool fill();
+    static QString filler() { return QStringLiteral(".filler"); }
+    // The folder's entries now that are neither kept from the disk nor the filler.
+    QStringList madeHere() const;
+
+private:
+    QString m_folder;
+    QStringList m_kept;
+    QList<QString> m_mounts; // innermost last
+    QString m_error;
+};
+
+namespace {
+[[maybe_unused]] const bool fullDiskNamespaceEntered = FullDisk::enterOwnNamespace();
+}
