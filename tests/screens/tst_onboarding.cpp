@@ -277,8 +277,8 @@ void TestOnboarding::reminderBoxShowsItsEmptyBoxAsTheStartDialogs()
     const int drawn = indicatorContrast(noReminder);
     QVERIFY2(drawn >= 60, qPrintable(QString::number(drawn)));
     const int guide = indicatorContrast(reminder);
-    QVERIFY2(qAbs(guide - drawn) <= 20,
-        qPrintable(QStringLiteral("the guide's box %1, the start dialog's %2").arg(guide).arg(drawn)));
+    const QString seen = QStringLiteral("the guide's box %1, the start dialog's %2");
+    QVERIFY2(qAbs(guide - drawn) <= 20, qPrintable(seen.arg(guide).arg(drawn)));
 }
 
 QTEST_MAIN(TestOnboarding)
