@@ -335,6 +335,8 @@ drawingpanel::drawingpanel(QWidget* parent)
     connect(ui->btnZUp, &QPushButton::clicked, this, &drawingpanel::onbtnZUpClicked);
     connect(ui->btnSetPen, &QPushButton::clicked, this, &drawingpanel::onBtnSetPenHeightClicked);
     ui->lineEditZnumber->installEventFilter(this);
+    // The guard follows the focus that arms the pen field's wheel (eventFilter asks it).
+    WheelGuard::install(ui->lineEditZnumber);
     // The run's speed and the pen's step change only under a wheel the user turns on them.
     WheelGuard::install(ui->comboBoxSpeed);
     WheelGuard::install(ui->horizontalSliderStep);

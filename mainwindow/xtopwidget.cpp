@@ -475,7 +475,10 @@ XTopWidget::XTopWidget(QWidget* parent)
 
     m_guide = new XTopMainWidget(this);
     m_guide->close();
-    m_guide->setStyleSheet(QStringLiteral("QWidget{ background:transparent;}"));
+    // The reminder box keeps the style's own drawing: a transparent background would give the
+    // style a transparent frame colour, and the empty box would not show until ticked.
+    m_guide->setStyleSheet(
+        QStringLiteral("QWidget{ background:transparent;}\nQCheckBox{ background:none;}"));
 
     for (QWidget** dim : { &m_top, &m_left, &m_right }) {
         *dim = new QWidget(this);

@@ -203,6 +203,9 @@ QWidget* XmlControler::addEdit(XmlControlItem item, const QString& gcode, int wi
         edit->setProperty("myevent", item.event);
         edit->installEventFilter(this);
     }
+    // The guard follows the focus that arms the field's wheel (eventFilter asks it).
+    if (item.event.contains(QLatin1String("wheel")))
+        WheelGuard::install(edit);
     return addControl(item, width, height);
 }
 

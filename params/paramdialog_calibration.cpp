@@ -1,6 +1,8 @@
 // The Calibration page of the settings dialog and the dialog's keyboard jog.
 #include "params/paramdialog.h"
 
+#include "core/machineregistry.h"
+#include "core/qarm.h"
 #include "core/qserial.h"
 #include "panels/fieldtext.h"
 #include "core/webaddress.h"
@@ -17,9 +19,27 @@ namespace {
 
 const int No = 0x10000;
 
+// The angle a calibration field last sent or was shown with by the page; none after Return.
+const char* const ShownAngle = "shownAngle";
+
 QString moveLine(const QString& axis, const QString& value)
 {
     return QStringLiteral("M21 G90 G00 %1%2 F2000.00").arg(axis, value);
+}
+
+// Sends a line of the page's that moves the arm (or resets its angles) outside the jog panel.
+// The arm is marked as having taken a command, as for homing: once the line's "ok" comes the
+// window's busy poll asks for the arm's status until it stands, and the pose of those reports
+// reaches the jog panel's fields, so that the panel's next jog carries the joints moved here
+// rather than turning them back to the angles it showed before.
+void sendMove(const QString& line)
+{
+    auto* arm = qobject_cast<QArm*>(g_MachineRegistry.currentMachine());
+    // A drawing run paces itself on the arm's state; its follow is its own. Marked before the
+    // line goes out: in virtual-robot mode its "ok" comes inside send().
+    if (arm && g_QSerial.isOpen() && arm->getState() != ArmMoveSent)
+        arm->SwitchState(ArmCommandSent);
+    g_QSerial.send(line);
 }
 
 } // namespace
@@ -33,10 +53,14 @@ void ParamDialog::setupCalibrationPage()
         connect(ui.btnMoveMinus[j], SIGNAL(clicked()), this, SLOT(onBtnMoveRovanaClicked()));
         connect(ui.lineeditMoveNumber[j], SIGNAL(editingFinished()), this,
             SLOT(onLineeditMoveFinished()));
-        // Return and Enter name the angle, edited or not: editingFinished, which follows at
-        // once, then sends it.
         QLineEdit* field = ui.lineeditMoveNumber[j];
-        connect(field, &QLineEdit::returnPressed, field, [field] { field->setModified(true); });
+        field->setProperty(ShownAngle, field->text().trimmed());
+        // Return and Enter name the angle, edited or not, whatever the page sent before:
+        // editingFinished, which follows at once, then sends it.
+        connect(field, &QLineEdit::returnPressed, field, [field] {
+            field->setModified(true);
+            field->setProperty(ShownAngle, QVariant());
+        });
     }
     for (QPushButton* preset : { ui.btnStep_1, ui.btnStep_2, ui.btnStep_10 })
         connect(preset, &QPushButton::clicked, this,
@@ -57,23 +81,23 @@ void ParamDialog::startCalibration()
             tr("How to calibrate?"), help)
         == No)
         return;
-    g_QSerial.send(QStringLiteral("M40"));
+    sendMove(QStringLiteral("M40"));
     const bool sixthAxis = ui.comboBox6AixCalibration->currentIndex() > 0;
     ui.widgetCalibration->setEnabled(true);
     ui.comboBox6AixCalibration->setEnabled(false);
     ui.widget6AxisCalibration->setEnabled(sixthAxis);
     if (sixthAxis)
-        g_QSerial.send(QStringLiteral("M42"));
+        sendMove(QStringLiteral("M42"));
 }
 
 void ParamDialog::finishCalibration()
 {
-    g_QSerial.send(QStringLiteral("M41"));
+    sendMove(QStringLiteral("M41"));
     ui.widgetCalibration->setEnabled(false);
     ui.comboBox6AixCalibration->setEnabled(true);
     ui.widget6AxisCalibration->setEnabled(false);
     if (ui.comboBox6AixCalibration->currentIndex() > 0)
-        g_QSerial.send(QStringLiteral("M43"));
+        sendMove(QStringLiteral("M43"));
 }
 
 QLineEdit* ParamDialog::moveFieldOf(const QObject* button) const
@@ -101,22 +125,30 @@ void ParamDialog::onBtnMoveRovanaClicked()
     if (!FieldText::steppedNumber(this, numberField(field), minus ? -step : step, &next))
         return;
     field->setText(next);
-    g_QSerial.send(moveLine(field->property("move").toString(), next));
+    field->setProperty(ShownAngle, next);
+    sendMove(moveLine(field->property("move").toString(), next));
 }
 
 void ParamDialog::onLineeditMoveFinished()
 {
     // Leaving a field (a click elsewhere, Tab, another page, closing the dialog) moves the joint
-    // only to an angle the user typed since the page last sent or showed that field's angle:
-    // the fields are never read from the arm, so a mere look would turn the joint.
+    // only to an angle the user typed there that differs from the angle the page last sent or
+    // showed: the fields are never read from the arm (which the main window may have jogged
+    // since), so a look, or an edit put back, would turn the joint to an angle nobody asked for.
     auto* field = qobject_cast<QLineEdit*>(sender());
     if (!field || !field->isModified())
         return;
+    const QVariant shown = field->property(ShownAngle);
+    if (shown.isValid() && shown.toString() == field->text().trimmed()) {
+        field->setModified(false);
+        return;
+    }
     QString angle;
     if (!FieldText::numberForWire(this, numberField(field), &angle))
         return;
     field->setModified(false);
-    g_QSerial.send(moveLine(field->property("move").toString(), angle));
+    field->setProperty(ShownAngle, angle);
+    sendMove(moveLine(field->property("move").toString(), angle));
 }
 
 void ParamDialog::keyPressEvent(QKeyEvent* event)

@@ -134,6 +134,10 @@ bool focusControl(QWidget* control)
     QWidget* window = control->window();
     window->show();
     QApplication::setActiveWindow(window);
-    control->setFocus(Qt::OtherFocusReason);
+    // Taken afresh, as a click takes it: the focus that activating the window gave the first
+    // control does not arm its wheel.
+    if (control->hasFocus())
+        control->clearFocus();
+    control->setFocus(Qt::MouseFocusReason);
     return control->hasFocus();
 }

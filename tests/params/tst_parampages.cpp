@@ -7,6 +7,7 @@
 #include "core/machineregistry.h"
 #include "core/qserial.h"
 #include "core/xsysconfig.h"
+#include "panels/xmlpanel.h"
 #include "params/paramdialog.h"
 #include "tests/params/settingswindow.h"
 #include "tests/support/launcherrecorder.h"
@@ -20,6 +21,7 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QtTest>
+#include <QtTest/qtestspontaneevent.h>
 
 #include <memory>
 
@@ -38,9 +40,28 @@ SimDevice::Model modelOf(int family)
     return family == 3 ? SimDevice::Brix3 : family == 4 ? SimDevice::Q6 : SimDevice::Kelvary;
 }
 
+// Without the status queries: the window's busy poll asks after each line of the page that
+// moves the arm, as soon as its tick comes, so they fall among the page's lines by the clock.
+Lines withoutQueries(Lines lines)
+{
+    lines.removeAll("?");
+    return lines;
+}
+
 QByteArray move(const char* axis, const char* value)
 {
     return QByteArray("M21 G90 G00 ") + axis + value + " F2000.00";
+}
+
+// One turn of the mouse wheel over the widget as the window system delivers it: spontaneous,
+// to the widget under the pointer, the focus left where it is.
+void wheelOver(QWidget* widget, int delta)
+{
+    const QPointF local = QRect(QPoint(), widget->size()).center();
+    QWheelEvent wheel(local, widget->mapToGlobal(local.toPoint()), QPoint(), QPoint(0, delta),
+        Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QSpontaneKeyEvent::setSpontaneous(&wheel);
+    qApp->notify(widget, &wheel);
 }
 
 } // namespace
@@ -62,6 +83,8 @@ private slots:
     void calibrationStartAndSave();
     void calibrationHelpLinkOnlyInChinese_data();
     void calibrationHelpLinkOnlyInChinese();
+    void boxFocusedByItsPageTakesNoWheel_data();
+    void boxFocusedByItsPageTakesNoWheel();
     void jogButtonsAndTypedAngles();
     void lookingAtAFieldMovesNothing_data();
     void lookingAtAFieldMovesNothing();
@@ -70,6 +93,7 @@ private slots:
     void keyTable_data();
     void keyTable();
     void keysNeverCloseOrPressDefaults();
+    void jogAfterCalibrationKeepsThePagesJoints();
     void calibrationModeSurvivesClosingDialogAndPort();
 
 private:
@@ -144,12 +168,13 @@ Lines TestParamPages::receivedUpToMarker()
     g_QSerial.send(QString::fromLatin1(mark));
     if (!received(*m_device, mark))
         qWarning("the device never received the test's marker");
-    Lines lines = m_device->receivedLines();
+    Lines lines = withoutQueries(m_device->receivedLines());
     lines.removeAll(mark);
     return lines;
 }
 
-// The lines the device receives from fn, up to and including the line last.
+// The lines the device receives from fn, up to and including the line last, without the
+// status queries.
 Lines TestParamPages::sentBy(const std::function<void()>& fn, const QByteArray& last)
 {
     if (!clearDevice())
@@ -157,7 +182,7 @@ Lines TestParamPages::sentBy(const std::function<void()>& fn, const QByteArray& 
     fn();
     if (!received(*m_device, last))
         qWarning("the device never received %s", last.constData());
-    return m_device->receivedLines();
+    return withoutQueries(m_device->receivedLines());
 }
 
 void TestParamPages::motorAndMotionSavesPerFamily_data()
@@ -432,27 +457,23 @@ void TestParamPages::pastedLineBreakSendsNothing()
         edit->paste();
         QCOMPARE(edit->text(), pasted);
         answerer.clickButton(QStringLiteral("btnClose"));
-        lines = sentBy(
-            [&] {
-                if (trigger == QLatin1String("Return")) {
-                    QApplication::setActiveWindow(dialog);
-                    QVERIFY(QTest::qWaitForWindowActive(dialog));
-                    edit->setFocus();
-                    QTest::keyClick(edit, Qt::Key_Return);
-                } else {
-                    field<QPushButton>(trigger)->click();
-                }
-                shown = answerer.last().text;
-                // A line of the test's own marks the end of what the action sent.
-                g_QSerial.send(QStringLiteral("?"));
-            },
-            "?");
+        QVERIFY(clearDevice());
+        if (trigger == QLatin1String("Return")) {
+            QApplication::setActiveWindow(dialog);
+            QVERIFY(QTest::qWaitForWindowActive(dialog));
+            edit->setFocus();
+            QTest::keyClick(edit, Qt::Key_Return);
+        } else {
+            field<QPushButton>(trigger)->click();
+        }
+        shown = answerer.last().text;
+        lines = receivedUpToMarker();
         edit->setText(QStringLiteral("0"));
     });
     QVERIFY(answerer.allAnswered());
     QVERIFY2(answerer.errors().isEmpty(), qPrintable(answerer.errors().join('\n')));
     QVERIFY2(shown.contains(QLatin1String("control character")), qPrintable(shown));
-    QCOMPARE(describe(lines), describe({ "?" }));
+    QCOMPARE(describe(lines), describe({}));
 }
 
 void TestParamPages::calibrationStartAndSave_data()
@@ -502,7 +523,7 @@ void TestParamPages::calibrationStartAndSave()
         QCOMPARE(field<QWidget>("comboBox6AixCalibration")->isEnabled(), !yes);
         QTest::qWait(100); // nothing further arrives
         QVERIFY(m_echoes->allRead());
-        started = m_device->receivedLines();
+        started = withoutQueries(m_device->receivedLines());
         saved = sentBy([&] { field<QPushButton>("btnCalibrationFinished")->click(); }, save.last());
         QVERIFY(!field<QWidget>("widgetCalibration")->isEnabled());
         QVERIFY(!field<QWidget>("widget6AxisCalibration")->isEnabled());
@@ -572,6 +593,72 @@ void TestParamPages::calibrationHelpLinkOnlyInChinese()
     }
 }
 
+void TestParamPages::boxFocusedByItsPageTakesNoWheel_data()
+{
+    QTest::addColumn<QString>("page"); // its left button; empty: the page the dialog opens on
+    QTest::addColumn<QString>("box");
+    QTest::newRow("Onboarding Guide") << "" << "comboxbaseGuide";
+    QTest::newRow("6th axis calibration") << "btnLeftCalibration" << "comboBox6AixCalibration";
+}
+
+// A box that its page focused as it opened is no box the user chose: a wheel turned over it
+// changes nothing (not the stored guide setting, nor whether Start calibrates the sixth axis).
+// Once the user clicked into it, the wheel changes it.
+void TestParamPages::boxFocusedByItsPageTakesNoWheel()
+{
+    QFETCH(QString, page);
+    QFETCH(QString, box);
+    QVERIFY(connect(6));
+    const bool calibration = !page.isEmpty();
+    const bool showHelp = g_SysConfig.getShowHelp();
+    ModalAnswerer answerer;
+    int before = -1, unclicked = -1, clicked = -1;
+    bool helpAfterLook = !showHelp;
+    Lines started;
+    runSettings(answerer, [&](ParamDialog* d) {
+        waitForDump();
+        QApplication::setActiveWindow(d);
+        QVERIFY(QTest::qWaitForWindowActive(d));
+        if (calibration)
+            field<QToolButton>(page)->click();
+        auto* combo = field<QComboBox>(box);
+        QVERIFY2(combo->hasFocus(), "the page gave the box no focus");
+        before = combo->currentIndex();
+        // Towards the other item, whichever is shown.
+        const int delta = before == 0 ? -120 : 120;
+        wheelOver(combo, delta);
+        unclicked = combo->currentIndex();
+        helpAfterLook = g_SysConfig.getShowHelp();
+        if (calibration) {
+            QVERIFY(clearDevice());
+            answerer.clickButton(QStringLiteral("btnYes"));
+            field<QPushButton>("btnCalibrationStart")->click();
+            QVERIFY(received(*m_device, "M40"));
+            started = receivedUpToMarker();
+            field<QPushButton>("btnCalibrationFinished")->click();
+            QVERIFY(received(*m_device, "M41"));
+            // The question took the activation.
+            QApplication::setActiveWindow(d);
+            QVERIFY(QTest::qWaitForWindowActive(d));
+        }
+        // Clicked into: a click takes the focus afresh.
+        combo->clearFocus();
+        combo->setFocus(Qt::MouseFocusReason);
+        wheelOver(combo, delta);
+        clicked = combo->currentIndex();
+    });
+    QVERIFY(answerer.allAnswered());
+    QVERIFY2(answerer.errors().isEmpty(), qPrintable(answerer.errors().join('\n')));
+    QCOMPARE(unclicked, before);
+    QCOMPARE(helpAfterLook, showHelp);
+    QCOMPARE(clicked, 1 - before);
+    if (calibration) {
+        QCOMPARE(describe(started), describe({ "M40" }));
+    } else {
+        QCOMPARE(g_SysConfig.getShowHelp(), !showHelp);
+    }
+}
+
 void TestParamPages::jogButtonsAndTypedAngles()
 {
     QVERIFY(connect(6));
@@ -629,10 +716,7 @@ void TestParamPages::jogButtonsAndTypedAngles()
         x->setFocus();
         warnings << answerer.last().text;
         y->setText(QStringLiteral("0"));
-        // A line of the test's own marks the end of what the page sent.
-        g_QSerial.send(QStringLiteral("?"));
-        received(*m_device, "?");
-        lines = m_device->receivedLines();
+        lines = receivedUpToMarker();
     });
     QVERIFY(answerer.allAnswered());
     QVERIFY2(answerer.errors().isEmpty(), qPrintable(answerer.errors().join('\n')));
@@ -649,7 +733,7 @@ void TestParamPages::jogButtonsAndTypedAngles()
     // emptied Y field is selected).
     QCOMPARE(describe(lines),
         describe({ move("X", "2"), move("X", "0"), move("Y", "2"), move("Y", "1.5"),
-            move("Z", "0.3"), move("Y", "15"), "?" }));
+            move("Z", "0.3"), move("Y", "15") }));
 }
 
 void TestParamPages::lookingAtAFieldMovesNothing_data()
@@ -705,7 +789,9 @@ void TestParamPages::typedAngleMovesOnce_data()
 {
     QTest::addColumn<int>("row");
     QTest::addColumn<QString>("typed"); // empty: the field's text stays
-    QTest::addColumn<QString>("keys"); // R: Return, E: keypad Enter, L: leave the field, S: step
+    // R: Return, E: keypad Enter, L: leave the field, S: step, F: click into the field again,
+    // B: Backspace, a digit: typed
+    QTest::addColumn<QString>("keys");
     QTest::addColumn<QString>("way");
     QTest::addColumn<Lines>("lines");
     QTest::newRow("edit, click elsewhere") << 1 << "12" << "L" << "click" << Lines { move("X", "12") };
@@ -719,6 +805,11 @@ void TestParamPages::typedAngleMovesOnce_data()
     QTest::newRow("stepped, then leave") << 2 << "" << "SL" << "Tab" << Lines { move("Y", "2") };
     QTest::newRow("edit, stepped, leave") << 2 << "5" << "SL" << "click"
                                           << Lines { move("Y", "5"), move("Y", "7") };
+    // An edit that leaves the angle the page last sent or showed moves nothing.
+    QTest::newRow("typed, erased, leave") << 2 << "" << "1BL" << "Tab" << Lines {};
+    QTest::newRow("0 typed over 0") << 3 << "0" << "L" << "click" << Lines {};
+    QTest::newRow("12 sent, then 123, then 12")
+        << 1 << "12" << "LF3BL" << "Tab" << Lines { move("X", "12") };
 }
 
 // Return and Enter send the field's angle every time; leaving it sends only an angle typed
@@ -748,6 +839,12 @@ void TestParamPages::typedAngleMovesOnce()
                 QTest::keyClick(edit, Qt::Key_Enter, Qt::KeypadModifier);
             else if (k == QLatin1Char('L'))
                 leaveField(edit, way);
+            else if (k == QLatin1Char('F'))
+                edit->setFocus(Qt::MouseFocusReason);
+            else if (k == QLatin1Char('B'))
+                QTest::keyClick(edit, Qt::Key_Backspace);
+            else if (k.isDigit())
+                QTest::keyClick(edit, k.toLatin1());
             else {
                 // A click on the row's plus button takes the focus from the field first;
                 // the field has it back before it is left.
@@ -824,7 +921,7 @@ void TestParamPages::keyTable()
         QVERIFY(received(*m_device, "M40"));
         QTest::qWait(50);
         QVERIFY(m_echoes->allRead());
-        whileIdle = m_device->receivedLines();
+        whileIdle = withoutQueries(m_device->receivedLines());
         QVERIFY(clearDevice());
         for (const QString& key : keys.split(QLatin1Char(' ')))
             press(d, key);
@@ -832,7 +929,7 @@ void TestParamPages::keyTable()
             QVERIFY(received(*m_device, lines.last(), lines.count(lines.last())));
         QTest::qWait(100); // nothing further arrives
         QVERIFY(m_echoes->allRead());
-        whileCalibrating = m_device->receivedLines();
+        whileCalibrating = withoutQueries(m_device->receivedLines());
         stepAfter = field<QLineEdit>("lineeditMoveStep")->text();
     });
     QVERIFY(answerer.allAnswered());
@@ -875,6 +972,49 @@ void TestParamPages::keysNeverCloseOrPressDefaults()
     QVERIFY(openAfterKeys);
     QCOMPARE(pageAfterKeys, QStringLiteral("page_4"));
     QCOMPARE(describe(m_device->receivedLines()), describe({}));
+}
+
+// The jog panel's fields hold the arm's pose after the calibration page moved a joint: a jog of
+// another joint from the main window carries the joint moved on the page, not the angle the
+// panel showed before (which turned it back).
+void TestParamPages::jogAfterCalibrationKeepsThePagesJoints()
+{
+    QVERIFY(connect(6));
+    // J3's lower limit as the arm has it (the dump's number without its sign), so that the
+    // panel takes 20.
+    m_device->setSetting(146, "90.5");
+    QVERIFY2(m_device->setMotion(true), qPrintable(m_device->errorString()));
+    XmlPanel* panel = m_window->jogPanel();
+    auto pose = [panel](const char* key) {
+        auto* edit = qobject_cast<QLineEdit*>(panel->findEdit(QLatin1String(key)));
+        return edit ? edit->text() : QStringLiteral("(no field %1)").arg(key);
+    };
+    // J1 to 30 from the main window.
+    qobject_cast<QLineEdit*>(panel->findEdit(QStringLiteral("px")))->setText(QStringLiteral("30"));
+    panel->jogMove();
+    QVERIFY(received(*m_device, "M21 G90 G00 X30.00 Y0.00 Z0.00 A0.00 B0.00 C0.00 F2000.00"));
+
+    ModalAnswerer answerer;
+    runSettings(answerer, [&](ParamDialog*) {
+        waitForDump();
+        startCalibration(answerer);
+        auto* z = field<QLineEdit>("lineeditMoveNumber_3");
+        z->setFocus(Qt::MouseFocusReason);
+        z->selectAll();
+        QTest::keyClicks(z, QStringLiteral("20"));
+        QTest::keyClick(z, Qt::Key_Tab);
+        QVERIFY(received(*m_device, move("Z", "20")));
+    });
+    QVERIFY(answerer.allAnswered());
+    // The arm's report reaches the fields: J3 where the page left it, J1 where the jog did.
+    QTRY_COMPARE_WITH_TIMEOUT(pose("pz"), QStringLiteral("20.0"), WaitBoundMs);
+    QCOMPARE(pose("px"), QStringLiteral("30.0"));
+    QCOMPARE(pose("py"), QStringLiteral("0.0"));
+
+    QVERIFY(clearDevice());
+    panel->stepAndJog(qobject_cast<QLineEdit*>(panel->findEdit(QStringLiteral("py"))), 5);
+    const QByteArray jog = "M21 G90 G00 X30.00 Y5.00 Z20.00 A0.00 B0.00 C0.00 F2000.00";
+    QVERIFY2(received(*m_device, jog), qPrintable(describe(m_device->receivedLines())));
 }
 
 void TestParamPages::calibrationModeSurvivesClosingDialogAndPort()

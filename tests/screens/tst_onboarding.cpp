@@ -1,10 +1,14 @@
 #include "core/xsysconfig.h"
+#include "mainwindow/startdialog.h"
 #include "mainwindow/xtopwidget.h"
+#include "tests/support/tempappdir.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 
 namespace {
@@ -42,6 +46,27 @@ struct Host {
 
 QStringList buttons(const QString& list) { return list.split(' ', Qt::SkipEmptyParts); }
 
+// How far the darkest grey within a check box's indicator, as drawn, lies below the lightest:
+// a box drawn with its frame shows one; one that draws nothing is a flat patch.
+int indicatorContrast(QCheckBox* box)
+{
+    QStyleOptionButton option;
+    option.initFrom(box);
+    const QRect indicator
+        = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
+    const QImage image = box->grab().toImage();
+    int darkest = 255;
+    int lightest = 0;
+    for (int y = indicator.top(); y <= indicator.bottom(); ++y) {
+        for (int x = indicator.left(); x <= indicator.right(); ++x) {
+            const int grey = qGray(image.pixel(x, y));
+            darkest = qMin(darkest, grey);
+            lightest = qMax(lightest, grey);
+        }
+    }
+    return lightest - darkest;
+}
+
 } // namespace
 
 class TestOnboarding : public QObject {
@@ -55,6 +80,7 @@ private slots:
     void endingStoresTheReminderBoxAndClosesEverything();
     void showingAgainStartsOverOnTheFirstStep_data();
     void showingAgainStartsOverOnTheFirstStep();
+    void reminderBoxShowsItsEmptyBoxAsTheStartDialogs();
 };
 
 void TestOnboarding::showingStartsOnTheFirstStepWithTheTabColumnUndimmed()
@@ -229,6 +255,30 @@ void TestOnboarding::showingAgainStartsOverOnTheFirstStep()
     QVERIFY(host.overlay->rightPanel()->isHidden());
     QCOMPARE(host.brightnessAt(QPoint(45, 400)), 255);
     QVERIFY(host.brightnessAt(QPoint(1200, 400)) < 128);
+}
+
+// The last step's "Do not remind again" shows its empty box before it is ticked, as the start
+// dialog's "No reminder" does, not its text alone.
+void TestOnboarding::reminderBoxShowsItsEmptyBoxAsTheStartDialogs()
+{
+    Host host;
+    host.overlay->show();
+    for (const QString& name : buttons("btnNext1 btnNext3 btnNext4"))
+        host.click(name);
+    auto* reminder = host.overlay->findChild<QCheckBox*>("checkBox");
+    QVERIFY(reminder->isVisible());
+    QVERIFY(!reminder->isChecked());
+    TempAppDir app;
+    StartDialog start;
+    start.show();
+    QCheckBox* noReminder = start.form().checkBox;
+    QVERIFY(!noReminder->isChecked());
+
+    const int drawn = indicatorContrast(noReminder);
+    QVERIFY2(drawn >= 60, qPrintable(QString::number(drawn)));
+    const int guide = indicatorContrast(reminder);
+    const QString seen = QStringLiteral("the guide's box %1, the start dialog's %2");
+    QVERIFY2(qAbs(guide - drawn) <= 20, qPrintable(seen.arg(guide).arg(drawn)));
 }
 
 QTEST_MAIN(TestOnboarding)
