@@ -7,6 +7,7 @@
 #include "scripting/scriptrunguard.h"
 #include "scripting/scriptwnd.h"
 #include "scripting/xpythonthread.h"
+#include "tests/support/fulldisk.h"
 #include "tests/support/modalanswerer.h"
 #include "tests/support/pipeopens.h"
 #include "tests/support/simdevice.h"
@@ -22,81 +23,10 @@
 #include <memory>
 
 #include <cerrno>
-#include <fcntl.h>
-#include <sched.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
-
-// Why the test process has no mount namespace of its own; empty once it has one. Made once, on
-// the thread that starts the script threads: a thread started later shares it, and the mounts
-// the test makes are seen by nothing outside the process.
-QString privateMountsUnavailable()
-{
-    static const QString why = [] {
-        if (::unshare(CLONE_NEWNS) != 0)
-            return QStringLiteral("no mount namespace of the test's own (unshare: %1)")
-                .arg(qt_error_string(errno));
-        if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
-            return QStringLiteral("/ cannot be made private (mount: %1)")
-                .arg(qt_error_string(errno));
-        return QString();
-    }();
-    return why;
-}
-
-// A 256 KB tmpfs over a folder, in the test's own mount namespace: a disk that fills up, and a
-// file that root cannot write either. Unmounted, with whatever was mounted inside it, at the end.
-class SmallDisk {
-public:
-    explicit SmallDisk(const QString& folder)
-        : m_folder(QFile::encodeName(folder))
-    {
-        m_error = privateMountsUnavailable();
-        if (m_error.isEmpty()
-            && ::mount("tmpfs", m_folder.constData(), "tmpfs", MS_NOSUID | MS_NODEV,
-                   "size=256k,mode=0755")
-                != 0)
-            m_error = QStringLiteral("no tmpfs (mount: %1)").arg(qt_error_string(errno));
-    }
-    ~SmallDisk()
-    {
-        if (m_error.isEmpty())
-            ::umount2(m_folder.constData(), MNT_DETACH);
-    }
-    // Why there is no small disk; empty when there is.
-    QString error() const { return m_error; }
-
-    // Takes every free block; a file's last block keeps what room it has.
-    bool fill() const
-    {
-        const int fd
-            = ::open((m_folder + "/filler").constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
-        if (fd < 0)
-            return false;
-        const QByteArray block(4096, 'f');
-        ssize_t written = 0;
-        while ((written = ::write(fd, block.constData(), size_t(block.size()))) > 0) { }
-        const int error = errno;
-        ::close(fd);
-        return written < 0 && error == ENOSPC;
-    }
-    // The file read-only for root too: bound onto itself, the binding read-only.
-    static bool makeReadOnly(const QString& path)
-    {
-        const QByteArray file = QFile::encodeName(path);
-        return ::mount(file.constData(), file.constData(), nullptr, MS_BIND, nullptr) == 0
-            && ::mount(
-                   nullptr, file.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr)
-            == 0;
-    }
-
-private:
-    QByteArray m_folder;
-    QString m_error;
-};
 
 // What the page shows as the run's first line is recorded: the script then waits for the test to
 // break the record, and records long lines until one fails (a full disk fails only the line
@@ -126,7 +56,7 @@ class TestRecordFaults : public QObject {
 
     std::unique_ptr<TempAppDir> m_app;
     std::unique_ptr<SimDevice> m_dev;
-    std::unique_ptr<SmallDisk> m_disk;
+    std::unique_ptr<FullDisk> m_disk;
 
     // In data/, where a Download records.
     QString recordPath() const { return m_app->dataPath(QStringLiteral("rec.gcode")); }
@@ -139,9 +69,9 @@ class TestRecordFaults : public QObject {
         if (fault == QLatin1String("removed")
             || (fault == QLatin1String("read-only") && ::geteuid() != 0))
             return QString();
-        const QString why = m_disk->error();
-        return why.isEmpty() ? why
-                             : QStringLiteral("the fault needs a mount of the test's own: ") + why;
+        return m_disk->isValid()
+            ? QString()
+            : QStringLiteral("the fault needs a mount of the test's own: ") + m_disk->errorString();
     }
 
     // Breaks the record as the fault says, then lets the script go on; the reason the page
@@ -157,7 +87,7 @@ class TestRecordFaults : public QObject {
                 reason = qt_error_string(EACCES);
             // Root writes a file whatever its mode: the file itself becomes read-only.
             if (!reason.isEmpty() && ::geteuid() == 0)
-                reason = SmallDisk::makeReadOnly(record) ? qt_error_string(EROFS) : QString();
+                reason = FullDisk::makeReadOnly(record) ? qt_error_string(EROFS) : QString();
         } else if (m_disk->fill()) {
             reason = qt_error_string(ENOSPC);
         }
@@ -201,10 +131,6 @@ class TestRecordFaults : public QObject {
 private slots:
     void initTestCase()
     {
-        // Before any thread of the test starts, so that every later one shares the namespace.
-        const QString why = privateMountsUnavailable();
-        if (!why.isEmpty())
-            qWarning("the read-only and full-disk rows will skip as root: %s", qPrintable(why));
         g_QSerial.init();
     }
 
@@ -213,7 +139,7 @@ private slots:
         m_app.reset(new TempAppDir(TempAppDir::ShippedResources));
         QVERIFY(g_SysConfig.load());
         // data/, where a Download records and the Export's dialog is pointed, on the small disk.
-        m_disk.reset(new SmallDisk(m_app->dataPath(QString())));
+        m_disk.reset(new FullDisk(m_app->dataPath(QString())));
         m_dev.reset(new SimDevice());
         QVERIFY2(m_dev->start(), qPrintable(m_dev->errorString()));
         qputenv("ROVANA_EXTRA_PORTS", m_dev->portPath().toUtf8());

@@ -140,3 +140,13 @@ QStringList FullDisk::madeHere() const
     }
     return made;
 }
+
+bool FullDisk::makeReadOnly(const QString& path)
+{
+    if (!enterOwnNamespace())
+        return false;
+    const QByteArray file = QFile::encodeName(path);
+    return ::mount(file.constData(), file.constData(), nullptr, MS_BIND, nullptr) == 0
+        && ::mount(nullptr, file.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr)
+        == 0;
+}

@@ -36,6 +36,10 @@ public:
     // The folder's entries now that are neither kept from the disk nor the filler.
     QStringList madeHere() const;
 
+    // Makes a file read-only for root too (root writes a file whatever its mode): the file is
+    // bound onto itself and the binding made read-only, in the test's own namespace.
+    static bool makeReadOnly(const QString& path);
+
 private:
     QString m_folder;
     QStringList m_kept;
