@@ -355,8 +355,7 @@ void OwedAnswers::openWindowLocked(qint64 now, bool closesOnStrays)
     m_closesOnStrays = closesOnStrays;
     m_since = now;
     m_lastAnswer = now;
-    m_strayTags = 0;
-    m_strayOkBehindTag = false;
+    m_seen = StraysSeen();
 }
 
 OwedAnswers::Answer OwedAnswers::markerAnsweredLocked(qint64 now)
@@ -417,12 +416,12 @@ OwedAnswers::Answer OwedAnswers::windowReceivedLocked(qint64 now, bool tag, bool
         // it, which nothing but its own can be (nothing later is on the wire). Where its "ok"
         // came first, the quiet closes it.
         if (tag) {
-            ++m_strayTags;
-            m_strayOkBehindTag = false;
+            ++m_seen.tags;
+            m_seen.okBehindTag = false;
         }
         if (answer)
-            m_strayOkBehindTag = true;
-        if (m_strayTags >= m_strays && m_strayOkBehindTag) {
+            m_seen.okBehindTag = true;
+        if (m_seen.tags >= m_strays && m_seen.okBehindTag) {
             m_strays = 0;
             m_stop = Stop::None;
         }

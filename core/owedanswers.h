@@ -340,12 +340,16 @@ private:
     bool m_remarked = false; // the awaited marker is the one written again after an error reply
     // A marker was given up and its tag has not come since: it may still come, however late.
     bool m_markerGivenUp = false;
-    // Markers whose answers may still come, right behind the one that ended the wait, the tags
-    // of theirs the window has seen, and whether an "ok" came on the latest tag's line or
-    // after it.
+    // Markers whose answers may still come, right behind the one that ended the wait.
     int m_strays = 0;
     bool m_closesOnStrays = false;
-    int m_strayTags = 0;
-    bool m_strayOkBehindTag = false;
+    // What the open window has seen of them: their tags, and whether an "ok" came on the
+    // latest tag's line or after it. Each window starts afresh: what an earlier one saw is no
+    // answer to the stop that opened this one.
+    struct StraysSeen {
+        int tags = 0;
+        bool okBehindTag = false;
+    };
+    StraysSeen m_seen;
     std::function<void()> m_wakeLink;
 };

@@ -76,16 +76,18 @@ bool isShortcutKey(int key)
     }
 }
 
-// The window whose keys a widget gets: a popup (a field's completer list, a menu) takes them
-// for the window it shows over, which stays the active one.
-const QWidget* keysWindow(const QWidget* widget)
+// Closes the popups that show, as a click outside them does, so that the window under them
+// gets the key a shortcut of its own binds.
+void closePopups()
 {
-    const QWidget* window = widget->window();
-    if (window->windowType() == Qt::Popup) {
-        if (const QWidget* active = QApplication::activeWindow())
-            return active;
+    QWidget* last = nullptr;
+    while (QWidget* popup = QApplication::activePopupWidget()) {
+        // One that refuses to close stays.
+        if (popup == last)
+            break;
+        last = popup;
+        popup->close();
     }
-    return window;
 }
 
 bool isMaximisedOrFullScreen(Qt::WindowStates state)
@@ -550,11 +552,13 @@ KeyHolds::Moment MainWindow::keyMoment(const QKeyEvent* key) const
     return { key->timestamp(), m_keyClock.elapsed() };
 }
 
-bool MainWindow::servesAltKey(const QWidget* window, int key) const
+bool MainWindow::servesAltKey(const QWidget* widget, int key) const
 {
-    if (window == this)
-        return true;
-    return key == Qt::Key_S && !WindowKeys::claimsAltKey(window, key);
+    if (WindowKeys::keysWindow(widget) == this) {
+        // The window's popup (a menu) keeps the letters of its own entries.
+        return widget->window() == this || !WindowKeys::claimsAltKey(widget->window(), key);
+    }
+    return key == Qt::Key_S && !WindowKeys::altKeyTaker(widget, key);
 }
 
 bool MainWindow::shortcutEvent(QObject* watched, QKeyEvent* key)
@@ -564,14 +568,23 @@ bool MainWindow::shortcutEvent(QObject* watched, QKeyEvent* key)
     const QWidget* widget = static_cast<QWidget*>(watched);
     const int code = key->key();
     const KeyHolds::Moment at = keyMoment(key);
+    const QWidget* window = WindowKeys::keysWindow(widget);
 
     if (key->type() != QEvent::KeyRelease) {
-        if (!isShortcutKey(code))
+        if (!KeyHolds::isHeldKey(code))
             return false;
-        const bool chord = isAltOnly(key->modifiers()) && servesAltKey(widget->window(), code);
-        switch (m_holds.judge(code, key->isAutoRepeat(), at, keysWindow(widget), chord, this)) {
+        const bool alt = isAltOnly(key->modifiers());
+        const bool chord = alt && isShortcutKey(code) && servesAltKey(widget, code);
+        switch (m_holds.judge(code, key->isAutoRepeat(), at, window, chord)) {
         case KeyHolds::Press::Left:
-            // A dialog's mnemonic or a field has it: the hold is theirs until the key comes up.
+            // The hold is that window's until the key comes up: its mnemonic, its button's
+            // Return, its field. A popup's window binds the chord for it: the popup closes, so
+            // that the chord is looked up in its window (a Save dialog's "&Save" under the
+            // name field's completer list).
+            if (key->type() == QEvent::ShortcutOverride && alt && code >= Qt::Key_A
+                && code <= Qt::Key_Z && widget->window() != window
+                && WindowKeys::altKeyTaker(widget, code) == window)
+                closePopups();
             return false;
         case KeyHolds::Press::Shortcut:
             // The override is claimed as typing, so that no mnemonic or other shortcut takes
@@ -581,7 +594,7 @@ bool MainWindow::shortcutEvent(QObject* watched, QKeyEvent* key)
             break;
         case KeyHolds::Press::Dropped:
             // A repeat of a hold begun in a window that no longer has the keys (the dialog its
-            // press closed): no shortcut, and no field of this window types it.
+            // press closed): no shortcut, and nothing of this window types or acts on it.
             break;
         }
         key->accept();
@@ -590,7 +603,8 @@ bool MainWindow::shortcutEvent(QObject* watched, QKeyEvent* key)
 
     // A release acts only for a press the window took, but wherever it comes: in a dialog that
     // opened meanwhile, or after Alt came up. A press that went elsewhere (a dialog's "&No"
-    // that closed the dialog) is the dialog's, and its release here does nothing.
+    // that closed the dialog, Return on its button) is the dialog's, and its release here does
+    // nothing.
     if (m_holds.isDown(code)) {
         if (s_keyForward && m_xmlPanel && widget->window() == this)
             m_xmlPanel->keyPressEvent(key);
@@ -604,8 +618,10 @@ bool MainWindow::shortcutEvent(QObject* watched, QKeyEvent* key)
         key->accept();
         return true;
     }
-    if (isShortcutKey(code))
-        m_holds.releaseElsewhere(code, at);
+    if (KeyHolds::isHeldKey(code) && m_holds.releaseElsewhere(code, at, window)) {
+        key->accept();
+        return true;
+    }
 
     if (watched != this)
         return false;

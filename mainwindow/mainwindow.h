@@ -161,9 +161,10 @@ private:
     // The Alt shortcuts, for every key event of the application (the window's filter is the
     // application's). Answers whether the event ends here.
     bool shortcutEvent(QObject* watched, QKeyEvent* key);
-    // The window's own shortcuts are served in the window; any other window of the program
-    // gets STOP (Alt+S), unless it binds Alt+S for itself.
-    bool servesAltKey(const QWidget* window, int key) const;
+    // Where widget has the keys: the window's own shortcuts are served in the window and its
+    // popups (but a menu's own letters); any other window of the program gets STOP (Alt+S),
+    // unless it binds Alt+S for itself (a popup: unless it or the window it belongs to does).
+    bool servesAltKey(const QWidget* widget, int key) const;
     KeyHolds::Moment keyMoment(const QKeyEvent* key) const;
     void runShortcut(int key);
     // Shows a feature page in the content area and highlights its tab; false when it was not built.
@@ -198,10 +199,11 @@ private:
     QElapsedTimer m_busyClock; // runs from the first tick of a busy period
     QTimer* m_modeCheck = nullptr; // single shot, restarted by every sent line while unsure
     bool m_modeUnsure = false;
-    // The shortcut letters held or just let go, and whose each hold is. A hold whose press the
-    // window took: its presses and repeats never reach a field, and it acts on release whether
-    // Alt or the letter comes up first, wherever the release goes. A hold whose press another
-    // window had (a dialog's mnemonic, a field) runs no shortcut until the key comes up.
+    // The keys held or just let go, and whose each hold is. A hold whose press the window took
+    // as a shortcut: its presses and repeats never reach a field, and it acts on release
+    // whether Alt or the letter comes up first, wherever the release goes. A hold whose press
+    // another window had (a dialog's mnemonic, Return on its button, a field) runs no shortcut
+    // until the key comes up, and acts on nothing in any other window.
     KeyHolds m_holds;
     QElapsedTimer m_keyClock; // the arrival of key events that carry no time stamp
     bool m_dragging = false;

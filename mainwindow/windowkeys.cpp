@@ -94,3 +94,22 @@ bool WindowKeys::claimsAltKey(const QWidget* window, int letter)
     }
     return false;
 }
+
+const QWidget* WindowKeys::keysWindow(const QWidget* widget)
+{
+    const QWidget* window = widget->window();
+    if (window->windowType() == Qt::Popup) {
+        if (const QWidget* active = QApplication::activeWindow())
+            return active;
+    }
+    return window;
+}
+
+const QWidget* WindowKeys::altKeyTaker(const QWidget* widget, int letter)
+{
+    const QWidget* own = widget->window();
+    if (claimsAltKey(own, letter))
+        return own;
+    const QWidget* owner = keysWindow(widget);
+    return owner != own && claimsAltKey(owner, letter) ? owner : nullptr;
+}

@@ -249,6 +249,15 @@ private slots:
             << QStringList { "id", "w:G0 X1", "w:%", "w:%", "w:G0 X5", "r:ok", "r:ok", "r:ok",
                    "r:Kelvary,V1.2", "r:ok", "r:ok", "r:Kelvary,V1.2", "q", "r:ok" }
             << L { 1, 3, 3, 3, 3, 3, 3, 4 } << M { 2, 3 };
+        // Each window after a stop counts its markers' answers afresh: with what the last one
+        // saw kept, the later window would close on the second stop's "ok" and the last
+        // marker's own "ok" would pay the line kept back meanwhile.
+        QTest::newRow("two stops answered twice over: the second window starts afresh")
+            << QStringList { "id", "w:G0 X1", "w:%", "w:%", "w:G0 X5", "r:ok", "r:ok",
+                   "r:Kelvary,V1.2", "r:ok", "r:ok", "r:Kelvary,V1.2", "r:ok", "r:ok", "w:%",
+                   "w:%", "w:G0 X8", "r:ok", "r:ok", "r:Kelvary,V1.2", "r:ok", "r:ok",
+                   "r:Kelvary,V1.2", "r:ok", "r:ok" }
+            << L { 1, 3, 3, 3, 3, 3, 3, 4, 6, 6, 6, 6, 6, 6, 6, 7 } << M { 2, 3, 13, 14 };
         QTest::newRow("three stops answered, three markers answered, tag first")
             << QStringList { "id", "w:G0 X1", "w:%", "w:%", "w:%", "w:G0 X5", "r:ok", "r:ok",
                    "r:Kelvary,V1.2", "r:ok", "r:ok", "r:Kelvary,V1.2", "r:ok", "r:ok",

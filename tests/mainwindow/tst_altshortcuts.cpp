@@ -13,7 +13,9 @@
 #include "core/xsysconfig.h"
 #include "drawing/drawingpanel.h"
 #include "panels/engineermode.h"
+#include "panels/xmlpanel.h"
 #include "params/paramdialog.h"
+#include "params/paramdialogform.h"
 #include "scripting/blocklyspliter.h"
 #include "scripting/blocklywindow.h"
 #include "scripting/codeeditor.h"
@@ -26,6 +28,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QCompleter>
 #include <QFileDialog>
 #include <QLabel>
@@ -104,6 +107,8 @@ void deliver(QWindow* window, QEvent::Type type, int code, Qt::KeyboardModifiers
         text = keyName(code).toLower();
     else if (code >= Qt::Key_0 && code <= Qt::Key_9)
         text = QString(QChar('0' + (code - Qt::Key_0)));
+    else if (code == Qt::Key_Period)
+        text = QStringLiteral(".");
     if (type == QEvent::KeyPress
         && qt_sendShortcutOverrideEvent(window, stamp, code, mods, text, repeat))
         return;
@@ -142,37 +147,94 @@ constexpr int TwoSecondsOfRepeats = (2000 - RepeatDelayMs) / RepeatIntervalMs + 
 // Alt first, the letter repeats on alone for a while). Answers the letter's releases, its
 // repeated ones included. afterPress, once the letter is down, tells where its repeats and
 // releases land from then on (the window that a dialog's key handed them to by closing it).
-int holdChord(QWindow* window, int letter, LetGo order, HoldWay how = {},
-    const std::function<QWindow*()>& afterPress = {})
+// One repeat of a held key: a release and a press back to back, as a keyboard's repeat reaches
+// the program, both with the time stamp at (X11 gives the pair one).
+void repeatKey(QWindow* window, int code, Qt::KeyboardModifiers mods, Repeats how, ulong at)
+{
+    const bool marked = how == Repeats::Marked;
+    deliver(window, QEvent::KeyRelease, code, mods, marked, at);
+    deliver(window, QEvent::KeyPress, code, mods, marked, at);
+    QCoreApplication::processEvents();
+}
+
+// The time stamp of a held key's next repeat: the first after the repeat delay.
+ulong nextRepeat(int& repeats) { return later(repeats++ == 0 ? RepeatDelayMs : RepeatIntervalMs); }
+
+// Alt down, then the letter with it.
+void pressChord(QWindow* window, int letter)
+{
+    key(window, QEvent::KeyPress, Qt::Key_Alt, Qt::NoModifier, false, HumanGapMs);
+    key(window, QEvent::KeyPress, letter, Qt::AltModifier);
+}
+
+// The letter of a chord pressed before, held until it repeats, and both let go in the given
+// order (with Alt first, the letter repeats on alone for a while). Answers the letter's
+// releases, its repeated ones included.
+int holdAndLetGo(QWindow* window, int letter, LetGo order, HoldWay how = {})
 {
     const Qt::KeyboardModifiers alt = Qt::AltModifier;
-    int releases = 0;
     int repeats = 0;
-    auto repeat = [&](Qt::KeyboardModifiers mods) {
-        // The pair back to back, as a keyboard's repeat reaches the program.
-        const ulong at = later(repeats++ == 0 ? RepeatDelayMs : RepeatIntervalMs);
-        const bool marked = how.repeats == Repeats::Marked;
-        deliver(window, QEvent::KeyRelease, letter, mods, marked, at);
-        deliver(window, QEvent::KeyPress, letter, mods, marked, at);
-        QCoreApplication::processEvents();
-        ++releases;
-    };
-    key(window, QEvent::KeyPress, Qt::Key_Alt, Qt::NoModifier, false, HumanGapMs);
-    key(window, QEvent::KeyPress, letter, alt);
-    if (afterPress)
-        window = afterPress();
     for (int i = 0; i < how.withAlt; ++i)
-        repeat(alt);
+        repeatKey(window, letter, alt, how.repeats, nextRepeat(repeats));
     if (order == LetGo::LetterFirst) {
         key(window, QEvent::KeyRelease, letter, alt, false, 60);
         key(window, QEvent::KeyRelease, Qt::Key_Alt, alt);
     } else {
         key(window, QEvent::KeyRelease, Qt::Key_Alt, alt, false, 60);
         for (int i = 0; i < how.afterAlt; ++i)
-            repeat(Qt::NoModifier);
+            repeatKey(window, letter, Qt::NoModifier, how.repeats, nextRepeat(repeats));
         key(window, QEvent::KeyRelease, letter, Qt::NoModifier);
     }
-    return releases + 1;
+    return repeats + 1;
+}
+
+// Alt down, the letter down and held until it repeats, both let go in the given order. Answers
+// the letter's releases. afterPress, once the letter is down, tells where its repeats and
+// releases land from then on (the window that a dialog's key handed them to by closing it).
+int holdChord(QWindow* window, int letter, LetGo order, HoldWay how = {},
+    const std::function<QWindow*()>& afterPress = {})
+{
+    pressChord(window, letter);
+    if (afterPress)
+        window = afterPress();
+    return holdAndLetGo(window, letter, order, how);
+}
+
+// A hurried STOP: S pressed a moment before Alt (typed by whatever has the focus), then both
+// held while S repeats withAlt times, S let go first. beforeAlt runs once S went down alone.
+// Every release of S from the first repeat's press on is the chord's: answers how many.
+int hurriedStop(QWindow* window, Repeats how, int withAlt, const std::function<void()>& beforeAlt)
+{
+    constexpr int AltLaterMs = 150;
+    key(window, QEvent::KeyPress, Qt::Key_S, Qt::NoModifier, false, HumanGapMs);
+    if (beforeAlt)
+        beforeAlt();
+    key(window, QEvent::KeyPress, Qt::Key_Alt, Qt::NoModifier, false, AltLaterMs);
+    for (int i = 0; i < withAlt; ++i) {
+        const ulong at = later(i == 0 ? RepeatDelayMs - AltLaterMs : RepeatIntervalMs);
+        repeatKey(window, Qt::Key_S, Qt::AltModifier, how, at);
+    }
+    key(window, QEvent::KeyRelease, Qt::Key_S, Qt::AltModifier);
+    key(window, QEvent::KeyRelease, Qt::Key_Alt, Qt::AltModifier);
+    return withAlt;
+}
+
+// The ways a held key's repeats arrive, as the rows name them.
+const QList<QPair<Repeats, const char*>>& repeatWays()
+{
+    static const QList<QPair<Repeats, const char*>> ways = { { Repeats::Marked, "repeats marked" },
+        { Repeats::Unmarked, "repeats unmarked" }, { Repeats::Unstamped, "no stamps" } };
+    return ways;
+}
+
+// A row for each kind and each way its repeats arrive: the kind's column, then "repeats".
+template <class Kind>
+void addRowsByRepeats(const QList<QPair<Kind, const char*>>& kinds, const char* held)
+{
+    for (const auto& kind : kinds) {
+        for (const auto& way : repeatWays())
+            QTest::addRow("%s%s, %s", kind.second, held, way.second) << kind.first << way.first;
+    }
 }
 
 bool shown(QWidget* page) { return page && !page->isHidden(); }
@@ -328,8 +390,40 @@ QList<QByteArray> receivedFrom(const SimDevice& arm, int from)
 
 QString joined(const QList<QByteArray>& lines)
 {
-    return lines.isEmpty() ? QStringLiteral("nothing")
-                           : QStringLiteral("\"%1\"").arg(QString::fromUtf8(lines.join("|")));
+    if (lines.isEmpty())
+        return QStringLiteral("nothing");
+    // A held key's lines: the first few say what they were.
+    constexpr int Shown = 4;
+    const QString shown
+        = QStringLiteral("\"%1\"").arg(QString::fromUtf8(lines.mid(0, Shown).join("|")));
+    return lines.size() <= Shown
+        ? shown
+        : QStringLiteral("%1 and %2 more").arg(shown).arg(lines.size() - Shown);
+}
+
+QList<QByteArray> stopLines(int count)
+{
+    QList<QByteArray> lines;
+    for (int i = 0; i < count; ++i)
+        lines << "%";
+    return lines;
+}
+
+// Empty when the device got exactly the lines expected, else what it got.
+QString linesFault(const QList<QByteArray>& lines, const QList<QByteArray>& expected)
+{
+    if (lines == expected)
+        return QString();
+    return QStringLiteral("the device got %1 instead of %2").arg(joined(lines), joined(expected));
+}
+
+// Shows window and waits until it is the active one.
+bool activate(QWidget* window)
+{
+    window->show();
+    window->activateWindow();
+    return QTest::qWaitFor(
+        [window] { return QApplication::activeWindow() == window; }, WaitBoundMs);
 }
 
 // The chord tapped afresh over window, after a person's pause: a fault unless it acted once.
@@ -477,6 +571,29 @@ KeyDialog keyDialog(OwnKey kind, QWidget* parent, const QString& folder)
 }
 
 enum class ProgramDialog { Settings, MessageBox };
+// Where a hurried STOP is pressed: a field of the settings dialog, a field of its calibration
+// page while calibrating, a message box (its button has the focus).
+enum class HurriedIn { SettingsField, CalibrationField, MessageBox };
+// A record that an S typed in a dialog left: let go there long ago, or its release went to
+// another program. Then Alt+S over the window, pressed afresh or arriving as repeats only (its
+// press went to another program).
+enum class OldHold { LetGoLongAgo, ReleaseLost };
+enum class LaterStop { RepeatsOnly, Tapped };
+// A key whose press a dialog took, held on after the dialog closed: "&Yes" of the box that asks
+// whether to replace a file, Return on a message box's default button.
+enum class HeldThrough { ReplaceYes, ReturnOnBox };
+
+// The pose fields of the jog panel that Return moves the arm with.
+QLineEdit* jogField(XmlPanel* panel)
+{
+    const QList<QLineEdit*> edits = panel->findChildren<QLineEdit*>();
+    for (QLineEdit* edit : edits) {
+        if (edit->isVisible()
+            && edit->property("myevent").toString().contains(QLatin1String("wheel")))
+            return edit;
+    }
+    return nullptr;
+}
 
 } // namespace
 
@@ -485,6 +602,10 @@ Q_DECLARE_METATYPE(LetGo)
 Q_DECLARE_METATYPE(Repeats)
 Q_DECLARE_METATYPE(OwnKey)
 Q_DECLARE_METATYPE(ProgramDialog)
+Q_DECLARE_METATYPE(HurriedIn)
+Q_DECLARE_METATYPE(OldHold)
+Q_DECLARE_METATYPE(LaterStop)
+Q_DECLARE_METATYPE(HeldThrough)
 
 class TestAltShortcuts : public QObject {
     Q_OBJECT
@@ -522,6 +643,16 @@ private slots:
     void heldLetterTypesOnUnderItsFieldsPopup();
     void altSStopsFromTheProgramsDialogs_data();
     void altSStopsFromTheProgramsDialogs();
+    void hurriedStopFromTheProgramsDialogs_data();
+    void hurriedStopFromTheProgramsDialogs();
+    void noOldHoldEatsALaterStop_data();
+    void noOldHoldEatsALaterStop();
+    void saveDialogsCompleterListKeepsAltS_data();
+    void saveDialogsCompleterListKeepsAltS();
+    void keyHeldThroughADialogActsOnNothingBehindIt_data();
+    void keyHeldThroughADialogActsOnNothingBehindIt();
+    void comboListKeepsItsDialogsAltS_data();
+    void comboListKeepsItsDialogsAltS();
 };
 
 void TestAltShortcuts::initTestCase()
@@ -909,9 +1040,7 @@ void TestAltShortcuts::dialogKeepsItsOwnAltKey()
     QVERIFY(folder.isValid());
     const KeyDialog made = keyDialog(kind, w, folder.path());
     const std::unique_ptr<QDialog> owner(made.dialog);
-    made.dialog->show();
-    made.dialog->activateWindow();
-    QTRY_VERIFY_WITH_TIMEOUT(QApplication::activeWindow() == made.dialog, WaitBoundMs);
+    QVERIFY(activate(made.dialog));
     if (made.field) {
         made.field->setFocus();
         QCOMPARE(QApplication::focusWidget(), made.field);
@@ -933,11 +1062,9 @@ void TestAltShortcuts::dialogKeepsItsOwnAltKey()
 
     QVERIFY2(settle(arm), "the device never got the lines the keys sent");
     const QList<QByteArray> lines = withoutMarks(arm.receivedLines());
-    const QList<QByteArray> expected = keeps ? QList<QByteArray>() : QList<QByteArray> { "%" };
-    if (lines != expected) {
-        faults << QStringLiteral("the device got %1 instead of %2")
-                      .arg(joined(lines), joined(expected));
-    }
+    const QString sent = linesFault(lines, stopLines(keeps ? 0 : 1));
+    if (!sent.isEmpty())
+        faults << sent;
     if (made.tookKey() != keeps) {
         faults << (keeps ? QStringLiteral("the dialog's own key did not act")
                          : QStringLiteral("the dialog acted on Alt+S"));
@@ -964,10 +1091,8 @@ void TestAltShortcuts::dialogsHeldKeyStaysTheDialogs_data()
     } dialogs[] = { { OwnKey::FileSave, Qt::Key_S, "file dialog's &Save, a name typed, Alt+S" },
         { OwnKey::BoxNo, Qt::Key_N, "message box's &No, Alt+N" },
         { OwnKey::BoxHome, Qt::Key_H, "message box's &Home, Alt+H" } };
-    const QList<QPair<Repeats, const char*>> ways = { { Repeats::Marked, "repeats marked" },
-        { Repeats::Unmarked, "repeats unmarked" }, { Repeats::Unstamped, "no stamps" } };
     for (const auto& dialog : dialogs) {
-        for (const auto& way : ways) {
+        for (const auto& way : repeatWays()) {
             for (LetGo order : { LetGo::LetterFirst, LetGo::AltFirst }) {
                 QTest::addRow("%s, held 2 s, %s, %s", dialog.name, way.second,
                     order == LetGo::LetterFirst ? "letter up first" : "Alt up first")
@@ -997,9 +1122,7 @@ void TestAltShortcuts::dialogsHeldKeyStaysTheDialogs()
     QVERIFY(folder.isValid());
     const KeyDialog made = keyDialog(kind, w, folder.path());
     const std::unique_ptr<QDialog> owner(made.dialog);
-    made.dialog->show();
-    made.dialog->activateWindow();
-    QTRY_VERIFY_WITH_TIMEOUT(QApplication::activeWindow() == made.dialog, WaitBoundMs);
+    QVERIFY(activate(made.dialog));
     QWindow* box = made.dialog->windowHandle();
     std::function<bool()> tookKey = made.tookKey;
     if (kind == OwnKey::FileSave) {
@@ -1132,19 +1255,12 @@ void TestAltShortcuts::letterTypedThenAltIsTheChord()
     QVERIFY(settle(arm));
     const int from = arm.receivedLines().size();
 
-    const bool marked = repeats == Repeats::Marked;
     int repeated = 0;
-    auto repeat = [&](Qt::KeyboardModifiers mods) {
-        const ulong at = later(repeated++ == 0 ? RepeatDelayMs : RepeatIntervalMs);
-        deliver(window, QEvent::KeyRelease, Qt::Key_S, mods, marked, at);
-        deliver(window, QEvent::KeyPress, Qt::Key_S, mods, marked, at);
-        QCoreApplication::processEvents();
-    };
     key(window, QEvent::KeyPress, Qt::Key_S, Qt::NoModifier, false, HumanGapMs);
-    repeat(Qt::NoModifier);
+    repeatKey(window, Qt::Key_S, Qt::NoModifier, repeats, nextRepeat(repeated));
     key(window, QEvent::KeyPress, Qt::Key_Alt, Qt::NoModifier, false, 10);
     for (int i = 0; i < 3; ++i)
-        repeat(Qt::AltModifier);
+        repeatKey(window, Qt::Key_S, Qt::AltModifier, repeats, nextRepeat(repeated));
     key(window, QEvent::KeyRelease, Qt::Key_S, Qt::AltModifier);
     key(window, QEvent::KeyRelease, Qt::Key_Alt, Qt::AltModifier);
     QVERIFY(settle(arm));
@@ -1177,9 +1293,7 @@ void TestAltShortcuts::heldLetterTypesOnUnderItsFieldsPopup()
     auto* completer
         = new QCompleter(QStringList { name + QLatin1String(".txt"), name + ".csv" }, field);
     field->setCompleter(completer);
-    dialog.show();
-    dialog.activateWindow();
-    QTRY_VERIFY_WITH_TIMEOUT(QApplication::activeWindow() == &dialog, WaitBoundMs);
+    QVERIFY(activate(&dialog));
     field->setFocus();
     QCOMPARE(QApplication::focusWidget(), field);
 
@@ -1188,17 +1302,12 @@ void TestAltShortcuts::heldLetterTypesOnUnderItsFieldsPopup()
         QWidget* list = completer->popup();
         return list->isVisible() ? list->windowHandle() : dialog.windowHandle();
     };
-    const bool marked = repeats == Repeats::Marked;
     constexpr int Repeated = 6;
     key(target(), QEvent::KeyPress, Qt::Key_S, Qt::NoModifier, false, HumanGapMs);
     QTRY_VERIFY_WITH_TIMEOUT(completer->popup()->isVisible(), WaitBoundMs);
-    for (int i = 0; i < Repeated; ++i) {
-        const ulong at = later(i == 0 ? RepeatDelayMs : RepeatIntervalMs);
-        QWindow* where = target();
-        deliver(where, QEvent::KeyRelease, Qt::Key_S, Qt::NoModifier, marked, at);
-        deliver(where, QEvent::KeyPress, Qt::Key_S, Qt::NoModifier, marked, at);
-        QCoreApplication::processEvents();
-    }
+    int repeated = 0;
+    for (int i = 0; i < Repeated; ++i)
+        repeatKey(target(), Qt::Key_S, Qt::NoModifier, repeats, nextRepeat(repeated));
     key(target(), QEvent::KeyRelease, Qt::Key_S, Qt::NoModifier);
     QVERIFY2(field->text() == QString(Repeated + 1, QLatin1Char('s')),
         qPrintable(QStringLiteral("the field reads \"%1\" after %2 presses of S")
@@ -1249,8 +1358,7 @@ void TestAltShortcuts::altSStopsFromTheProgramsDialogs()
         auto* dialog = qobject_cast<QDialog*>(shown);
         QVERIFY(dialog);
         const auto end = qScopeGuard([dialog] { dialog->reject(); });
-        dialog->activateWindow();
-        QTRY_VERIFY_WITH_TIMEOUT(QApplication::activeWindow() == dialog, WaitBoundMs);
+        QVERIFY(activate(dialog));
         QWindow* window = dialog->windowHandle();
         ParamDialog* settings = kind == ProgramDialog::Settings ? w->settingsDialog() : nullptr;
         QLineEdit* field = settings ? settings->form()->lineditbaseToolx : nullptr;
@@ -1269,13 +1377,9 @@ void TestAltShortcuts::altSStopsFromTheProgramsDialogs()
             faults << QStringLiteral("no STOP reached the device");
         QVERIFY(settle(arm));
         const QList<QByteArray> lines = receivedFrom(arm, from);
-        QList<QByteArray> stops;
-        for (int i = 0; i < releases; ++i)
-            stops << "%";
-        if (lines != stops) {
-            faults << QStringLiteral("the device got %1 instead of %2")
-                          .arg(joined(lines), joined(stops));
-        }
+        const QString sent = linesFault(lines, stopLines(releases));
+        if (!sent.isEmpty())
+            faults << sent;
         if (field && field->text() != before + QLatin1String("qn")) {
             faults << QStringLiteral("the field reads \"%1\" instead of \"%2qn\"")
                           .arg(field->text(), before);
@@ -1335,6 +1439,402 @@ void TestAltShortcuts::altSStopsFromTheProgramsDialogs()
         qPrintable(answerer.errors().join(QLatin1String("; "))));
     for (const ModalAnswerer::Seen& seen : answerer.unexpected())
         faults << QStringLiteral("a dialog came up: \"%1\"").arg(seen.text);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1String("; "))));
+}
+
+void TestAltShortcuts::hurriedStopFromTheProgramsDialogs_data()
+{
+    QTest::addColumn<HurriedIn>("where");
+    QTest::addColumn<Repeats>("repeats");
+    addRowsByRepeats<HurriedIn>({ { HurriedIn::SettingsField, "settings dialog's field" },
+                                    { HurriedIn::CalibrationField, "calibration field" },
+                                    { HurriedIn::MessageBox, "message box" } },
+        "");
+}
+
+void TestAltShortcuts::hurriedStopFromTheProgramsDialogs()
+{
+    // S a moment before Alt, both held, in a dialog of the program that lends STOP: the letter
+    // types where the focus is, and once Alt joins it the held chord stops the arm on every
+    // release, as in the window.
+    QFETCH(HurriedIn, where);
+    QFETCH(Repeats, repeats);
+    s_stamped = repeats != Repeats::Unstamped;
+    MainWindow* w = m_bench->window();
+    SimDevice& arm = *m_bench->arm();
+    QStringList faults;
+    ModalAnswerer answerer;
+    answerer.setTimeout(WaitBoundMs);
+    answerer.call([&](QWidget* shown) {
+        auto* dialog = qobject_cast<QDialog*>(shown);
+        QVERIFY(dialog);
+        const auto end = qScopeGuard([dialog] { dialog->reject(); });
+        QVERIFY(activate(dialog));
+        QLineEdit* field = nullptr;
+        if (where != HurriedIn::MessageBox) {
+            Ui_ParamDialog* form = w->settingsDialog()->form();
+            field = form->lineditbaseToolx;
+            if (where == HurriedIn::CalibrationField) {
+                // Calibrating (Start without its question).
+                form->btnLeftCalibration->click();
+                form->widgetCalibration->setEnabled(true);
+                field = form->lineeditMoveNumber[1];
+            }
+            field->setFocus();
+            QCOMPARE(QApplication::focusWidget(), field);
+        }
+        QVERIFY(settle(arm));
+        const int from = arm.receivedLines().size();
+        QString typed;
+        constexpr int HeldRepeats = 30;
+        const int stops = hurriedStop(dialog->windowHandle(), repeats, HeldRepeats,
+            [&] { typed = field ? field->text() : QString(); });
+        QVERIFY(settle(arm));
+        const QString sent = linesFault(receivedFrom(arm, from), stopLines(stops));
+        if (!sent.isEmpty())
+            faults << sent;
+        if (field && field->text() != typed) {
+            faults << QStringLiteral("the field reads \"%1\" instead of \"%2\"")
+                          .arg(field->text(), typed);
+        }
+        if (!dialog->isVisible())
+            faults << QStringLiteral("STOP closed the dialog");
+    });
+    if (where == HurriedIn::MessageBox) {
+        XMessageBox::question(w->pythonPage(), QStringLiteral("Run Script"),
+            QStringLiteral("Script demo.py is running, force end?"));
+    } else {
+        w->OnSettings();
+    }
+    QVERIFY2(answerer.allAnswered() && answerer.errors().isEmpty(),
+        qPrintable(answerer.errors().join(QLatin1String("; "))));
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1String("; "))));
+}
+
+void TestAltShortcuts::noOldHoldEatsALaterStop_data()
+{
+    QTest::addColumn<OldHold>("old");
+    QTest::addColumn<LaterStop>("then");
+    QTest::addColumn<bool>("stamped");
+    QTest::newRow("s let go in a dialog minutes before, Alt+S repeats only")
+        << OldHold::LetGoLongAgo << LaterStop::RepeatsOnly << true;
+    QTest::newRow("s let go in a dialog a moment before, Alt+S repeats only, no stamps")
+        << OldHold::LetGoLongAgo << LaterStop::RepeatsOnly << false;
+    QTest::newRow("s released over another program, Alt+S tapped")
+        << OldHold::ReleaseLost << LaterStop::Tapped << true;
+    QTest::newRow("s released over another program, Alt+S tapped, no stamps")
+        << OldHold::ReleaseLost << LaterStop::Tapped << false;
+    QTest::newRow("s released over another program minutes before, Alt+S repeats only")
+        << OldHold::ReleaseLost << LaterStop::RepeatsOnly << true;
+}
+
+void TestAltShortcuts::noOldHoldEatsALaterStop()
+{
+    // An S typed in a dialog's field leaves its hold behind once the key came up, wherever it
+    // came up. Alt+S held over the window later is STOP on every release, also where its press
+    // went to another program and only its repeats arrive; tapped afresh, it stops once.
+    QFETCH(OldHold, old);
+    QFETCH(LaterStop, then);
+    QFETCH(bool, stamped);
+    s_stamped = stamped;
+    MainWindow* w = m_bench->window();
+    SimDevice& arm = *m_bench->arm();
+    QWindow* window = w->windowHandle();
+    const std::function<QString()> text = focusField(Field::Console);
+    if (!text)
+        return;
+    const QString before = text();
+    {
+        QTemporaryDir folder;
+        const KeyDialog made = keyDialog(OwnKey::HiddenButton, w, folder.path());
+        const std::unique_ptr<QDialog> owner(made.dialog);
+        QVERIFY(activate(made.dialog));
+        made.field->setFocus();
+        QWindow* box = made.dialog->windowHandle();
+        key(box, QEvent::KeyPress, Qt::Key_S, Qt::NoModifier, false, HumanGapMs);
+        if (old == OldHold::LetGoLongAgo)
+            key(box, QEvent::KeyRelease, Qt::Key_S, Qt::NoModifier, false, 60);
+        QCOMPARE(made.field->text(), QStringLiteral("12s"));
+    }
+    QVERIFY(activate(w));
+    // Minutes by the keys' clock; without stamps only a person's pause tells.
+    later(3 * 60 * 1000);
+    humanGap();
+    QVERIFY(settle(arm));
+    const int from = arm.receivedLines().size();
+
+    int stops = 1;
+    if (then == LaterStop::Tapped) {
+        holdChord(window, Qt::Key_S, LetGo::LetterFirst, Tapped);
+    } else {
+        // The first repeat's release belongs to the press the window never saw.
+        constexpr int Repeated = 5;
+        key(window, QEvent::KeyPress, Qt::Key_Alt, Qt::NoModifier, false, HumanGapMs);
+        int repeated = 0;
+        for (int i = 0; i < Repeated; ++i)
+            repeatKey(window, Qt::Key_S, Qt::AltModifier, Repeats::Marked, nextRepeat(repeated));
+        key(window, QEvent::KeyRelease, Qt::Key_S, Qt::AltModifier);
+        key(window, QEvent::KeyRelease, Qt::Key_Alt, Qt::AltModifier);
+        stops = Repeated;
+    }
+    QVERIFY(settle(arm));
+    QStringList faults;
+    const QString sent = linesFault(receivedFrom(arm, from), stopLines(stops));
+    if (!sent.isEmpty())
+        faults << sent;
+    if (text() != before)
+        faults << QStringLiteral("the window's field reads \"%1\"").arg(text());
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1String("; "))));
+}
+
+void TestAltShortcuts::saveDialogsCompleterListKeepsAltS_data()
+{
+    QTest::addColumn<bool>("existing");
+    QTest::addColumn<bool>("held");
+    for (bool existing : { false, true }) {
+        for (bool held : { false, true }) {
+            QTest::addRow("%s, Alt+S %s",
+                existing ? "the name of a file there" : "a new name the list completes",
+                held ? "held 2 s" : "tapped")
+                << existing << held;
+        }
+    }
+}
+
+void TestAltShortcuts::saveDialogsCompleterListKeepsAltS()
+{
+    // A name typed in a Save dialog opens its completer list under the field. The list is the
+    // dialog's: Alt+S is the dialog's "&Save" there too, and stops nothing, held or tapped.
+    QFETCH(bool, existing);
+    QFETCH(bool, held);
+    MainWindow* w = m_bench->window();
+    SimDevice& arm = *m_bench->arm();
+    const std::function<QString()> text = focusField(Field::Console);
+    if (!text)
+        return;
+    const QString before = text();
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    QFile file(folder.filePath(QStringLiteral("picks.txt")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    const KeyDialog made = keyDialog(OwnKey::FileSave, w, folder.path());
+    const std::unique_ptr<QDialog> owner(made.dialog);
+    auto* files = qobject_cast<QFileDialog*>(made.dialog);
+    QVERIFY(activate(files));
+    auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    QVERIFY(name && name->completer());
+    name->setFocus();
+    name->clear();
+    // The keys go to the list while it shows, as its grab of the keyboard has them.
+    QWidget* list = name->completer()->popup();
+    auto target = [&] { return list->isVisible() ? list->windowHandle() : files->windowHandle(); };
+    QList<int> letters { Qt::Key_P, Qt::Key_I, Qt::Key_C, Qt::Key_K, Qt::Key_S };
+    if (existing)
+        letters << Qt::Key_Period << Qt::Key_T << Qt::Key_X << Qt::Key_T;
+    for (int letter : letters)
+        tap(target(), letter);
+    const QString typed = existing ? QStringLiteral("picks.txt") : QStringLiteral("picks");
+    QCOMPARE(name->text(), typed);
+    QTRY_VERIFY2_WITH_TIMEOUT(list->isVisible(), "the completer list did not open", WaitBoundMs);
+    humanGap();
+    const QString path = folder.filePath(typed);
+    QVERIFY(settle(arm));
+    const int from = arm.receivedLines().size();
+
+    ModalAnswerer answerer;
+    // The list is no stray popup to close.
+    answerer.setRejectUnexpected(false);
+    // Qt's question whether to replace the file: yes.
+    if (existing)
+        answerer.clickStandardButton(QMessageBox::Yes);
+    QStringList faults;
+    const HoldWay how = held ? HoldWay { Repeats::Marked, TwoSecondsOfRepeats, 0 } : Tapped;
+    holdChord(target(), Qt::Key_S, LetGo::LetterFirst, how, [&] {
+        // The "&Save" button clicks a moment after the press.
+        if (!QTest::qWaitFor([files] { return !files->isVisible(); }, WaitBoundMs))
+            faults << QStringLiteral("Alt+S did not save");
+        return files->isVisible() ? target() : w->windowHandle();
+    });
+    if (files->result() != QDialog::Accepted || files->selectedFiles() != QStringList { path })
+        faults << QStringLiteral("the dialog did not save \"%1\"").arg(typed);
+    if (existing && answerer.seen().isEmpty())
+        faults << QStringLiteral("no question whether to replace the file");
+    QVERIFY(settle(arm));
+    const QList<QByteArray> lines = receivedFrom(arm, from);
+    if (!lines.isEmpty())
+        faults << QStringLiteral("the device got %1").arg(joined(lines));
+    if (text() != before)
+        faults << QStringLiteral("the window's field reads \"%1\"").arg(text());
+    for (const ModalAnswerer::Seen& seen : answerer.unexpected())
+        faults << QStringLiteral("a dialog came up: \"%1\"").arg(seen.text);
+    faults << answerer.errors();
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1String("; "))));
+}
+
+void TestAltShortcuts::keyHeldThroughADialogActsOnNothingBehindIt_data()
+{
+    QTest::addColumn<HeldThrough>("held");
+    QTest::addColumn<Repeats>("repeats");
+    addRowsByRepeats<HeldThrough>(
+        { { HeldThrough::ReplaceYes, "replace box's &Yes over the Python editor" },
+            { HeldThrough::ReturnOnBox, "Return on a box's button over a jog field" } },
+        ", held 2 s");
+}
+
+void TestAltShortcuts::keyHeldThroughADialogActsOnNothingBehindIt()
+{
+    // A dialog takes a key's press and closes; the key stays down, and its repeats and release
+    // come to the window behind. They are the dialog's: nothing is typed, nothing moves. The key
+    // pressed afresh then acts as usual.
+    QFETCH(HeldThrough, held);
+    QFETCH(Repeats, repeats);
+    s_stamped = repeats != Repeats::Unstamped;
+    MainWindow* w = m_bench->window();
+    SimDevice& arm = *m_bench->arm();
+    QWindow* window = w->windowHandle();
+    // The script's text; the jog field's shows the device's reports, and the lines it sent tell.
+    std::function<QString()> text = [] { return QString(); };
+    int code = Qt::Key_Return;
+    Qt::KeyboardModifiers mods = Qt::NoModifier;
+    QLineEdit* jog = nullptr;
+    if (held == HeldThrough::ReplaceYes) {
+        text = focusField(Field::CodeEditor);
+        code = Qt::Key_Y;
+        mods = Qt::AltModifier;
+    } else {
+        w->ShowDebugPanel();
+        // The page takes the panel in as it shows, and shows it a moment later.
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            (jog = jogField(w->jogPanel())), "no jog field that Return moves with", WaitBoundMs);
+        jog->setFocus();
+        QCOMPARE(QApplication::focusWidget(), jog);
+    }
+    if (!text)
+        return;
+    const QString before = text();
+    QVERIFY(settle(arm));
+    const int from = arm.receivedLines().size();
+
+    QStringList faults;
+    ModalAnswerer answerer;
+    answerer.setTimeout(WaitBoundMs);
+    answerer.call([&](QWidget* box) {
+        QVERIFY(activate(box));
+        QWindow* boxWindow = box->windowHandle();
+        if (mods == Qt::AltModifier)
+            pressChord(boxWindow, code);
+        else
+            key(boxWindow, QEvent::KeyPress, code, mods, false, HumanGapMs);
+        // A mnemonic clicks a moment after the press.
+        if (!QTest::qWaitFor([box] { return !box->isVisible(); }, WaitBoundMs)) {
+            faults << QStringLiteral("the box did not take its key");
+            box->close();
+        }
+    });
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    if (held == HeldThrough::ReplaceYes) {
+        const QString path = folder.filePath(QStringLiteral("demo.py"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        QFileDialog files(w, QStringLiteral("Save script"), folder.path());
+        files.setOption(QFileDialog::DontUseNativeDialog);
+        files.setAcceptMode(QFileDialog::AcceptSave);
+        files.selectFile(path);
+        files.show();
+        // Save asks whether to replace the file; the box's "&Yes" ends both dialogs.
+        static_cast<QDialog&>(files).accept();
+        if (files.isVisible() || files.result() != QDialog::Accepted)
+            faults << QStringLiteral("the file dialog did not save");
+    } else {
+        XMessageBox::information(w, QStringLiteral("Jog"), QStringLiteral("The arm is home."));
+    }
+    QVERIFY2(answerer.allAnswered() && answerer.errors().isEmpty(),
+        qPrintable(answerer.errors().join(QLatin1String("; "))));
+
+    // The key held on for two seconds over the window, then let go.
+    int repeated = 0;
+    for (int i = 0; i < TwoSecondsOfRepeats; ++i)
+        repeatKey(window, code, mods, repeats, nextRepeat(repeated));
+    key(window, QEvent::KeyRelease, code, mods, false, 20);
+    if (mods == Qt::AltModifier)
+        key(window, QEvent::KeyRelease, Qt::Key_Alt, mods);
+    QVERIFY(settle(arm));
+    const QList<QByteArray> lines = receivedFrom(arm, from);
+    if (!lines.isEmpty())
+        faults << QStringLiteral("the held key sent %1").arg(joined(lines));
+    if (text() != before)
+        faults << QStringLiteral("the window's field reads \"%1\"").arg(text());
+
+    // Pressed afresh, the key is the window's: Return moves once, a letter types.
+    humanGap();
+    const int freshFrom = arm.receivedLines().size();
+    tap(window, code);
+    QVERIFY(settle(arm));
+    const QList<QByteArray> fresh = receivedFrom(arm, freshFrom);
+    if (jog) {
+        if (fresh.size() != 1 || !fresh.first().startsWith("M21 G90 G00"))
+            faults << QStringLiteral("Return afresh sent %1, not one move").arg(joined(fresh));
+    } else if (text() == before || !fresh.isEmpty()) {
+        faults << QStringLiteral("Y afresh: the field reads \"%1\", the device got %2")
+                      .arg(text(), joined(fresh));
+    }
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1String("; "))));
+}
+
+void TestAltShortcuts::comboListKeepsItsDialogsAltS_data()
+{
+    QTest::addColumn<bool>("claims");
+    QTest::newRow("a dialog with a &Save button") << true;
+    QTest::newRow("a dialog that lends STOP") << false;
+}
+
+void TestAltShortcuts::comboListKeepsItsDialogsAltS()
+{
+    // A combo's list open in a dialog has the keys: Alt+S there is what it is in its dialog,
+    // the dialog's "&Save" or STOP.
+    QFETCH(bool, claims);
+    MainWindow* w = m_bench->window();
+    SimDevice& arm = *m_bench->arm();
+    QTemporaryDir folder;
+    const KeyDialog made
+        = keyDialog(claims ? OwnKey::FileSave : OwnKey::LabelAlone, w, folder.path());
+    const std::unique_ptr<QDialog> owner(made.dialog);
+    auto* combo = new QComboBox(made.dialog);
+    combo->addItems({ QStringLiteral("Slow"), QStringLiteral("Fast") });
+    if (claims) {
+        // The file dialog's own combo: the file type.
+        delete combo;
+        combo = made.dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+        QVERIFY(combo);
+    } else {
+        made.dialog->layout()->addWidget(combo);
+    }
+    QVERIFY(activate(made.dialog));
+    combo->setFocus();
+    combo->showPopup();
+    QTRY_VERIFY_WITH_TIMEOUT(QApplication::activePopupWidget(), WaitBoundMs);
+    QWindow* list = QApplication::activePopupWidget()->windowHandle();
+    QVERIFY(settle(arm));
+    const int from = arm.receivedLines().size();
+
+    QStringList faults;
+    holdChord(list, Qt::Key_S, LetGo::LetterFirst, Tapped, [&] {
+        if (claims && !QTest::qWaitFor([&made] { return !made.dialog->isVisible(); }, WaitBoundMs))
+            faults << QStringLiteral("Alt+S did not save");
+        return made.dialog->isVisible() && QApplication::activePopupWidget()
+            ? QApplication::activePopupWidget()->windowHandle()
+            : (made.dialog->isVisible() ? made.dialog->windowHandle() : w->windowHandle());
+    });
+    if (made.tookKey() != claims)
+        faults << (claims ? QStringLiteral("the dialog did not save")
+                          : QStringLiteral("the dialog acted"));
+    QVERIFY(settle(arm));
+    const QString sent = linesFault(receivedFrom(arm, from), stopLines(claims ? 0 : 1));
+    if (!sent.isEmpty())
+        faults << sent;
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1String("; "))));
 }
 
