@@ -346,6 +346,7 @@ MainWindow::MainWindow(QWidget* parent)
     m_paramDialog = new ParamDialog(this);
     m_paramDialog->close();
     connect(m_paramDialog, SIGNAL(sigResetApp()), this, SLOT(ResetWindow()));
+    connect(m_paramDialog, &ParamDialog::jointTargetSent, m_xmlPanel, &XmlPanel::showJointTarget);
 }
 
 MainWindow::~MainWindow()

@@ -329,6 +329,26 @@ QString XmlPanel::getValue(const QString& key) const
     return static_cast<QLineEdit*>(w)->text();
 }
 
+void XmlPanel::showJointTarget(int axis, const QString& angle)
+{
+    if (runMode != 0 || axis < 0 || axis >= 6)
+        return;
+    const QString key = QLatin1String(Axes[axis].poseKey);
+    QWidget* field = findEdit(key);
+    if (!field)
+        return;
+    // An angle beyond the field's limits is left to the status report: the field would clamp
+    // it and warn about a value the user never typed there.
+    const float value = float(toNumber(angle));
+    const QVariant maximum = field->property("maxnum");
+    const QVariant minimum = field->property("minnum");
+    if ((maximum.isValid() && value > maximum.toFloat())
+        || (minimum.isValid() && value < minimum.toFloat()))
+        return;
+    // In the form of a report's angle, so the field reads alike whichever told it.
+    setValue(key, QString::asprintf("%0.2f", double(value)));
+}
+
 void XmlPanel::setValue(const QString& key, const QString& text)
 {
     if (key == QLatin1String("slideEdit") && toolPanel)

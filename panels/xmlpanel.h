@@ -26,6 +26,9 @@ public:
     QWidget* findEdit(const QString& key) const;
     QString getValue(const QString& key) const;
     void setValue(const QString& key, const QString& text);
+    // Another page sent joint axis (0 for J1) to angle: in joint mode its field shows it, as
+    // after a jog of the panel's own, until a status report tells the pose.
+    void showJointTarget(int axis, const QString& angle);
     int getMode() const { return runMode; }
     void setMode(int mode) { runMode = mode; }
     float getAxisOffset(int index) const;

@@ -39,6 +39,9 @@ public:
 signals:
     // A setting that needs a restart was stored: the owner restarts the program.
     void sigResetApp();
+    // The calibration page sent joint axis (0 for J1) to angle: the jog panel shows it as its
+    // own jogs' targets, before the next status report tells the arm's pose.
+    void jointTargetSent(int axis, const QString& angle);
     void onBtnUpdateFirmware();
     void sigUpdateUseModbus();
 
@@ -91,6 +94,7 @@ private:
     void startCalibration();
     void finishCalibration();
     QLineEdit* moveFieldOf(const QObject* button) const;
+    void sendJointMove(QLineEdit* field, const QString& angle);
     void connectControllerPage();
     void saveControlBox();
     void connectUpgrade();

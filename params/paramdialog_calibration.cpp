@@ -126,7 +126,7 @@ void ParamDialog::onBtnMoveRovanaClicked()
         return;
     field->setText(next);
     field->setProperty(ShownAngle, next);
-    sendMove(moveLine(field->property("move").toString(), next));
+    sendJointMove(field, next);
 }
 
 void ParamDialog::onLineeditMoveFinished()
@@ -148,7 +148,19 @@ void ParamDialog::onLineeditMoveFinished()
         return;
     field->setModified(false);
     field->setProperty(ShownAngle, angle);
+    sendJointMove(field, angle);
+}
+
+void ParamDialog::sendJointMove(QLineEdit* field, const QString& angle)
+{
     sendMove(moveLine(field->property("move").toString(), angle));
+    // The arm takes its lines in order, so the next jog from the panel, queued behind this
+    // move, finds the joint at this angle: the panel carries it at once rather than only from
+    // the first status report, a second after the answer.
+    for (int j = 0; j < 6; ++j) {
+        if (ui.lineeditMoveNumber[j] == field)
+            emit jointTargetSent(j, angle);
+    }
 }
 
 void ParamDialog::keyPressEvent(QKeyEvent* event)

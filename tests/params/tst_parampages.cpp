@@ -1,10 +1,12 @@
 // The Motor setting, Motion space and Calibration pages of the settings dialog, inside the main
 // window, against the simulated arm of each family: what the pages show, and the lines the
 // device receives from their buttons, fields and keys.
+#include "mainwindow/devicerunstate.h"
 #include "mainwindow/mainwindow.h"
 #include "ui_mainwindow.h"
 
 #include "core/machineregistry.h"
+#include "core/qarm6.h"
 #include "core/qserial.h"
 #include "core/xsysconfig.h"
 #include "panels/xmlpanel.h"
@@ -19,6 +21,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QToolButton>
 #include <QtTest>
 #include <QtTest/qtestspontaneevent.h>
@@ -93,6 +96,7 @@ private slots:
     void keyTable_data();
     void keyTable();
     void keysNeverCloseOrPressDefaults();
+    void jogAfterCalibrationKeepsThePagesJoints_data();
     void jogAfterCalibrationKeepsThePagesJoints();
     void calibrationModeSurvivesClosingDialogAndPort();
 
@@ -977,8 +981,23 @@ void TestParamPages::keysNeverCloseOrPressDefaults()
 // The jog panel's fields hold the arm's pose after the calibration page moved a joint: a jog of
 // another joint from the main window carries the joint moved on the page, not the angle the
 // panel showed before (which turned it back).
+void TestParamPages::jogAfterCalibrationKeepsThePagesJoints_data()
+{
+    QTest::addColumn<bool>("reported");
+    // The jog that follows the dialog at once, before the poll's first report, and the one
+    // that follows the report.
+    QTest::newRow("jog at once") << false;
+    QTest::newRow("jog after the status report") << true;
+}
+
 void TestParamPages::jogAfterCalibrationKeepsThePagesJoints()
 {
+    QFETCH(bool, reported);
+    const BusyPollTiming timing = busyPollTiming();
+    // No report in the way of the jog at once, however slow the machine.
+    if (!reported)
+        busyPollTiming().tickMs = 3600 * 1000;
+    const auto restore = qScopeGuard([timing] { busyPollTiming() = timing; });
     QVERIFY(connect(6));
     // J3's lower limit as the arm has it (the dump's number without its sign), so that the
     // panel takes 20.
@@ -1006,10 +1025,16 @@ void TestParamPages::jogAfterCalibrationKeepsThePagesJoints()
         QVERIFY(received(*m_device, move("Z", "20")));
     });
     QVERIFY(answerer.allAnswered());
-    // The arm's report reaches the fields: J3 where the page left it, J1 where the jog did.
+    if (reported) {
+        // The arm's report of its stand reaches the fields.
+        auto* arm = qobject_cast<QArm6*>(g_MachineRegistry.currentMachine());
+        QVERIFY(arm);
+        QTRY_COMPARE_WITH_TIMEOUT(arm->joint(6), 20.0f, WaitBoundMs);
+    }
+    // J3 where the page left it, J1 where the jog did (the field as typed until a report).
     QTRY_COMPARE_WITH_TIMEOUT(pose("pz"), QStringLiteral("20.0"), WaitBoundMs);
-    QCOMPARE(pose("px"), QStringLiteral("30.0"));
-    QCOMPARE(pose("py"), QStringLiteral("0.0"));
+    QCOMPARE(pose("px"), QString::fromLatin1(reported ? "30.0" : "30"));
+    QCOMPARE(pose("py").toDouble(), 0.0);
 
     QVERIFY(clearDevice());
     panel->stepAndJog(qobject_cast<QLineEdit*>(panel->findEdit(QStringLiteral("py"))), 5);
