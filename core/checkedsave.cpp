@@ -72,12 +72,16 @@ QString CheckedSave::failureLine(const QString& failed) const
     return UserTextFile::failureLine(failed, m_verdict, m_failure);
 }
 
+bool CheckedSave::saveWhole(const QByteArray& bytes, QIODevice::OpenMode mode)
+{
+    return open(mode) && write(bytes) && commit();
+}
+
 QString CheckedSave::save(const QString& path, const QByteArray& bytes, QIODevice::OpenMode mode,
     bool directWriteFallback)
 {
     CheckedSave file(path);
     file.setDirectWriteFallback(directWriteFallback);
-    if (file.open(mode) && file.write(bytes))
-        file.commit();
+    file.saveWhole(bytes, mode);
     return file.failure();
 }

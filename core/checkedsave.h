@@ -55,7 +55,10 @@ public:
     // or a socket as it stands (it names the file), else failed, ": " and the reason.
     QString failureLine(const QString& failed) const;
 
-    // A whole buffer: opens, writes and commits. Answers failure(), empty when saved.
+    // A whole buffer: opens, writes and commits. False, with failure() set, when the save did
+    // not happen.
+    bool saveWhole(const QByteArray& bytes, QIODevice::OpenMode mode = QIODevice::WriteOnly);
+    // saveWhole() of a save of its own. Answers failure(), empty when saved.
     static QString save(const QString& path, const QByteArray& bytes,
         QIODevice::OpenMode mode = QIODevice::WriteOnly, bool directWriteFallback = false);
 

@@ -261,10 +261,8 @@ bool XSysConfig::save()
         info.exists() && info.isWritable() && !QFileInfo(info.absolutePath()).isWritable());
     // A pipe or a device in the file's place, through a link too, is neither opened (the exit
     // would wait on it) nor replaced; the gate logs it.
-    if (!file.open(QIODevice::WriteOnly)
-        || !file.write(
-            QByteArray(printer.CStr(), printer.CStrSize() > 0 ? printer.CStrSize() - 1 : 0))
-        || !file.commit()) {
+    if (!file.saveWhole(
+            QByteArray(printer.CStr(), printer.CStrSize() > 0 ? printer.CStrSize() - 1 : 0))) {
         return failed(QStringLiteral("config save failed: ")
             + (file.verdict() == UserTextFile::Verdict::NotAFile
                     ? UserTextFile::notAFileLogLine(m_path)

@@ -94,6 +94,7 @@ private:
     void startCalibration();
     void finishCalibration();
     QLineEdit* moveFieldOf(const QObject* button) const;
+    // Moves the field's joint to angle, the field's angle from now on, and tells the jog panel.
     void sendJointMove(QLineEdit* field, const QString& angle);
     void connectControllerPage();
     void saveControlBox();

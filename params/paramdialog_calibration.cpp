@@ -125,7 +125,6 @@ void ParamDialog::onBtnMoveRovanaClicked()
     if (!FieldText::steppedNumber(this, numberField(field), minus ? -step : step, &next))
         return;
     field->setText(next);
-    field->setProperty(ShownAngle, next);
     sendJointMove(field, next);
 }
 
@@ -147,12 +146,12 @@ void ParamDialog::onLineeditMoveFinished()
     if (!FieldText::numberForWire(this, numberField(field), &angle))
         return;
     field->setModified(false);
-    field->setProperty(ShownAngle, angle);
     sendJointMove(field, angle);
 }
 
 void ParamDialog::sendJointMove(QLineEdit* field, const QString& angle)
 {
+    field->setProperty(ShownAngle, angle);
     sendMove(moveLine(field->property("move").toString(), angle));
     // The arm takes its lines in order, so the next jog from the panel, queued behind this
     // move, finds the joint at this angle: the panel carries it at once rather than only from

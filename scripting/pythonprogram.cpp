@@ -514,7 +514,7 @@ void Pythonprogram::saveFile(const QString& target)
     }
     const QString name = QFileInfo(path).baseName();
     CheckedSave file(path);
-    if (!file.open() || !file.write(text.toUtf8()) || !file.commit()) {
+    if (!file.saveWhole(text.toUtf8())) {
         showLine(file.failureLine(tr("Save file failed") + QLatin1Char(' ') + name));
         return;
     }

@@ -89,7 +89,7 @@ bool writeWorkingFile(
 {
     CheckedSave file(path);
     file.setDirectWriteFallback(true);
-    if (file.open() && file.write(text.toUtf8()) && file.commit())
+    if (file.saveWhole(text.toUtf8()))
         return true;
     appendPlain(pane, file.failureLine(failed + QLatin1Char(' ') + QFileInfo(path).fileName()));
     return false;

@@ -1083,8 +1083,7 @@ bool WndTeach::writePointFile(const QString& path, QString* refusal)
         text += PointFile::pointLine(point) + QLatin1Char('\n');
     }
     CheckedSave file(path);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Text) && file.write(text.toUtf8())
-        && file.commit())
+    if (file.saveWhole(text.toUtf8(), QIODevice::WriteOnly | QIODevice::Text))
         return true;
     if (refusal)
         *refusal = file.failureLine(path);
@@ -1487,8 +1486,7 @@ bool WndTeach::showSnapshot(int index)
     // stage cannot be written, a stale stage must not be loaded in its place.
     const QString stage = getDataDir() + QStringLiteral("table.tmp");
     CheckedSave file(stage);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)
-        || !file.write(snapshots.at(index).toUtf8()) || !file.commit()) {
+    if (!file.saveWhole(snapshots.at(index).toUtf8(), QIODevice::WriteOnly | QIODevice::Text)) {
         refuse(QT_TR_NOOP("The undo history could not be loaded."), file.failureLine(stage));
         return false;
     }
