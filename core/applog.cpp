@@ -35,6 +35,8 @@ void AppLog::note(const QString& text)
     if (!m_file) {
         // The folder is not created here: without "data" the lines only reach the console.
         const QString path = appDir() + "/data/error.log";
+        // Appended in place, outside the save road: a log line is never read back as the
+        // program's data, and a line lost to a full disk leaves the earlier ones whole.
         m_file = new QFile(path);
         // Opening a named pipe for writing waits for a reader, and the start with it; a device
         // is no log. Neither is opened: the lines reach the console only, which says why once.

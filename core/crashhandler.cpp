@@ -56,7 +56,8 @@ void onTerminate()
 
 void unhandledExceptionFilter(int signal)
 {
-    // Replace an older dump, never follow a link planted in its place.
+    // Written in place with plain system calls: a signal handler may not allocate or lock, as
+    // the save road does. Replace an older dump, never follow a link planted in its place.
     int fd = ::open("app.dmp", O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd >= 0) {
         // An older dump keeps its mode through the truncation; the new one is private.

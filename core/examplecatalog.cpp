@@ -29,6 +29,8 @@ bool ExampleCatalog::makeWorkingCopy(const QString& examplePath, const QString& 
 {
     if (QFileInfo::exists(copyPath) || QFileInfo(copyPath).isSymLink())
         QFile::remove(copyPath);
+    // Not the save road, and whole all the same: QFile::copy writes a temporary file beside the
+    // copy and renames it only once every block and the flush went in.
     if (!QFile::copy(examplePath, copyPath))
         return false;
     QFile copy(copyPath);

@@ -675,19 +675,32 @@ QString GraphicsView::convertSceneToPoints()
     const QString gcode = gcodePath();
     // A trace that fails must not leave the previous run's outlines to be drawn again.
     QFile::remove(svgPath);
-    tracer.traceToSvg(svgPath, QSize(100, 100), ImageTracer::ModeBrightness);
+    // The outlines are read back from the file: one cut or left empty by a full disk would make
+    // a run of part of the drawing, or of nothing, without a word.
+    QString failure;
+    if (!tracer.traceToSvg(svgPath, QSize(100, 100), ImageTracer::ModeBrightness, &failure)) {
+        runPoints.clear();
+        if (failure.isEmpty()) {
+            g_AppLog.log(QStringLiteral("drawing not started: the canvas could not be traced"));
+            return tr("The drawing could not be traced; nothing was sent.");
+        }
+        g_AppLog.log(
+            QStringLiteral("drawing not started: the SVG file could not be written: ") + failure);
+        return tr("The drawing's SVG file could not be written: %1").arg(failure);
+    }
     QFile svg(svgPath);
     if (!svg.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        g_AppLog.debug("fsvg dont not exist");
         runPoints.clear();
-        return QString();
+        g_AppLog.log(QStringLiteral("drawing not started: the SVG file could not be read: ")
+            + svg.errorString());
+        return tr("The drawing's SVG file %1 could not be read: %2")
+            .arg(QFileInfo(svgPath).fileName(), svg.errorString());
     }
     // The G-code file is replaced whole through the write gate, never removed first: a link
     // there is written through, a pipe or a device refused, and a file that cannot be written
     // keeps its old moves, which are then not read.
     GcodeGenerator generator;
     generator.setFlag(0);
-    QString failure;
     if (!generator.generate(
             tracedPathData(svg).constData(), gcode.toUtf8().constData(), QTransform(), &failure)) {
         runPoints.clear();

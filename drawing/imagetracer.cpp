@@ -55,7 +55,8 @@ bool ImageTracer::traceToSvg(const QString& path, int mode) const
     return traceToSvg(path, m_image.size(), mode);
 }
 
-bool ImageTracer::traceToSvg(const QString& path, const QSize& /*size*/, int mode) const
+bool ImageTracer::traceToSvg(
+    const QString& path, const QSize& /*size*/, int mode, QString* failure) const
 {
     if (m_image.isNull() || mode < ModeEdgeDection || mode > ModeBrightness)
         return false;
@@ -76,7 +77,8 @@ bool ImageTracer::traceToSvg(const QString& path, const QSize& /*size*/, int mod
     if (!state)
         return false;
     // Opened only now, so that a failed trace leaves an existing file as it was.
-    return writeTracedSvgFile(path, state->plist, { double(bitmap->w), double(bitmap->h) });
+    return writeTracedSvgFile(
+        path, state->plist, { double(bitmap->w), double(bitmap->h) }, failure);
 }
 
 PotraceBitmap ImageTracer::makeBitmap(const QImage* picture, double threshold, double sigma)

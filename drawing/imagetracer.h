@@ -22,10 +22,13 @@ public:
     bool load(const QString& path);
     bool setImage(const QImage* image);
 
-    // False for a null held image, an unknown mode or a failed step; the file is created only
-    // after a successful trace. The size is not used.
+    // False for a null held image, an unknown mode or a failed step; the file is written only
+    // after a successful trace, whole or not at all (writeTracedSvgFile). A failed write sets
+    // failure to the file's name and the reason; a failed trace leaves it empty. The size is
+    // not used.
     bool traceToSvg(const QString& path, int mode) const;
-    bool traceToSvg(const QString& path, const QSize& size, int mode) const;
+    bool traceToSvg(
+        const QString& path, const QSize& size, int mode, QString* failure = nullptr) const;
 
     static PotraceBitmap makeBitmap(const QImage* picture, double threshold, double sigma);
 

@@ -61,6 +61,8 @@ bool legacyTraceImage(const QImage& picture, const QString& outputPath)
     return traceToSvgFile(bitmap.get(), outputPath);
 }
 
+// The writers below make the tests' inputs for the potrace program, never a file the program
+// reads: written in place, each write checked.
 bool writePortableBitmap(const potrace_bitmap_t* bitmap, const char* path)
 {
     if (!bitmap || !path || std::strcmp(path, "-") == 0)

@@ -2,10 +2,15 @@
 
 #include "drawing/outlinetree.h"
 
+#include "core/checkedsave.h"
+
 #include <QByteArray>
-#include <QFile>
+#include <QFileInfo>
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -150,13 +155,30 @@ int writeTracedSvg(FILE* file, const potrace_path_t* tree, const TracedImageInfo
     return 0;
 }
 
-bool writeTracedSvgFile(const QString& path, const potrace_path_t* tree, const TracedImageInfo& info)
+bool writeTracedSvgFile(const QString& path, const potrace_path_t* tree, const TracedImageInfo& info,
+    QString* failure)
 {
-    FILE* file = std::fopen(QFile::encodeName(path).constData(), "w");
-    if (!file)
+    // Made in memory first and saved whole: the page reads this file back and runs what it
+    // holds, so a file cut by a full disk must never stand there as the trace.
+    char* bytes = nullptr;
+    size_t size = 0;
+    FILE* memory = ::open_memstream(&bytes, &size);
+    const bool made = memory && writeTracedSvg(memory, tree, info) == 0 && !std::ferror(memory);
+    if (memory)
+        std::fclose(memory);
+    const QByteArray svg = made ? QByteArray(bytes, int(size)) : QByteArray();
+    std::free(bytes);
+    if (!made) {
+        if (failure)
+            *failure = qt_error_string(ENOMEM);
         return false;
-    const int written = writeTracedSvg(file, tree, info);
-    const bool failed = std::ferror(file) != 0;
-    const bool closed = std::fclose(file) == 0;
-    return written == 0 && !failed && closed;
+    }
+    CheckedSave file(path);
+    // A working file may sit in a folder where no temporary file can be made beside it.
+    file.setDirectWriteFallback(true);
+    if (file.saveWhole(svg))
+        return true;
+    if (failure)
+        *failure = file.failureLine(QFileInfo(path).fileName());
+    return false;
 }

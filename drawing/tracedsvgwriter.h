@@ -16,6 +16,8 @@ struct TracedImageInfo {
 // Returns 1 for a null file (nothing written), else 0 once written and flushed.
 int writeTracedSvg(FILE* file, const potrace_path_t* tree, const TracedImageInfo& info);
 
-// Creates or truncates the file at path (in the system's encoding) and writes the tree into it;
-// false when the file cannot be opened or written.
-bool writeTracedSvgFile(const QString& path, const potrace_path_t* tree, const TracedImageInfo& info);
+// Writes the tree into the file at path through the save road: the file is replaced whole, or
+// the old one stays. False when it was not, with failure set to the line a page says: the file's
+// name and the system's reason, or the refusal of a pipe, a device or a socket at the path.
+bool writeTracedSvgFile(const QString& path, const potrace_path_t* tree, const TracedImageInfo& info,
+    QString* failure = nullptr);

@@ -167,6 +167,8 @@ void ParamDialog::runFlasher(bool arm, const QString& file, const QString& port)
     QString flashed = file;
     if (arm && !FirmwareUpgrade::fitsAvrdudeArgument(file)) {
         flashed = copyDir.path() + QStringLiteral("/firmware.hex");
+        // QFile::copy renames its temporary file into place only once every block and the
+        // flush went in: the flasher never gets a cut copy.
         if (!copyDir.isValid() || !FirmwareUpgrade::fitsAvrdudeArgument(flashed)
             || !QFile::copy(file, flashed)) {
             g_AppLog.logf("firmware file name holds ':' and could not be copied");

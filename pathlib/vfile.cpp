@@ -31,6 +31,8 @@ VFile::VFile(const std::string& path, quint16 flags, bool noThrow)
             return;
         throw std::exception();
     }
+    // A stream for the path library's archives, written in place as the caller goes; no file of
+    // the program is saved through it (saves go through CheckedSave).
     if (flags & WRITE)
         file->resize(0);
 }

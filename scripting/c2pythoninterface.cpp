@@ -429,6 +429,8 @@ QString C2PythonInterface::setRecordFile(const QString& path)
     if (path.isEmpty())
         return QString();
     // The gate's checks run here, once for the run; each line is then appended on its own.
+    // Emptied in place, not replaced through the save road: the run's lines go into this very
+    // file one by one, and each append says its own failure.
     QFile file(path);
     const QString refusal
         = UserTextFile::openForWritingLogged(file, QIODevice::WriteOnly | QIODevice::Truncate);

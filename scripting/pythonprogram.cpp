@@ -559,13 +559,11 @@ void Pythonprogram::onButtonExport()
     } else {
         target = dataFolder() + QFileInfo(m_currentFile).baseName() + QStringLiteral(".gcode");
     }
-    QFile file(target);
-    if (!openForWriting(file, QIODevice::WriteOnly | QIODevice::Truncate,
-            tr("Can't open file") + QLatin1Char(' ') + QFileInfo(target).baseName()))
+    // The script first: a run that cannot start leaves the old record as it was.
+    if (!prepareRun(m_editor->toPlainText()) || !emptyRecordFile(target))
         return;
-    file.close();
     g_pythonExportFile = target;
-    runCode(m_editor->toPlainText());
+    startRun();
 }
 
 void Pythonprogram::onButtonDownload()
@@ -592,14 +590,11 @@ void Pythonprogram::onButtonDownload()
                "separators, \"..\", spaces or control characters."));
         return;
     }
-    QFile file(target);
-    if (!openForWriting(file, QIODevice::WriteOnly | QIODevice::Truncate,
-            tr("Can't open file") + QLatin1Char(' ') + QFileInfo(target).baseName()))
+    if (!prepareRun(m_editor->toPlainText()) || !emptyRecordFile(target))
         return;
-    file.close();
     m_currentFile = target;
     g_pythonDownloadFile = target;
-    runCode(m_editor->toPlainText());
+    startRun();
 }
 
 void Pythonprogram::onActionExampleTriggered(bool /*checked*/)
@@ -619,27 +614,56 @@ void Pythonprogram::onActionExampleTriggered(bool /*checked*/)
 
 void Pythonprogram::runCode(const QString& text)
 {
+    if (prepareRun(text))
+        startRun();
+}
+
+bool Pythonprogram::prepareRun(const QString& text)
+{
     if (m_thread->isRunning() && m_running) {
         stopScript();
-        return;
+        return false;
     }
     if (text.isEmpty()) {
         showLine(tr("Python Code is empty."));
-        return;
+        return false;
     }
-    const QString path = appDir() + QStringLiteral("/temprun.py");
+    // Written whole or not at all: a script cut by a full disk would run part of its moves and
+    // end as complete. The old file stays, but nothing runs it. The app folder may be locked
+    // down with the file writable in it: the file is then written in place.
+    const QString path = runScriptPath();
+    CheckedSave file(path);
+    file.setDirectWriteFallback(true);
+    if (file.saveWhole(text.toUtf8()))
+        return true;
+    showLine(file.failureLine(
+        tr("The script was not run: %1 could not be written").arg(QFileInfo(path).fileName())));
+    return false;
+}
+
+bool Pythonprogram::emptyRecordFile(const QString& path)
+{
+    // Emptied in place, not replaced: the run appends its lines to this very file one by one,
+    // and each append says its own failure.
     QFile file(path);
-    if (!openForWriting(file, QIODevice::ReadWrite | QIODevice::Truncate, tr("Internal error.")))
-        return;
-    file.write(text.toUtf8());
+    if (!openForWriting(file, QIODevice::WriteOnly | QIODevice::Truncate,
+            tr("Can't open file") + QLatin1Char(' ') + QFileInfo(path).baseName()))
+        return false;
     file.close();
+    return true;
+}
+
+void Pythonprogram::startRun()
+{
     m_output->clear();
     m_interruptTimer.stop();
     m_refusals = 0;
     m_lastRefused = 0;
     m_running = true;
-    if (!m_thread->runFile(path)) {
+    if (!m_thread->runFile(runScriptPath())) {
         m_running = false;
         showLine(m_thread->refused() ? ScriptRunGuard::refusalMessage() : tr("Internal error."));
     }
 }
+
+QString Pythonprogram::runScriptPath() { return appDir() + QStringLiteral("/temprun.py"); }

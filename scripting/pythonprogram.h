@@ -65,6 +65,8 @@ public:
     static constexpr int MaxLineChars = 64 * 1024;
     void saveFile(const QString& path);
     void runCode(const QString& text);
+    // The working copy of the script that a run loads.
+    static QString runScriptPath();
 
     QString currentFile() const { return m_currentFile; }
     CodeEditor* editor() const { return m_editor; }
@@ -109,6 +111,14 @@ private:
     // with the reason.
     bool openForWriting(QFileDevice& file, QIODevice::OpenMode mode, const QString& failed);
     void clearRecordFiles();
+    // Writes the script that a run loads, whole; else says in the pane why not and runs
+    // nothing. A second press during a run stops it instead. False when no run may start.
+    bool prepareRun(const QString& text);
+    // Empties the record file of an Export or a Download through the gate; false, said in the
+    // pane, when it could not.
+    bool emptyRecordFile(const QString& path);
+    // Starts the script that prepareRun wrote.
+    void startRun();
     // Waits up to ms for the script thread, interrupting it meanwhile. True when it ended.
     bool interruptUntilEnded(int ms, bool pumpEvents);
 

@@ -355,6 +355,8 @@ void ScratchWidget::readTempSketch()
     if (found.verdict != UserTextFile::Verdict::Read
         && found.verdict != UserTextFile::Verdict::Missing)
         return;
+    // Read-write makes a missing sketch an empty file, as the page always did; nothing is
+    // written into it here.
     QFile sketch(path);
     if (!sketch.open(QIODevice::ReadWrite))
         return;
@@ -700,6 +702,8 @@ void ScratchWidget::onDownloadRequested(QWebEngineDownloadItem* item)
     if (path.isEmpty())
         return;
     ui.textBrowserResult->clear();
+    // The web engine writes the file itself, past the save road; onDownloadFinished says a
+    // download that ended without it.
     connect(item, SIGNAL(finished()), this, SLOT(onDownloadFinished()));
     const QFileInfo target(path);
     item->setDownloadDirectory(target.absolutePath());

@@ -131,6 +131,18 @@
         <translation>描画の G コードファイルを書き込めませんでした: %1</translation>
     </message>
     <message>
+        <source>The drawing&apos;s SVG file could not be written: %1</source>
+        <translation>描画の SVG ファイルを書き込めませんでした: %1</translation>
+    </message>
+    <message>
+        <source>The drawing&apos;s SVG file %1 could not be read: %2</source>
+        <translation>描画の SVG ファイル %1 を読み込めませんでした: %2</translation>
+    </message>
+    <message>
+        <source>The drawing could not be traced; nothing was sent.</source>
+        <translation>描画をトレースできませんでした。何も送信されていません。</translation>
+    </message>
+    <message>
         <source>%1 is larger than %2 MB, the most this page inserts; it was not inserted.</source>
         <translation>%1 はこのページで挿入できる上限の %2 MB を超えているため、挿入しませんでした。</translation>
     </message>

@@ -120,6 +120,10 @@
         <translation>Python コードが空です。</translation>
     </message>
     <message>
+        <source>The script was not run: %1 could not be written</source>
+        <translation>スクリプトは実行されませんでした: %1 を書き込めませんでした</translation>
+    </message>
+    <message>
         <source>%1 has a line of more than %2 characters, the most the editor holds in one line; it was not opened.</source>
         <translation>%1 にはエディターが 1 行に扱える上限の %2 文字を超える行があるため、開きませんでした。</translation>
     </message>

@@ -131,6 +131,18 @@
         <translation>그림의 G 코드 파일을 쓸 수 없습니다: %1</translation>
     </message>
     <message>
+        <source>The drawing&apos;s SVG file could not be written: %1</source>
+        <translation>그림의 SVG 파일을 쓸 수 없습니다: %1</translation>
+    </message>
+    <message>
+        <source>The drawing&apos;s SVG file %1 could not be read: %2</source>
+        <translation>그림의 SVG 파일 %1을(를) 읽을 수 없습니다: %2</translation>
+    </message>
+    <message>
+        <source>The drawing could not be traced; nothing was sent.</source>
+        <translation>그림을 추적할 수 없습니다. 아무것도 보내지 않았습니다.</translation>
+    </message>
+    <message>
         <source>%1 is larger than %2 MB, the most this page inserts; it was not inserted.</source>
         <translation>%1이(가) 이 페이지에서 삽입할 수 있는 최대 크기인 %2MB보다 커서 삽입하지 않았습니다.</translation>
     </message>

@@ -120,6 +120,10 @@
         <translation>Python 코드가 비어 있습니다.</translation>
     </message>
     <message>
+        <source>The script was not run: %1 could not be written</source>
+        <translation>스크립트가 실행되지 않았습니다: %1을(를) 쓸 수 없습니다</translation>
+    </message>
+    <message>
         <source>%1 has a line of more than %2 characters, the most the editor holds in one line; it was not opened.</source>
         <translation>%1에 편집기가 한 줄에 담을 수 있는 최대 길이인 %2자를 넘는 줄이 있어 열지 않았습니다.</translation>
     </message>

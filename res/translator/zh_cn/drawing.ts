@@ -131,6 +131,18 @@
         <translation>无法写入绘图的 G 代码文件：%1</translation>
     </message>
     <message>
+        <source>The drawing&apos;s SVG file could not be written: %1</source>
+        <translation>无法写入绘图的 SVG 文件：%1</translation>
+    </message>
+    <message>
+        <source>The drawing&apos;s SVG file %1 could not be read: %2</source>
+        <translation>无法读取绘图的 SVG 文件 %1：%2</translation>
+    </message>
+    <message>
+        <source>The drawing could not be traced; nothing was sent.</source>
+        <translation>无法描摹绘图；未发送任何内容。</translation>
+    </message>
+    <message>
         <source>%1 is larger than %2 MB, the most this page inserts; it was not inserted.</source>
         <translation>%1 超过本页面可插入的上限 %2 MB，未插入。</translation>
     </message>

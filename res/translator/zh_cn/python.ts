@@ -120,6 +120,10 @@
         <translation>Python 代码为空。</translation>
     </message>
     <message>
+        <source>The script was not run: %1 could not be written</source>
+        <translation>脚本未运行：无法写入 %1</translation>
+    </message>
+    <message>
         <source>%1 has a line of more than %2 characters, the most the editor holds in one line; it was not opened.</source>
         <translation>%1 中有一行超过编辑器单行可容纳的上限 %2 个字符，未打开。</translation>
     </message>
