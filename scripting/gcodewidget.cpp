@@ -333,6 +333,7 @@ void GcodeWidget::onBtnStartClicked()
     // let the first line through only to fail without a reason.
     if (!g_QSerial.isOpen()) {
         log(OwedAnswers::endedText(ConversationEnd::Closed), QLatin1String(FailColour));
+        setBusy(false);
         return;
     }
     setBusy(true);
