@@ -94,7 +94,9 @@ int runChild(const QString& scenario, const QString& dir)
                 if (!text)
                     return;
                 writeNote(dir, "dialog.txt", text->text());
-                *state = 2;
+                // The start's own boxes (no device found) come and go as they do.
+                if (text->text().startsWith("The settings could not be saved"))
+                    *state = 2;
                 box->findChild<QAbstractButton*>("btnClose")->click();
             });
             answer->start(20);
@@ -316,8 +318,8 @@ private slots:
             "the program restarted with the settings it could not save");
         QCOMPARE(app.readFile("up.txt"), QByteArray("up\n"));
         QVERIFY2(app.readFile("dialog.txt")
-                     .startsWith("The settings could not be saved; the settings file keeps what "
-                                 "it held before."),
+                     .contains("The settings could not be saved; the settings file keeps what "
+                               "it held before.\nconfig save failed: "),
             app.readFile("dialog.txt").constData());
         QVERIFY2(run.errors.contains(
                      "rovana-studio: the settings were not saved: config save failed: "
