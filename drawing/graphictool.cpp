@@ -1,6 +1,5 @@
 #include "drawing/graphictool.h"
 
-#include <QDebug>
 #include <QGraphicsScene>
 #include <QMouseEvent>
 #include <QPen>
@@ -38,10 +37,8 @@ void GraphicTool::detach()
     ungroup();
     if (m_rubberBand.scene() == m_scene)
         m_scene->removeItem(&m_rubberBand);
-    qDebug() << "itemlist1:" << m_scene->items().size();
     if (m_selection.scene() == m_scene)
         m_scene->removeItem(&m_selection);
-    qDebug() << "itemlist3:" << m_scene->items().size();
 }
 
 void GraphicTool::ungroup() { m_selection.clear(m_scene); }
@@ -89,8 +86,6 @@ void GraphicTool::updateHoverState(const QPointF& p)
             m_state = item->zValue() > -1 ? HoverItem : HoverNothing;
         m_hoverItem = item;
     }
-    qDebug() << "hover" << item << (item ? item->type() : 0) << (item ? item->zValue() : 0)
-             << m_state;
 }
 
 void GraphicTool::mouseMove(QMouseEvent* event)

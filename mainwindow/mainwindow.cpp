@@ -16,6 +16,7 @@
 #include "drawing/drawingpanel.h"
 #include "drawing/graphicsview.h"
 #include "mainwindow/aboutdialog.h"
+#include "mainwindow/startdialog.h"
 #include "mainwindow/versiondialog.h"
 #include "mainwindow/windowkeys.h"
 #include "mainwindow/xtopwidget.h"
@@ -725,6 +726,12 @@ void MainWindow::stopScriptRuns()
 void MainWindow::ResetWindow()
 {
     g_AppLog.debug("软件重启");
+    // Saved first so that the new instance reads what was changed. A save that failed would
+    // start it with the old settings: the window stays up and says why instead.
+    if (!g_SysConfig.save()) {
+        StartDialog::tellSettingsNotSaved(this);
+        return;
+    }
     // Returns at once; main answers the exit code by starting the program anew.
     QTimer::singleShot(100, [] { QCoreApplication::exit(RestartExitCode); });
 }

@@ -328,6 +328,14 @@ void GcodeWidget::onBtnClearClicked()
 
 void GcodeWidget::onBtnStartClicked()
 {
+    // With no port open no line can go out nor be answered: the run ends before its first
+    // line and says why. The record of a closed port owes nothing, so the start's wait would
+    // let the first line through only to fail without a reason.
+    if (!g_QSerial.isOpen()) {
+        log(OwedAnswers::endedText(ConversationEnd::Closed), QLatin1String(FailColour));
+        setBusy(false);
+        return;
+    }
     setBusy(true);
     stopFlag = false;
     m_run = g_QSerial.owedAnswers().beginRun();

@@ -7,13 +7,16 @@
 
 #include "core/apppaths.h"
 #include "core/qserial.h"
+#include "core/xmessagebox.h"
 #include "mainwindow/mainwindow.h"
+#include "mainwindow/startdialog.h"
 #include "scripting/scratchwidget.h"
 #include "tests/support/fulldisk.h"
 #include "tests/support/simdevice.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QProcess>
 #include <QTimer>
@@ -78,6 +81,66 @@ int runChild(const QString& scenario, const QString& dir)
             });
             timer->start(100);
             QTimer::singleShot(20000, [] { ::_exit(92); });
+        } else if (scenario == "restart-window" || scenario == "restart-welcome") {
+            // Asks for a restart from the main window or the welcome dialog once it shows,
+            // answers the box that comes, and notes whether the window is still up afterwards:
+            // a restart would have ended the main loop by then.
+            const bool fromWindow = scenario == "restart-window";
+            auto* state = new int(0); // 0 waiting for the window, 1 asked, 2 box answered
+            auto* answer = new QTimer(qApp);
+            QObject::connect(answer, &QTimer::timeout, [dir, state] {
+                auto* box = qobject_cast<XMessageBox*>(QApplication::activeModalWidget());
+                auto* text = box ? box->findChild<QLabel*>("labelText") : nullptr;
+                if (!text)
+                    return;
+                writeNote(dir, "dialog.txt", text->text());
+                // The start's own boxes (no device found) come and go as they do.
+                if (text->text().startsWith("The settings could not be saved"))
+                    *state = 2;
+                box->findChild<QAbstractButton*>("btnClose")->click();
+            });
+            answer->start(20);
+            auto* ask = new QTimer(qApp);
+            QObject::connect(ask, &QTimer::timeout, [dir, state, fromWindow] {
+                QWidget* shown = nullptr;
+                for (QWidget* top : QApplication::topLevelWidgets()) {
+                    const bool wanted = fromWindow ? qobject_cast<MainWindow*>(top) != nullptr
+                                                   : qobject_cast<StartDialog*>(top) != nullptr;
+                    if (wanted && top->isVisible())
+                        shown = top;
+                }
+                if (*state == 0 && shown) {
+                    *state = 1;
+                    QTimer::singleShot(0, shown, [shown, fromWindow] {
+                        if (fromWindow)
+                            static_cast<MainWindow*>(shown)->ResetWindow();
+                        else
+                            static_cast<StartDialog*>(shown)->ResetWindow();
+                    });
+                } else if (*state == 2) {
+                    // Well past the restart's 100 ms.
+                    *state = 3;
+                    QTimer::singleShot(500, [dir, fromWindow] {
+                        bool up = false;
+                        for (QWidget* top : QApplication::topLevelWidgets()) {
+                            const bool wanted = fromWindow
+                                ? qobject_cast<MainWindow*>(top) != nullptr
+                                : qobject_cast<StartDialog*>(top) != nullptr;
+                            if (wanted && top->isVisible()) {
+                                up = true;
+                                writeNote(dir, "up.txt", "up");
+                                top->close();
+                            }
+                        }
+                        if (!up)
+                            writeNote(dir, "up.txt", "gone");
+                        if (fromWindow)
+                            QApplication::exit(0);
+                    });
+                }
+            });
+            ask->start(100);
+            QTimer::singleShot(30000, [] { ::_exit(94); });
         } else if (scenario == "display") {
             // Says when the window shows with the device's port open; the test then takes the
             // display away.
@@ -222,6 +285,47 @@ private slots:
             QCOMPARE(app.readFile("res/config.xml"), old);
             QCOMPARE(disk.madeHere(), QStringList { "config.xml" });
         }
+    }
+
+    // A restart saves the settings first, so that the new instance reads the change; when
+    // that save fails the program stays up and says why, never restarting into the old ones.
+    void restartWithUnsavedSettingsStaysUp_data()
+    {
+        QTest::addColumn<QString>("scenario");
+        QTest::newRow("main window's restart") << "restart-window";
+        QTest::newRow("welcome dialog's restart") << "restart-welcome";
+    }
+
+    void restartWithUnsavedSettingsStaysUp()
+    {
+        QFETCH(QString, scenario);
+        TempAppDir app(TempAppDir::ShippedResources);
+        writeQuietSettings(app);
+        if (scenario == "restart-welcome")
+            QVERIFY(app.replaceInFile(
+                "res/config.xml", { { "<showStart>1</showStart>", "<showStart>0</showStart>" } }));
+        const QByteArray old = app.readFile("res/config.xml");
+        QVERIFY(QFile::remove(app.resPath("config.xml")));
+        FullDisk disk(app.path() + "/res", { "config.xml" });
+        if (!disk.isValid())
+            QSKIP(qPrintable(disk.errorString()));
+        QVERIFY(app.writeFile("res/config.xml", old));
+        QVERIFY(disk.fill());
+
+        const Run run = runScenario(scenario, app.path());
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY2(!QFile::exists(app.path() + "/restart.txt"),
+            "the program restarted with the settings it could not save");
+        QCOMPARE(app.readFile("up.txt"), QByteArray("up\n"));
+        QVERIFY2(app.readFile("dialog.txt")
+                     .contains("The settings could not be saved; the settings file keeps what "
+                               "it held before.\nconfig save failed: "),
+            app.readFile("dialog.txt").constData());
+        QVERIFY2(run.errors.contains(
+                     "rovana-studio: the settings were not saved: config save failed: "
+                     + QFile::encodeName(app.resPath("config.xml")) + ": No space left on device\n"),
+            run.errors.constData());
+        QCOMPARE(app.readFile("res/config.xml"), old);
     }
 
     void otherExitCodeIsPassedOn()

@@ -14,6 +14,7 @@
 #include "tests/support/tempappdir.h"
 #include "tests/support/testwaits.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QListWidget>
 #include <QPushButton>
@@ -96,6 +97,8 @@ private slots:
     void runSendsEachLineAfterTheOkBefore();
     void runEndsOnTheFirstFailingLine_data();
     void runEndsOnTheFirstFailingLine();
+    void startWithNoPortOpenEndsAtOnceSayingWhy_data();
+    void startWithNoPortOpenEndsAtOnceSayingWhy();
     void stopEndsTheRunAndTheNextWaitsForTheAnswer_data();
     void stopEndsTheRunAndTheNextWaitsForTheAnswer();
     void stopThenStartAtOnceWaitsForEachLinesOwnOk();
@@ -497,8 +500,10 @@ void TestGcodePage::runEndsOnTheFirstFailingLine_data()
     QTest::newRow("blank line: the link refuses it")
         << true << Lines({ "G90", "", "G91" }) << Lines({ "G90" })
         << QStringList({ entry(sent, "G90"), entry(ok, "ok "), "- ", "- " });
+    // Nothing is logged as sent: the run ends before its first line and says why.
     QTest::newRow("port closed") << false << Lines({ "G90", "G91" }) << Lines()
-                                 << QStringList({ entry(sent, "G90"), "- " });
+                                 << QStringList({ entry(
+                                        fail, OwedAnswers::endedText(ConversationEnd::Closed)) });
 }
 
 void TestGcodePage::runEndsOnTheFirstFailingLine()
@@ -517,6 +522,49 @@ void TestGcodePage::runEndsOnTheFirstFailingLine()
     QVERIFY(idle());
     QCOMPARE(logOf(*m_page), log);
     QCOMPARE(m_arm->receivedLines(), received);
+}
+
+void TestGcodePage::startWithNoPortOpenEndsAtOnceSayingWhy_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("no port opened since the program started") << "never";
+    QTest::newRow("the device hung up") << "hang-up";
+    QTest::newRow("closed a second before") << "closed";
+    QTest::newRow("the device hung up a second before") << "hang-up late";
+}
+
+void TestGcodePage::startWithNoPortOpenEndsAtOnceSayingWhy()
+{
+    QFETCH(QString, how);
+    if (how != QLatin1String("never")) {
+        QVERIFY(openArm());
+        if (how.startsWith(QLatin1String("hang-up"))) {
+            m_arm->hangUp();
+            QTRY_VERIFY_WITH_TIMEOUT(!g_QSerial.isOpen(), WaitBoundMs);
+        } else {
+            g_QSerial.close();
+        }
+        if (how != QLatin1String("hang-up"))
+            QTest::qWait(1000);
+    }
+    load({ "G90", "G01 X1" });
+    m_page->form()->textBrowserResult->clear();
+    int sent = 0;
+    QMetaObject::Connection c = connect(&g_QSerial, &QSerial::sigMessage, this,
+        [&sent](int type, const QString&) { sent += type == SerialSent; });
+    QElapsedTimer clock;
+    clock.start();
+    start();
+    disconnect(c);
+    // At once: no start's wait, which would run for its bound.
+    QVERIFY2(clock.elapsed() < OwedAnswers::startBoundMs(), "Start with no port open waited");
+    QVERIFY(idle());
+    QCOMPARE(sent, 0);
+    QCOMPARE(logOf(*m_page),
+        QStringList({ entry(
+            GcodeWidget::FailColour, OwedAnswers::endedText(ConversationEnd::Closed)) }));
+    if (m_arm)
+        QCOMPARE(m_arm->receivedLines(), Lines());
 }
 
 void TestGcodePage::stopEndsTheRunAndTheNextWaitsForTheAnswer_data()
