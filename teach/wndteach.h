@@ -169,9 +169,8 @@ private:
     // start); an empty text hides it.
     void showPlayerNotice(const QString& text);
     // The accessory's device line of a row as readRow reads it: from the row's widgets once
-    // built, else from what they are to hold, so that playing a row never builds its widgets
-    // (a row's widgets cost in proportion to those built before: an export of thousands of
-    // rows slowed down row by row).
+    // built, else from what they are to hold. Playing a row never builds its widgets: on a
+    // hidden page that cost an export some seventeen times the rest of a row's work.
     QString accessoryCommand(const TeachPoint& point) const;
     // Export and download: opens the G-code file to be written beside the old one; false, said
     // to the user, when it cannot be. startOutput then plays the table once into it.

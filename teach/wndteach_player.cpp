@@ -7,7 +7,6 @@
 #include "core/checkedsave.h"
 #include "core/machineregistry.h"
 #include "core/qarm.h"
-#include "core/qcomboboxex.h"
 #include "core/qserial.h"
 #include "core/qtablewidgetex.h"
 #include "core/textcodec.h"
@@ -17,7 +16,6 @@
 #include "teach/teachgcode.h"
 #include "teach/wndteachform.h"
 
-#include <QComboBox>
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -29,9 +27,6 @@
 #include <QThread>
 
 namespace {
-
-const int ColAccessory = 12;
-const int ColAccessoryValue = 13;
 
 // The received lines that end a run. "Error" with a capital letter is not among them.
 const char* const StopWords[] = { "Locked", "limit triggered", "error", "OUT OF WORKSPACE",
