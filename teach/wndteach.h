@@ -168,7 +168,10 @@ private:
     // The player's notice under the table (waiting for owed answers, a run that did not
     // start); an empty text hides it.
     void showPlayerNotice(const QString& text);
-    QString accessoryCommand();
+    // The accessory's device line of a row as readRow reads it: from the row's widgets once
+    // built, else from what they are to hold. Playing a row never builds its widgets: on a
+    // hidden page that cost an export some seventeen times the rest of a row's work.
+    QString accessoryCommand(const TeachPoint& point) const;
     // Export and download: opens the G-code file to be written beside the old one; false, said
     // to the user, when it cannot be. startOutput then plays the table once into it.
     bool openOutput(const QString& gcodePath);

@@ -7,7 +7,6 @@
 #include "core/checkedsave.h"
 #include "core/machineregistry.h"
 #include "core/qarm.h"
-#include "core/qcomboboxex.h"
 #include "core/qserial.h"
 #include "core/qtablewidgetex.h"
 #include "core/textcodec.h"
@@ -17,7 +16,6 @@
 #include "teach/teachgcode.h"
 #include "teach/wndteachform.h"
 
-#include <QComboBox>
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -29,9 +27,6 @@
 #include <QThread>
 
 namespace {
-
-const int ColAccessory = 12;
-const int ColAccessoryValue = 13;
 
 // The received lines that end a run. "Error" with a capital letter is not among them.
 const char* const StopWords[] = { "Locked", "limit triggered", "error", "OUT OF WORKSPACE",
@@ -226,9 +221,9 @@ bool WndTeach::sendStep()
     if (point.trigger != tr("None")) {
         QArm* arm = qobject_cast<QArm*>(g_MachineRegistry.currentMachine());
         const QString commands = arm ? arm->keyGcode(point.trigger, point.triggerValue) : QString();
-        text = TeachGcode::triggerText(commands, accessoryCommand());
+        text = TeachGcode::triggerText(commands, accessoryCommand(point));
     } else {
-        text = accessoryCommand();
+        text = accessoryCommand(point);
     }
     if (!text.isEmpty()) {
         awaitNextLine();
@@ -246,26 +241,17 @@ bool WndTeach::sendStep()
     return true;
 }
 
-QString WndTeach::accessoryCommand()
+QString WndTeach::accessoryCommand(const TeachPoint& point) const
 {
-    ensureRowWidgets(currentRow);
-    QTableWidgetEx* table = ui->tableWidget;
-    QWidget* accessory = table->cellWidget(currentRow, ColAccessory);
-    if (!accessory || accessory->objectName() != QLatin1String("comBoxSlider")
-        || !qobject_cast<QComboBoxEx*>(accessory)
-        || static_cast<QComboBoxEx*>(accessory)->currentText() == tr("None"))
+    if (point.accessory == tr("None") || point.accessoryValues.size() < 3)
         return QString();
-    QWidget* values = table->cellWidget(currentRow, ColAccessoryValue);
-    if (!values || values->objectName() != QLatin1String("SliderValue"))
-        return QString();
-    auto* value = values->findChild<QLineEdit*>(QStringLiteral("lineEditValue"));
-    auto* speed = values->findChild<QLineEdit*>(QStringLiteral("lineEditSpeed"));
-    if (!value || !speed)
-        return QString();
-    auto* kind = values->findChild<QComboBox*>(QStringLiteral("comboBoxType"));
-    return TeachGcode::accessoryCommand(values->property("gcode").toString(),
-        kind ? kind->currentData().toString() : QStringLiteral("G90"), value->text(),
-        speed->text());
+    // The conveyor's move kind selector holds "Relative" (G91) or "Absolute" (G90); the slider
+    // has none and moves absolutely.
+    const bool relative = point.accessory == tr("Conveyor")
+        && point.accessoryValues.at(0) != tr("Absolute");
+    return TeachGcode::accessoryCommand(QStringLiteral("G01"),
+        relative ? QStringLiteral("G91") : QStringLiteral("G90"), point.accessoryValues.at(1),
+        point.accessoryValues.at(2));
 }
 
 void WndTeach::emitLine(const QString& line, bool waited)

@@ -87,6 +87,7 @@ private slots:
     void exportToAPathWithoutSuffixKeepsBothFiles();
     void exportOfAnEmptyTableAndToAnUnwritableFile();
     void exportStoppedOrUnwrittenKeepsTheOldFile();
+    void exportAndRunPlayEveryAccessoryFormWithoutBuildingRows();
 
     void downloadStoresTheProgramOnTheBox_data();
     void downloadStoresTheProgramOnTheBox();
@@ -365,6 +366,59 @@ void TestTeachOutput::exportStoppedOrUnwrittenKeepsTheOldFile()
         QStringLiteral(
             "Stopped before the end of the table: the G-code file prog.gcode was not written."));
     QVERIFY(answerer.unexpected().isEmpty());
+}
+
+void TestTeachOutput::exportAndRunPlayEveryAccessoryFormWithoutBuildingRows()
+{
+    // Opened on the hidden page, no row has its widgets: what plays is what they are to hold.
+    openPointFile(QStringLiteral("accessories.pmt"),
+        "0, plain,1.00,0.00,0.00,0.00,0.00,0.00,2000.00,0.00,None,,None,||,0\n"
+        "0, slider,2.00,0.00,0.00,0.00,0.00,0.00,2000.00,0.00,None,,Slider,|-5|300,0\n"
+        "1, relative,3.00,0.00,0.00,0.00,0.00,0.00,2000.00,0.00,None,,Conveyor,Relative|10|500,1\n"
+        "0, absolute,4.00,0.00,0.00,0.00,0.00,0.00,2000.00,2.00,SuctionCup,On,"
+        "Conveyor,Absolute|-2000|9000,0\n"
+        "0, no move,5.00,0.00,0.00,0.00,0.00,0.00,2000.00,0.00,Gripper,Off,Conveyor,Relative||500,0\n"
+        "2, trigger,6.00,0.00,0.00,0.00,0.00,0.00,2000.00,0.00,Say,Hello,Slider,|7|100,1\n");
+    const Lines lines = { at(1), at(2), "G01G90D-5F300",
+        "M20 G90 G01 X3.00 Y0.00 Z0.00 A0.00 B0.00 C0.00 F2000.00", "G01G91D10F500", at(4),
+        "M3S1000", "G01G90D-2000F9000", "G4 P2", at(5), "M3S60",
+        "M20 G90 G05 X6.00 Y0.00 Z0.00 A0.00 B0.00 C0.00 F2000.00", "M117 \xe4\xbd\xa0\xe5\xa5\xbd",
+        "M3S0", "G01G90D7F100" };
+    QByteArray expected = joined(lines);
+    expected.replace("\xe4\xbd\xa0\xe5\xa5\xbd", toGbk(QString::fromUtf8("\xe4\xbd\xa0\xe5\xa5\xbd")));
+    QTableWidget* table = page()->form()->tableWidget;
+    const auto builtRows = [table] {
+        int built = 0;
+        for (int r = 0; r < table->rowCount(); ++r)
+            built += table->cellWidget(r, 12) ? 1 : 0;
+        return built;
+    };
+
+    page()->form()->BtnExportGCode->click();
+    QVERIFY(stopped());
+    QCOMPARE(read(data("accessories.gcode")), expected);
+    // Played rows are read, not built: building them made each row of a long table dearer.
+    QCOMPARE(builtRows(), 0);
+    QVERIFY(openLink()); // after the Open, whose status query would come first
+    page()->form()->BtnRun->click();
+    QVERIFY(stopped());
+    QVERIFY(m_box->waitForLines(lines.size() + 1, WaitBoundMs));
+    QCOMPARE(m_box->lines(), lines + Lines { "?" });
+    QCOMPARE(builtRows(), 0);
+
+    // The rows' widgets, once built, hold and play the same.
+    for (int r = 0; r < table->rowCount(); ++r)
+        page()->ensureRowWidgets(r);
+    QCOMPARE(builtRows(), table->rowCount());
+    QVERIFY(QFile::remove(data("accessories.gcode")));
+    page()->form()->BtnExportGCode->click();
+    QVERIFY(stopped());
+    QCOMPARE(read(data("accessories.gcode")), expected);
+    m_box->clearLines();
+    page()->form()->BtnRun->click();
+    QVERIFY(stopped());
+    QVERIFY(m_box->waitForLines(lines.size() + 1, WaitBoundMs));
+    QCOMPARE(m_box->lines(), lines + Lines { "?" });
 }
 
 void TestTeachOutput::downloadStoresTheProgramOnTheBox_data()
