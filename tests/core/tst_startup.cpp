@@ -181,13 +181,14 @@ class TestStartup : public QObject
 
 private:
     struct Run {
-        int exitCode = -1; // also when the child hung and was ended
+        int exitCode = -1; // also when the child did not start, or hung and was ended
         QProcess::ExitStatus status = QProcess::NormalExit;
         QByteArray errors; // what the child wrote to its standard error
+        QString notStarted; // why the child did not start
     };
 
     // A scenario in a child process, in the app folder. A child that hangs (blocked on a file,
-    // say) is ended after the bound, and the run fails.
+    // say) is ended after the bound, and the run fails; so does a child that did not start.
     static Run runScenario(const QString& scenario, const QString& dir,
         const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment())
     {
@@ -202,6 +203,11 @@ private:
     {
         Run run;
         const bool ended = child.waitForFinished(boundMs);
+        if (!ended && child.error() == QProcess::FailedToStart) {
+            run.notStarted = child.errorString();
+            qWarning("the program did not start: %s", qPrintable(run.notStarted));
+            return run;
+        }
         if (!ended) {
             child.kill();
             child.waitForFinished();
@@ -244,6 +250,21 @@ private:
     }
 
 private slots:
+    // A child that cannot start (its program not where the test looks) fails the row with the
+    // reason, never as a program that ran past its bound.
+    void childThatDoesNotStartIsSaidNotToStart()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QProcess child;
+        child.start(dir.filePath("rovana-studio"), QStringList());
+        QTest::ignoreMessage(QtWarningMsg,
+            QRegularExpression("^the program did not start: .*No such file or directory$"));
+        const Run run = finish(child, 60000);
+        QCOMPARE(run.exitCode, -1);
+        QVERIFY2(run.notStarted.contains("No such file or directory"), qPrintable(run.notStarted));
+    }
+
     void normalRunLogsEveryStepAndSaves()
     {
         TempAppDir app(TempAppDir::ShippedResources);

@@ -14,7 +14,9 @@
 //
 // The namespace is per thread: FullDisk::enterOwnNamespace() runs while the test's static
 // objects are made, before any thread exists, through the object this header defines; threads
-// started later share it.
+// started later share it, and so do the processes the test starts. In a chroot the test starts
+// again inside the namespace, so that its own path (/proc/self/exe) stays a path of the root.
+// Where no namespace can be made the process stays as it was.
 class FullDisk {
 public:
     // Idempotent. False when the process may not have a mount namespace of its own.
