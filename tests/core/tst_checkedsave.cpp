@@ -175,9 +175,11 @@ private slots:
             for (bool streamed : { false, true }) {
                 const char* road = inPlace ? "in place" : "temporary file";
                 const char* how = streamed ? "streamed" : "whole";
+                // Not a whole number of the save file's 16 kB buffers: a streamed save's flush
+                // is cut midway too.
                 for (int size : { 25, 250 }) {
-                    QTest::addRow("%s, %s, 16 kB free, %d kB", road, how, size)
-                        << inPlace << streamed << 16 << size;
+                    QTest::addRow("%s, %s, 20 kB free, %d kB", road, how, size)
+                        << inPlace << streamed << 20 << size;
                 }
                 // No room at all: in place the new text has only the old one's page.
                 if (inPlace)
