@@ -99,7 +99,8 @@ void CheckedSave::keepOldText()
 
 void CheckedSave::noteInPlace()
 {
-    struct stat opened { }, atPath { };
+    struct stat opened { };
+    struct stat atPath { };
     const int fd = m_file.handle();
     // The temporary file is another file than the one at the path.
     if (fd < 0 || ::fstat(fd, &opened) != 0

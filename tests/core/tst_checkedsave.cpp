@@ -183,7 +183,8 @@ private slots:
                 }
                 // No room at all: in place the new text has only the old one's page.
                 if (inPlace)
-                    QTest::addRow("%s, %s, full, 25 kB", road, how) << inPlace << streamed << 0 << 25;
+                    QTest::addRow("%s, %s, full, 25 kB", road, how)
+                        << inPlace << streamed << 0 << 25;
             }
         }
     }
@@ -270,8 +271,8 @@ private slots:
         bool damaged = false;
         QString failure;
         std::thread saver([&] {
-            arranged = (::geteuid() != 0 || dropFileOverrides())
-                && ::access(dir.constData(), W_OK) != 0;
+            arranged
+                = (::geteuid() != 0 || dropFileOverrides()) && ::access(dir.constData(), W_OK) != 0;
             if (!arranged)
                 return;
             CheckedSave file(target);
