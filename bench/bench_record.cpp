@@ -36,11 +36,13 @@ struct Cost {
     double ns = 0; // per line
 };
 
-Cost measure(const Road& road, const QString& path, int lines)
+Cost measure(const Road& road, const QString& path, int lines, RecordFile& record)
 {
     // The first line pays for what is made once (the codec, the file engine): left out.
     QFile::remove(path);
     QFile(path).open(QIODevice::WriteOnly);
+    // As a run does: the record is the file that was just emptied.
+    record.setPath(path);
     road.record(path);
     Cost cost;
     QElapsedTimer clock;
@@ -68,7 +70,6 @@ int main(int argc, char** argv)
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("record.gcode"));
     RecordFile record;
-    record.setPath(path);
 
     // The Python page records the script's text in the local 8-bit encoding; the block page
     // records the bytes the script passed.
@@ -124,7 +125,7 @@ int main(int argc, char** argv)
         double plain = -1;
         for (int i = 0; i < 3; ++i) {
             const Road& road = page.second[i];
-            const Cost cost = measure(road, path, lines);
+            const Cost cost = measure(road, path, lines, record);
             if (plain < 0)
                 plain = cost.instructions;
             std::printf("  %-24s %8.0f ns/line", road.name, cost.ns);

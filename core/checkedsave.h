@@ -20,6 +20,9 @@
 // the first reason, as the gate refused the path or as the system said it ("No space left on
 // device", "Permission denied").
 //
+// A write that the file took only in part (a disk that fills midway) sets no error in Qt; the
+// rest is written again, so that the reason is the system's ("No space left on device").
+//
 // Two kinds of caller: a whole buffer at once (save()), or a file kept open over a run and
 // written as it goes (open(), write() as often as needed, then commit() or cancel()). A save
 // that is neither committed nor cancelled is cancelled when the object goes.
@@ -31,8 +34,11 @@ public:
     CheckedSave& operator=(const CheckedSave&) = delete;
 
     // For a file that may sit in a folder where no temporary file can be made: it is then
-    // written in place, and a failure there cannot bring the old text back.
-    void setDirectWriteFallback(bool enabled) { m_file.setDirectWriteFallback(enabled); }
+    // written in place. Its old text is read before the open empties it (the whole file, and
+    // only where the folder refuses a temporary file), and a save that fails or is cancelled
+    // there writes the old text back and cuts the file to its length: the old bytes fitted
+    // before. Where even that fails, damaged() is true and failure() says the file is damaged.
+    void setDirectWriteFallback(bool enabled);
 
     // Through the logged gate. False, with failure() set, when the file is not open.
     bool open(QIODevice::OpenMode mode = QIODevice::WriteOnly);
@@ -49,6 +55,9 @@ public:
     // Empty while nothing failed; else the gate's refusal (naming the file) or the system's
     // reason for the first failure.
     QString failure() const { return m_failure; }
+    // True when a save written in place failed and its old text could not be put back: the
+    // file holds neither text whole.
+    bool damaged() const { return m_damaged; }
     // What the gate found at the path: NotAFile when it refused a pipe, a device or a socket.
     UserTextFile::Verdict verdict() const { return m_verdict; }
     // The line for a page that says a failure in a pane: the gate's refusal of a pipe, a device
@@ -64,8 +73,23 @@ public:
 
 private:
     void fail(const QString& reason);
+    QString systemReason();
+    void keepOldText();
+    void noteInPlace();
+    void putBack();
 
     QSaveFile m_file;
     QString m_failure;
     UserTextFile::Verdict m_verdict = UserTextFile::Verdict::Read;
+    bool m_fallback = false;
+    bool m_damaged = false;
+    // The text at the path before an open that may write in place, and which file held it.
+    QByteArray m_oldText;
+    bool m_oldKnown = false;
+    quint64 m_oldDevice = 0;
+    quint64 m_oldInode = 0;
+    // While a save writes in place: a descriptor of its own on the file (QSaveFile's goes with
+    // its close), through which the old text is put back.
+    bool m_inPlace = false;
+    int m_inPlaceFd = -1;
 };

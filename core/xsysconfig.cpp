@@ -188,6 +188,7 @@ bool XSysConfig::load()
 bool XSysConfig::save()
 {
     m_saveFault.clear();
+    m_saveDamaged = false;
     // Logged, and kept for the message that tells the user the settings were not saved.
     const auto failed = [this](const QString& why) {
         m_saveFault = why;
@@ -263,6 +264,7 @@ bool XSysConfig::save()
     // would wait on it) nor replaced; the gate logs it.
     if (!file.saveWhole(
             QByteArray(printer.CStr(), printer.CStrSize() > 0 ? printer.CStrSize() - 1 : 0))) {
+        m_saveDamaged = file.damaged();
         return failed(QStringLiteral("config save failed: ")
             + (file.verdict() == UserTextFile::Verdict::NotAFile
                     ? UserTextFile::notAFileLogLine(m_path)

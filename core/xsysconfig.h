@@ -23,6 +23,9 @@ public:
     // Why the last save failed (English, naming the file and the system's reason); empty
     // after one that succeeded.
     QString saveFault() const { return m_saveFault; }
+    // True when the last save, written in place, failed and the old text could not be put
+    // back: the file holds neither the old settings nor the new ones whole.
+    bool saveDamaged() const { return m_saveDamaged; }
     // Why the last load failed, in a sentence that names the file; empty after one that succeeded.
     QString loadFault() const { return m_loadFault; }
     // What brings the shipped settings back after a failed load, as the build does it (only
@@ -94,6 +97,7 @@ private:
     QString m_loadFault;
     QString m_loadHelp;
     QString m_saveFault;
+    bool m_saveDamaged = false;
     QString m_serialPort;
     int m_baudrate = 0;
     float m_drawSpeed = 0.0f;

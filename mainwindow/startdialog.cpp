@@ -261,11 +261,18 @@ void StartDialog::ResetWindow()
 void StartDialog::tellSettingsNotSaved(QWidget* window)
 {
     const QString fault = g_SysConfig.saveFault();
-    std::fprintf(stderr, "rovana-studio: the settings were not saved: %s\n", qPrintable(fault));
+    // A save written in place that could not put the old text back has cut the file: the
+    // next start will refuse it, and the user is told so rather than that it is unchanged.
+    const bool damaged = g_SysConfig.saveDamaged();
+    std::fprintf(stderr, "rovana-studio: %s: %s\n",
+        damaged ? "the settings file is damaged" : "the settings were not saved",
+        qPrintable(fault));
     if (!window)
         return;
-    const QString text
-        = tr("The settings could not be saved; the settings file keeps what it held before.")
+    const QString text = (damaged
+            ? tr("The settings could not be saved, and the settings file was damaged: it holds "
+                 "neither the old settings nor the new ones whole.")
+            : tr("The settings could not be saved; the settings file keeps what it held before."))
         + QLatin1Char('\n') + fault;
     // The reason names a folder of the user's: shown as it stands, never laid out.
     XMessageBox::warning(window, tr("Error"),

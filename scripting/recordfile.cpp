@@ -11,6 +11,12 @@
 
 namespace {
 
+QString replacedReason()
+{
+    return RecordFileTexts::tr(
+        "it is no longer the file the run emptied: another file was put in its place");
+}
+
 QString notRegularReason()
 {
     return RecordFileTexts::tr("it is no longer a regular file (a pipe, a device or a socket)");
@@ -48,6 +54,10 @@ void RecordFile::setPath(const QString& path)
 {
     m_path = path;
     m_native = QFile::encodeName(path);
+    struct stat found;
+    m_known = !m_native.isEmpty() && ::stat(m_native.constData(), &found) == 0;
+    m_device = m_known ? quint64(found.st_dev) : 0;
+    m_inode = m_known ? quint64(found.st_ino) : 0;
 }
 
 QString RecordFile::appendLine(const QByteArray& line) const
@@ -64,6 +74,10 @@ QString RecordFile::appendLine(const QByteArray& line) const
     if (::fstat(fd, &found) != 0 || !S_ISREG(found.st_mode)) {
         ::close(fd);
         return failureText(m_path, notRegularReason());
+    }
+    if (!m_known || quint64(found.st_dev) != m_device || quint64(found.st_ino) != m_inode) {
+        ::close(fd);
+        return failureText(m_path, replacedReason());
     }
     char end = '\n';
     iovec parts[2] = { { const_cast<char*>(line.constData()), size_t(line.size()) }, { &end, 1 } };

@@ -35,6 +35,21 @@ bool dropOwnerOverride()
     return syscall(SYS_capset, &header, data) == 0;
 }
 
+// Drops, for the calling thread only, what lets root write in a folder whatever its mode: a
+// read-only folder then holds for it, and a save there must write in place.
+bool dropFileOverrides()
+{
+    __user_cap_header_struct header { _LINUX_CAPABILITY_VERSION_3, 0 };
+    __user_cap_data_struct data[2] {};
+    if (syscall(SYS_capget, &header, data) != 0)
+        return false;
+    const quint32 bypass
+        = (1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH) | (1u << CAP_FOWNER);
+    data[0].effective &= ~bypass;
+    data[0].permitted &= ~bypass;
+    return syscall(SYS_capset, &header, data) == 0;
+}
+
 enum class Fault { None, FullSmallWrite, FullLargeWrite, RenameRefused, NoFolder, Pipe };
 
 }
@@ -144,6 +159,143 @@ private slots:
                                           | QDir::System | QDir::NoDotAndDotDot);
         QCOMPARE(
             left, QStringList(f == Fault::NoFolder ? QStringList() : QStringList { "target.txt" }));
+    }
+
+    // A disk with some room left, less than the new text needs: the file takes part of a
+    // write and the rest fails. The reason is the system's, whichever way the save goes: a
+    // temporary file renamed over the old one, or, in a folder where none can be made, the file
+    // itself rewritten, its old text put back.
+    void runningOutOfRoomSaysWhy_data()
+    {
+        QTest::addColumn<bool>("inPlace");
+        QTest::addColumn<bool>("streamed");
+        QTest::addColumn<int>("freeKb");
+        QTest::addColumn<int>("sizeKb");
+        for (bool inPlace : { false, true }) {
+            for (bool streamed : { false, true }) {
+                const char* road = inPlace ? "in place" : "temporary file";
+                const char* how = streamed ? "streamed" : "whole";
+                // Not a whole number of the save file's 16 kB buffers: a streamed save's flush
+                // is cut midway too.
+                for (int size : { 25, 250 }) {
+                    QTest::addRow("%s, %s, 20 kB free, %d kB", road, how, size)
+                        << inPlace << streamed << 20 << size;
+                }
+                // No room at all: in place the new text has only the old one's page.
+                if (inPlace)
+                    QTest::addRow("%s, %s, full, 25 kB", road, how)
+                        << inPlace << streamed << 0 << 25;
+            }
+        }
+    }
+
+    void runningOutOfRoomSaysWhy()
+    {
+        QFETCH(bool, inPlace);
+        QFETCH(bool, streamed);
+        QFETCH(int, freeKb);
+        QFETCH(int, sizeKb);
+        TempAppDir app;
+        const QString folder = app.path() + QStringLiteral("/data/sub");
+        QVERIFY(QDir().mkpath(folder));
+        const QString target = folder + QStringLiteral("/target.txt");
+        FullDisk disk(folder);
+        if (!disk.isValid())
+            QSKIP(qPrintable(disk.errorString()));
+        QVERIFY(app.writeFile(QStringLiteral("data/sub/target.txt"), Old));
+        QVERIFY(disk.fill());
+        if (freeKb > 0) {
+            QFile filler(folder + QLatin1Char('/') + FullDisk::filler());
+            QVERIFY(filler.resize(filler.size() - freeKb * 1024));
+        }
+        const QByteArray bytes(sizeKb * 1024, 'n');
+        const QByteArray dir = QFile::encodeName(folder);
+        if (inPlace)
+            QCOMPARE(::chmod(dir.constData(), 0555), 0);
+
+        bool arranged = true;
+        QString failure;
+        bool committed = false;
+        bool damaged = false;
+        std::thread saver([&] {
+            if (inPlace) {
+                arranged = (::geteuid() != 0 || dropFileOverrides())
+                    && ::access(dir.constData(), W_OK) != 0;
+                if (!arranged)
+                    return;
+            }
+            CheckedSave file(target);
+            file.setDirectWriteFallback(true);
+            if (!streamed) {
+                committed = file.saveWhole(bytes);
+            } else {
+                file.open();
+                for (int at = 0; at < bytes.size(); at += 4096)
+                    file.write(bytes.mid(at, 4096));
+                committed = file.commit();
+            }
+            failure = file.failure();
+            damaged = file.damaged();
+        });
+        saver.join();
+        ::chmod(dir.constData(), 0755);
+        if (!arranged)
+            QSKIP("cannot make the folder read-only for this process");
+
+        QVERIFY(!committed);
+        QVERIFY(!damaged);
+        QCOMPARE(failure, QStringLiteral("No space left on device"));
+        QCOMPARE(app.readFile(QStringLiteral("data/sub/target.txt")), Old);
+        QCOMPARE(disk.madeHere(), QStringList { "target.txt" });
+    }
+
+    // In place, with the room the open freed taken by another writer before the text comes: the
+    // old text cannot go back either, and the save says the file is damaged, never only that it
+    // was not saved.
+    void inPlaceWithNoRoomToPutBackSaysDamaged()
+    {
+        TempAppDir app;
+        const QString folder = app.path() + QStringLiteral("/data/sub");
+        QVERIFY(QDir().mkpath(folder));
+        const QString target = folder + QStringLiteral("/target.txt");
+        FullDisk disk(folder);
+        if (!disk.isValid())
+            QSKIP(qPrintable(disk.errorString()));
+        QVERIFY(app.writeFile(QStringLiteral("data/sub/target.txt"), Old));
+        QVERIFY(disk.fill());
+        const QByteArray dir = QFile::encodeName(folder);
+        QCOMPARE(::chmod(dir.constData(), 0555), 0);
+        bool arranged = false;
+        bool opened = false;
+        bool committed = true;
+        bool damaged = false;
+        QString failure;
+        std::thread saver([&] {
+            arranged
+                = (::geteuid() != 0 || dropFileOverrides()) && ::access(dir.constData(), W_OK) != 0;
+            if (!arranged)
+                return;
+            CheckedSave file(target);
+            file.setDirectWriteFallback(true);
+            opened = file.open();
+            disk.fill();
+            file.write(QByteArray(8192, 'n'));
+            committed = file.commit();
+            damaged = file.damaged();
+            failure = file.failure();
+        });
+        saver.join();
+        ::chmod(dir.constData(), 0755);
+        if (!arranged)
+            QSKIP("cannot make the folder read-only for this process");
+        QVERIFY(opened);
+        QVERIFY(!committed);
+        QVERIFY(damaged);
+        QCOMPARE(failure,
+            QStringLiteral("No space left on device; the file is damaged: it was rewritten in "
+                           "place, and its old text could not be put back (No space left on "
+                           "device)"));
+        QCOMPARE(disk.madeHere(), QStringList { "target.txt" });
     }
 
     // Cancelled after writing: the old file as it was, no temporary file.

@@ -48,9 +48,10 @@ QString recordingScript(const QString& head, const QString& say, const QString& 
 } // namespace
 
 // A record file (an Export's or a Download's) that stops taking the run's lines midway, on the
-// Python page and the block page: removed, made read-only, or its disk full. The run ends with
-// the file and the system's reason, never as complete; the line the record did not take does
-// not go to the device; the record holds whole lines, and a removed one is not made anew.
+// Python page and the block page: removed, another file put in its place, made read-only, or
+// its disk full. The run ends with the file and the reason, never as complete; the line the
+// record did not take does not go to the device; the record holds whole lines, a removed one
+// is not made anew, and a file put in its place takes none of them.
 class TestRecordFaults : public QObject {
     Q_OBJECT
 
@@ -61,12 +62,13 @@ class TestRecordFaults : public QObject {
     // In data/, where a Download records.
     QString recordPath() const { return m_app->dataPath(QStringLiteral("rec.gcode")); }
     QString goPath() const { return m_app->path() + QStringLiteral("/go"); }
+    static QString movedPath(const QString& record) { return record + QStringLiteral(".moved"); }
 
     // Why the fault cannot be made here (a full disk, or a read-only file for root, needs the
     // small disk); empty when it can.
     QString cannotMake(const QString& fault) const
     {
-        if (fault == QLatin1String("removed")
+        if (fault == QLatin1String("removed") || fault == QLatin1String("replaced")
             || (fault == QLatin1String("read-only") && ::geteuid() != 0))
             return QString();
         return m_disk->isValid()
@@ -82,6 +84,12 @@ class TestRecordFaults : public QObject {
         if (fault == QLatin1String("removed")) {
             if (QFile::remove(record))
                 reason = qt_error_string(ENOENT);
+        } else if (fault == QLatin1String("replaced")) {
+            // Moved aside and a new empty file made in its place, as an editor saves.
+            if (QFile::rename(record, movedPath(record))
+                && QFile(record).open(QIODevice::WriteOnly))
+                reason = QStringLiteral(
+                    "it is no longer the file the run emptied: another file was put in its place");
         } else if (fault == QLatin1String("read-only")) {
             if (::chmod(QFile::encodeName(record).constData(), 0444) == 0)
                 reason = qt_error_string(EACCES);
@@ -107,7 +115,14 @@ class TestRecordFaults : public QObject {
         }
         QStringList lines { QStringLiteral("G0 X1") };
         QFile file(record);
-        if (fault == QLatin1String("removed")) {
+        if (fault == QLatin1String("replaced")) {
+            // The run's lines are in the file it emptied, the one put in its place took none.
+            QFile moved(movedPath(record));
+            if (!moved.open(QIODevice::ReadOnly) || moved.readAll() != "G0 X1\n")
+                return QStringLiteral("the moved record does not hold the run's first line");
+            if (!file.open(QIODevice::ReadOnly) || !file.readAll().isEmpty())
+                return QStringLiteral("the file put in the record's place took lines");
+        } else if (fault == QLatin1String("removed")) {
             if (file.exists())
                 return QStringLiteral("the removed record was made anew");
         } else {
@@ -159,7 +174,7 @@ private slots:
 
     // A pipe or a device put in the record's place during the run is never opened (a pipe
     // would hold the script thread, a device take the program); a link to a regular file
-    // records through to it, as every write of the program does.
+    // to the record itself records through to it, as every write of the program does.
     void whatIsNoRegularFileIsNeverOpened_data()
     {
         QTest::addColumn<QString>("kind");
@@ -175,16 +190,17 @@ private slots:
         RecordFile record;
         record.setPath(path);
         QCOMPARE(record.appendLine("G0 X1"), QString());
-        QVERIFY(QFile::remove(path));
         if (kind == QLatin1String("link to a regular file")) {
+            // The record itself, moved and linked to from its place.
             const QString target = m_app->path() + QStringLiteral("/target.gcode");
-            QVERIFY(m_app->writeFile(QStringLiteral("target.gcode"), "G0 X0\n"));
+            QVERIFY(QFile::rename(path, target));
             QVERIFY(QFile::link(target, path));
             QCOMPARE(record.appendLine("G0 X2"), QString());
-            QCOMPARE(m_app->readFile(QStringLiteral("target.gcode")), QByteArray("G0 X0\nG0 X2\n"));
+            QCOMPARE(m_app->readFile(QStringLiteral("target.gcode")), QByteArray("G0 X1\nG0 X2\n"));
             QVERIFY(QFileInfo(path).isSymLink());
             return;
         }
+        QVERIFY(QFile::remove(path));
         std::unique_ptr<PipeOpens> pipe;
         QVERIFY(placeNotRegular(kind, path, pipe));
         const QString refusal = record.appendLine("G0 X2");
@@ -200,7 +216,7 @@ private slots:
         QTest::addColumn<QString>("road");
         QTest::addColumn<QString>("fault");
         for (const char* road : { "Export", "Download" }) {
-            for (const char* fault : { "removed", "read-only", "full" })
+            for (const char* fault : { "removed", "replaced", "read-only", "full" })
                 QTest::addRow("%s, %s", road, fault) << QString(road) << QString(fault);
         }
     }

@@ -494,6 +494,55 @@ private slots:
             QVERIFY2(rig.told->contains(QLatin1String("answered false")), qPrintable(*rig.told));
     }
 
+    // A locked install (res/ read-only, config.xml writable: the settings are rewritten in
+    // place) on a full disk, with a setting longer than the old file's last page: the write
+    // fails midway, the old text goes back whole, the save says why, and the next start reads
+    // the file.
+    void lockedSettingsOnAFullDiskStayWhole()
+    {
+        TempAppDir app(TempAppDir::ShippedResources);
+        QVERIFY(app.isValid());
+        const QString res = app.path() + QStringLiteral("/res");
+        const QString target = app.resPath(QStringLiteral("config.xml"));
+        const QByteArray old = app.readFile(QStringLiteral("res/config.xml"));
+        QVERIFY(!old.isEmpty());
+        QVERIFY(QFile::remove(target));
+        FullDisk disk(res, { QStringLiteral("config.xml") });
+        if (!disk.isValid())
+            QSKIP(qPrintable(disk.errorString()));
+        QVERIFY(app.writeFile(QStringLiteral("res/config.xml"), old));
+        QVERIFY(disk.fill());
+
+        XSysConfig config;
+        QVERIFY(config.load());
+        config.setSerialPort(QString(6000, QLatin1Char('p')));
+        QVERIFY(QFile::setPermissions(res,
+            QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup
+                | QFile::ReadOther | QFile::ExeOther));
+        bool arranged = false;
+        bool saved = true;
+        std::thread saver([&] {
+            arranged = (::geteuid() != 0 || dropFilePermissionOverride())
+                && !QFileInfo(res).isWritable();
+            if (arranged)
+                saved = config.save();
+        });
+        saver.join();
+        QFile::setPermissions(res, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        if (!arranged)
+            QSKIP("cannot make the folder read-only for this process");
+
+        QVERIFY(!saved);
+        QCOMPARE(config.saveFault(),
+            QStringLiteral("config save failed: ") + target
+                + QStringLiteral(": No space left on device"));
+        QVERIFY(!config.saveDamaged());
+        QCOMPARE(app.readFile(QStringLiteral("res/config.xml")), old);
+        QCOMPARE(disk.madeHere(), QStringList { QStringLiteral("config.xml") });
+        XSysConfig next;
+        QVERIFY2(next.load(), qPrintable(next.loadFault()));
+    }
+
     void cleanup()
     {
         if (g_QSerial.isOpen())

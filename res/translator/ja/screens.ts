@@ -8,6 +8,10 @@
         <translation>エラー</translation>
     </message>
     <message>
+        <source>The settings could not be saved, and the settings file was damaged: it holds neither the old settings nor the new ones whole.</source>
+        <translation>設定を保存できず、設定ファイルが損傷しました。以前の設定も新しい設定も完全には残っていません。</translation>
+    </message>
+    <message>
         <source>The settings could not be saved; the settings file keeps what it held before.</source>
         <translation>設定を保存できませんでした。設定ファイルは以前の内容のままです。</translation>
     </message>

@@ -161,6 +161,14 @@
 <context>
     <name>UserTextFileTexts</name>
     <message>
+        <source>the file is damaged: it was rewritten in place, and its old text could not be read to be put back</source>
+        <translation>ファイルが損傷しています: その場で書き換えられ、元に戻すための以前の内容を読み取れませんでした</translation>
+    </message>
+    <message>
+        <source>the file is damaged: it was rewritten in place, and its old text could not be put back (%1)</source>
+        <translation>ファイルが損傷しています: その場で書き換えられ、以前の内容を書き戻せませんでした（%1）</translation>
+    </message>
+    <message>
         <source>it is a folder</source>
         <translation>フォルダーです</translation>
     </message>
@@ -248,6 +256,10 @@
 </context>
 <context>
     <name>RecordFileTexts</name>
+    <message>
+        <source>it is no longer the file the run emptied: another file was put in its place</source>
+        <translation>実行開始時に空にしたファイルではなくなっています: 別のファイルがその場所に置かれました</translation>
+    </message>
     <message>
         <source>it is no longer a regular file (a pipe, a device or a socket)</source>
         <translation>通常のファイルではなくなっています（パイプ、デバイス、またはソケット）</translation>

@@ -8,6 +8,10 @@
         <translation>오류</translation>
     </message>
     <message>
+        <source>The settings could not be saved, and the settings file was damaged: it holds neither the old settings nor the new ones whole.</source>
+        <translation>설정을 저장할 수 없었고 설정 파일이 손상되었습니다. 이전 설정도 새 설정도 온전히 남아 있지 않습니다.</translation>
+    </message>
+    <message>
         <source>The settings could not be saved; the settings file keeps what it held before.</source>
         <translation>설정을 저장할 수 없습니다. 설정 파일은 이전 내용을 그대로 유지합니다.</translation>
     </message>

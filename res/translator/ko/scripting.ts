@@ -161,6 +161,14 @@
 <context>
     <name>UserTextFileTexts</name>
     <message>
+        <source>the file is damaged: it was rewritten in place, and its old text could not be read to be put back</source>
+        <translation>파일이 손상되었습니다: 제자리에서 다시 쓰였고, 되돌릴 이전 내용을 읽을 수 없었습니다</translation>
+    </message>
+    <message>
+        <source>the file is damaged: it was rewritten in place, and its old text could not be put back (%1)</source>
+        <translation>파일이 손상되었습니다: 제자리에서 다시 쓰였고, 이전 내용을 되돌려 쓸 수 없었습니다(%1)</translation>
+    </message>
+    <message>
         <source>it is a folder</source>
         <translation>폴더입니다</translation>
     </message>
@@ -248,6 +256,10 @@
 </context>
 <context>
     <name>RecordFileTexts</name>
+    <message>
+        <source>it is no longer the file the run emptied: another file was put in its place</source>
+        <translation>실행이 비운 파일이 더 이상 아닙니다: 다른 파일이 그 자리에 놓였습니다</translation>
+    </message>
     <message>
         <source>it is no longer a regular file (a pipe, a device or a socket)</source>
         <translation>더 이상 일반 파일이 아닙니다(파이프, 장치 또는 소켓)</translation>

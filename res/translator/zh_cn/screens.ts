@@ -8,6 +8,10 @@
         <translation>错误</translation>
     </message>
     <message>
+        <source>The settings could not be saved, and the settings file was damaged: it holds neither the old settings nor the new ones whole.</source>
+        <translation>无法保存设置，且设置文件已损坏：旧设置和新设置都不完整。</translation>
+    </message>
+    <message>
         <source>The settings could not be saved; the settings file keeps what it held before.</source>
         <translation>无法保存设置；设置文件保留原有内容。</translation>
     </message>

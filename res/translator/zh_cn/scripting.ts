@@ -161,6 +161,14 @@
 <context>
     <name>UserTextFileTexts</name>
     <message>
+        <source>the file is damaged: it was rewritten in place, and its old text could not be read to be put back</source>
+        <translation>文件已损坏：它被原地改写，且无法读取旧内容以写回</translation>
+    </message>
+    <message>
+        <source>the file is damaged: it was rewritten in place, and its old text could not be put back (%1)</source>
+        <translation>文件已损坏：它被原地改写，且旧内容无法写回（%1）</translation>
+    </message>
+    <message>
         <source>it is a folder</source>
         <translation>这是一个文件夹</translation>
     </message>
@@ -248,6 +256,10 @@
 </context>
 <context>
     <name>RecordFileTexts</name>
+    <message>
+        <source>it is no longer the file the run emptied: another file was put in its place</source>
+        <translation>它已不再是运行开始时清空的那个文件：另一个文件被放在了它的位置</translation>
+    </message>
     <message>
         <source>it is no longer a regular file (a pipe, a device or a socket)</source>
         <translation>它已不再是普通文件（管道、设备或套接字）</translation>
