@@ -4,8 +4,12 @@
 
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QSerialPort>
 #include <QSet>
+#include <QThread>
 #include <QTimer>
+
+#include <poll.h>
 
 namespace {
 
@@ -894,6 +898,70 @@ void stopAgainBehindTheMarker(ConvRow& row)
     row.pressStop();
 }
 
+// How the link's thread is held on the marker's tag: busy (no event handled), or handling its
+// events in a wait of its own inside the tag's delivery.
+enum class HeldOnTag { Busy, HandlingEvents };
+
+// From STOP on, the arm holds its answers and lets them go up to its marker's tag; the tag's
+// delivery lets the marker's "ok" go and holds the link's thread until that "ok" is in the port
+// and the stop's quiet window after the tag is over, as a busy machine holds it. The device
+// writes the "ok" before the hold and the hold waits for it to be readable, so no load can
+// change which comes first.
+void holdLinkOnTheTag(ConvRow& row, HeldOnTag how)
+{
+    row.arm->holdAnswers(true);
+    auto marked = std::make_shared<bool>(false);
+    auto held = std::make_shared<bool>(false);
+    QObject::connect(&g_QSerial, &QSerial::sigMessage, &row.scope,
+        [&row, how, marked, held](int type, const QString& text) {
+            if (type == SerialSent && g_QSerial.isEchoingMarker())
+                *marked = true;
+            if (type != SerialReceived || !*marked || *held || !OwedAnswers::isModelTagLine(text))
+                return;
+            *held = true;
+            QVERIFY2(row.arm->releaseHeld(), "the marker's ok was not held");
+            auto* port = g_QSerial.findChild<QSerialPort*>();
+            QVERIFY(port);
+            pollfd fd {};
+            fd.fd = int(port->handle());
+            fd.events = POLLIN;
+            QVERIFY2(::poll(&fd, 1, WaitBoundMs) == 1, "the marker's ok did not reach the port");
+            const int holdMs = OwedAnswers::settleQuietMs() + 200;
+            if (how == HeldOnTag::Busy)
+                QThread::msleep(ulong(holdMs));
+            else
+                QTest::qWait(holdMs);
+        });
+    auto* watch = new QTimer(&row.scope);
+    QObject::connect(watch, &QTimer::timeout, &row.scope, [&row, watch] {
+        const QList<QByteArray> held = row.arm->heldAnswers();
+        if (held.size() < 2
+            || !OwedAnswers::isModelTagLine(QString::fromUtf8(held.at(held.size() - 2))))
+            return;
+        watch->stop();
+        // The run's answers go as usual, behind the marker's "ok".
+        row.arm->holdAnswers(false);
+        row.arm->releaseHeld(held.size() - 1);
+    });
+    watch->start(5);
+}
+
+// STOP mid-run on an arm that answers its marker with its tag and then "ok", the link's thread
+// held on the tag: the "ok" already in the port ends the stop, and the run after STOP's lines
+// each pair with their own answers.
+ConvCase heldOnTagCase(const QString& name, HeldOnTag how)
+{
+    ConvCase c = stopCase(name, 80, 1, 20);
+    c.setUp = [](ConvRow& row) {
+        row.arm->setReply("$v", SimReply::raw({ "Kelvary,V1.2.0\r\n", "ok\r\n" }));
+    };
+    c.strike = [how](ConvRow& row) {
+        holdLinkOnTheTag(row, how);
+        row.stopAndRunAgain(10);
+    };
+    return c;
+}
+
 ConvCase noisyBannerCase(const QString& name, const QByteArray& noise)
 {
     ConvCase c = endCase(name, ConversationEnd::Restarted);
@@ -1075,6 +1143,13 @@ QList<ConvCase> makeCases()
     // Its line feed alone, so that the device's tag stands before the "ok" that ends it.
     cases << markerAnswerCase(
         QStringLiteral("marker answered on one line"), "Kelvary,V1.2.0 #? ok\n");
+
+    cases << heldOnTagCase(
+        QStringLiteral("marker's ok in the port while the link is busy on its tag"),
+        HeldOnTag::Busy);
+    cases << heldOnTagCase(
+        QStringLiteral("marker's ok in the port while the link handles events on its tag"),
+        HeldOnTag::HandlingEvents);
 
     cases << noisyBannerCase(QStringLiteral("banner behind 0xFF"), QByteArray("\xff"));
     cases << noisyBannerCase(QStringLiteral("banner behind NUL"), QByteArray(1, '\0'));
