@@ -255,6 +255,18 @@ void ConvRow::run()
     // Identified as the window identifies a device on a port it opened.
     QByteArray identity;
     QVERIFY2(g_QSerial.probe(arm->portPath(), identity), identity.constData());
+    // A probe whose first answer was slow asked again: the later answers are read before the
+    // row begins, so that none of them passes for an answer of the row's. The device answers
+    // in order, so they have been read once the answer to a status query came.
+    auto reported = std::make_shared<bool>(false);
+    const QMetaObject::Connection report = QObject::connect(&g_QSerial, &QSerial::sigMessage,
+        [reported](int type, const QString& text) {
+            *reported = *reported || (type == SerialReceived && OwedAnswers::isStatusReport(text));
+        });
+    QVERIFY(g_QSerial.send(QStringLiteral("?")));
+    const bool probeAnswersRead = QTest::qWaitFor([&] { return *reported; }, WaitBoundMs);
+    QObject::disconnect(report);
+    QVERIFY2(probeAnswersRead, "the device did not answer a status query after the probe");
     arm->setAnswerTags(true);
     page.prepare(bench);
     if (QTest::currentTestFailed())
@@ -1101,15 +1113,32 @@ QList<ConvCase> makeCases()
     twice.setUp = [](ConvRow& row) {
         const SimReply once = SimReply::lines({ "Kelvary,V1.2.0", "ok" });
         row.arm->setReplies("$v", { SimReply::lines({ "Kelvary,V1.2.0", "ok", "Kelvary,V1.2.0", "ok" }), once });
+        // Both "ok"s of this "$v", told by the number the device gives its answers: an answer
+        // to another line is none of them, whenever it comes.
+        const int number = row.arm->receivedLines().size() + 1;
         QVERIFY(g_QSerial.send(Marker));
-        QVERIFY(QTest::qWaitFor(
-            [&row] {
-                int oks = 0;
+        int oks = 0;
+        const bool both = QTest::qWaitFor(
+            [&row, number, &oks] {
+                oks = 0;
                 for (const WireLog::Event& e : row.log->events())
-                    oks += e.type == SerialReceived && OwedAnswers::isOk(e.text) ? 1 : 0;
-                return oks == 2;
+                    oks += e.type == SerialReceived && OwedAnswers::isOk(e.text)
+                            && e.number == number
+                        ? 1
+                        : 0;
+                return oks >= 2;
             },
-            WaitBoundMs));
+            WaitBoundMs);
+        QStringList received;
+        for (const WireLog::Event& e : row.log->events()) {
+            if (e.type == SerialReceived)
+                received << e.text;
+        }
+        QVERIFY2(both,
+            qPrintable(QStringLiteral("%1 of the two \"ok\" of \"$v\" (line %2) came; the link read %3")
+                           .arg(oks)
+                           .arg(number)
+                           .arg(received.join('|'))));
     };
     cases << twice;
     // Reports holding an error word while the marker is awaited, during a pause: no refusal of
