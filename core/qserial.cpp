@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QMetaObject>
 #include <QMutexLocker>
+#include <QScopeGuard>
 #include <QTextCodec>
 #include <QTextDecoder>
 #include <QThread>
@@ -32,6 +33,8 @@ const char* const kStopWords[]
 constexpr int kBaud = 115200;
 constexpr int kProbeWriteWaitMs = 500;
 constexpr int kWriteWaitMs = 100;
+// Reads of the port one look takes at most (each up to the port's chunk).
+constexpr int kReadPasses = 16;
 
 bool isHoming(const QString& line)
 {
@@ -519,6 +522,12 @@ void QSerial::serviceRecord()
 {
     if (m_linkMode == 1)
         return;
+    // A stop's end is judged on every answer that came: what the port already holds is read
+    // first, however long this thread was kept from reading it (busy, or handling events inside
+    // a delivery, when the port signals nothing). An "ok" that came behind the marker's tag then
+    // ends the stop before the quiet window can, and no line goes out ahead of it.
+    if (m_owed.holding())
+        readWaiting();
     m_owed.expire();
     if (m_owed.markerDue())
         writeMarker();
@@ -980,13 +989,22 @@ void QSerial::OnReceive()
         emit sigMessage(SerialReceived, QStringLiteral("ok\n"));
         return;
     }
-    QStringList lines;
+    // A wait inside a delivery lets the port read on into its buffer, but the port signals no
+    // input while its signal is being handled: what it read meanwhile is taken here once the
+    // delivery is over, not left until the device sends again. Bounded, so that a device that
+    // never pauses cannot keep the thread here.
+    for (int pass = 0; pass < kReadPasses && takeReceived(); ++pass)
+        deliverReceived();
+}
+
+bool QSerial::takeReceived()
+{
     bool startedDropping = false;
     {
         QMutexLocker lock(&mutex);
         const QByteArray data = port.readAll();
         if (data.isEmpty())
-            return;
+            return false;
         lineBuffer += decoder->toUnicode(data);
         int from = 0;
         int nl;
@@ -997,7 +1015,7 @@ void QSerial::OnReceive()
                 // The same line, had it come in smaller reads, would be dropped as it grew.
                 startedDropping = true;
             } else {
-                lines.append(lineBuffer.mid(from, nl - from));
+                m_received.push_back(lineBuffer.mid(from, nl - from));
             }
             from = nl + 1;
         }
@@ -1013,12 +1031,54 @@ void QSerial::OnReceive()
         g_AppLog.log(QStringLiteral(
             "serial: received a line longer than %1 characters; dropping it up to its line end")
                          .arg(MaxPartialLine));
-    for (const QString& line : lines)
+    return true;
+}
+
+void QSerial::deliverReceived()
+{
+    bool delivered = false;
+    for (;;) {
+        QString line;
+        {
+            QMutexLocker lock(&mutex);
+            if (m_received.empty())
+                break;
+            line = m_received.front();
+            m_received.pop_front();
+        }
         deliver(line, true);
+        delivered = true;
+    }
     // An answer may have ended a stop's wait, asked for the marker again or ended the
     // conversation: the link's clock looks once this delivery is over.
-    if (!lines.isEmpty())
+    if (delivered)
         scheduleService();
+}
+
+void QSerial::readWaiting()
+{
+    if (m_linkMode == 1 || m_probing)
+        return;
+    // The port reads what the system holds into its buffer (and signals it, unless a delivery
+    // is under way); whatever it holds then is delivered, after any line read before it.
+    for (int pass = 0; pass < kReadPasses && inputWaiting(); ++pass)
+        port.waitForReadyRead(0);
+    OnReceive();
+}
+
+bool QSerial::inputWaiting()
+{
+#ifdef Q_OS_UNIX
+    QMutexLocker lock(&mutex);
+    if (!port.isOpen() || closePending)
+        return false;
+    pollfd fd {};
+    fd.fd = int(port.handle());
+    fd.events = POLLIN;
+    return fd.fd >= 0 && ::poll(&fd, 1, 0) > 0 && (fd.revents & POLLIN) != 0;
+#else
+    return false;
+#endif
 }
 
 void QSerial::onPortError(QSerialPort::SerialPortError error)
@@ -1104,8 +1164,10 @@ bool QSerial::probe(const QString& /*portName*/, QByteArray& reply)
 {
     if (!portIsOpen())
         return false;
-    // The probe reads the port itself.
+    // The probe reads the port itself; the link's clock leaves it alone meanwhile.
     disconnect(&port, &QSerialPort::readyRead, this, &QSerial::OnReceive);
+    m_probing = true;
+    const auto probed = qScopeGuard([this] { m_probing = false; });
     QElapsedTimer timer;
     timer.start();
     bool last = false;

@@ -248,6 +248,16 @@ private:
     // Reads and delivers what was received and not yet read, before a wait's line goes out:
     // answers to earlier lines reach their receivers, not the wait's reply.
     void drainInput();
+    // Splits what the port's buffer holds into lines behind those not yet delivered; false when
+    // it held nothing.
+    bool takeReceived();
+    // Delivers the lines read and not yet delivered, oldest first. A wait inside a delivery
+    // that reads the port again delivers the earlier lines before the ones it read.
+    void deliverReceived();
+    // Reads what the port already holds, what the system has not handed to it yet included,
+    // and delivers it.
+    void readWaiting();
+    bool inputWaiting(); // the system holds received bytes for the port
     bool portIsOpen();
     // Runs fn on the owner thread and waits for it when called from another thread.
     template <typename Fn> void onOwnerThread(Fn fn);
@@ -297,6 +307,8 @@ private:
     QSerialPort port;
     QMutex mutex;
     QString lineBuffer;
+    std::deque<QString> m_received; // lines read and not yet delivered, under the mutex
+    bool m_probing = false; // the probe reads the port itself
     QextSerialEnumerator* enumerator = nullptr;
     QByteArray replyBuffer;
     bool waitingReply = false;

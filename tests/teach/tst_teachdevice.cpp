@@ -209,8 +209,20 @@ void TestTeachDevice::repeatWaitsForTheArmToTakeItsLastLine()
     QString shownInWait;
     bool stepping = false;
     bool stepped = false;
+    // Run's click returns only once the run ended. A run that does not reach the wait within
+    // the bound of Run, or does not end within the bound of STOP (or of the arm's steps), is
+    // ended by closing the port: the row fails then, instead of hanging in the click until
+    // the test's own limit.
+    QElapsedTimer sinceMoment;
+    sinceMoment.start();
+    bool overran = false;
     QTimer watch;
     connect(&watch, &QTimer::timeout, this, [&] {
+        if (!overran && page->isRunning() && sinceMoment.elapsed() > WaitBoundMs) {
+            overran = true;
+            g_QSerial.close();
+            return;
+        }
         const int sent = runLines(device).size();
         if (stepping) {
             device.stepArm();
@@ -223,6 +235,7 @@ void TestTeachDevice::repeatWaitsForTheArmToTakeItsLastLine()
             && runningInWait == -1) {
             runningInWait = page->isRunning();
             shownInWait = noticeOf(page);
+            sinceMoment.restart();
             if (stop)
                 m_window->form()->btn_stop->click();
             else
@@ -233,6 +246,10 @@ void TestTeachDevice::repeatWaitsForTheArmToTakeItsLastLine()
     page->form()->BtnRun->click(); // returns once the run has ended
     QTRY_VERIFY_WITH_TIMEOUT(!page->isRunning(), WaitBoundMs);
     watch.stop();
+    QVERIFY2(!overran,
+        runningInWait == -1 ? "the run did not come to wait for the arm's last line"
+            : stop          ? "STOP did not end the run"
+                            : "the run did not end once the arm took its lines");
     QCOMPARE(runningInWait, 1);
     QCOMPARE(shownInWait, QString());
     QCOMPARE(noticeOf(page), QString());

@@ -4,8 +4,12 @@
 
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QSerialPort>
 #include <QSet>
+#include <QThread>
 #include <QTimer>
+
+#include <poll.h>
 
 namespace {
 
@@ -251,6 +255,18 @@ void ConvRow::run()
     // Identified as the window identifies a device on a port it opened.
     QByteArray identity;
     QVERIFY2(g_QSerial.probe(arm->portPath(), identity), identity.constData());
+    // A probe whose first answer was slow asked again: the later answers are read before the
+    // row begins, so that none of them passes for an answer of the row's. The device answers
+    // in order, so they have been read once the answer to a status query came.
+    auto reported = std::make_shared<bool>(false);
+    const QMetaObject::Connection report = QObject::connect(&g_QSerial, &QSerial::sigMessage,
+        [reported](int type, const QString& text) {
+            *reported = *reported || (type == SerialReceived && OwedAnswers::isStatusReport(text));
+        });
+    QVERIFY(g_QSerial.send(QStringLiteral("?")));
+    const bool probeAnswersRead = QTest::qWaitFor([&] { return *reported; }, WaitBoundMs);
+    QObject::disconnect(report);
+    QVERIFY2(probeAnswersRead, "the device did not answer a status query after the probe");
     arm->setAnswerTags(true);
     page.prepare(bench);
     if (QTest::currentTestFailed())
@@ -894,6 +910,70 @@ void stopAgainBehindTheMarker(ConvRow& row)
     row.pressStop();
 }
 
+// How the link's thread is held on the marker's tag: busy (no event handled), or handling its
+// events in a wait of its own inside the tag's delivery.
+enum class HeldOnTag { Busy, HandlingEvents };
+
+// From STOP on, the arm holds its answers and lets them go up to its marker's tag; the tag's
+// delivery lets the marker's "ok" go and holds the link's thread until that "ok" is in the port
+// and the stop's quiet window after the tag is over, as a busy machine holds it. The device
+// writes the "ok" before the hold and the hold waits for it to be readable, so no load can
+// change which comes first.
+void holdLinkOnTheTag(ConvRow& row, HeldOnTag how)
+{
+    row.arm->holdAnswers(true);
+    auto marked = std::make_shared<bool>(false);
+    auto held = std::make_shared<bool>(false);
+    QObject::connect(&g_QSerial, &QSerial::sigMessage, &row.scope,
+        [&row, how, marked, held](int type, const QString& text) {
+            if (type == SerialSent && g_QSerial.isEchoingMarker())
+                *marked = true;
+            if (type != SerialReceived || !*marked || *held || !OwedAnswers::isModelTagLine(text))
+                return;
+            *held = true;
+            QVERIFY2(row.arm->releaseHeld(), "the marker's ok was not held");
+            auto* port = g_QSerial.findChild<QSerialPort*>();
+            QVERIFY(port);
+            pollfd fd {};
+            fd.fd = int(port->handle());
+            fd.events = POLLIN;
+            QVERIFY2(::poll(&fd, 1, WaitBoundMs) == 1, "the marker's ok did not reach the port");
+            const int holdMs = OwedAnswers::settleQuietMs() + 200;
+            if (how == HeldOnTag::Busy)
+                QThread::msleep(ulong(holdMs));
+            else
+                QTest::qWait(holdMs);
+        });
+    auto* watch = new QTimer(&row.scope);
+    QObject::connect(watch, &QTimer::timeout, &row.scope, [&row, watch] {
+        const QList<QByteArray> held = row.arm->heldAnswers();
+        if (held.size() < 2
+            || !OwedAnswers::isModelTagLine(QString::fromUtf8(held.at(held.size() - 2))))
+            return;
+        watch->stop();
+        // The run's answers go as usual, behind the marker's "ok".
+        row.arm->holdAnswers(false);
+        row.arm->releaseHeld(held.size() - 1);
+    });
+    watch->start(5);
+}
+
+// STOP mid-run on an arm that answers its marker with its tag and then "ok", the link's thread
+// held on the tag: the "ok" already in the port ends the stop, and the run after STOP's lines
+// each pair with their own answers.
+ConvCase heldOnTagCase(const QString& name, HeldOnTag how)
+{
+    ConvCase c = stopCase(name, 80, 1, 20);
+    c.setUp = [](ConvRow& row) {
+        row.arm->setReply("$v", SimReply::raw({ "Kelvary,V1.2.0\r\n", "ok\r\n" }));
+    };
+    c.strike = [how](ConvRow& row) {
+        holdLinkOnTheTag(row, how);
+        row.stopAndRunAgain(10);
+    };
+    return c;
+}
+
 ConvCase noisyBannerCase(const QString& name, const QByteArray& noise)
 {
     ConvCase c = endCase(name, ConversationEnd::Restarted);
@@ -1033,15 +1113,32 @@ QList<ConvCase> makeCases()
     twice.setUp = [](ConvRow& row) {
         const SimReply once = SimReply::lines({ "Kelvary,V1.2.0", "ok" });
         row.arm->setReplies("$v", { SimReply::lines({ "Kelvary,V1.2.0", "ok", "Kelvary,V1.2.0", "ok" }), once });
+        // Both "ok"s of this "$v", told by the number the device gives its answers: an answer
+        // to another line is none of them, whenever it comes.
+        const int number = row.arm->receivedLines().size() + 1;
         QVERIFY(g_QSerial.send(Marker));
-        QVERIFY(QTest::qWaitFor(
-            [&row] {
-                int oks = 0;
+        int oks = 0;
+        const bool both = QTest::qWaitFor(
+            [&row, number, &oks] {
+                oks = 0;
                 for (const WireLog::Event& e : row.log->events())
-                    oks += e.type == SerialReceived && OwedAnswers::isOk(e.text) ? 1 : 0;
-                return oks == 2;
+                    oks += e.type == SerialReceived && OwedAnswers::isOk(e.text)
+                            && e.number == number
+                        ? 1
+                        : 0;
+                return oks >= 2;
             },
-            WaitBoundMs));
+            WaitBoundMs);
+        QStringList received;
+        for (const WireLog::Event& e : row.log->events()) {
+            if (e.type == SerialReceived)
+                received << e.text;
+        }
+        QVERIFY2(both,
+            qPrintable(QStringLiteral("%1 of the two \"ok\" of \"$v\" (line %2) came; the link read %3")
+                           .arg(oks)
+                           .arg(number)
+                           .arg(received.join('|'))));
     };
     cases << twice;
     // Reports holding an error word while the marker is awaited, during a pause: no refusal of
@@ -1075,6 +1172,13 @@ QList<ConvCase> makeCases()
     // Its line feed alone, so that the device's tag stands before the "ok" that ends it.
     cases << markerAnswerCase(
         QStringLiteral("marker answered on one line"), "Kelvary,V1.2.0 #? ok\n");
+
+    cases << heldOnTagCase(
+        QStringLiteral("marker's ok in the port while the link is busy on its tag"),
+        HeldOnTag::Busy);
+    cases << heldOnTagCase(
+        QStringLiteral("marker's ok in the port while the link handles events on its tag"),
+        HeldOnTag::HandlingEvents);
 
     cases << noisyBannerCase(QStringLiteral("banner behind 0xFF"), QByteArray("\xff"));
     cases << noisyBannerCase(QStringLiteral("banner behind NUL"), QByteArray(1, '\0'));
