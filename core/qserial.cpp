@@ -94,6 +94,8 @@ QSerial::QSerial()
     // A run that waits for a stop's end asks for the marker from any thread.
     m_owed.setWakeLink(
         [this] { QMetaObject::invokeMethod(this, "serviceRecord", Qt::QueuedConnection); });
+    // Connected first, so that the pose is judged before a page writes a report into fields.
+    connect(this, &QSerial::sigMessage, &m_poseWatch, &PoseWatch::onSerialMessage);
 }
 
 QSerial::~QSerial()

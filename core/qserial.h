@@ -17,6 +17,7 @@
 #include <mutex>
 
 #include "core/owedanswers.h"
+#include "core/posewatch.h"
 #include "core/qextserialenumerator.h"
 #include "modbus/modbusthread.h"
 
@@ -141,6 +142,9 @@ public:
     // The answers the device owes for what the link wrote: every page and run pairs its lines
     // with their own answers through it.
     OwedAnswers& owedAnswers() { return m_owed; }
+    // Whether the jog panel's pose is the arm's, judged from every line the link writes and
+    // reads; it hears each message before any other receiver.
+    PoseWatch& poseWatch() { return m_poseWatch; }
     // While sigMessage delivers a received line: the number of the owed line it answers (0 when
     // it answers none), and the run that sent that line (0: no run). Valid for direct
     // deliveries only, like isDeliveringSecret().
@@ -340,6 +344,7 @@ private:
     void closePort();
     // Keeps a character that arrives split across two reads whole.
     std::unique_ptr<QTextDecoder> decoder;
+    PoseWatch m_poseWatch { this };
 };
 
 extern QSerial g_QSerial;

@@ -190,6 +190,8 @@ MainWindow::MainWindow(QWidget* parent)
     ui->btnAppUpdate->hide();
 
     connect(&m_tickTimer, SIGNAL(timeout()), this, SLOT(OnTick()));
+    connect(&g_QSerial.poseWatch(), &PoseWatch::followWanted, this,
+        &MainWindow::followArmUntilStands);
 
     m_xmlPanel = new XmlPanel();
     connect(m_xmlPanel, SIGNAL(updateToolName(int)), this, SLOT(onUpdateToolName(int)));

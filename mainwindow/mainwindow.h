@@ -13,6 +13,8 @@
 #include <QStringList>
 #include <QTimer>
 
+#include "core/statusfollower.h"
+
 class AppVersionDialog;
 class BlocklyWindow;
 class ControlBoxWidget;
@@ -179,6 +181,9 @@ private:
     // its report sets the mode. Any status report settles it.
     void followModeWord(const QString& sentLine);
     void askModeWhenQuiet();
+    // Another sender moved the arm (PoseWatch::followWanted): the busy poll asks for its status
+    // until it stands, so that the jog panel's fields take where it stopped.
+    void followArmUntilStands();
     void showLockedDialog();
     // Ends a drawing run once a homing line has gone out: the homing's "ok" frees the arm,
     // which would otherwise take the run's next point from the home position.
@@ -198,6 +203,8 @@ private:
     QTimer m_tickTimer;
     QElapsedTimer m_busyClock; // runs from the first tick of a busy period
     QTimer* m_modeCheck = nullptr; // single shot, restarted by every sent line while unsure
+    QTimer* m_poseFollowDelay = nullptr; // single shot: followArmUntilStands
+    StatusFollower m_poseFollow;
     bool m_modeUnsure = false;
     // The keys held or just let go, and whose each hold is. A hold whose press the window took
     // as a shortcut: its presses and repeats never reach a field, and it acts on release

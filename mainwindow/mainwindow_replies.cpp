@@ -261,6 +261,26 @@ void MainWindow::OnstateChanged(int prevState, int curState)
         SwitchMode();
 }
 
+void MainWindow::followArmUntilStands()
+{
+    // The first query a tick after the line's answer, as after homing; the follow then asks
+    // once a tick while the arm reports that it moves.
+    if (!m_poseFollowDelay) {
+        m_poseFollowDelay = new QTimer(this);
+        m_poseFollowDelay->setSingleShot(true);
+        connect(m_poseFollowDelay, &QTimer::timeout, this, [this] {
+            // A drawing run paces itself on the arm's state, which a report would change.
+            if (g_QSerial.poseWatch().isKnown() || !g_QSerial.isOpen()
+                || (m_drawPanel && m_drawPanel->graphicsView()->isRunning()))
+                return;
+            m_poseFollow.setInterval(busyPollTiming().tickMs);
+            m_poseFollow.start();
+        });
+    }
+    if (!m_poseFollow.isActive())
+        m_poseFollowDelay->start(busyPollTiming().tickMs);
+}
+
 void MainWindow::OnTick()
 {
     auto* arm = qobject_cast<QArm*>(g_MachineRegistry.currentMachine());

@@ -255,6 +255,12 @@ bool XmlControler::checkedNumber(QLineEdit* edit, QString* text, double* value)
     return FieldText::numberForWire(this, numberField(edit), text, value);
 }
 
+bool XmlControler::isJogButton(const QString& pname)
+{
+    static const QRegularExpression jog(QStringLiteral("^[xyzabc]_(inc|dec)$"));
+    return jog.match(pname).hasMatch();
+}
+
 void XmlControler::sendCommands(const QString& text)
 {
     // Parts go out as they stand; an empty part is refused by the link.
@@ -288,6 +294,11 @@ void XmlControler::OnButtonClicked()
         runZeroPosition(command);
     else if (item.pname == QLatin1String("slide"))
         runSlide(command, button);
+    else if (isJogButton(item.pname))
+        // Part of the panel's own jog, whose line follows at once and puts every axis where
+        // the fields say.
+        for (const QString& part : command.split(QLatin1Char(';'), Qt::KeepEmptyParts))
+            g_QSerial.poseWatch().sendOwnJog(part);
     else
         sendCommands(command);
 }
@@ -517,7 +528,7 @@ bool XmlControler::eventFilter(QObject* watched, QEvent* event)
             event->accept();
             return true;
         } else if (returnKey && owner) {
-            owner->jogMove();
+            owner->jogMove(edit);
         }
     } else if (myevent.contains(QLatin1String("enter")) && returnKey) {
         auto it = controls.constFind(edit);

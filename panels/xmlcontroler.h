@@ -47,6 +47,8 @@ public:
 
     // Sends a ";"-separated command list, one line per part.
     void sendCommands(const QString& text);
+    // The pnames of the jog buttons ("x_inc" .. "c_dec").
+    static bool isJogButton(const QString& pname);
 
     const QMap<QWidget*, XmlControlItem>& getControls() const { return controls; }
 

@@ -2,6 +2,7 @@
 
 #include "core/applog.h"
 #include "core/machineregistry.h"
+#include "core/posewatch.h"
 #include "core/qarm6.h"
 #include "core/qserial.h"
 #include "core/xmlconfig.h"
@@ -11,6 +12,8 @@
 #include "panels/toolcontorl.h"
 #include "panels/xmlcontroler.h"
 
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -128,12 +131,55 @@ QString oneDecimal(const QString& text)
 
 }
 
+XmlPanel::JogWaitTiming& XmlPanel::jogWaitTiming()
+{
+    static JogWaitTiming timing;
+    return timing;
+}
+
+namespace {
+
+qint64 monotonicMs()
+{
+    static QElapsedTimer clock;
+    if (!clock.isValid())
+        clock.start();
+    return clock.elapsed();
+}
+
+}
+
 XmlPanel::XmlPanel(QWidget* parent)
     : QListWidget(parent)
 {
     setItemDelegate(new RowKeepingDelegate(this));
     setMaximumWidth(265);
     connect(&g_QSerial, SIGNAL(sigMessage(int, QString)), this, SLOT(onSerialMessage(int, QString)));
+
+    m_notice = new QLabel(this);
+    m_notice->setObjectName(QStringLiteral("jogNotice"));
+    m_notice->setTextFormat(Qt::PlainText);
+    m_notice->setWordWrap(true);
+    m_notice->setAutoFillBackground(true);
+    m_notice->setStyleSheet(
+        QStringLiteral("background:rgb(255,244,214);color:rgb(60,63,79);padding:4px;"));
+    m_notice->hide();
+
+    m_waitBound.setSingleShot(true);
+    connect(&m_waitBound, &QTimer::timeout, this, [this] {
+        const int seconds = (jogWaitTiming().boundMs + 999) / 1000;
+        g_AppLog.log(QStringLiteral("jog not sent: the arm reported no stand within %1 s")
+                         .arg(seconds));
+        endJogWait(tr("The jog was not sent: the arm did not report standing within %1 s.")
+                       .arg(seconds));
+    });
+    connect(&m_ask, &QTimer::timeout, this, &XmlPanel::askForStatus);
+    // Queued: the page that shows the report writes it into the fields after this hears it.
+    connect(&g_QSerial.poseWatch(), &PoseWatch::poseKnown, this,
+        [this] {
+            if (m_waiting)
+                QMetaObject::invokeMethod(this, &XmlPanel::finishJogWait, Qt::QueuedConnection);
+        });
 }
 
 XmlPanel::~XmlPanel()
@@ -441,22 +487,167 @@ bool XmlPanel::moveLine(QString* line, const QLineEdit* stepped, const QString& 
     return true;
 }
 
-void XmlPanel::jogMove()
+void XmlPanel::jogMove() { jogMove(nullptr); }
+
+void XmlPanel::jogMove(QLineEdit* typed)
 {
+    PendingJog jog;
+    jog.kind = PendingJog::Move;
+    if (typed) {
+        jog.key = poseKeyOf(typed);
+        jog.field = typed;
+        jog.typed = typed->text();
+    }
+    if (!poseReadyFor(jog))
+        return;
+    showNotice(QString());
     QString line;
     if (moveLine(&line))
-        g_QSerial.send(line);
+        g_QSerial.poseWatch().sendOwnJog(line);
 }
 
 void XmlPanel::stepAndJog(QLineEdit* field, double delta)
 {
+    PendingJog jog;
+    jog.kind = PendingJog::Step;
+    jog.key = poseKeyOf(field);
+    jog.field = field;
+    jog.delta = delta;
+    if (poseReadyFor(jog))
+        stepAndJogNow(field, delta);
+}
+
+QString XmlPanel::poseKeyOf(const QLineEdit* field) const
+{
+    for (const AxisInfo& axis : Axes) {
+        if (field && findEdit(QLatin1String(axis.poseKey)) == field)
+            return QLatin1String(axis.poseKey);
+    }
+    return QString();
+}
+
+void XmlPanel::stepAndJogNow(QLineEdit* field, double delta)
+{
+    showNotice(QString());
     XmlControler::Busy fieldGuard(XmlControler::rowOf(field));
     QString next;
     QString line;
     if (!steppedValue(field, delta, &next) || !moveLine(&line, field, next))
         return;
     field->setText(next);
-    g_QSerial.send(line);
+    g_QSerial.poseWatch().sendOwnJog(line);
+}
+
+bool XmlPanel::poseReadyFor(const PendingJog& jog)
+{
+    if (m_waiting)
+        return false;
+    if (g_QSerial.poseWatch().isKnown() || !g_QSerial.isOpen())
+        return true;
+    m_waiting = true;
+    m_pending = jog;
+    showNotice(tr("Waiting for the arm to stand before the jog..."));
+    qApp->installEventFilter(this);
+    m_waitBound.start(jogWaitTiming().boundMs);
+    m_lastAsk = 0;
+    askForStatus();
+    m_ask.start(jogWaitTiming().askMs);
+    return false;
+}
+
+void XmlPanel::askForStatus()
+{
+    if (!m_waiting)
+        return;
+    // One query in flight; one that got no report for a second counts as lost.
+    const qint64 now = monotonicMs();
+    if (g_QSerial.poseWatch().queriesInFlight() > 0 && m_lastAsk != 0 && now - m_lastAsk < 1000)
+        return;
+    m_lastAsk = now;
+    const QString query = g_SysConfig.getGcodeQuery().trimmed();
+    g_QSerial.send(query.isEmpty() ? QStringLiteral("?") : query);
+}
+
+void XmlPanel::finishJogWait()
+{
+    if (!m_waiting || !g_QSerial.poseWatch().isKnown())
+        return;
+    const PendingJog jog = m_pending;
+    endJogWait(QString());
+    runJog(jog);
+}
+
+void XmlPanel::endJogWait(const QString& notice)
+{
+    if (!m_waiting)
+        return;
+    m_waiting = false;
+    m_pending = PendingJog();
+    m_waitBound.stop();
+    m_ask.stop();
+    qApp->removeEventFilter(this);
+    showNotice(notice);
+}
+
+void XmlPanel::cancelJogWait()
+{
+    if (m_waiting)
+        endJogWait(tr("The waiting jog was cancelled."));
+}
+
+void XmlPanel::runJog(const PendingJog& jog)
+{
+    // The fields were rebuilt meanwhile (a mode switch): the jog's field is found again by
+    // its name.
+    QLineEdit* field = jog.field;
+    if (!field && !jog.key.isEmpty())
+        field = qobject_cast<QLineEdit*>(findEdit(jog.key));
+    switch (jog.kind) {
+    case PendingJog::Step:
+        if (field)
+            stepAndJogNow(field, jog.delta);
+        return;
+    case PendingJog::Key:
+        keyJogNow(jog.axis, jog.sign);
+        return;
+    case PendingJog::Move:
+        // The report rewrote the pose fields; the field typed in keeps what the user typed.
+        if (field)
+            field->setText(jog.typed);
+        jogMove(nullptr);
+        return;
+    }
+}
+
+void XmlPanel::showNotice(const QString& text)
+{
+    m_notice->setText(text);
+    m_notice->setVisible(!text.isEmpty());
+    if (!text.isEmpty()) {
+        m_notice->setFixedWidth(qMax(0, width() - 2 * frameWidth()));
+        m_notice->adjustSize();
+        m_notice->move(frameWidth(), qMax(0, height() - frameWidth() - m_notice->height()));
+        m_notice->raise();
+    }
+}
+
+QString XmlPanel::jogNotice() const { return m_notice->text(); }
+
+void XmlPanel::resizeEvent(QResizeEvent* event)
+{
+    QListWidget::resizeEvent(event);
+    if (m_notice->isVisible())
+        showNotice(m_notice->text());
+}
+
+bool XmlPanel::eventFilter(QObject* watched, QEvent* event)
+{
+    // Esc in the panel's window ends the wait; the key goes on to where it was going.
+    if (m_waiting && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && watched->isWidgetType()
+        && static_cast<QWidget*>(watched)->window() == window())
+        cancelJogWait();
+    return QListWidget::eventFilter(watched, event);
 }
 
 void XmlPanel::bindJogButtons()
@@ -503,6 +694,17 @@ void XmlPanel::Onc_incClicked() { jogAxis(5, 1); }
 
 void XmlPanel::keyJog(int axis, double sign)
 {
+    PendingJog jog;
+    jog.kind = PendingJog::Key;
+    jog.axis = axis;
+    jog.sign = sign;
+    if (poseReadyFor(jog))
+        keyJogNow(axis, sign);
+}
+
+void XmlPanel::keyJogNow(int axis, double sign)
+{
+    showNotice(QString());
     const QString key = QLatin1String(Axes[axis].poseKey);
     auto* field = qobject_cast<QLineEdit*>(findEdit(key));
     double step = 0;
@@ -522,7 +724,7 @@ void XmlPanel::keyJog(int axis, double sign)
         return;
     if (field)
         setValue(key, next);
-    g_QSerial.send(line);
+    g_QSerial.poseWatch().sendOwnJog(line);
 }
 
 void XmlPanel::keyPressEvent(QKeyEvent* event)
@@ -593,6 +795,12 @@ QString XmlPanel::extractSettingValue(const QString& line, const QString& key)
 
 void XmlPanel::onSerialMessage(int type, QString message)
 {
+    if (m_waiting) {
+        if (type == SerialSent && OwedAnswers::isStop(message))
+            cancelJogWait();
+        else if (type == SerialClosed)
+            endJogWait(tr("The jog was not sent: the port closed."));
+    }
     if (runMode != 0 || (type != SerialSent && type != SerialReceived))
         return;
     // Maximum keys first, then minimum keys; only the first one found counts.

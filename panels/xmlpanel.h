@@ -2,19 +2,36 @@
 
 #include <QList>
 #include <QListWidget>
+#include <QPointer>
 #include <QString>
+#include <QTimer>
 
 class QKeyEvent;
+class QLabel;
 class QLineEdit;
 class ToolContorl;
 class XmlControler;
 
 // The jog panel: a list of rows built from the machine's panel file (Angle.xml in joint mode,
 // Cartesian.xml in Cartesian mode). Holds the pose fields and sends absolute jog moves.
+//
+// A jog line carries all six fields, so it is computed only while the link's PoseWatch holds
+// the fields for the arm's pose. A jog pressed while it does not first asks the arm for its
+// status until a report shows it standing (the page that shows the link's reports writes them
+// into the fields), and is computed from that pose; meanwhile the panel says that it waits,
+// and further jogs are ignored. The wait ends unsent with its reason past its bound, at STOP,
+// at Esc in the panel's window, and when the port closes.
 class XmlPanel : public QListWidget
 {
     Q_OBJECT
 public:
+    // The wait of a jog for the arm to stand; tests shorten it.
+    struct JogWaitTiming {
+        int boundMs = 15000;
+        int askMs = 250; // the status query goes again this often while none is in flight
+    };
+    static JogWaitTiming& jogWaitTiming();
+
     explicit XmlPanel(QWidget* parent = nullptr);
     ~XmlPanel() override;
 
@@ -36,6 +53,9 @@ public:
     // Sends the move to the pose of the six fields, when each of them holds a number of its
     // range (a field that the panel lacks counts 0); otherwise warns and sends nothing.
     void jogMove();
+    // The same for Return in a field: after a wait for the arm's pose the field keeps what was
+    // typed in it.
+    void jogMove(QLineEdit* typed);
     // A field's number moved by delta, then the move there (jog buttons, the wheel). The field
     // shows its new number only once the whole move has passed its checks: a refused jog
     // leaves every field as it was, so no later move carries a step that was not sent.
@@ -60,6 +80,13 @@ public:
     // Jog keys: also called by the main window for key releases it forwards.
     void keyPressEvent(QKeyEvent* event) override;
 
+    // A jog waits for the arm to stand; the text the panel shows about it (or about how its
+    // last wait ended).
+    bool isJogWaiting() const { return m_waiting; }
+    QString jogNotice() const;
+    // Ends a waiting jog unsent (STOP, Esc).
+    void cancelJogWait();
+
 signals:
     void penHeightChanged();
     void updateZNumber(QString qstrNumber);
@@ -80,7 +107,33 @@ public slots:
     void Onc_decClicked();
     void Onc_incClicked();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    // A jog kept until the pose is known: a field stepped by delta, a key's axis, or the move
+    // to the fields with one field's typed text.
+    struct PendingJog {
+        enum Kind { Step, Key, Move } kind = Move;
+        QString key; // the field's pname
+        QPointer<QLineEdit> field; // a field that is no pose field
+        double delta = 0;
+        int axis = -1;
+        double sign = 0;
+        QString typed;
+    };
+    // True when the jog may be computed now; otherwise it waits (or is ignored while another
+    // one waits).
+    bool poseReadyFor(const PendingJog& jog);
+    QString poseKeyOf(const QLineEdit* field) const;
+    void askForStatus();
+    void finishJogWait();
+    void endJogWait(const QString& notice);
+    void showNotice(const QString& text);
+    void runJog(const PendingJog& jog);
+    void stepAndJogNow(QLineEdit* field, double delta);
+    void keyJogNow(int axis, double sign);
     static QString translateText(const char* text);
     void jogAxis(int axis, double sign);
     void keyJog(int axis, double sign);
@@ -100,4 +153,11 @@ private:
     ToolContorl* toolPanel = nullptr;
     QString panelPath;
     int skipped = 0;
+
+    bool m_waiting = false;
+    PendingJog m_pending;
+    QTimer m_waitBound;
+    QTimer m_ask;
+    qint64 m_lastAsk = 0;
+    QLabel* m_notice = nullptr;
 };

@@ -206,6 +206,8 @@ QList<QByteArray> TestMainWindow::linesSentBy(const std::function<void()>& fn)
     if (!lines.contains("MARK"))
         return { "<marker never arrived>" };
     lines.removeAll("MARK");
+    // The marker is the test's own and moves nothing: the jog panel's pose stays as it was.
+    g_QSerial.poseWatch().reset();
     return lines;
 }
 
@@ -222,8 +224,9 @@ void TestMainWindow::lineReceiversFollowConstructionOrder()
     }
     receivers.removeAll(QStringLiteral("ToolContorl"));
     // The drawing canvas counts the answers it is owed, after the command page has handed the
-    // line to the arm.
-    const QStringList expected = { "XmlPanel", "engineermode", "GraphicsView", "WndTeach",
+    // line to the arm. The link's pose watch judges every line before a page writes a report
+    // into the jog panel's fields.
+    const QStringList expected = { "PoseWatch", "XmlPanel", "engineermode", "GraphicsView", "WndTeach",
         "C2PythonInterface", "Pythonprogram", "ScratchWidget", "MainWindow", "ParamDialog" };
     QCOMPARE(receivers.size(), expected.size());
     // A receiver connected through a member-function pointer is listed without its class; it

@@ -25,6 +25,9 @@ void PanelBench::clear()
     if (m_device.isRunning() && !m_echoes.allRead())
         qWarning("a line the link wrote never reached the device");
     sent.clear();
+    // The bench has no page that writes the arm's reports into the fields: each test starts
+    // with the arm standing where the panel shows, as a new conversation does.
+    g_QSerial.poseWatch().reset();
 }
 
 PanelBench::~PanelBench()

@@ -98,6 +98,7 @@ private slots:
     void keysNeverCloseOrPressDefaults();
     void jogAfterCalibrationKeepsThePagesJoints_data();
     void jogAfterCalibrationKeepsThePagesJoints();
+    void cartesianFieldsKeepTheirAxesAfterCalibration();
     void calibrationModeSurvivesClosingDialogAndPort();
 
 private:
@@ -1040,6 +1041,44 @@ void TestParamPages::jogAfterCalibrationKeepsThePagesJoints()
     panel->stepAndJog(qobject_cast<QLineEdit*>(panel->findEdit(QStringLiteral("py"))), 5);
     const QByteArray jog = "M21 G90 G00 X30.00 Y5.00 Z20.00 A0.00 B0.00 C0.00 F2000.00";
     QVERIFY2(received(*m_device, jog), qPrintable(describe(m_device->receivedLines())));
+}
+
+// In Cartesian mode the jog panel's X, Y and Z are millimetres: a joint angle that the
+// calibration page sends never lands in them (a later Y jog would carry it as a height).
+void TestParamPages::cartesianFieldsKeepTheirAxesAfterCalibration()
+{
+    const BusyPollTiming timing = busyPollTiming();
+    busyPollTiming().tickMs = 3600 * 1000;
+    const auto restore = qScopeGuard([timing] { busyPollTiming() = timing; });
+    QVERIFY(connect(6));
+    m_device->setSetting(146, "90.5");
+    QVERIFY2(m_device->setMotion(true), qPrintable(m_device->errorString()));
+    XmlPanel* panel = m_window->jogPanel();
+    m_window->form()->btn_mode_coord->click();
+    QTRY_COMPARE_WITH_TIMEOUT(panel->getMode(), 1, WaitBoundMs);
+    auto pose = [panel](const char* key) {
+        auto* edit = qobject_cast<QLineEdit*>(panel->findEdit(QLatin1String(key)));
+        return edit ? edit->text() : QStringLiteral("(no field %1)").arg(key);
+    };
+    // The fields as the arm's report of Cartesian mode left them.
+    QTRY_VERIFY_WITH_TIMEOUT(g_QSerial.poseWatch().isKnown(), WaitBoundMs);
+    const QStringList before = { pose("px"), pose("py"), pose("pz") };
+
+    ModalAnswerer answerer;
+    QStringList after;
+    runSettings(answerer, [&](ParamDialog*) {
+        waitForDump();
+        startCalibration(answerer);
+        auto* z = field<QLineEdit>("lineeditMoveNumber_3");
+        z->setFocus(Qt::MouseFocusReason);
+        z->selectAll();
+        QTest::keyClicks(z, QStringLiteral("20"));
+        QTest::keyClick(z, Qt::Key_Tab);
+        QVERIFY(received(*m_device, move("Z", "20")));
+        after = QStringList { pose("px"), pose("py"), pose("pz") };
+    });
+    QVERIFY(answerer.allAnswered());
+    QCOMPARE(after, before);
 }
 
 void TestParamPages::calibrationModeSurvivesClosingDialogAndPort()

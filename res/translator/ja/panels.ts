@@ -83,6 +83,22 @@
         <source>Pen height from the third pose field</source>
         <translation>3番目の姿勢フィールドからペンの高さを設定</translation>
     </message>
+    <message>
+        <source>Waiting for the arm to stand before the jog...</source>
+        <translation>ジョグの前にアームの停止を待っています...</translation>
+    </message>
+    <message>
+        <source>The jog was not sent: the arm did not report standing within %1 s.</source>
+        <translation>ジョグは送信されませんでした: アームが %1 秒以内に停止を報告しませんでした。</translation>
+    </message>
+    <message>
+        <source>The waiting jog was cancelled.</source>
+        <translation>待機中のジョグを取り消しました。</translation>
+    </message>
+    <message>
+        <source>The jog was not sent: the port closed.</source>
+        <translation>ジョグは送信されませんでした: ポートが閉じられました。</translation>
+    </message>
 </context>
 <context>
     <name>XmlControler</name>

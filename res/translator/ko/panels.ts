@@ -83,6 +83,22 @@
         <source>Pen height from the third pose field</source>
         <translation>세 번째 자세 필드 값으로 펜 높이 설정</translation>
     </message>
+    <message>
+        <source>Waiting for the arm to stand before the jog...</source>
+        <translation>조그 전에 암이 멈추기를 기다리는 중...</translation>
+    </message>
+    <message>
+        <source>The jog was not sent: the arm did not report standing within %1 s.</source>
+        <translation>조그를 보내지 않았습니다: 암이 %1초 안에 정지를 보고하지 않았습니다.</translation>
+    </message>
+    <message>
+        <source>The waiting jog was cancelled.</source>
+        <translation>대기 중인 조그를 취소했습니다.</translation>
+    </message>
+    <message>
+        <source>The jog was not sent: the port closed.</source>
+        <translation>조그를 보내지 않았습니다: 포트가 닫혔습니다.</translation>
+    </message>
 </context>
 <context>
     <name>XmlControler</name>

@@ -83,6 +83,22 @@
         <source>Pen height from the third pose field</source>
         <translation>以第三个姿态字段设置笔高</translation>
     </message>
+    <message>
+        <source>Waiting for the arm to stand before the jog...</source>
+        <translation>正在等待机械臂停稳后再点动...</translation>
+    </message>
+    <message>
+        <source>The jog was not sent: the arm did not report standing within %1 s.</source>
+        <translation>未发送点动：机械臂在 %1 秒内未报告已停稳。</translation>
+    </message>
+    <message>
+        <source>The waiting jog was cancelled.</source>
+        <translation>等待中的点动已取消。</translation>
+    </message>
+    <message>
+        <source>The jog was not sent: the port closed.</source>
+        <translation>未发送点动：端口已关闭。</translation>
+    </message>
 </context>
 <context>
     <name>XmlControler</name>
