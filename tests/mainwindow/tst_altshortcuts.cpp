@@ -295,8 +295,13 @@ bool settle(SimDevice& arm)
 {
     static int marks = 0;
     const QByteArray mark = "MARK" + QByteArray::number(++marks);
+    // The marker is the test's own and moves nothing: a pose the jog panel knew stays known.
+    const bool known = g_QSerial.poseWatch().isKnown();
     g_QSerial.send(QString::fromLatin1(mark));
-    return received(arm, mark);
+    const bool arrived = received(arm, mark);
+    if (known)
+        g_QSerial.poseWatch().reset();
+    return arrived;
 }
 
 QList<QByteArray> withoutMarks(QList<QByteArray> lines)
