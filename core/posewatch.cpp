@@ -73,6 +73,16 @@ void PoseWatch::reset()
     m_quiet.stop();
 }
 
+void PoseWatch::beginConversation()
+{
+    reset();
+    if (m_link->linkMode() == 1)
+        return;
+    lose();
+    m_followPending = true;
+    m_quiet.start(QuietMs);
+}
+
 void PoseWatch::lose()
 {
     if (!m_known)
@@ -85,7 +95,7 @@ void PoseWatch::onSerialMessage(int type, const QString& message)
 {
     switch (type) {
     case SerialOpened:
-        reset();
+        beginConversation();
         return;
     case SerialClosed:
     case SerialReset:

@@ -15,13 +15,15 @@
 // carries a pose (a moving arm, a report asked before a move) rewrites the panel's fields with
 // a pose that is not where the arm will stand, so it makes the pose unknown, as does every line
 // that may move the arm (anything but a known read-only query) except the panel's own jog,
-// whose line is the fields' own pose. A new conversation starts with the pose as the panel
-// shows it: nothing of it has moved the arm yet. With the virtual robot (no device, so no
-// report) the pose stays as the panel shows it.
+// whose line is the fields' own pose. A port that opens finds the arm wherever it stands (moved
+// by hand, by another program, by its own queue since the fields were written), so a new
+// conversation starts with the pose unknown. With the virtual robot (no device, so no report)
+// the pose stays as the panel shows it.
 //
-// Once a line of another sender was answered and the link then stayed quiet for QuietMs (the
-// lines of a run follow each other closer), while the pose is still unknown, followWanted()
-// asks the window to follow the arm until it stands, so that the fields take where it stopped.
+// Once a line of another sender was answered, or a port opened, and the link then stayed quiet
+// for QuietMs (the lines of a run follow each other closer), while the pose is still unknown,
+// followWanted() asks the window to follow the arm until it stands, so that the fields take
+// where it stands.
 //
 // Lives on the link's thread (the GUI thread); the link hands it every message first.
 class QSerial;
@@ -50,6 +52,9 @@ public:
     bool sendOwnJog(const QString& line);
     // Forgets the conversation: the pose is as the panel shows it, nothing is awaited.
     void reset();
+    // A port opened: the pose is unknown until the arm reports standing (with the virtual
+    // robot, which reports nothing, it is as the panel shows it).
+    void beginConversation();
 
 public slots:
     void onSerialMessage(int type, const QString& message);

@@ -377,11 +377,15 @@ void XmlControler::runSetPenHeight()
 
 void XmlControler::runZeroPosition(const QString& command)
 {
-    const QStringList parts = command.split(QLatin1Char(';'), Qt::KeepEmptyParts);
-    for (const QString& part : parts)
-        sendCommands(part);
+    if (!owner) {
+        sendCommands(command);
+        return;
+    }
+    // The fields show the zero pose only once its line went out.
+    if (!owner->sendMove(command.split(QLatin1Char(';'), Qt::KeepEmptyParts)))
+        return;
     QArm6* arm = currentArm();
-    if (!arm || !owner)
+    if (!arm)
         return;
     QString values[6] = { "0", "0", "0", "0", "0", "0" };
     if (arm->getRunMode() == 1) {
@@ -425,8 +429,9 @@ void XmlControler::runSlide(const QString& command, QWidget* button)
         return;
     text = fillLowest(text, position);
     text = fillLowest(text, general(speed));
-    slideEdit->setText(position);
-    sendCommands(text);
+    // The rail's field shows the new position only once its move went out.
+    if (owner->sendMove(text.split(QLatin1Char(';'), Qt::KeepEmptyParts)))
+        slideEdit->setText(position);
 }
 
 void XmlControler::OnClickCheckBox()

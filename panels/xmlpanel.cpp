@@ -198,6 +198,8 @@ void XmlPanel::clearPanel()
     }
     rows.clear();
     toolPanel = nullptr;
+    // What was typed belongs to the fields of that file (joint or Cartesian mode).
+    m_typed.clear();
 }
 
 QString XmlPanel::translateText(const char* text)
@@ -349,6 +351,7 @@ void XmlPanel::loadPanelFile(const QString& path)
         rows.append(row);
     }
     bindJogButtons();
+    watchTyping();
     if (skipped > 0)
         g_AppLog.log(QStringLiteral("Entries of the panel file %1 that could not be read and were "
                                     "skipped: %2")
@@ -402,6 +405,9 @@ void XmlPanel::setValue(const QString& key, const QString& text)
     QWidget* w = findEdit(key);
     if (!isPlainLineEdit(w))
         return;
+    // The field shows the arm's pose again; during a wait the typed text comes back at its end.
+    if (!m_waiting)
+        m_typed.remove(key);
     const QString shown = oneDecimal(text);
     XmlControler::Busy guard(XmlControler::rowOf(w));
     static_cast<QLineEdit*>(w)->setText(shown);
@@ -503,7 +509,73 @@ void XmlPanel::jogMove(QLineEdit* typed)
     showNotice(QString());
     QString line;
     if (moveLine(&line))
-        g_QSerial.poseWatch().sendOwnJog(line);
+        sendJog(line);
+}
+
+void XmlPanel::watchTyping()
+{
+    for (const AxisInfo& axis : Axes) {
+        const QString key = QLatin1String(axis.poseKey);
+        QWidget* w = findEdit(key);
+        if (!isPlainLineEdit(w))
+            continue;
+        connect(static_cast<QLineEdit*>(w), &QLineEdit::textEdited, this,
+            [this, key](const QString& text) { m_typed.insert(key, text); });
+    }
+}
+
+void XmlPanel::restoreTypedFields()
+{
+    for (auto it = m_typed.cbegin(); it != m_typed.cend(); ++it) {
+        if (auto* edit = qobject_cast<QLineEdit*>(findEdit(it.key()))) {
+            XmlControler::Busy guard(XmlControler::rowOf(edit));
+            edit->setText(it.value());
+        }
+    }
+}
+
+bool XmlPanel::sendJog(const QString& line)
+{
+    const bool wasOpen = g_QSerial.isOpen();
+    if (!g_QSerial.poseWatch().sendOwnJog(line)) {
+        jogNotSent(wasOpen);
+        return false;
+    }
+    // The fields are the pose the arm was sent to, typed ones included.
+    m_typed.clear();
+    return true;
+}
+
+bool XmlPanel::sendMove(const QStringList& parts)
+{
+    const bool wasOpen = g_QSerial.isOpen();
+    showNotice(QString());
+    for (const QString& part : parts) {
+        // An empty part is none of the move's lines: the link would refuse it.
+        if (part.isEmpty())
+            continue;
+        if (!g_QSerial.send(part)) {
+            jogNotSent(wasOpen);
+            return false;
+        }
+    }
+    return true;
+}
+
+void XmlPanel::jogNotSent(bool portWasOpen)
+{
+    QString notice;
+    if (!portWasOpen)
+        notice = tr("The jog was not sent: no port is open.");
+    else if (!g_QSerial.isOpen())
+        notice = tr("The jog was not sent: the port could not be written.");
+    else
+        notice = tr("The jog was not sent: STOP dropped it.");
+    g_AppLog.log(QStringLiteral("jog not sent: %1")
+                     .arg(!portWasOpen ? QStringLiteral("no port is open")
+                             : !g_QSerial.isOpen() ? QStringLiteral("the port could not be written")
+                                                   : QStringLiteral("dropped by STOP")));
+    showNotice(notice);
 }
 
 void XmlPanel::stepAndJog(QLineEdit* field, double delta)
@@ -534,8 +606,9 @@ void XmlPanel::stepAndJogNow(QLineEdit* field, double delta)
     QString line;
     if (!steppedValue(field, delta, &next) || !moveLine(&line, field, next))
         return;
-    field->setText(next);
-    g_QSerial.poseWatch().sendOwnJog(line);
+    // The field shows its step only once the step went out.
+    if (sendJog(line))
+        field->setText(next);
 }
 
 bool XmlPanel::poseReadyFor(const PendingJog& jog)
@@ -586,6 +659,8 @@ void XmlPanel::endJogWait(const QString& notice)
     m_waitBound.stop();
     m_ask.stop();
     qApp->removeEventFilter(this);
+    // The reports of the wait rewrote every field; what the user typed stays theirs.
+    restoreTypedFields();
     showNotice(notice);
 }
 
@@ -611,9 +686,11 @@ void XmlPanel::runJog(const PendingJog& jog)
         keyJogNow(jog.axis, jog.sign);
         return;
     case PendingJog::Move:
-        // The report rewrote the pose fields; the field typed in keeps what the user typed.
-        if (field)
+        // The field Return was pressed in keeps its text, typed or not.
+        if (field) {
+            XmlControler::Busy guard(XmlControler::rowOf(field));
             field->setText(jog.typed);
+        }
         jogMove(nullptr);
         return;
     }
@@ -624,8 +701,10 @@ void XmlPanel::showNotice(const QString& text)
     m_notice->setText(text);
     m_notice->setVisible(!text.isEmpty());
     if (!text.isEmpty()) {
-        m_notice->setFixedWidth(qMax(0, width() - 2 * frameWidth()));
-        m_notice->adjustSize();
+        // The height the wrapped text takes at the panel's width: adjustSize() would wrap it
+        // for a width of its own choosing and cut the lines beyond.
+        const int w = qMax(0, width() - 2 * frameWidth());
+        m_notice->setFixedSize(w, m_notice->heightForWidth(w));
         m_notice->move(frameWidth(), qMax(0, height() - frameWidth() - m_notice->height()));
         m_notice->raise();
     }
@@ -720,11 +799,10 @@ void XmlPanel::keyJogNow(int axis, double sign)
         next = oneDecimal(next);
     }
     QString line;
-    if (!moveLine(&line, field, next))
+    if (!moveLine(&line, field, next) || !sendJog(line))
         return;
     if (field)
         setValue(key, next);
-    g_QSerial.poseWatch().sendOwnJog(line);
 }
 
 void XmlPanel::keyPressEvent(QKeyEvent* event)

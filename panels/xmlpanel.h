@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QListWidget>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 
 class QKeyEvent;
@@ -21,6 +23,11 @@ class XmlControler;
 // into the fields), and is computed from that pose; meanwhile the panel says that it waits,
 // and further jogs are ignored. The wait ends unsent with its reason past its bound, at STOP,
 // at Esc in the panel's window, and when the port closes.
+//
+// A field the user typed into keeps its text over the reports until a jog is sent or a report
+// written outside a wait shows the arm's pose in it: the jog after a wait goes to the typed
+// fields over the stood pose. A jog that is not sent (no port, a write error) leaves every
+// field as it was and says why.
 class XmlPanel : public QListWidget
 {
     Q_OBJECT
@@ -86,6 +93,15 @@ public:
     QString jogNotice() const;
     // Ends a waiting jog unsent (STOP, Esc).
     void cancelJogWait();
+    // Shows a text about the jog under the rows, wrapped whole at the panel's width; an empty
+    // text hides it.
+    void showNotice(const QString& text);
+    // Sends a line of the panel's own controls that moves the arm (the zero pose, the rail):
+    // true when every part went out; otherwise the panel says why and the caller leaves its
+    // fields as they were.
+    bool sendMove(const QStringList& parts);
+    // The fields typed into since they last showed the arm's pose, by pname.
+    QStringList typedFields() const { return m_typed.keys(); }
 
 signals:
     void penHeightChanged();
@@ -130,8 +146,12 @@ private:
     void askForStatus();
     void finishJogWait();
     void endJogWait(const QString& notice);
-    void showNotice(const QString& text);
     void runJog(const PendingJog& jog);
+    // Sends the jog's line; a jog that did not go out says why. True when it went out.
+    bool sendJog(const QString& line);
+    void jogNotSent(bool portWasOpen);
+    void restoreTypedFields();
+    void watchTyping();
     void stepAndJogNow(QLineEdit* field, double delta);
     void keyJogNow(int axis, double sign);
     static QString translateText(const char* text);
@@ -160,4 +180,5 @@ private:
     QTimer m_ask;
     qint64 m_lastAsk = 0;
     QLabel* m_notice = nullptr;
+    QHash<QString, QString> m_typed; // pname -> text typed since the field showed the pose
 };

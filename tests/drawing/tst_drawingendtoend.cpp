@@ -326,18 +326,11 @@ bool TestDrawingEndToEnd::openDrawingTab(bool motion, const QString& drawSpeed)
     if (!QTest::qWaitFor([&] { return m_home && arm->getState() == ArmIdle; }, WaitBoundMs))
         return false;
     // Late answers to the set-up land before the record starts: the device answers in order,
-    // so once a line sent now is answered, nothing earlier is still on its way.
-    const int answered = m_events.size();
-    if (!g_QSerial.send(QStringLiteral("G90"))
-        || !QTest::qWaitFor(
-            [&] {
-                for (int i = answered; i < m_events.size(); ++i) {
-                    if (!m_events.at(i).sent && m_events.at(i).text == QLatin1String("ok"))
-                        return true;
-                }
-                return false;
-            },
-            WaitBoundMs))
+    // so once a line sent now has arrived and the link owes nothing, nothing earlier is still on
+    // its way. (An "ok" read after the line may be an earlier line's: the window's questions
+    // after connecting and its follow of the arm go on beside the set-up.)
+    if (!g_QSerial.send(QStringLiteral("G90")) || !received(*m_device, "G90")
+        || !QTest::qWaitFor([] { return g_QSerial.owedAnswers().owed() == 0; }, WaitBoundMs))
         return false;
     view()->setClock([this] {
         m_runClock = QDateTime::currentDateTime().addMSecs(m_started ? 3100 : 0);

@@ -1,7 +1,8 @@
 // The jog panel's pose after other senders' moves, in the main window against the simulated
 // arm with its motion: a jog carries where the arm stands, never an older pose nor a pose
 // reported while the arm moved; a jog pressed before the pose is known waits for the arm to
-// stand, says so, and ends unsent at its bound, at STOP and at Esc.
+// stand, says so, and ends unsent at its bound, at STOP and at Esc. A port that opens finds the
+// arm where it stands; a jog that is not sent leaves the fields; typed fields keep their text.
 #include "mainwindow/devicerunstate.h"
 #include "mainwindow/mainwindow.h"
 #include "ui_mainwindow.h"
@@ -9,12 +10,16 @@
 #include "panels/xmlpanel.h"
 #include "scripting/gcodewidget.h"
 #include "tests/params/settingswindow.h"
+#include "core/posewatch.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QToolButton>
+#include <QWheelEvent>
 #include <QtTest>
 
 namespace {
@@ -51,6 +56,7 @@ private slots:
     void cleanup()
     {
         XmlPanel::jogWaitTiming() = XmlPanel::JogWaitTiming();
+        busyPollTiming() = BusyPollTiming();
         tearDownWindow();
     }
 
@@ -60,6 +66,16 @@ private slots:
     void waitRunsOutSendingNothing();
     void stopOrEscEndsTheWait_data();
     void stopOrEscEndsTheWait();
+    void jogsWithNoPortLeaveTheFields_data();
+    void jogsWithNoPortLeaveTheFields();
+    void portOpenedAfterAMoveFindsTheArm();
+    void typedFieldsKeepTheirTextAfterTheWait();
+    void reportsThatDoNotShowTheStoodArm_data();
+    void reportsThatDoNotShowTheStoodArm();
+    void theWaitAsksTheArmItself();
+    void theWaitEndsOnlyWithThePoseKnown();
+    void portClosingEndsTheWait();
+    void followStartsOnceTheMoveIsAnswered();
 
 private:
     bool connect()
@@ -92,6 +108,52 @@ private:
         running.state = "Run";
         m_device->setStatus(running);
     }
+    // The arm (without its motion) stands with J1 and J2 at these angles, in a run mode.
+    void armStandsAt(double j1, double j2, int mode = 0)
+    {
+        SimStatus standing;
+        standing.joints[4] = j1;
+        standing.joints[5] = j2;
+        standing.mode = mode;
+        m_device->setStatus(standing);
+    }
+    // A report of a standing arm with J1 at j1, as the device writes it.
+    static QByteArray standingReport(double j1)
+    {
+        SimStatus standing;
+        standing.joints[4] = j1;
+        return standing.report() + "\r\n";
+    }
+    QStringList poseTexts() const
+    {
+        QStringList texts;
+        for (const char* key : { "px", "py", "pz", "pa", "pb", "pc" })
+            texts << pose(key)->text();
+        return texts;
+    }
+    bool setPort(bool open)
+    {
+        if (g_QSerial.isOpen() != open)
+            m_window->form()->btn_connect->click();
+        if (!open)
+            return !g_QSerial.isOpen();
+        // Nothing of the connection is pending: its "$$" went out and was answered.
+        return QTest::qWaitFor([this] { return g_QSerial.isOpen(); }, WaitBoundMs)
+            && received(*m_device, "$$")
+            && QTest::qWaitFor(
+                [] { return g_QSerial.owedAnswers().owed() == 0; }, WaitBoundMs);
+    }
+    // The user types text into a pose field, as keys.
+    void typeInto(const char* key, const QString& text)
+    {
+        QLineEdit* field = pose(key);
+        field->setFocus(Qt::MouseFocusReason);
+        field->selectAll();
+        QTest::keyClicks(field, text);
+    }
+    // The panel's follow of the arm after another sender's move never asks: only a jog's wait
+    // does.
+    static void noFollow() { busyPollTiming().tickMs = 3600 * 1000; }
 };
 
 void TestJogPose::jogAfterConsoleMoveCarriesTheArmsPose_data()
@@ -232,6 +294,267 @@ void TestJogPose::stopOrEscEndsTheWait()
     QTest::qWait(500);
     QVERIFY2(jogLines(m_device->receivedLines()).isEmpty(),
         qPrintable(describe(m_device->receivedLines())));
+}
+
+// Jogs pressed while no port is open send nothing, leave every field as it was and say why; the
+// first jog after the port opened moves only its own joint from where the arm stands.
+void TestJogPose::jogsWithNoPortLeaveTheFields_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<bool>("cartesian");
+    QTest::newRow("J1 + button") << "x_inc" << false;
+    QTest::newRow("key 1") << "key" << false;
+    QTest::newRow("wheel in J1") << "wheel" << false;
+    QTest::newRow("J=0") << "ZeroPosition" << false;
+    QTest::newRow("X + button, Cartesian") << "x_inc" << true;
+}
+
+void TestJogPose::jogsWithNoPortLeaveTheFields()
+{
+    QFETCH(QString, control);
+    QFETCH(bool, cartesian);
+    QVERIFY(connect());
+    // The command page, where the user turns the wheel (its first showing may connect).
+    m_window->ShowDebugPanel();
+    armStandsAt(40, 25, cartesian ? 1 : 0);
+    if (cartesian) {
+        m_window->form()->btn_mode_coord->click();
+        QTRY_COMPARE_WITH_TIMEOUT(panel()->getMode(), 1, WaitBoundMs);
+    }
+    // The port's opening left the pose unknown; the window asks the arm.
+    QTRY_VERIFY_WITH_TIMEOUT(g_QSerial.poseWatch().isKnown(), WaitBoundMs);
+    QTRY_COMPARE_WITH_TIMEOUT(pose("px")->text(), cartesian ? QStringLiteral("200.0")
+                                                            : QStringLiteral("40.0"),
+        WaitBoundMs);
+    const QStringList stood = poseTexts();
+
+    QVERIFY(setPort(false));
+    QVERIFY(clearDevice());
+    for (int i = 0; i < 3; ++i) {
+        if (control == QLatin1String("key")) {
+            QTest::keyClick(panel(), Qt::Key_1);
+        } else if (control == QLatin1String("wheel")) {
+            // Only a field the user clicked into in the active window turns with the wheel.
+            QApplication::setActiveWindow(m_window.get());
+            QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+            QTest::mouseClick(pose("px"), Qt::LeftButton);
+            const QPoint at = pose("px")->rect().center();
+            QWheelEvent wheel(at, pose("px")->mapToGlobal(at), QPoint(), QPoint(0, 120),
+                Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(pose("px"), &wheel);
+        } else {
+            auto* button = qobject_cast<QAbstractButton*>(panel()->findEdit(control));
+            QVERIFY2(button, qPrintable(control));
+            button->click();
+        }
+        QCOMPARE(poseTexts(), stood);
+        QVERIFY2(panel()->jogNotice().contains(QLatin1String("no port is open")),
+            qPrintable(panel()->jogNotice()));
+    }
+    QVERIFY(m_device->receivedLines().isEmpty());
+
+    QVERIFY(setPort(true));
+    QVERIFY(clearDevice());
+    panel()->stepAndJog(pose("py"), 5);
+    QTRY_COMPARE_WITH_TIMEOUT(jogLines(m_device->receivedLines()).size(), 1, WaitBoundMs);
+    const QByteArray jog = jogLines(m_device->receivedLines()).first();
+    const QByteArray expected = cartesian
+        ? "M20 G90 G00 X200.00 Y5.00 Z150.00 A0.00 B0.00 C0.00 F2000.00"
+        : "M21 G90 G00 X40.00 Y30.00 Z0.00 A0.00 B0.00 C0.00 F2000.00";
+    QCOMPARE(jog, expected);
+}
+
+// The port closed while a move was under way and opened once the arm stood: the fields that
+// showed the moving arm are no pose to jog from.
+void TestJogPose::portOpenedAfterAMoveFindsTheArm()
+{
+    noFollow();
+    QVERIFY(connect());
+    QVERIFY2(m_device->setMotion(true), qPrintable(m_device->errorString()));
+    g_QSerial.poseWatch().reset();
+    typeInConsole(QStringLiteral("M21 G90 G01 X40 F600"));
+    QVERIFY(received(*m_device, "M21 G90 G01 X40 F600"));
+    // A report of the arm in mid-move reaches the fields, as the busy poll brings it.
+    QTRY_VERIFY_WITH_TIMEOUT(m_device->currentStatus().joints[4] > 2, WaitBoundMs);
+    g_QSerial.send(QStringLiteral("?"));
+    QTRY_VERIFY_WITH_TIMEOUT(pose("px")->text().toDouble() > 0, WaitBoundMs);
+    QVERIFY(setPort(false));
+    const double shown = pose("px")->text().toDouble();
+    QVERIFY2(shown < 40, qPrintable(pose("px")->text()));
+    // The arm goes on to stand at 40 with the port closed.
+    QTRY_VERIFY_WITH_TIMEOUT(m_device->currentStatus().state == "Idle"
+            && m_device->currentStatus().joints[4] == 40,
+        2 * WaitBoundMs);
+
+    QVERIFY(setPort(true));
+    QVERIFY(clearDevice());
+    panel()->stepAndJog(pose("py"), 5);
+    QTRY_COMPARE_WITH_TIMEOUT(jogLines(m_device->receivedLines()).size(), 1, WaitBoundMs);
+    QCOMPARE(jogLines(m_device->receivedLines()).first(),
+        QByteArray("M21 G90 G00 X40.00 Y5.00 Z0.00 A0.00 B0.00 C0.00 F2000.00"));
+}
+
+// Two fields typed and Return in the second right after another sender's move: after the wait
+// for the arm, the move goes to both typed fields over the stood pose.
+void TestJogPose::typedFieldsKeepTheirTextAfterTheWait()
+{
+    QVERIFY(connect());
+    QVERIFY2(m_device->setMotion(true), qPrintable(m_device->errorString()));
+    typeInConsole(QStringLiteral("M21 G90 G00 X15 Y0 Z10 A0 B0 C0 F2000"));
+    QVERIFY(received(*m_device, "M21 G90 G00 X15 Y0 Z10 A0 B0 C0 F2000"));
+    QVERIFY(clearDevice());
+    typeInto("px", QStringLiteral("30"));
+    typeInto("py", QStringLiteral("20"));
+    panel()->jogMove(pose("py"));
+    QVERIFY(panel()->isJogWaiting());
+    const QByteArray jog = "M21 G90 G00 X30.00 Y20.00 Z10.00 A0.00 B0.00 C0.00 F2000.00";
+    QVERIFY2(received(*m_device, jog), qPrintable(describe(m_device->receivedLines())));
+    QCOMPARE(jogLines(m_device->receivedLines()), Lines { jog });
+    QCOMPARE(pose("px")->text(), QStringLiteral("30"));
+    QCOMPARE(pose("py")->text(), QStringLiteral("20"));
+}
+
+// Reports that do not show where the arm stands once its moves are done make no pose known: a
+// report that answers a query written before the move, and one read while the move's "ok" is
+// still owed. The jog after them asks again and carries where the arm stands.
+void TestJogPose::reportsThatDoNotShowTheStoodArm_data()
+{
+    QTest::addColumn<bool>("okOwed");
+    QTest::newRow("answers a query written before the move") << false;
+    QTest::newRow("read while the move's ok is owed") << true;
+}
+
+void TestJogPose::reportsThatDoNotShowTheStoodArm()
+{
+    QFETCH(bool, okOwed);
+    noFollow();
+    QVERIFY(connect());
+    armStandsAt(0, 0);
+    g_QSerial.poseWatch().reset();
+    // The query whose report the test writes itself, late.
+    m_device->setReply("?", SimReply::silence());
+    const QByteArray move = "M21 G90 G00 X40 Y0 Z0 A0 B0 C0 F2000";
+    if (okOwed) {
+        m_device->holdAnswers(true);
+        typeInConsole(QString::fromLatin1(move));
+        g_QSerial.send(QStringLiteral("?"));
+        QVERIFY(received(*m_device, "?"));
+    } else {
+        g_QSerial.send(QStringLiteral("?"));
+        QVERIFY(received(*m_device, "?"));
+        typeInConsole(QString::fromLatin1(move));
+        QVERIFY(received(*m_device, move));
+        QTRY_COMPARE_WITH_TIMEOUT(g_QSerial.owedAnswers().owed(), 0, WaitBoundMs);
+    }
+    // The arm's report from before it moved.
+    m_device->write(standingReport(0));
+    QTRY_COMPARE_WITH_TIMEOUT(pose("px")->text(), QStringLiteral("0.0"), WaitBoundMs);
+    QVERIFY(!g_QSerial.poseWatch().isKnown());
+    if (okOwed) {
+        m_device->holdAnswers(false);
+        QVERIFY(m_device->releaseHeld());
+        QTRY_COMPARE_WITH_TIMEOUT(g_QSerial.owedAnswers().owed(), 0, WaitBoundMs);
+    }
+    m_device->removeReply("?");
+    armStandsAt(40, 0);
+    QVERIFY(clearDevice());
+    panel()->stepAndJog(pose("py"), 5);
+    QTRY_COMPARE_WITH_TIMEOUT(jogLines(m_device->receivedLines()).size(), 1, WaitBoundMs);
+    QCOMPARE(jogLines(m_device->receivedLines()).first(),
+        QByteArray("M21 G90 G00 X40.00 Y5.00 Z0.00 A0.00 B0.00 C0.00 F2000.00"));
+}
+
+// With nobody else asking (the window's follow asks only much later), the waiting jog asks the
+// arm itself and goes once the arm reports standing.
+void TestJogPose::theWaitAsksTheArmItself()
+{
+    noFollow();
+    QVERIFY(connect());
+    armStandsAt(0, 0);
+    g_QSerial.poseWatch().reset();
+    typeInConsole(QStringLiteral("M21 G90 G00 X15 Y0 Z0 A0 B0 C0 F2000"));
+    QVERIFY(received(*m_device, "M21 G90 G00 X15 Y0 Z0 A0 B0 C0 F2000"));
+    armStandsAt(15, 0);
+    QVERIFY(clearDevice());
+    panel()->stepAndJog(pose("py"), 5);
+    QVERIFY(panel()->isJogWaiting());
+    const QByteArray jog = "M21 G90 G00 X15.00 Y5.00 Z0.00 A0.00 B0.00 C0.00 F2000.00";
+    QVERIFY2(received(*m_device, jog), qPrintable(describe(m_device->receivedLines())));
+    QVERIFY(m_device->receivedLines().contains("?"));
+}
+
+// The pose known, then lost again before the waiting jog ran (another sender's move in the
+// same turn): the jog waits on for the arm to stand where that move took it.
+void TestJogPose::theWaitEndsOnlyWithThePoseKnown()
+{
+    noFollow();
+    QVERIFY(connect());
+    armStandsAt(0, 0);
+    g_QSerial.poseWatch().reset();
+    typeInConsole(QStringLiteral("M21 G90 G00 X15 Y0 Z0 A0 B0 C0 F2000"));
+    QVERIFY(received(*m_device, "M21 G90 G00 X15 Y0 Z0 A0 B0 C0 F2000"));
+    armStandsAt(15, 0);
+    QVERIFY(clearDevice());
+    const QString other = QStringLiteral("M21 G90 G00 X25 Y0 Z0 A0 B0 C0 F2000");
+    QMetaObject::Connection once;
+    once = QObject::connect(&g_QSerial.poseWatch(), &PoseWatch::poseKnown, [&] {
+        QObject::disconnect(once);
+        armStandsAt(25, 0);
+        g_QSerial.send(other);
+    });
+    const auto disconnect = qScopeGuard([&] { QObject::disconnect(once); });
+    panel()->stepAndJog(pose("py"), 5);
+    QVERIFY(panel()->isJogWaiting());
+    const QByteArray jog = "M21 G90 G00 X25.00 Y5.00 Z0.00 A0.00 B0.00 C0.00 F2000.00";
+    QVERIFY2(received(*m_device, jog), qPrintable(describe(m_device->receivedLines())));
+    QCOMPARE(jogLines(m_device->receivedLines()), Lines { jog });
+}
+
+// The port closing ends the wait unsent; the arm found standing after the port opened again
+// does not send the old jog.
+void TestJogPose::portClosingEndsTheWait()
+{
+    QVERIFY(connect());
+    armReportsRunning();
+    typeInConsole(QStringLiteral("M21 G90 G00 X15 Y0 Z0 A0 B0 C0 F2000"));
+    QVERIFY(received(*m_device, "M21 G90 G00 X15 Y0 Z0 A0 B0 C0 F2000"));
+    panel()->stepAndJog(pose("py"), 5);
+    QVERIFY(panel()->isJogWaiting());
+    QVERIFY(setPort(false));
+    QVERIFY(!panel()->isJogWaiting());
+    QVERIFY2(panel()->jogNotice().contains(QLatin1String("port closed")),
+        qPrintable(panel()->jogNotice()));
+    armStandsAt(15, 0);
+    QVERIFY(setPort(true));
+    QVERIFY(clearDevice());
+    QTRY_VERIFY_WITH_TIMEOUT(g_QSerial.poseWatch().isKnown(), WaitBoundMs);
+    QTest::qWait(300);
+    QVERIFY2(jogLines(m_device->receivedLines()).isEmpty(),
+        qPrintable(describe(m_device->receivedLines())));
+}
+
+// The window follows the arm after another sender's move only once that move is answered: a
+// report asked before would be read with the move still owed, and the follow would end with
+// the fields unknown.
+void TestJogPose::followStartsOnceTheMoveIsAnswered()
+{
+    busyPollTiming().tickMs = 50;
+    QVERIFY(connect());
+    armStandsAt(0, 0);
+    QTRY_VERIFY_WITH_TIMEOUT(g_QSerial.poseWatch().isKnown(), WaitBoundMs);
+    QVERIFY(clearDevice());
+    m_device->holdAnswers(true);
+    typeInConsole(QStringLiteral("M21 G90 G00 X15 Y0 Z0 A0 B0 C0 F2000"));
+    QVERIFY(received(*m_device, "M21 G90 G00 X15 Y0 Z0 A0 B0 C0 F2000"));
+    // Well past the quiet time with the move's answer held.
+    QTest::qWait(3 * PoseWatch::QuietMs);
+    QVERIFY2(!m_device->receivedLines().contains("?"), qPrintable(describe(m_device->receivedLines())));
+    armStandsAt(15, 0);
+    m_device->holdAnswers(false);
+    QVERIFY(m_device->releaseHeld());
+    // The follow brings the stood pose without a jog.
+    QTRY_VERIFY_WITH_TIMEOUT(g_QSerial.poseWatch().isKnown(), WaitBoundMs);
+    QCOMPARE(pose("px")->text(), QStringLiteral("15.0"));
 }
 
 QTEST_MAIN(TestJogPose)

@@ -26,7 +26,7 @@ void PanelBench::clear()
         qWarning("a line the link wrote never reached the device");
     sent.clear();
     // The bench has no page that writes the arm's reports into the fields: each test starts
-    // with the arm standing where the panel shows, as a new conversation does.
+    // with the arm standing where the panel shows.
     g_QSerial.poseWatch().reset();
 }
 

@@ -1009,9 +1009,12 @@ void TestParamPages::jogAfterCalibrationKeepsThePagesJoints()
         auto* edit = qobject_cast<QLineEdit*>(panel->findEdit(QLatin1String(key)));
         return edit ? edit->text() : QStringLiteral("(no field %1)").arg(key);
     };
-    // J1 to 30 from the main window.
-    qobject_cast<QLineEdit*>(panel->findEdit(QStringLiteral("px")))->setText(QStringLiteral("30"));
-    panel->jogMove();
+    // J1 to 30 from the main window, typed as the user types it: the panel may first wait for
+    // the arm's pose, which the port's opening left unknown.
+    auto* px = qobject_cast<QLineEdit*>(panel->findEdit(QStringLiteral("px")));
+    px->selectAll();
+    QTest::keyClicks(px, QStringLiteral("30"));
+    panel->jogMove(px);
     QVERIFY(received(*m_device, "M21 G90 G00 X30.00 Y0.00 Z0.00 A0.00 B0.00 C0.00 F2000.00"));
 
     ModalAnswerer answerer;

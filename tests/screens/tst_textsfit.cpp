@@ -401,6 +401,34 @@ private:
     QStringList m_shotNames;
 };
 
+// The jog panel's notices show whole under its rows: wrapped at its width, within what its
+// parents show of it.
+void inspectJogNotices(XmlPanel* panel, Inspector& inspector, const QString& name)
+{
+    auto* notice = panel->findChild<QLabel*>(QStringLiteral("jogNotice"));
+    if (!notice) {
+        inspector.misfits << QStringLiteral("jogNotice: the jog panel has no notice");
+        return;
+    }
+    const char* const notices[] = { "Waiting for the arm to stand before the jog...",
+        "The jog was not sent: the arm did not report standing within %1 s.",
+        "The waiting jog was cancelled.", "The jog was not sent: the port closed.",
+        "The jog was not sent: no port is open.",
+        "The jog was not sent: the port could not be written.",
+        "The jog was not sent: STOP dropped it." };
+    int shown = 0;
+    for (const char* source : notices) {
+        const QString text = QCoreApplication::translate("XmlPanel", source).arg(15);
+        panel->showNotice(text);
+        settle();
+        if (notice->text() != text || notice->visibleRegion() != QRegion(notice->rect()))
+            inspector.misfits << QStringLiteral("jogNotice: %1 (cut by the panel's parents)")
+                                     .arg(text);
+        inspector.inspect(panel->window(), QStringLiteral("%1-%2").arg(name).arg(++shown));
+    }
+    panel->showNotice(QString());
+}
+
 template <class Dialog>
 void inspectDialog(Dialog& dialog, Inspector& inspector, const QString& name)
 {
@@ -493,6 +521,7 @@ void TestTextsFit::inspectWindow(const char* tag, Inspector& inspector)
                 "wdg_debug_control: its last row, scrolled to the end");
         inspector.inspect(&window, QStringLiteral("command-jogpanel-end"));
     }
+    inspectJogNotices(panel, inspector, QStringLiteral("command-jognotice"));
     // The home, example and help pages.
     ui->buttonHome->setEnabled(true);
     ui->buttonHome->click();
@@ -697,6 +726,7 @@ void TestTextsFit::textsFitTheirWidgets()
             QVERIFY(QTest::qWaitForWindowExposed(&column));
             Inspector inspector(tag + '-' + machine + '-');
             inspector.inspect(&column, QFileInfo(path).baseName());
+            inspectJogNotices(&panel, inspector, QFileInfo(path).baseName() + "-notice");
             // The warning of a limited field, which names the field and its limit.
             if (auto* field = qobject_cast<QLineEdit*>(panel.findEdit("px"))) {
                 if (field->property("maxnum").isValid()) {

@@ -99,6 +99,18 @@
         <source>The jog was not sent: the port closed.</source>
         <translation>ジョグは送信されませんでした: ポートが閉じられました。</translation>
     </message>
+    <message>
+        <source>The jog was not sent: no port is open.</source>
+        <translation>ジョグは送信されませんでした: ポートが開いていません。</translation>
+    </message>
+    <message>
+        <source>The jog was not sent: the port could not be written.</source>
+        <translation>ジョグは送信されませんでした: ポートに書き込めませんでした。</translation>
+    </message>
+    <message>
+        <source>The jog was not sent: STOP dropped it.</source>
+        <translation>ジョグは送信されませんでした: STOP で破棄されました。</translation>
+    </message>
 </context>
 <context>
     <name>XmlControler</name>

@@ -99,6 +99,18 @@
         <source>The jog was not sent: the port closed.</source>
         <translation>조그를 보내지 않았습니다: 포트가 닫혔습니다.</translation>
     </message>
+    <message>
+        <source>The jog was not sent: no port is open.</source>
+        <translation>조그를 보내지 않았습니다: 열린 포트가 없습니다.</translation>
+    </message>
+    <message>
+        <source>The jog was not sent: the port could not be written.</source>
+        <translation>조그를 보내지 않았습니다: 포트에 쓸 수 없었습니다.</translation>
+    </message>
+    <message>
+        <source>The jog was not sent: STOP dropped it.</source>
+        <translation>조그를 보내지 않았습니다: STOP으로 버려졌습니다.</translation>
+    </message>
 </context>
 <context>
     <name>XmlControler</name>

@@ -99,6 +99,18 @@
         <source>The jog was not sent: the port closed.</source>
         <translation>未发送点动：端口已关闭。</translation>
     </message>
+    <message>
+        <source>The jog was not sent: no port is open.</source>
+        <translation>未发送点动：没有打开的端口。</translation>
+    </message>
+    <message>
+        <source>The jog was not sent: the port could not be written.</source>
+        <translation>未发送点动：无法写入端口。</translation>
+    </message>
+    <message>
+        <source>The jog was not sent: STOP dropped it.</source>
+        <translation>未发送点动：已被 STOP 丢弃。</translation>
+    </message>
 </context>
 <context>
     <name>XmlControler</name>
