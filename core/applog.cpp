@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QDebug>
 #include <QFile>
+#include <QFileInfo>
 #include <QTextStream>
 #include <cstdarg>
 #include <cstdio>
@@ -39,13 +40,20 @@ void AppLog::note(const QString& text)
         // program's data, and a line lost to a full disk leaves the earlier ones whole.
         m_file = new QFile(path);
         // Opening a named pipe for writing waits for a reader, and the start with it; a device
-        // is no log. Neither is opened: the lines reach the console only, which says why once.
-        if (UserTextFile::check(path).verdict == UserTextFile::Verdict::NotAFile) {
+        // is no log. Neither is opened. Where no log can be had (those, a folder, a file that
+        // refuses the open) the lines reach the console only, which says why once.
+        QString unopened;
+        if (UserTextFile::check(path).verdict == UserTextFile::Verdict::NotAFile)
+            unopened = UserTextFile::notAFileLogLine(path);
+        else if (QFileInfo(path).isDir())
+            unopened = path + QStringLiteral(" is a folder; it was not opened");
+        else if (!m_file->open(QIODevice::Append | QIODevice::Text)
+            && QFileInfo::exists(appDir() + "/data"))
+            unopened = path + QStringLiteral(" could not be opened: ") + m_file->errorString();
+        if (!unopened.isEmpty()) {
             const QByteArray line = "rovana-studio: the log goes to the console only: "
-                + UserTextFile::notAFileLogLine(path).toLocal8Bit() + ".\n";
+                + unopened.toLocal8Bit() + ".\n";
             std::fputs(line.constData(), stderr);
-        } else {
-            m_file->open(QIODevice::Append | QIODevice::Text);
         }
     }
     const QDateTime now = QDateTime::currentDateTime();

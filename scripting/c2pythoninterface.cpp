@@ -439,6 +439,13 @@ QString C2PythonInterface::setRecordFile(const QString& path)
     return refusal;
 }
 
+void C2PythonInterface::closeRecordFile()
+{
+    const QString notKept = m_record.finish();
+    if (!notKept.isEmpty())
+        callFailed(notKept);
+}
+
 void C2PythonInterface::abort()
 {
     recordEnd(EndKind::Stopped);

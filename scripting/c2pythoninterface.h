@@ -63,6 +63,9 @@ public:
     // it opened; else why not (a pipe or a device in its place is not opened), and the run
     // does not start.
     QString setRecordFile(const QString& path);
+    // The script has returned: closes the record file. One that did not keep what it took
+    // (a failed close) ends the run as a failed call, saying why. A no-op once closed.
+    void closeRecordFile();
     // The run was aborted: refused, stopped, a line not sent, or its link ended.
     bool aborted() const { return m_state.load() == LinkAborted; }
     // A device call of this run was refused as too fast (the script may have caught it).

@@ -407,6 +407,16 @@ QString sendFailureText(SendFailure failure, const QString& line)
     return QString();
 }
 
+void closeRecords()
+{
+    for (RecordFile* record : { &s_exportRecord, &s_downloadRecord }) {
+        const QString notKept = record->finish();
+        QMutexLocker lock(&s_linesLock);
+        if (!notKept.isEmpty() && s_failure.isEmpty())
+            s_failure = notKept;
+    }
+}
+
 QString runFailure()
 {
     QMutexLocker lock(&s_linesLock);

@@ -56,6 +56,10 @@ QString sendFailureText(SendFailure failure, const QString& line);
 // Why the run's first device call that failed did (a line that did not go out, a reading not
 // made); empty when every call was carried out.
 QString runFailure();
+// On the script thread once the script has returned, and again as the run ends (then a no-op):
+// closes the run's record files. One that did not keep what it took makes its reason the run's
+// failure, when no call failed before it.
+void closeRecords();
 
 // On the script thread once the script has returned: waits for the answer to the run's last
 // line (ScriptWaits::lastAnswer), so that its refusal is shown and counted before the run ends.

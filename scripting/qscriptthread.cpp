@@ -187,6 +187,7 @@ bool QScriptThread::runScript()
                 || !g_QSerial.sendAndWait(QStringLiteral("o120") + program, reply, 3000, "ok", {},
                     g_C2PythonInterface.run())) {
                 engine.finalize();
+                g_C2PythonInterface.closeRecordFile();
                 m_thread.quit();
                 ScriptRunGuard::release(guardOwner());
                 emit scriptRunStatus(false);
@@ -209,6 +210,7 @@ bool QScriptThread::runScript()
     // The script's last line is judged by its own answer before the run's end is: a refused
     // last line ends the run as refused, however late the device answers (within the bound).
     g_C2PythonInterface.waitForRunEnd();
+    g_C2PythonInterface.closeRecordFile();
     // Refused, stopped, its line not sent or unanswered, its link ended, or the script ended
     // on a call refused as too fast: the run did not run to its end.
     bool endedEarly

@@ -50,14 +50,53 @@ int writeWhole(int fd, iovec* parts, int count)
 
 } // namespace
 
+RecordFile::~RecordFile() { closeFile(); }
+
+int RecordFile::closeFile()
+{
+    if (m_fd < 0)
+        return 0;
+    // The descriptor is gone whatever close answers, EINTR included.
+    const int error = ::close(m_fd) != 0 && errno != EINTR ? errno : 0;
+    m_fd = -1;
+    return error;
+}
+
 void RecordFile::setPath(const QString& path)
 {
+    closeFile();
     m_path = path;
     m_native = QFile::encodeName(path);
+    m_openError = 0;
+    m_device = 0;
+    m_inode = 0;
+    if (m_native.isEmpty())
+        return;
     struct stat found;
-    m_known = !m_native.isEmpty() && ::stat(m_native.constData(), &found) == 0;
-    m_device = m_known ? quint64(found.st_dev) : 0;
-    m_inode = m_known ? quint64(found.st_ino) : 0;
+    if (::stat(m_native.constData(), &found) != 0) {
+        m_openError = errno;
+        return;
+    }
+    if (!S_ISREG(found.st_mode))
+        return;
+    // Non-blocking, so that a pipe put in its place since the stat never holds the thread; its
+    // kind is checked again on the open descriptor.
+    const int fd
+        = ::open(m_native.constData(), O_WRONLY | O_APPEND | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        m_openError = errno;
+        return;
+    }
+    struct stat opened;
+    const bool described = ::fstat(fd, &opened) == 0;
+    if (!described || !S_ISREG(opened.st_mode)) {
+        m_openError = described ? 0 : errno;
+        ::close(fd);
+        return;
+    }
+    m_fd = fd;
+    m_device = quint64(opened.st_dev);
+    m_inode = quint64(opened.st_ino);
 }
 
 QString RecordFile::appendLine(const QByteArray& line) const
@@ -67,29 +106,33 @@ QString RecordFile::appendLine(const QByteArray& line) const
         return failureText(m_path, qt_error_string(errno));
     if (!S_ISREG(found.st_mode))
         return failureText(m_path, notRegularReason());
-    const int fd
-        = ::open(m_native.constData(), O_WRONLY | O_APPEND | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        return failureText(m_path, qt_error_string(errno));
-    if (::fstat(fd, &found) != 0 || !S_ISREG(found.st_mode)) {
-        ::close(fd);
-        return failureText(m_path, notRegularReason());
+    if (m_fd < 0) {
+        // A regular file now where none could be opened as the run began: either another file,
+        // or the one that refused the open.
+        return failureText(m_path,
+            m_openError == 0 || m_openError == ENOENT ? replacedReason()
+                                                      : qt_error_string(m_openError));
     }
-    if (!m_known || quint64(found.st_dev) != m_device || quint64(found.st_ino) != m_inode) {
-        ::close(fd);
+    if (quint64(found.st_dev) != m_device || quint64(found.st_ino) != m_inode)
         return failureText(m_path, replacedReason());
-    }
+    if (::faccessat(AT_FDCWD, m_native.constData(), W_OK, AT_EACCESS) != 0)
+        return failureText(m_path, qt_error_string(errno));
     char end = '\n';
     iovec parts[2] = { { const_cast<char*>(line.constData()), size_t(line.size()) }, { &end, 1 } };
-    int error = writeWhole(fd, parts, 2);
+    const int error = writeWhole(m_fd, parts, 2);
+    if (error == 0)
+        return QString();
     // A line cut by a full disk is taken out again; the size is the file's before this line.
-    if (error != 0)
-        static_cast<void>(::ftruncate(fd, found.st_size));
-    // Some file systems (NFS) report a failed write only here. The descriptor is gone
-    // whatever close answers, EINTR included.
-    if (::close(fd) != 0 && error == 0 && errno != EINTR)
-        error = errno;
-    return error == 0 ? QString() : failureText(m_path, qt_error_string(error));
+    static_cast<void>(::ftruncate(m_fd, found.st_size));
+    return failureText(m_path, qt_error_string(error));
+}
+
+QString RecordFile::finish()
+{
+    const QString path = m_path;
+    const int error = closeFile();
+    clear();
+    return error == 0 ? QString() : failureText(path, qt_error_string(error));
 }
 
 QString RecordFile::failureText(const QString& path, const QString& reason)

@@ -5,24 +5,30 @@
 #include <QString>
 
 // The file that an Export or a Download records its run's lines into. The write gate
-// (UserTextFile) checks it once, as the run empties it; every line after that is appended by
-// an open of its own, a few system calls and no more:
-// - stat first: what is not a regular file (a pipe, a device) is never opened;
-// - opened without creating it: a record removed during the run is not made anew with the
-//   run's later lines alone, which would pass for the whole program; and not kept open for
-//   the run, which would write on into a removed file that nobody can read;
-// - opened non-blocking, so that a pipe put in its place since the stat never holds the
-//   thread, and its kind checked again on the open descriptor;
-// - the file the run emptied, known by its device and inode taken as the path is set: a file
-//   put in its place (the record moved aside and a new one made, as an editor saves) ends the
-//   run, as a removed one does, rather than take the later lines alone;
+// (UserTextFile) checks it once, as the run empties it; the file is then opened once, without
+// creating it, and held open for the run. Every line costs a few system calls and no more:
+// - stat of the path first: what is not a regular file (a pipe, a device) is never written;
+// - the file the run emptied, known by the device and inode of the held descriptor: a file put
+//   in its place (moved aside and a new one made, as an editor saves; or removed and made
+//   anew) ends the run, as a removed one does, rather than take the later lines alone. Held
+//   open, the emptied file keeps its inode number, so no new file can be given it: a file
+//   system that hands a freed number to the next file made (ext4) cannot pass a new file off
+//   as the record. A path that names that inode also means the file is still linked, so a
+//   removed record is never written on unseen;
+// - the path's permission to write, as an open would check it: a record made read-only during
+//   the run takes no more lines, although the held descriptor could still write;
 // - written unbuffered, so that a full disk fails the line here and not in a later flush.
 // A line the file did not take whole is cut off again: the record holds whole lines only.
-// One thread appends at a time; the object itself is set before the run's thread starts.
+// One thread appends at a time; the object is set before the run's thread starts or on it.
 class RecordFile {
 public:
-    // Keeps the path of a file that the run has emptied through the write gate, and which
-    // file stands there now.
+    RecordFile() = default;
+    ~RecordFile();
+    RecordFile(const RecordFile&) = delete;
+    RecordFile& operator=(const RecordFile&) = delete;
+
+    // Keeps the path of a file that the run has emptied through the write gate, and opens the
+    // file that stands there now (a file of another kind is not opened). Closes the one held.
     void setPath(const QString& path);
     void clear() { setPath(QString()); }
     bool isSet() const { return !m_path.isEmpty(); }
@@ -32,14 +38,23 @@ public:
     // says it: the file's name and the system's reason.
     QString appendLine(const QByteArray& line) const;
 
+    // The run's end: closes the file and forgets the path. Empty, or why the file did not keep
+    // what it took (some file systems, NFS, report a failed write only at the close).
+    QString finish();
+
     // The message for a line that the file at path did not take.
     static QString failureText(const QString& path, const QString& reason);
 
 private:
+    // Closes the descriptor; 0, or the errno of a close that failed.
+    int closeFile();
+
     QString m_path;
     QByteArray m_native; // the path in the system's file-name encoding, encoded once
-    // The file the run emptied; not known when nothing stood at the path as it was set.
-    bool m_known = false;
+    // The file the run emptied, open to append; -1 when nothing, or no regular file, could be
+    // opened at the path as it was set (m_openError then says why, 0 for another kind).
+    int m_fd = -1;
+    int m_openError = 0;
     quint64 m_device = 0;
     quint64 m_inode = 0;
 };

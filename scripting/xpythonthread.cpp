@@ -40,6 +40,9 @@ QString XPythonThread::endedEarlyText() { return tr("The script did not run to i
 
 void XPythonThread::endRun()
 {
+    // Nothing more is recorded: the emptied files are not held past the run, whichever way
+    // it ended.
+    PythonCallBack::closeRecords();
     // Given back before the last signals, so that the page may start again once it sees them.
     ScriptRunGuard::release(guardOwner());
     emit pythonRunStatus(false);
@@ -90,6 +93,8 @@ void XPythonThread::run()
         error = engine.lastError();
     }
     engine.finalize();
+    // The script records nothing more; a record that did not keep its lines fails the run.
+    PythonCallBack::closeRecords();
     // The run ends once the device has answered its lines: a refusal of the last one is shown
     // and counted like the others, and a closing line goes out behind it.
     PythonCallBack::LastAnswer last = PythonCallBack::LastAnswer::Came;

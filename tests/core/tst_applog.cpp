@@ -2,8 +2,13 @@
 #include "tests/support/tempappdir.h"
 
 #include <QRegularExpression>
+#include <QTemporaryFile>
 #include <QThread>
 #include <QtTest>
+
+#include <cstdio>
+#include <sys/stat.h>
+#include <unistd.h>
 
 class TestAppLog : public QObject
 {
@@ -67,6 +72,70 @@ private slots:
         qInstallMessageHandler(previous);
         QCOMPARE(echoed, 0);
         QVERIFY(!QFile::exists(app.dataPath("error.log")) || logLines(app).isEmpty());
+    }
+
+    // What stands at data/error.log that is no log the program can write: the first line tells
+    // the terminal why, once, and the lines go on to the console; nothing is made or changed at
+    // the path. Without a data folder there is nothing to say: the log is not kept by design.
+    void logThatIsNoFileIsSaidOnTheTerminal_data()
+    {
+        QTest::addColumn<QString>("make");
+        QTest::addColumn<QString>("said"); // the words after the log's path; empty: no line
+        const QString notAFile = " is not a regular file (a pipe, a device or a socket); it was "
+                                 "not opened";
+        QTest::newRow("named pipe") << "fifo" << notAFile;
+        QTest::newRow("link to a device") << "/dev/null" << notAFile;
+        QTest::newRow("folder") << "folder"
+                                << " is a folder; it was not opened";
+        QTest::newRow("data is a file") << "data file"
+                                        << " could not be opened: " + qt_error_string(ENOTDIR);
+        QTest::newRow("no data folder") << "no data" << QString();
+    }
+    void logThatIsNoFileIsSaidOnTheTerminal()
+    {
+        QFETCH(QString, make);
+        QFETCH(QString, said);
+        TempAppDir app;
+        const QString path = app.dataPath("error.log");
+        const QByteArray name = QFile::encodeName(path);
+        if (make == "fifo") {
+            QCOMPARE(::mkfifo(name.constData(), 0644), 0);
+        } else if (make == "folder") {
+            QVERIFY(QDir().mkdir(path));
+        } else if (make == "data file" || make == "no data") {
+            QVERIFY(QDir(app.path() + "/data").removeRecursively());
+            if (make == "data file")
+                QVERIFY(app.writeFile("data", "not a folder"));
+        } else {
+            QVERIFY(QFile::link(make, path));
+        }
+        QTemporaryFile terminal;
+        QVERIFY(terminal.open());
+        // The terminal is stderr: caught in a file for the two lines.
+        std::fflush(stderr);
+        const int saved = ::dup(STDERR_FILENO);
+        QVERIFY(saved >= 0 && ::dup2(terminal.handle(), STDERR_FILENO) >= 0);
+        g_AppLog.log("first");
+        g_AppLog.log("second");
+        std::fflush(stderr);
+        ::dup2(saved, STDERR_FILENO);
+        ::close(saved);
+        QFile caught(terminal.fileName());
+        QVERIFY(caught.open(QIODevice::ReadOnly));
+        const QString shown = QString::fromLocal8Bit(caught.readAll());
+        const QString line
+            = "rovana-studio: the log goes to the console only: " + path + said + ".\n";
+        QCOMPARE(shown, said.isEmpty() ? QString() : line);
+        // Left as it stood.
+        const QFileInfo info(path);
+        if (make == "fifo")
+            QVERIFY(info.exists() && !info.isFile() && !info.isDir() && !info.isSymLink());
+        else if (make == "folder")
+            QVERIFY(info.isDir() && QDir(path).isEmpty());
+        else if (make == "/dev/null")
+            QCOMPARE(info.symLinkTarget(), make);
+        else
+            QVERIFY(!info.exists());
     }
 
     void missingDataFolderOnlyEchoes()

@@ -555,7 +555,8 @@ private slots:
     void startFilesThatAreNoFilesDoNotHoldTheStart_data()
     {
         QTest::addColumn<QString>("file");
-        QTest::addColumn<QString>("make"); // "fifo", "link to fifo", "large", or a link's target
+        // "fifo", "link to fifo", "folder", "large", or a link's target
+        QTest::addColumn<QString>("make");
         QTest::addColumn<QString>("said"); // the words after the file's path
         const QString notAFile = " is not a regular file (a pipe, a device or a socket); it was "
                                  "not opened";
@@ -563,6 +564,9 @@ private slots:
         QTest::newRow("log as a link to a named pipe")
             << "data/error.log" << "link to fifo" << notAFile;
         QTest::newRow("log as a link to a device") << "data/error.log" << "/dev/null" << notAFile;
+        QTest::newRow("log as a folder") << "data/error.log"
+                                         << "folder"
+                                         << " is a folder; it was not opened";
         QTest::newRow("sketch as a named pipe") << "temp.ino" << "fifo" << notAFile;
         QTest::newRow("sketch as a link to a device") << "temp.ino" << "/dev/zero" << notAFile;
         QTest::newRow("sketch above the page's limit")
@@ -586,6 +590,8 @@ private slots:
         } else if (make == "link to fifo") {
             QCOMPARE(::mkfifo(QFile::encodeName(app.path() + "/pipe").constData(), 0644), 0);
             QVERIFY(QFile::link(app.path() + "/pipe", path));
+        } else if (make == "folder") {
+            QVERIFY(QDir().mkdir(path));
         } else if (make == "large") {
             // Sparse: its size costs no disk.
             QFile large(path);

@@ -7,6 +7,7 @@
 #include "scripting/scriptrunguard.h"
 #include "scripting/scriptwnd.h"
 #include "scripting/xpythonthread.h"
+#include "tests/support/ext4folder.h"
 #include "tests/support/fulldisk.h"
 #include "tests/support/modalanswerer.h"
 #include "tests/support/pipeopens.h"
@@ -48,16 +49,18 @@ QString recordingScript(const QString& head, const QString& say, const QString& 
 } // namespace
 
 // A record file (an Export's or a Download's) that stops taking the run's lines midway, on the
-// Python page and the block page: removed, another file put in its place, made read-only, or
-// its disk full. The run ends with the file and the reason, never as complete; the line the
-// record did not take does not go to the device; the record holds whole lines, a removed one
-// is not made anew, and a file put in its place takes none of them.
+// Python page and the block page: removed, another file put in its place (moved aside, or
+// removed and made anew on a file system that gives the new file the old one's inode number),
+// made read-only, or its disk full. The run ends with the file and the reason, never as complete;
+// the line the record did not take does not go to the device; the record holds whole lines, a
+// removed one is not made anew, and a file put in its place takes none of them.
 class TestRecordFaults : public QObject {
     Q_OBJECT
 
     std::unique_ptr<TempAppDir> m_app;
     std::unique_ptr<SimDevice> m_dev;
     std::unique_ptr<FullDisk> m_disk;
+    std::unique_ptr<Ext4Folder> m_ext4;
 
     // In data/, where a Download records.
     QString recordPath() const { return m_app->dataPath(QStringLiteral("rec.gcode")); }
@@ -68,6 +71,15 @@ class TestRecordFaults : public QObject {
     // small disk); empty when it can.
     QString cannotMake(const QString& fault) const
     {
+        if (fault == QLatin1String("remade")) {
+            // data/ on an ext4 of the test's own, else where it is, if that file system hands a
+            // removed file's inode number on.
+            const QString here = Ext4Folder::inodeReuse(m_app->dataPath(QString()));
+            if (here.isEmpty() || m_ext4->isValid())
+                return here;
+            return QStringLiteral("no ext4 of the test's own: %1; and in the temporary folder, %2")
+                .arg(m_ext4->errorString(), here);
+        }
         if (fault == QLatin1String("removed") || fault == QLatin1String("replaced")
             || (fault == QLatin1String("read-only") && ::geteuid() != 0))
             return QString();
@@ -88,6 +100,12 @@ class TestRecordFaults : public QObject {
             // Moved aside and a new empty file made in its place, as an editor saves.
             if (QFile::rename(record, movedPath(record))
                 && QFile(record).open(QIODevice::WriteOnly))
+                reason = QStringLiteral(
+                    "it is no longer the file the run emptied: another file was put in its place");
+        } else if (fault == QLatin1String("remade")) {
+            // Removed and a new empty file made at once: where nothing else holds the record,
+            // the new file is given its inode number.
+            if (QFile::remove(record) && QFile(record).open(QIODevice::WriteOnly))
                 reason = QStringLiteral(
                     "it is no longer the file the run emptied: another file was put in its place");
         } else if (fault == QLatin1String("read-only")) {
@@ -125,6 +143,9 @@ class TestRecordFaults : public QObject {
         } else if (fault == QLatin1String("removed")) {
             if (file.exists())
                 return QStringLiteral("the removed record was made anew");
+        } else if (fault == QLatin1String("remade")) {
+            if (!file.open(QIODevice::ReadOnly) || !file.readAll().isEmpty())
+                return QStringLiteral("the file made anew in the record's place took lines");
         } else {
             if (!file.open(QIODevice::ReadOnly))
                 return QStringLiteral("the record does not open: ") + file.errorString();
@@ -153,8 +174,12 @@ private slots:
     {
         m_app.reset(new TempAppDir(TempAppDir::ShippedResources));
         QVERIFY(g_SysConfig.load());
-        // data/, where a Download records and the Export's dialog is pointed, on the small disk.
-        m_disk.reset(new FullDisk(m_app->dataPath(QString())));
+        // data/, where a Download records and the Export's dialog is pointed, on the small disk;
+        // or on an ext4 of its own for a record removed and made anew.
+        if (QByteArray(QTest::currentDataTag()).endsWith("remade"))
+            m_ext4.reset(new Ext4Folder(m_app->dataPath(QString())));
+        else
+            m_disk.reset(new FullDisk(m_app->dataPath(QString())));
         m_dev.reset(new SimDevice());
         QVERIFY2(m_dev->start(), qPrintable(m_dev->errorString()));
         qputenv("ROVANA_EXTRA_PORTS", m_dev->portPath().toUtf8());
@@ -169,6 +194,7 @@ private slots:
         g_QSerial.close();
         m_dev.reset();
         m_disk.reset();
+        m_ext4.reset();
         m_app.reset();
     }
 
@@ -216,7 +242,7 @@ private slots:
         QTest::addColumn<QString>("road");
         QTest::addColumn<QString>("fault");
         for (const char* road : { "Export", "Download" }) {
-            for (const char* fault : { "removed", "replaced", "read-only", "full" })
+            for (const char* fault : { "removed", "replaced", "remade", "read-only", "full" })
                 QTest::addRow("%s, %s", road, fault) << QString(road) << QString(fault);
         }
     }
@@ -294,6 +320,56 @@ private slots:
         // An export only records; a download sends what it records.
         const QString damage = afterFault(fault, record, road == QLatin1String("Download"));
         QVERIFY2(damage.isEmpty(), qPrintable(damage));
+    }
+
+    // The record is held open for the run only: a run that recorded to its end lets the file go,
+    // so that a record removed afterwards frees its room and the next run's is told apart.
+    void recordIsLetGoAtTheRunsEnd_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::newRow("Python page") << "Python";
+        QTest::newRow("block page") << "block";
+    }
+    void recordIsLetGoAtTheRunsEnd()
+    {
+        QFETCH(QString, page);
+        const QString record = recordPath();
+        const QString moves = QStringLiteral("sendMessage('G0 X1')\nsendMessage('G0 X2')\n");
+        const auto heldOpen = [&record] {
+            const QString file = QFileInfo(record).canonicalFilePath();
+            QDir fds(QStringLiteral("/proc/self/fd"));
+            for (const QString& fd :
+                fds.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+                if (QFile::symLinkTarget(fds.filePath(fd)) == file)
+                    return true;
+            }
+            return false;
+        };
+        if (page == QLatin1String("Python")) {
+            Pythonprogram program;
+            program.editor()->setPlainText(
+                QStringLiteral("from PythonCallBack import *\n") + moves);
+            ModalAnswerer answerer;
+            answerer.chooseFile(record);
+            program.findChild<QToolButton*>("BtnExportGCode")->click();
+            QVERIFY(answerer.allAnswered());
+            QTRY_VERIFY_WITH_TIMEOUT(!program.isRunning(), WaitBoundMs);
+            QVERIFY2(program.output()->toPlainText().endsWith(
+                         QStringLiteral("python script execution complete.")),
+                qPrintable(program.output()->toPlainText()));
+        } else {
+            ScriptWnd pane;
+            const QString code = QStringLiteral("from BlocklyCallBack import *\n") + moves;
+            pane.showCode(code);
+            pane.runCode(code, record);
+            QTRY_VERIFY_WITH_TIMEOUT(!pane.scriptThread().isRunning()
+                    && pane.logPane()->toPlainText().contains(QStringLiteral("done!")),
+                WaitBoundMs);
+            QVERIFY2(pane.logPane()->toPlainText().contains(QStringLiteral("save GCode complete!")),
+                qPrintable(pane.logPane()->toPlainText()));
+        }
+        QCOMPARE(m_app->readFile(QStringLiteral("data/rec.gcode")), QByteArray("G0 X1\nG0 X2\n"));
+        QVERIFY2(!heldOpen(), "the program still holds the record open after the run's end");
     }
 };
 
