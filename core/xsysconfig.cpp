@@ -117,6 +117,26 @@ QString helpText(XmlFault::Kind kind)
 XSysConfig::XSysConfig() = default;
 XSysConfig::~XSysConfig() = default;
 
+XSysConfig::RestartChange::RestartChange(XSysConfig& config)
+    : m_config(config)
+    , m_outer(config.m_restartChange)
+    , m_language(config.m_language)
+    , m_family(config.m_family)
+{
+    config.m_restartChange = this;
+}
+
+XSysConfig::RestartChange::~RestartChange() { m_config.m_restartChange = m_outer; }
+
+bool XSysConfig::dropRestartChange()
+{
+    if (!m_restartChange)
+        return false;
+    m_language = m_restartChange->m_language;
+    m_family = m_restartChange->m_family;
+    return true;
+}
+
 bool XSysConfig::load()
 {
     m_path = getResPath("config.xml");

@@ -14,6 +14,27 @@ enum MachineFamily {
 class XSysConfig
 {
 public:
+    // Held by a road that sets the language or the arm family and may restart at once: the
+    // restart saves first, and a refused save must drop the change in memory too, or the exit
+    // save would write it and the next start would make the change the user was told had not
+    // been made. It keeps both values as they stood when it was made (a change left earlier for
+    // a later restart included); dropRestartChange() puts them back while it is held.
+    class RestartChange
+    {
+    public:
+        explicit RestartChange(XSysConfig& config);
+        ~RestartChange();
+        RestartChange(const RestartChange&) = delete;
+        RestartChange& operator=(const RestartChange&) = delete;
+
+    private:
+        friend class XSysConfig;
+        XSysConfig& m_config;
+        RestartChange* m_outer;
+        QString m_language;
+        int m_family;
+    };
+
     XSysConfig();
     ~XSysConfig();
 
@@ -26,6 +47,9 @@ public:
     // True when the last save, written in place, failed and the old text could not be put
     // back: the file holds neither the old settings nor the new ones whole.
     bool saveDamaged() const { return m_saveDamaged; }
+    // After the save for a restart was refused: the language and the family go back to the
+    // values the innermost RestartChange held took. False, changing nothing, when none is held.
+    bool dropRestartChange();
     // Why the last load failed, in a sentence that names the file; empty after one that succeeded.
     QString loadFault() const { return m_loadFault; }
     // What brings the shipped settings back after a failed load, as the build does it (only
@@ -93,6 +117,7 @@ public:
     QString path() const { return m_path; }
 
 private:
+    RestartChange* m_restartChange = nullptr;
     QString m_path;
     QString m_loadFault;
     QString m_loadHelp;

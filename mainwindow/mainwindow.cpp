@@ -729,8 +729,12 @@ void MainWindow::ResetWindow()
 {
     g_AppLog.debug("软件重启");
     // Saved first so that the new instance reads what was changed. A save that failed would
-    // start it with the old settings: the window stays up and says why instead.
+    // start it with the old settings: the window stays up and says why instead, and the change
+    // that asked for the restart is dropped, so that the exit save writes what the program runs
+    // with and the boxes show it again before the box says so.
     if (!g_SysConfig.save()) {
+        if (g_SysConfig.dropRestartChange())
+            showRestartSettings();
         StartDialog::tellSettingsNotSaved(this);
         return;
     }
@@ -781,6 +785,7 @@ void MainWindow::onBtnTitleLang()
         return;
     if (g_AppLanguage.name(g_SysConfig.getLanguage().toInt()) == chosen->text())
         return;
+    const XSysConfig::RestartChange change(g_SysConfig);
     g_SysConfig.setLanguage(QString::number(g_AppLanguage.id(chosen->text())));
     const int answer = XMessageBox::question(this, tr("Restart"),
         tr("You need to restart the program after modifying the language. Do you want to restart "

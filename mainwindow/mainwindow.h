@@ -190,6 +190,9 @@ private:
     void stopDrawingForHoming();
     // Bottom-left corner of a title-bar button in global coordinates.
     QPoint belowButton(QWidget* button) const;
+    // After a restart's refused save dropped its change: the model box and the settings
+    // dialog's boxes show the language and the family in force again, without a signal.
+    void showRestartSettings();
 
     Ui_MainWindow* ui = nullptr;
     engineermode* m_debugPanel = nullptr;

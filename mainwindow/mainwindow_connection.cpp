@@ -194,6 +194,7 @@ void MainWindow::identifyDevice(QByteArray reply)
            "restart to automatically switch the software version"));
     if (answer == 0x10000)
         return;
+    const XSysConfig::RestartChange change(g_SysConfig);
     g_SysConfig.setMachineFamily(family);
     ResetWindow();
 }
@@ -217,8 +218,20 @@ void MainWindow::onCurrentIndexChanged(int index)
         family = 4;
     else if (chosen == QLatin1String("Brix3"))
         family = 3;
+    const XSysConfig::RestartChange change(g_SysConfig);
     g_SysConfig.setMachineFamily(family);
     ResetWindow();
+}
+
+void MainWindow::showRestartSettings()
+{
+    // Quietly: the model box's own slot would ask for the restart once more.
+    {
+        const QSignalBlocker blocker(ui->comboBox);
+        ui->comboBox->setCurrentText(runningFamilyEntry());
+    }
+    if (m_paramDialog)
+        m_paramDialog->showRestartSettings();
 }
 
 void MainWindow::reloadMachine(QString name)

@@ -238,6 +238,7 @@ void StartDialog::showLanguageMenu()
     if (!chosen || chosen->text() == currentLanguageName())
         return;
 
+    const XSysConfig::RestartChange change(g_SysConfig);
     g_SysConfig.setLanguage(QString::number(g_AppLanguage.id(chosen->text())));
     const int answer = XMessageBox::question(this, tr("Restart"),
         tr("You need to restart the program after modifying the language. Do you want to restart "
@@ -249,8 +250,10 @@ void StartDialog::showLanguageMenu()
 
 void StartDialog::ResetWindow()
 {
-    // Saved first so that the new instance reads the chosen language.
+    // Saved first so that the new instance reads the chosen language. A refused save drops the
+    // choice: the save on the way out (or the window's exit save) would write it otherwise.
     if (!g_SysConfig.save()) {
+        g_SysConfig.dropRestartChange();
         tellSettingsNotSaved(this);
         return;
     }

@@ -75,7 +75,7 @@ public slots:
     void onCheckBoxClicked();
     // Restarts the program from here: the main window and its restart code do not exist yet.
     // Settings that could not be saved are said, and the program is not restarted: the new
-    // one would start with the old settings.
+    // one would start with the old settings. The language chosen for it is dropped again.
     void ResetWindow();
 
 protected:

@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -61,6 +62,16 @@ QString textAfterKey(const QString& key, const QString& line)
 bool isSecretKey(const QString& key)
 {
     return key == QLatin1String("O163=") || key == QLatin1String("O151=");
+}
+
+// The family boxes' entry of the family this run is for.
+QString runningFamilyEntry()
+{
+    if (g_SysConfig.is3Axis())
+        return QStringLiteral("Brix3");
+    if (g_SysConfig.is4Axis())
+        return QStringLiteral("ZK7/Q6");
+    return QStringLiteral("Kelvary");
 }
 
 // Exact class names: the page walks and the reply handler take no subclass for a field.
@@ -645,8 +656,21 @@ void ParamDialog::onComboxbaseRovana(int index)
         family = 4;
     else if (entry == QLatin1String("Brix3"))
         family = 3;
+    // The window's restart drops the change when its save is refused.
+    const XSysConfig::RestartChange change(g_SysConfig);
     g_SysConfig.setMachineFamily(family);
     emit sigResetApp();
+}
+
+void ParamDialog::showRestartSettings()
+{
+    const QSignalBlocker language(ui.comboxbaseLanguage);
+    ui.comboxbaseLanguage->setCurrentIndex(g_SysConfig.getLanguage().toInt() - 1);
+    const QString family = runningFamilyEntry();
+    for (QComboBox* combo : { ui.comboxbaseRovana, ui.comboxRovana }) {
+        const QSignalBlocker blocker(combo);
+        combo->setCurrentText(family);
+    }
 }
 
 void ParamDialog::onDebugIndexCurrent(int index)
@@ -677,7 +701,9 @@ void ParamDialog::onLanguageIndexChanged(int index)
 {
     if (g_SysConfig.getLanguage().toInt() == index + 1)
         return;
-    // Stored before the question: a No keeps it for the next start.
+    // Stored before the question: a No keeps it for the next start. The window's restart drops
+    // it when its save is refused.
+    const XSysConfig::RestartChange change(g_SysConfig);
     g_SysConfig.setLanguage(QString::number(index + 1));
     if (XMessageBox::question(this, tr("Restart"),
             tr("You need to restart the program after modifying the language. Do you want to "

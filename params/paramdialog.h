@@ -35,6 +35,9 @@ public:
     static QString parseReplyNumber(const QString& key, const QString& line);
     // Makes text the combo box's current item, appending it when missing.
     static void selectComboText(const QString& text, QComboBox* combo);
+    // The language box shows the stored language and the two family boxes the running family
+    // again, asking and sending nothing: after a change whose save was refused was dropped.
+    void showRestartSettings();
 
 signals:
     // A setting that needs a restart was stored: the owner restarts the program.

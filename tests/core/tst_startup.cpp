@@ -5,17 +5,22 @@
 #include "core/startup.h"
 #include "tests/support/tempappdir.h"
 
+#include "core/applanguage.h"
 #include "core/apppaths.h"
 #include "core/qserial.h"
 #include "core/xmessagebox.h"
+#include "core/xsysconfig.h"
 #include "mainwindow/mainwindow.h"
 #include "mainwindow/startdialog.h"
 #include "scripting/scratchwidget.h"
 #include "tests/support/fulldisk.h"
+#include "tests/support/modalanswerer.h"
 #include "tests/support/simdevice.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QMessageBox>
 #include <QProcess>
@@ -141,6 +146,51 @@ int runChild(const QString& scenario, const QString& dir)
             });
             ask->start(100);
             QTimer::singleShot(30000, [] { ::_exit(94); });
+        } else if (scenario.startsWith("refuse-")) {
+            // Once the window shows, the settings file cannot be written (a folder stands in its
+            // place); the title bar's language or model is changed and the restart answered
+            // Yes, the refused save's box closed. Then the file is put back, writable, and the
+            // program ends normally.
+            const bool language = scenario == "refuse-language";
+            auto* poll = new QTimer(qApp);
+            QObject::connect(poll, &QTimer::timeout, [poll, dir, language] {
+                MainWindow* window = nullptr;
+                for (QWidget* top : QApplication::topLevelWidgets()) {
+                    if (qobject_cast<MainWindow*>(top) && top->isVisible())
+                        window = static_cast<MainWindow*>(top);
+                }
+                if (!window || QApplication::activeModalWidget())
+                    return;
+                poll->stop();
+                const QString file = dir + "/res/config.xml";
+                if (!QFile::rename(file, file + ".aside") || !QDir().mkdir(file)) {
+                    writeNote(dir, "dialog.txt", "the settings file could not be set aside");
+                    QApplication::exit(95);
+                    return;
+                }
+                ModalAnswerer answerer;
+                if (language)
+                    answerer.chooseMenuItem(g_AppLanguage.name(4));
+                answerer.clickButton("btnYes").clickButton("btnClose");
+                if (language)
+                    window->onBtnTitleLang();
+                else
+                    window->findChild<QComboBox*>("comboBox")->setCurrentText("ZK7/Q6");
+                for (const ModalAnswerer::Seen& seen : answerer.seen())
+                    writeNote(dir, "dialog.txt", seen.text);
+                for (const ModalAnswerer::Seen& seen : answerer.unexpected())
+                    writeNote(dir, "dialog.txt", "unexpected: " + seen.text);
+                if (!QDir().rmdir(file) || !QFile::rename(file + ".aside", file)) {
+                    QApplication::exit(96);
+                    return;
+                }
+                // What a connection would change: the exit save writes it beside the rest.
+                g_SysConfig.setSerialPort("/dev/ttyEXITSAVE");
+                // Well past the restart's 100 ms, had one been started.
+                QTimer::singleShot(500, [] { QApplication::exit(0); });
+            });
+            poll->start(50);
+            QTimer::singleShot(30000, [] { ::_exit(97); });
         } else if (scenario == "display") {
             // Says when the window shows with the device's port open; the test then takes the
             // display away.
@@ -347,6 +397,40 @@ private slots:
                      + QFile::encodeName(app.resPath("config.xml")) + ": No space left on device\n"),
             run.errors.constData());
         QCOMPARE(app.readFile("res/config.xml"), old);
+    }
+
+    // A language or model change whose save before the restart was refused, then a normal
+    // exit with the settings file writable again: the exit save writes the language and the
+    // family the program ran with, so the next start comes up as this one did.
+    void refusedChangeIsNotWrittenAtExit_data()
+    {
+        QTest::addColumn<QString>("scenario");
+        QTest::newRow("title bar language") << "refuse-language";
+        QTest::newRow("title bar model") << "refuse-model";
+    }
+
+    void refusedChangeIsNotWrittenAtExit()
+    {
+        QFETCH(QString, scenario);
+        TempAppDir app(TempAppDir::ShippedResources);
+        // No start dialog; the guide shows, so the start scans for no device.
+        QVERIFY(app.replaceInFile(
+            "res/config.xml", { { "<showStart>0</showStart>", "<showStart>1</showStart>" } }));
+        const Run run = runScenario(scenario, app.path());
+        const QString said = QString::fromUtf8(app.readFile("dialog.txt"));
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY2(said.contains("The settings could not be saved; the settings file keeps what it "
+                               "held before."),
+            qPrintable(said));
+        QVERIFY2(!said.contains("unexpected: "), qPrintable(said));
+        QVERIFY2(!QFile::exists(app.path() + "/restart.txt"),
+            "the program restarted with the settings it could not save");
+        QCOMPARE(logTexts(app).last(), QString("App close"));
+        const QByteArray saved = app.readFile("res/config.xml");
+        // The exit save rewrote the file, with the running language and family.
+        QVERIFY2(saved.contains("<port>/dev/ttyEXITSAVE</port>"), saved.constData());
+        QVERIFY2(saved.contains("<language>1</language>"), saved.constData());
+        QVERIFY2(saved.contains("<kelvraarc>6</kelvraarc>"), saved.constData());
     }
 
     void otherExitCodeIsPassedOn()
