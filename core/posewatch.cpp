@@ -76,11 +76,8 @@ void PoseWatch::reset()
 void PoseWatch::beginConversation()
 {
     reset();
-    if (m_link->linkMode() == 1)
-        return;
-    lose();
-    m_followPending = true;
-    m_quiet.start(QuietMs);
+    if (m_link->linkMode() != 1)
+        lose();
 }
 
 void PoseWatch::lose()

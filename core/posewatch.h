@@ -17,13 +17,12 @@
 // that may move the arm (anything but a known read-only query) except the panel's own jog,
 // whose line is the fields' own pose. A port that opens finds the arm wherever it stands (moved
 // by hand, by another program, by its own queue since the fields were written), so a new
-// conversation starts with the pose unknown. With the virtual robot (no device, so no report)
-// the pose stays as the panel shows it.
+// conversation starts with the pose unknown: the first jog asks the arm. With the virtual
+// robot (no device, so no report) the pose stays as the panel shows it.
 //
-// Once a line of another sender was answered, or a port opened, and the link then stayed quiet
-// for QuietMs (the lines of a run follow each other closer), while the pose is still unknown,
-// followWanted() asks the window to follow the arm until it stands, so that the fields take
-// where it stands.
+// Once a line of another sender was answered and the link then stayed quiet for QuietMs (the
+// lines of a run follow each other closer), while the pose is still unknown, followWanted()
+// asks the window to follow the arm until it stands, so that the fields take where it stopped.
 //
 // Lives on the link's thread (the GUI thread); the link hands it every message first.
 class QSerial;

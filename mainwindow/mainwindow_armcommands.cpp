@@ -124,13 +124,6 @@ void MainWindow::OnSigDrawingState(bool bDrawing)
             arm->clearExtra();
         }
     }
-    // The run paces itself on the arm's state, which the follow's reports would change; the
-    // pose is followed again once the run's lines are answered.
-    if (bDrawing) {
-        m_poseFollow.stop();
-        if (m_poseFollowDelay)
-            m_poseFollowDelay->stop();
-    }
     ui->comboBox->setEnabled(!bDrawing);
 }
 

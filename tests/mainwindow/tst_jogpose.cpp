@@ -151,6 +151,13 @@ private:
         field->selectAll();
         QTest::keyClicks(field, text);
     }
+    // A status query of the test's own, answered by a report of the standing arm: the pose is
+    // known afterwards.
+    bool askTheArm()
+    {
+        g_QSerial.send(QStringLiteral("?"));
+        return QTest::qWaitFor([] { return g_QSerial.poseWatch().isKnown(); }, WaitBoundMs);
+    }
     // The panel's follow of the arm after another sender's move never asks: only a jog's wait
     // does.
     static void noFollow() { busyPollTiming().tickMs = 3600 * 1000; }
@@ -321,8 +328,10 @@ void TestJogPose::jogsWithNoPortLeaveTheFields()
         m_window->form()->btn_mode_coord->click();
         QTRY_COMPARE_WITH_TIMEOUT(panel()->getMode(), 1, WaitBoundMs);
     }
-    // The port's opening left the pose unknown; the window asks the arm.
-    QTRY_VERIFY_WITH_TIMEOUT(g_QSerial.poseWatch().isKnown(), WaitBoundMs);
+    // The port's opening left the pose unknown until the arm reports standing (the switch to
+    // Cartesian mode asks it).
+    QVERIFY(cartesian || !g_QSerial.poseWatch().isKnown());
+    QVERIFY(askTheArm());
     QTRY_COMPARE_WITH_TIMEOUT(pose("px")->text(), cartesian ? QStringLiteral("200.0")
                                                             : QStringLiteral("40.0"),
         WaitBoundMs);
@@ -527,7 +536,7 @@ void TestJogPose::portClosingEndsTheWait()
     armStandsAt(15, 0);
     QVERIFY(setPort(true));
     QVERIFY(clearDevice());
-    QTRY_VERIFY_WITH_TIMEOUT(g_QSerial.poseWatch().isKnown(), WaitBoundMs);
+    QVERIFY(askTheArm());
     QTest::qWait(300);
     QVERIFY2(jogLines(m_device->receivedLines()).isEmpty(),
         qPrintable(describe(m_device->receivedLines())));
@@ -541,7 +550,7 @@ void TestJogPose::followStartsOnceTheMoveIsAnswered()
     busyPollTiming().tickMs = 50;
     QVERIFY(connect());
     armStandsAt(0, 0);
-    QTRY_VERIFY_WITH_TIMEOUT(g_QSerial.poseWatch().isKnown(), WaitBoundMs);
+    QVERIFY(askTheArm());
     QVERIFY(clearDevice());
     m_device->holdAnswers(true);
     typeInConsole(QStringLiteral("M21 G90 G00 X15 Y0 Z0 A0 B0 C0 F2000"));
