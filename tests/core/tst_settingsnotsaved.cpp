@@ -16,6 +16,7 @@
 #include <QtTest>
 
 #include <cstdio>
+#include <functional>
 #include <thread>
 
 #include <linux/capability.h>
