@@ -153,6 +153,8 @@ bool CheckedSave::open(QIODevice::OpenMode mode)
 {
     if (m_fallback)
         keepOldText();
+    if (m_seams.beforeOpen)
+        m_seams.beforeOpen();
     const QString refusal = UserTextFile::openForWritingLogged(m_file, mode, &m_verdict);
     if (m_file.isOpen()) {
         if (m_fallback)
@@ -200,7 +202,7 @@ bool CheckedSave::commit()
         cancel();
         return false;
     }
-    if (m_file.commit()) {
+    if (m_seams.commit ? m_seams.commit(m_file) : m_file.commit()) {
         m_inPlace = false;
         m_oldText.clear();
         if (m_inPlaceFd >= 0)

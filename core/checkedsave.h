@@ -7,6 +7,8 @@
 #include <QSaveFile>
 #include <QString>
 
+#include <functional>
+
 // The one road of every save that replaces a file: the file is replaced whole, or the old one
 // stays as it was and the save says why. Opened through the logged write gate (a pipe, a
 // device or a socket at the path is neither opened nor replaced), written to a temporary file
@@ -71,6 +73,16 @@ public:
     static QString save(const QString& path, const QByteArray& bytes,
         QIODevice::OpenMode mode = QIODevice::WriteOnly, bool directWriteFallback = false);
 
+    // For tests. beforeOpen runs between the read of the old text and the open, where another
+    // program may put another file in the path's place. commit stands in for the save file's
+    // commit, which in Qt 5.15 answers true for every save written in place (a cancelled one
+    // and one whose close failed too), so that a failed one can be tried.
+    struct Seams {
+        std::function<void()> beforeOpen;
+        std::function<bool(QSaveFile&)> commit;
+    };
+    void setSeams(Seams seams) { m_seams = std::move(seams); }
+
 private:
     void fail(const QString& reason);
     QString systemReason();
@@ -92,4 +104,5 @@ private:
     // its close), through which the old text is put back.
     bool m_inPlace = false;
     int m_inPlaceFd = -1;
+    Seams m_seams;
 };

@@ -2,7 +2,8 @@
 // rename) leaves the old file whole and no temporary file beside it, and gives the reason as
 // the system said it. The full-disk rows run on a small tmpfs of the test's own; the rename
 // row on a sticky folder where the old file belongs to another user, for a thread that lost
-// the capability to ignore that.
+// the capability to ignore that. The in-place rows use the save's seams for what another
+// program or a later Qt may do between its steps.
 #include "core/checkedsave.h"
 #include "core/usertextfile.h"
 #include "tests/support/fulldisk.h"
@@ -51,6 +52,9 @@ bool dropFileOverrides()
 }
 
 enum class Fault { None, FullSmallWrite, FullLargeWrite, RenameRefused, NoFolder, Pipe };
+
+// How a save written in place ends without being saved.
+enum class InPlaceEnd { Cancelled, CommitFails };
 
 }
 
@@ -296,6 +300,107 @@ private slots:
                            "place, and its old text could not be put back (No space left on "
                            "device)"));
         QCOMPARE(disk.madeHere(), QStringList { "target.txt" });
+    }
+
+    // In place, a save that is not saved puts back the text it read, and only into the file it
+    // read it from: another file put in the path's place before the open never gets the first
+    // one's text (its own was never read: the save says the file is damaged). A commit that
+    // fails once the new text is in puts the old text back.
+    void inPlaceFailurePutsBackOnlyThatFilesText_data()
+    {
+        QTest::addColumn<bool>("replaced");
+        QTest::addColumn<int>("end");
+        QTest::addColumn<QByteArray>("left");
+        QTest::addColumn<QString>("damage");
+        const QString unread = QStringLiteral("the file is damaged: it was rewritten in place, "
+                                              "and its old text could not be read to be put back");
+        QTest::newRow("cancelled") << false << int(InPlaceEnd::Cancelled) << Old << QString();
+        QTest::newRow("cancelled, the file replaced between the read and the open")
+            << true << int(InPlaceEnd::Cancelled) << QByteArray("new\n") << unread;
+        QTest::newRow("commit fails") << false << int(InPlaceEnd::CommitFails) << Old << QString();
+        QTest::newRow("commit fails, the file replaced between the read and the open")
+            << true << int(InPlaceEnd::CommitFails) << QByteArray("new\n") << unread;
+    }
+
+    void inPlaceFailurePutsBackOnlyThatFilesText()
+    {
+        QFETCH(bool, replaced);
+        QFETCH(int, end);
+        QFETCH(QByteArray, left);
+        QFETCH(QString, damage);
+        TempAppDir app;
+        const QString folder = app.path() + QStringLiteral("/data/sub");
+        QVERIFY(QDir().mkpath(folder));
+        const QString target = folder + QStringLiteral("/target.txt");
+        QVERIFY(app.writeFile(QStringLiteral("data/sub/target.txt"), Old));
+        const QByteArray dir = QFile::encodeName(folder);
+        QCOMPARE(::chmod(dir.constData(), 0555), 0);
+
+        bool arranged = false;
+        bool swapped = !replaced;
+        bool opened = false;
+        bool committed = true;
+        bool damaged = false;
+        QString failure;
+        std::thread saver([&] {
+            arranged
+                = (::geteuid() != 0 || dropFileOverrides()) && ::access(dir.constData(), W_OK) != 0;
+            if (!arranged)
+                return;
+            CheckedSave file(target);
+            file.setDirectWriteFallback(true);
+            CheckedSave::Seams seams;
+            if (replaced) {
+                // Another program saves the file its own way, a new file renamed over the old
+                // one; the folder's owner opens the folder for it.
+                seams.beforeOpen = [&] {
+                    const QString other = folder + QStringLiteral("/other.txt");
+                    QFile another(other);
+                    swapped = ::chmod(dir.constData(), 0755) == 0
+                        && another.open(QIODevice::WriteOnly)
+                        && another.write("another program's text\n") > 0 && another.flush()
+                        && ::rename(QFile::encodeName(other).constData(),
+                               QFile::encodeName(target).constData())
+                            == 0
+                        && ::chmod(dir.constData(), 0555) == 0;
+                };
+            }
+            if (InPlaceEnd(end) == InPlaceEnd::CommitFails) {
+                // The file closed with the new text in it, and the commit answering false.
+                seams.commit = [](QSaveFile& saved) {
+                    saved.commit();
+                    return false;
+                };
+            }
+            file.setSeams(seams);
+            opened = file.open();
+            file.write("new\n");
+            if (InPlaceEnd(end) == InPlaceEnd::Cancelled) {
+                file.cancel();
+                committed = false;
+            } else {
+                committed = file.commit();
+            }
+            damaged = file.damaged();
+            failure = file.failure();
+        });
+        saver.join();
+        ::chmod(dir.constData(), 0755);
+        if (!arranged)
+            QSKIP("cannot make the folder read-only for this process");
+
+        QVERIFY2(swapped, "the other program's file was not put in the path's place");
+        QVERIFY(opened);
+        QVERIFY(!committed);
+        QCOMPARE(app.readFile(QStringLiteral("data/sub/target.txt")), left);
+        QCOMPARE(damaged, !damage.isEmpty());
+        if (!damage.isEmpty())
+            QVERIFY2(failure.endsWith(damage), qPrintable(failure));
+        if (InPlaceEnd(end) == InPlaceEnd::CommitFails)
+            QVERIFY2(!failure.isEmpty(), "a failed commit said nothing");
+        QCOMPARE(QDir(folder).entryList(
+                     QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+            QStringList { "target.txt" });
     }
 
     // Cancelled after writing: the old file as it was, no temporary file.

@@ -317,6 +317,34 @@ private slots:
         QTRY_COMPARE(log.ofType(SerialReceived), (QStringList { "ok\r", "half", "third" }));
     }
 
+    // A receiver that handles events inside a line's delivery (a box, a wait of its own) lets
+    // the port read on into its buffer, which it does not signal meanwhile: the lines read then
+    // reach their receivers once that delivery is over, in order, though the device sends
+    // nothing more.
+    void linesReadDuringADeliveryFollowIt()
+    {
+        MessageLog log(m_serial);
+        auto* port = m_serial.findChild<QSerialPort*>();
+        QVERIFY(port);
+        const QByteArray later = "second\r\nthird\r\n";
+        bool held = false;
+        bool readMeanwhile = false;
+        QObject scope;
+        QObject::connect(
+            &m_serial, &QSerial::sigMessage, &scope, [&](int type, const QString& line) {
+                if (type != SerialReceived || line != QLatin1String("first\r") || held)
+                    return;
+                held = true;
+                m_dev.write(later);
+                readMeanwhile = QTest::qWaitFor(
+                    [&] { return port->bytesAvailable() >= later.size(); }, WaitBoundMs);
+            });
+        m_dev.write("first\r\n");
+        QTRY_COMPARE_WITH_TIMEOUT(log.ofType(SerialReceived),
+            (QStringList { "first\r", "second\r", "third\r" }), WaitBoundMs);
+        QVERIFY2(readMeanwhile, "the port did not read the later lines during the delivery");
+    }
+
     void statusQueryIsAnsweredWithSeventeenFieldReport()
     {
         SimStatus status;

@@ -72,8 +72,9 @@ private slots:
         QTest::addColumn<qint64>("room");
         QTest::addColumn<QString>("reason");
         QTest::newRow("no room") << qint64(0) << QStringLiteral("No space left on device");
-        // A short write: its reason is the save road's to give, the line names the file.
-        QTest::newRow("less room than the script") << qint64(8192) << QString();
+        // A short write: the rest, written again, meets the system's reason.
+        QTest::newRow("less room than the script")
+            << qint64(8192) << QStringLiteral("No space left on device");
     }
     void pythonRunOnAFullDiskRunsNothing()
     {

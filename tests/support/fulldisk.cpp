@@ -211,15 +211,25 @@ bool FullDisk::enterOwnNamespace()
     return inside;
 }
 
+QString FullDisk::namespaceError()
+{
+    if (enterOwnNamespace())
+        return QString();
+    QString error = systemError(g_namespaceStep, g_namespaceErrno);
+    if (g_namespaceErrno == EPERM && std::strcmp(g_namespaceStep, UnshareStep) == 0)
+        error += QStringLiteral(" (it needs CAP_SYS_ADMIN)");
+    return error;
+}
+
+void FullDisk::letChildrenMakeTheirOwn() { ::unsetenv(NamespaceMarker); }
+
 FullDisk::FullDisk(const QString& folder, const QStringList& leftOut, const QString& size)
     : m_folder(folder)
 {
     if (!enterOwnNamespace()) {
         m_error = QStringLiteral("no full filesystem can be made here: the test's own mount "
                                  "namespace could not be made: ")
-            + systemError(g_namespaceStep, g_namespaceErrno);
-        if (g_namespaceErrno == EPERM && std::strcmp(g_namespaceStep, UnshareStep) == 0)
-            m_error += QStringLiteral(" (it needs CAP_SYS_ADMIN)");
+            + namespaceError();
         return;
     }
     struct Entry {

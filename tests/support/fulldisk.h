@@ -21,6 +21,11 @@ class FullDisk {
 public:
     // Idempotent. False when the process may not have a mount namespace of its own.
     static bool enterOwnNamespace();
+    // Why enterOwnNamespace() failed: the call and the system's reason; empty when it did not.
+    static QString namespaceError();
+    // The processes started from now on make namespaces of their own instead of sharing this
+    // one (a check that runs test programs in its namespace).
+    static void letChildrenMakeTheirOwn();
 
     explicit FullDisk(const QString& folder, const QStringList& leftOut = {},
         const QString& size = QStringLiteral("256k"));
