@@ -68,15 +68,6 @@ bool familyMismatch(int family)
     }
 }
 
-QString runningFamilyEntry()
-{
-    if (g_SysConfig.is3Axis())
-        return QStringLiteral("Brix3");
-    if (g_SysConfig.is4Axis())
-        return QStringLiteral("ZK7/Q6");
-    return QStringLiteral("Kelvary");
-}
-
 quint32 nowSeconds() { return QDateTime::currentDateTime().toTime_t(); }
 
 // Clears a flag when the scope ends, however it ends.
@@ -202,7 +193,7 @@ void MainWindow::identifyDevice(QByteArray reply)
 void MainWindow::onCurrentIndexChanged(int index)
 {
     Q_UNUSED(index)
-    const QString running = runningFamilyEntry();
+    const QString running = ParamDialog::runningFamilyEntry();
     const QString chosen = ui->comboBox->currentText();
     if (chosen == running)
         return;
@@ -228,7 +219,7 @@ void MainWindow::showRestartSettings()
     // Quietly: the model box's own slot would ask for the restart once more.
     {
         const QSignalBlocker blocker(ui->comboBox);
-        ui->comboBox->setCurrentText(runningFamilyEntry());
+        ui->comboBox->setCurrentText(ParamDialog::runningFamilyEntry());
     }
     if (m_paramDialog)
         m_paramDialog->showRestartSettings();

@@ -64,16 +64,6 @@ bool isSecretKey(const QString& key)
     return key == QLatin1String("O163=") || key == QLatin1String("O151=");
 }
 
-// The family boxes' entry of the family this run is for.
-QString runningFamilyEntry()
-{
-    if (g_SysConfig.is3Axis())
-        return QStringLiteral("Brix3");
-    if (g_SysConfig.is4Axis())
-        return QStringLiteral("ZK7/Q6");
-    return QStringLiteral("Kelvary");
-}
-
 // Exact class names: the page walks and the reply handler take no subclass for a field.
 bool isClass(const QObject* object, const char* name)
 {
@@ -660,6 +650,15 @@ void ParamDialog::onComboxbaseRovana(int index)
     const XSysConfig::RestartChange change(g_SysConfig);
     g_SysConfig.setMachineFamily(family);
     emit sigResetApp();
+}
+
+QString ParamDialog::runningFamilyEntry()
+{
+    if (g_SysConfig.is3Axis())
+        return QStringLiteral("Brix3");
+    if (g_SysConfig.is4Axis())
+        return QStringLiteral("ZK7/Q6");
+    return QStringLiteral("Kelvary");
 }
 
 void ParamDialog::showRestartSettings()

@@ -35,6 +35,8 @@ public:
     static QString parseReplyNumber(const QString& key, const QString& line);
     // Makes text the combo box's current item, appending it when missing.
     static void selectComboText(const QString& text, QComboBox* combo);
+    // The family boxes' entry (here and in the window's title bar) of the family this run is for.
+    static QString runningFamilyEntry();
     // The language box shows the stored language and the two family boxes the running family
     // again, asking and sending nothing: after a change whose save was refused was dropped.
     void showRestartSettings();

@@ -151,6 +151,15 @@ private:
         field->selectAll();
         QTest::keyClicks(field, text);
     }
+    // J2 (or Y) one step up, and the one jog line the device got for it, once it came.
+    QByteArray jogYOnce()
+    {
+        panel()->stepAndJog(pose("py"), 5);
+        if (!QTest::qWaitFor(
+                [this] { return jogLines(m_device->receivedLines()).size() == 1; }, WaitBoundMs))
+            return "(" + describe(m_device->receivedLines()).toUtf8() + ")";
+        return jogLines(m_device->receivedLines()).first();
+    }
     // A status query of the test's own, answered by a report of the standing arm: the pose is
     // known afterwards.
     bool askTheArm()
@@ -364,13 +373,10 @@ void TestJogPose::jogsWithNoPortLeaveTheFields()
 
     QVERIFY(setPort(true));
     QVERIFY(clearDevice());
-    panel()->stepAndJog(pose("py"), 5);
-    QTRY_COMPARE_WITH_TIMEOUT(jogLines(m_device->receivedLines()).size(), 1, WaitBoundMs);
-    const QByteArray jog = jogLines(m_device->receivedLines()).first();
     const QByteArray expected = cartesian
         ? "M20 G90 G00 X200.00 Y5.00 Z150.00 A0.00 B0.00 C0.00 F2000.00"
         : "M21 G90 G00 X40.00 Y30.00 Z0.00 A0.00 B0.00 C0.00 F2000.00";
-    QCOMPARE(jog, expected);
+    QCOMPARE(jogYOnce(), expected);
 }
 
 // The port closed while a move was under way and opened once the arm stood: the fields that
@@ -397,10 +403,7 @@ void TestJogPose::portOpenedAfterAMoveFindsTheArm()
 
     QVERIFY(setPort(true));
     QVERIFY(clearDevice());
-    panel()->stepAndJog(pose("py"), 5);
-    QTRY_COMPARE_WITH_TIMEOUT(jogLines(m_device->receivedLines()).size(), 1, WaitBoundMs);
-    QCOMPARE(jogLines(m_device->receivedLines()).first(),
-        QByteArray("M21 G90 G00 X40.00 Y5.00 Z0.00 A0.00 B0.00 C0.00 F2000.00"));
+    QCOMPARE(jogYOnce(), QByteArray("M21 G90 G00 X40.00 Y5.00 Z0.00 A0.00 B0.00 C0.00 F2000.00"));
 }
 
 // Two fields typed and Return in the second right after another sender's move: after the wait
@@ -467,10 +470,7 @@ void TestJogPose::reportsThatDoNotShowTheStoodArm()
     m_device->removeReply("?");
     armStandsAt(40, 0);
     QVERIFY(clearDevice());
-    panel()->stepAndJog(pose("py"), 5);
-    QTRY_COMPARE_WITH_TIMEOUT(jogLines(m_device->receivedLines()).size(), 1, WaitBoundMs);
-    QCOMPARE(jogLines(m_device->receivedLines()).first(),
-        QByteArray("M21 G90 G00 X40.00 Y5.00 Z0.00 A0.00 B0.00 C0.00 F2000.00"));
+    QCOMPARE(jogYOnce(), QByteArray("M21 G90 G00 X40.00 Y5.00 Z0.00 A0.00 B0.00 C0.00 F2000.00"));
 }
 
 // With nobody else asking (the window's follow asks only much later), the waiting jog asks the
