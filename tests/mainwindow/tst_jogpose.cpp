@@ -151,6 +151,17 @@ private:
         field->selectAll();
         QTest::keyClicks(field, text);
     }
+    // From a pose the panel knew, a console move that leaves J1 standing at 15 (the arm's
+    // motion off); what the device got is forgotten.
+    bool consoleMovedJ1To15()
+    {
+        armStandsAt(0, 0);
+        g_QSerial.poseWatch().reset();
+        typeInConsole(QStringLiteral("M21 G90 G00 X15 Y0 Z0 A0 B0 C0 F2000"));
+        const bool sent = received(*m_device, "M21 G90 G00 X15 Y0 Z0 A0 B0 C0 F2000");
+        armStandsAt(15, 0);
+        return clearDevice() && sent;
+    }
     // J2 (or Y) one step up, and the one jog line the device got for it, once it came.
     QByteArray jogYOnce()
     {
@@ -479,12 +490,7 @@ void TestJogPose::theWaitAsksTheArmItself()
 {
     noFollow();
     QVERIFY(connect());
-    armStandsAt(0, 0);
-    g_QSerial.poseWatch().reset();
-    typeInConsole(QStringLiteral("M21 G90 G00 X15 Y0 Z0 A0 B0 C0 F2000"));
-    QVERIFY(received(*m_device, "M21 G90 G00 X15 Y0 Z0 A0 B0 C0 F2000"));
-    armStandsAt(15, 0);
-    QVERIFY(clearDevice());
+    QVERIFY(consoleMovedJ1To15());
     panel()->stepAndJog(pose("py"), 5);
     QVERIFY(panel()->isJogWaiting());
     const QByteArray jog = "M21 G90 G00 X15.00 Y5.00 Z0.00 A0.00 B0.00 C0.00 F2000.00";
@@ -498,12 +504,7 @@ void TestJogPose::theWaitEndsOnlyWithThePoseKnown()
 {
     noFollow();
     QVERIFY(connect());
-    armStandsAt(0, 0);
-    g_QSerial.poseWatch().reset();
-    typeInConsole(QStringLiteral("M21 G90 G00 X15 Y0 Z0 A0 B0 C0 F2000"));
-    QVERIFY(received(*m_device, "M21 G90 G00 X15 Y0 Z0 A0 B0 C0 F2000"));
-    armStandsAt(15, 0);
-    QVERIFY(clearDevice());
+    QVERIFY(consoleMovedJ1To15());
     const QString other = QStringLiteral("M21 G90 G00 X25 Y0 Z0 A0 B0 C0 F2000");
     QMetaObject::Connection once;
     once = QObject::connect(&g_QSerial.poseWatch(), &PoseWatch::poseKnown, [&] {
