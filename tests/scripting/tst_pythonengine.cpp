@@ -4,6 +4,7 @@
 
 #include "scripting/pythoncallback.h"
 #include "scripting/pythonengine.h"
+#include "tests/scripting/referencerun.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -169,7 +170,8 @@ private slots:
         QProcess python;
         python.start(QStringLiteral(ROVANA_PYTHON3),
             { QStringLiteral("-B"), QStringLiteral("-c"), program, m_dir.path(), path });
-        QVERIFY(python.waitForFinished(20000));
+        const QString ran = ReferenceRun::wait(python);
+        QVERIFY2(ran.isEmpty(), qPrintable(ran));
         const QString expected = QString::fromUtf8(python.readAllStandardOutput());
         QVERIFY2(expected.startsWith(QLatin1String("Traceback (most recent call last):")),
             qPrintable(expected));

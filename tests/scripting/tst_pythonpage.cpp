@@ -10,6 +10,7 @@
 #include "scripting/xpythonmessage.h"
 #include "scripting/xpythonthread.h"
 #include "tests/modbus/mbtestclient.h"
+#include "tests/scripting/referencerun.h"
 #include "tests/support/pipeopens.h"
 #include "tests/support/handshakelog.h"
 #include "tests/support/modalanswerer.h"
@@ -878,7 +879,8 @@ private slots:
                               "    print(-1 if s == 0 else h * 360)\n");
         QProcess python;
         python.start(QStringLiteral("python3"), { QStringLiteral("-c"), program });
-        QVERIFY(python.waitForFinished(20000));
+        const QString ran = ReferenceRun::wait(python);
+        QVERIFY2(ran.isEmpty(), qPrintable(ran));
         const QStringList hues = QString::fromUtf8(python.readAllStandardOutput()).split('\n');
         QVERIFY(hues.size() > colours.size());
         auto inRange
