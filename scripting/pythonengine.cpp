@@ -23,13 +23,41 @@ namespace {
 std::mutex s_lifeLock;
 std::condition_variable s_interruptRaised;
 bool s_alive = false;
+// The interpreter runs its own start-up statements: an interrupt asked meanwhile waits for
+// the script, which it must end, instead of ending a start-up statement that swallows it.
+std::atomic<bool> s_starting { false };
 std::atomic<bool> s_interruptPending { false };
 std::string s_interruptText; // the message of the interrupt asked for last, under s_lifeLock
-// Takes the interpreter lock once so that the script's thread notices the pending call: a call
-// scheduled from a thread the interpreter does not own is otherwise only seen at its next
-// switch of threads, which a single-threaded loop never makes. Never destroyed: at exit it may
-// still wait for a script that was left running.
+
+// A call scheduled from a thread that is not the interpreter's main one is run at the script's
+// next switch of threads, which a single-threaded loop never makes; so every interrupt wakes
+// this helper, which then takes the interpreter lock once and forces that switch. Each
+// interrupt asks anew: one helper run per interpreter would reach only the first, and a script
+// whose first interrupt was caught (or came while it started) would never see the next ones.
+// Under s_lifeLock; the helper lives as long as the interpreter and finalize() joins it (never
+// destroyed otherwise: at exit it may still wait for a script that was left running).
+std::condition_variable s_nudgeWanted;
 std::thread* s_nudge = nullptr;
+unsigned s_nudgesAsked = 0;
+bool s_nudgeQuit = false;
+
+void nudgeLoop()
+{
+    std::unique_lock<std::mutex> lock(s_lifeLock);
+    unsigned done = 0; // the count starts with the interpreter, this helper with its first ask
+    for (;;) {
+        s_nudgeWanted.wait(lock, [&] { return s_nudgeQuit || s_nudgesAsked != done; });
+        if (s_nudgeQuit)
+            return;
+        done = s_nudgesAsked;
+        // Asked after the call was scheduled: the script's thread gives the lock up once
+        // after it, and looks at its scheduled calls as it takes it back.
+        lock.unlock();
+        const PyGILState_STATE gil = PyGILState_Ensure();
+        PyGILState_Release(gil);
+        lock.lock();
+    }
+}
 
 // Shown on the page as the run's error when the interpreter did not start.
 const char kNotRunning[]
@@ -52,6 +80,8 @@ void setInterruptError()
 // call or by a sleep that it woke, whichever comes first.
 int raiseInterrupt(void*)
 {
+    if (s_starting.load())
+        return 0; // scheduled again once the interpreter has started
     if (!s_interruptPending.exchange(false))
         return 0;
     setInterruptError();
@@ -179,12 +209,23 @@ bool PythonEngine::init(const QByteArray& home)
     {
         std::lock_guard<std::mutex> lock(s_lifeLock);
         s_alive = true;
+        s_starting = true;
         s_interruptPending = false;
+        s_nudgesAsked = 0;
+        s_nudgeQuit = false;
     }
     installInterruptibleSleep();
     PyRun_SimpleString("import os");
     PyRun_SimpleString("import sys");
     PyRun_SimpleString("print(sys.path)");
+    {
+        std::lock_guard<std::mutex> lock(s_lifeLock);
+        s_starting = false;
+        // A stop asked while the interpreter started ends the script at its first byte code;
+        // scheduled from this, the interpreter's main thread, it needs no helper.
+        if (s_interruptPending.load())
+            Py_AddPendingCall(raiseInterrupt, nullptr);
+    }
     return true;
 }
 
@@ -263,11 +304,14 @@ void PythonEngine::finalize()
     {
         std::lock_guard<std::mutex> lock(s_lifeLock);
         s_alive = false;
+        s_starting = false;
         s_interruptPending = false;
+        s_nudgeQuit = true;
         std::swap(nudge, s_nudge);
     }
+    s_nudgeWanted.notify_all();
     if (nudge) {
-        // It waits for the interpreter lock, which this thread holds.
+        // It may wait for the interpreter lock, which this thread holds.
         Py_BEGIN_ALLOW_THREADS nudge->join();
         Py_END_ALLOW_THREADS delete nudge;
     }
@@ -319,13 +363,11 @@ int PythonEngine::interrupt(const char* text)
     s_interruptText = text ? text : "";
     s_interruptPending = true;
     s_interruptRaised.notify_all();
+    // A full queue of scheduled calls still holds one that raises this interrupt.
     const int scheduled = Py_AddPendingCall(raiseInterrupt, nullptr);
-    // One helper at a time; finalize() joins it before the interpreter goes.
-    if (scheduled == 0 && !s_nudge) {
-        s_nudge = new std::thread([] {
-            const PyGILState_STATE gil = PyGILState_Ensure();
-            PyGILState_Release(gil);
-        });
-    }
+    if (!s_nudge)
+        s_nudge = new std::thread(nudgeLoop);
+    ++s_nudgesAsked;
+    s_nudgeWanted.notify_all();
     return scheduled;
 }

@@ -34,9 +34,10 @@ public:
     bool runString(const QString& source);
 
     // Asks the running script, on whatever thread it runs, to end with KeyboardInterrupt at its
-    // next byte code or inside time.sleep, with text as its message when one is given. Safe from
-    // any thread and when nothing runs: answers 0 when scheduled, -1 when no interpreter is
-    // running.
+    // next byte code or inside time.sleep, with text as its message when one is given; every
+    // call reaches it, also after it caught an earlier one, and one asked while the interpreter
+    // starts ends the script at its first byte code. Safe from any thread and when nothing runs:
+    // answers 0 when scheduled, -1 when no interpreter is running.
     static int interrupt(const char* text = nullptr);
 
     static constexpr int ErrorBufferSize = 2048;

@@ -173,7 +173,8 @@ bool Pythonprogram::interruptUntilEnded(int ms, bool pumpEvents)
 {
     QDeadlineTimer deadline(ms);
     while (m_thread->isRunning() && !deadline.hasExpired()) {
-        // Again and again: an interrupt that comes while the interpreter starts is lost.
+        // Again and again: one asked before the interpreter exists is refused, and a script
+        // may catch one.
         PythonEngine::interrupt(PythonCallBack::stopText().toUtf8().constData());
         if (pumpEvents)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);

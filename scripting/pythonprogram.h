@@ -80,8 +80,8 @@ public:
     static QString examplesFolder();
 
     static constexpr int CloseWaitMs = 2000;
-    // An interrupt that comes while the interpreter starts is lost: it is asked again this often
-    // until the script has ended.
+    // An interrupt asked before the run's interpreter exists is refused, and a script may catch
+    // one: it is asked again this often until the script has ended.
     static constexpr int InterruptRepeatMs = 50;
 
 public slots:

@@ -110,13 +110,23 @@ void QScriptThread::abortRun()
     g_C2PythonInterface.abort();
     if (!m_thread.isRunning())
         return;
-    // A script that no longer calls the device never sees the abort: interrupt it once after
-    // the grace, from a timer of the GUI thread (this object's own thread is busy running).
+    // A script that no longer calls the device never sees the abort: it is interrupted after
+    // the grace, and again until its run is over (it may catch one interrupt, or not have
+    // started its interpreter yet on a loaded machine), from a timer of the GUI thread (this
+    // object's own thread is busy running).
     const int serial = s_runSerial.load();
-    QTimer::singleShot(AbortGraceMs, QCoreApplication::instance(), [serial] {
-        if (blockRunUnderWay(serial))
-            PythonEngine::interrupt();
-    });
+    auto* repeat = new QTimer(QCoreApplication::instance());
+    repeat->setInterval(AbortRepeatMs);
+    const auto interruptOrEnd = [repeat, serial] {
+        if (!blockRunUnderWay(serial)) {
+            repeat->deleteLater();
+            return;
+        }
+        PythonEngine::interrupt();
+        repeat->start();
+    };
+    QObject::connect(repeat, &QTimer::timeout, repeat, interruptOrEnd);
+    QTimer::singleShot(AbortGraceMs, repeat, interruptOrEnd);
 }
 
 void QScriptThread::run()

@@ -25,15 +25,17 @@ public:
     void stop();
     bool isRunning() const;
     // Stop for a run: aborts the bridge, and interrupts the interpreter when the script has not
-    // ended shortly after.
+    // ended shortly after, again and again until the run is over.
     void abortRun();
 
     static QString guardOwner() { return QStringLiteral("Block"); }
     // The last line of a run that was refused, stopped, could not send a line, had no answer to
     // its last line or lost its link, in place of "<module> done!"; the reason stands above it.
     static QString endedEarlyText(const QString& module);
-    // How long a script may take to notice an abort before the interpreter is interrupted.
+    // How long a script may take to notice an abort before the interpreter is interrupted, and
+    // how often it is interrupted again until its run is over.
     static constexpr int AbortGraceMs = 1000;
+    static constexpr int AbortRepeatMs = 100;
     // How long stop() keeps interrupting a script that does not end.
     static constexpr int StopBoundMs = 5000;
 

@@ -12,6 +12,7 @@
 #include "core/xmessagebox.h"
 #include "core/xsysconfig.h"
 #include "drawing/drawingpanel.h"
+#include "mainwindow/keyholds.h"
 #include "panels/engineermode.h"
 #include "panels/xmlpanel.h"
 #include "params/paramdialog.h"
@@ -143,6 +144,11 @@ constexpr HoldWay Tapped { Repeats::Marked, 0, 0 };
 // Repeats of a letter held two seconds (the first after the repeat delay).
 constexpr int TwoSecondsOfRepeats = (2000 - RepeatDelayMs) / RepeatIntervalMs + 1;
 
+// The longest a repeat's press took to be handled after its release had been (ms), since it
+// was last set to 0: keys without a time stamp are told apart by when they arrive, and a loaded
+// machine may hold the thread between the two.
+qint64 s_longestRepeatGapMs = 0;
+
 // Alt down, the letter down and held until it repeats, both let go in the given order (with
 // Alt first, the letter repeats on alone for a while). Answers the letter's releases, its
 // repeated ones included. afterPress, once the letter is down, tells where its repeats and
@@ -153,9 +159,20 @@ void repeatKey(QWindow* window, int code, Qt::KeyboardModifiers mods, Repeats ho
 {
     const bool marked = how == Repeats::Marked;
     deliver(window, QEvent::KeyRelease, code, mods, marked, at);
+    QElapsedTimer gap;
+    gap.start();
     deliver(window, QEvent::KeyPress, code, mods, marked, at);
+    s_longestRepeatGapMs = qMax(s_longestRepeatGapMs, gap.elapsed());
     QCoreApplication::processEvents();
 }
+
+// A repeat's release and press without time stamps reach the window together, as a keyboard's
+// do, when the press was handled at most this long after the release: half the window's span
+// for one hold, the other half left for what this side of the window cannot time.
+constexpr int TogetherMs = KeyHolds::SameHoldMs / 2;
+// Holds tried on a fresh window before a row gives up on a machine that keeps the thread from
+// handling a repeat's two keys together.
+constexpr int HoldAttempts = 5;
 
 // The time stamp of a held key's next repeat: the first after the repeat delay.
 ulong nextRepeat(int& repeats) { return later(repeats++ == 0 ? RepeatDelayMs : RepeatIntervalMs); }
@@ -621,6 +638,9 @@ class TestAltShortcuts : public QObject {
     // Shows the field's page in the active window and focuses the field with some text in it.
     // Answers the field's text as a reader; null on failure (recorded).
     std::function<QString()> focusField(Field field);
+    // One hold of Alt+letter (and, with tapAgain, a tap a person's gap later) in the console
+    // field, its repeats unmarked: what went wrong, empty when the hold acted as it should.
+    QStringList heldOnceFaults(int letter, LetGo order, bool tapAgain);
 
 private slots:
     void initTestCase();
@@ -968,7 +988,37 @@ void TestAltShortcuts::heldShortcutActsOncePerHold()
     QFETCH(Repeats, repeats);
     QFETCH(LetGo, order);
     QFETCH(bool, tapAgain);
-    s_stamped = repeats != Repeats::Unstamped;
+    // Without stamps the window knows a repeat's press only by its arrival right behind the
+    // release. A hold whose pair the machine delivered further apart is no such repeat: it does
+    // not count, and is held again on a fresh window.
+    for (int attempt = 1;; ++attempt) {
+        s_stamped = repeats != Repeats::Unstamped;
+        s_longestRepeatGapMs = 0;
+        QStringList faults = heldOnceFaults(letter, order, tapAgain);
+        if (QTest::currentTestFailed())
+            return;
+        const bool apart = !s_stamped && s_longestRepeatGapMs > TogetherMs;
+        if (!faults.isEmpty() && apart && attempt < HoldAttempts) {
+            qInfo("hold %d: a repeat's press was handled %lld ms after its release; again on a "
+                  "fresh window",
+                attempt, s_longestRepeatGapMs);
+            m_bench.reset();
+            init();
+            if (QTest::currentTestFailed())
+                return;
+            continue;
+        }
+        if (apart)
+            faults << QStringLiteral("every hold had a repeat's press handled more than %1 ms "
+                                     "after its release")
+                          .arg(TogetherMs);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1String("; "))));
+        return;
+    }
+}
+
+QStringList TestAltShortcuts::heldOnceFaults(int letter, LetGo order, bool tapAgain)
+{
     MainWindow* w = m_bench->window();
     SimDevice& arm = *m_bench->arm();
     QWindow* window = w->windowHandle();
@@ -976,9 +1026,12 @@ void TestAltShortcuts::heldShortcutActsOncePerHold()
     w->selectPortQuietly(arm.portPath());
     const std::function<QString()> text = focusField(Field::Console);
     if (!text)
-        return;
+        return {};
     const QString before = text();
-    QVERIFY(settle(arm));
+    if (!settle(arm)) {
+        QTest::qFail("the device never got the marker line", __FILE__, __LINE__);
+        return {};
+    }
     arm.clearReceived();
     ModalAnswerer answerer;
     QSignalSpy link(&g_QSerial, &QSerial::sigMessage);
@@ -991,7 +1044,10 @@ void TestAltShortcuts::heldShortcutActsOncePerHold()
 
     QList<QByteArray> lines;
     if (g_QSerial.isOpen()) {
-        QVERIFY2(settle(arm), "the device never got the lines the shortcut sent");
+        if (!settle(arm)) {
+            QTest::qFail("the device never got the lines the shortcut sent", __FILE__, __LINE__);
+            return {};
+        }
         lines = withoutMarks(arm.receivedLines());
     }
     const int expected = letter == Qt::Key_S ? releases : (tapAgain ? 2 : 1);
@@ -1008,7 +1064,7 @@ void TestAltShortcuts::heldShortcutActsOncePerHold()
     }
     for (const ModalAnswerer::Seen& seen : answerer.unexpected())
         faults << QStringLiteral("a dialog came up: \"%1\"").arg(seen.text);
-    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1String("; "))));
+    return faults;
 }
 
 void TestAltShortcuts::dialogKeepsItsOwnAltKey_data()

@@ -850,6 +850,20 @@ private slots:
         QVERIFY(waitForEnd(QScriptThread::AbortGraceMs + 5000));
     }
 
+    void stopReachesALoopThatCaughtTheFirstInterrupt()
+    {
+        // Interrupted again until the run is over: a script may catch one interrupt, or still
+        // be starting when the first comes.
+        QVERIFY(start(QStringLiteral("try:\n    Log('looping')\n    while True:\n        pass\n"
+                                     "except KeyboardInterrupt:\n    pass\n"
+                                     "while True:\n    pass")));
+        QVERIFY(QTest::qWaitFor([&] { return m_log.contains(QStringLiteral("looping")); }, 15000));
+        m_thread->abortRun();
+        QVERIFY2(waitForEnd(QScriptThread::AbortGraceMs + 15000),
+            "the script still runs after its first interrupt was caught");
+        QCOMPARE(m_log.last(), EndedEarly);
+    }
+
     void closingEndsARunningLoop()
     {
         QVERIFY(start(QStringLiteral("while True:\n    try:\n        time.sleep(1)\n"

@@ -1,6 +1,12 @@
+// Python.h first: it must not see Qt's "slots" macro.
+#define PY_SSIZE_T_CLEAN
+#include <Python.h>
+
 #include "scripting/pythoncallback.h"
 #include "scripting/pythonengine.h"
+#include "tests/scripting/referencerun.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -8,12 +14,70 @@
 #include <QtTest>
 
 #include <atomic>
+#include <chrono>
 #include <dlfcn.h>
+#include <future>
 #include <thread>
 
 namespace {
 
 const QByteArray kHome = ROVANA_BUILD_APP_DIR "/res/controlbox/Python387";
+// The bound of a wait that ends on what it waits for, however loaded the machine is.
+constexpr int WaitBoundMs = 30000;
+
+// A script run on a thread of its own, as a page runs one. Its interpreter lives on after the
+// script ended until the runner goes; a script that missed its interrupts is ended there all the
+// same (the lock taken from this thread makes the script's thread look at its scheduled calls),
+// so that a row fails on its check instead of hanging.
+class ScriptRunner {
+public:
+    ScriptRunner(const QString& dir, const QString& module)
+        : m_thread([this, dir, module] {
+            PythonEngine engine;
+            const bool started = engine.init(kHome);
+            engine.addPath(dir);
+            m_started = started;
+            m_loaded = engine.loadModule(module, true);
+            m_error = engine.lastError();
+            m_ended = true;
+            // Without the interpreter lock: a rescue may still be taking it.
+            Py_BEGIN_ALLOW_THREADS m_mayFinalize.get_future().wait();
+            Py_END_ALLOW_THREADS engine.finalize();
+        })
+    {
+    }
+    ~ScriptRunner()
+    {
+        while (!m_ended.load()) {
+            if (m_started.load()) {
+                PythonEngine::interrupt();
+                const PyGILState_STATE gil = PyGILState_Ensure();
+                PyGILState_Release(gil);
+            }
+            QTest::qWait(10);
+        }
+        m_mayFinalize.set_value();
+        m_thread.join();
+    }
+    ScriptRunner(const ScriptRunner&) = delete;
+    ScriptRunner& operator=(const ScriptRunner&) = delete;
+
+    bool waitEnded()
+    {
+        return QTest::qWaitFor([&] { return m_ended.load(); }, WaitBoundMs);
+    }
+    // Once ended: whether the module loaded, and the interpreter's error.
+    bool loaded() const { return m_loaded; }
+    QString error() const { return m_error; }
+
+private:
+    std::atomic<bool> m_started { false };
+    std::atomic<bool> m_ended { false };
+    std::promise<void> m_mayFinalize;
+    bool m_loaded = true;
+    QString m_error;
+    std::thread m_thread; // last: it starts once the rest is there
+};
 
 bool writeText(const QString& path, const QByteArray& text)
 {
@@ -106,7 +170,8 @@ private slots:
         QProcess python;
         python.start(QStringLiteral(ROVANA_PYTHON3),
             { QStringLiteral("-B"), QStringLiteral("-c"), program, m_dir.path(), path });
-        QVERIFY(python.waitForFinished(20000));
+        const QString ran = ReferenceRun::wait(python);
+        QVERIFY2(ran.isEmpty(), qPrintable(ran));
         const QString expected = QString::fromUtf8(python.readAllStandardOutput());
         QVERIFY2(expected.startsWith(QLatin1String("Traceback (most recent call last):")),
             qPrintable(expected));
@@ -198,6 +263,51 @@ private slots:
         QVERIFY(!loaded);
         QVERIFY2(error.contains(QLatin1String("KeyboardInterrupt")), qPrintable(error));
         QCOMPARE(PythonEngine::interrupt(), -1); // nothing runs any more
+    }
+
+    void everyInterruptReachesABusyLoop()
+    {
+        // The first interrupt is caught; the script then loops again without a call or a
+        // thread switch of its own, and only the next interrupt can end it.
+        const QString looping = m_dir.filePath(QStringLiteral("looping"));
+        const QString caught = m_dir.filePath(QStringLiteral("caught"));
+        QFile::remove(looping);
+        QFile::remove(caught);
+        const auto quoted = [](const QString& path) { return QLatin1Char('\'') + path + '\''; };
+        module("catcher",
+            QStringLiteral("try:\n    open(%1, 'w').close()\n    while True:\n        pass\n"
+                           "except KeyboardInterrupt:\n    open(%2, 'w').close()\n"
+                           "while True:\n    pass\n")
+                .arg(quoted(looping), quoted(caught))
+                .toUtf8());
+        ScriptRunner runner(m_dir.path(), QStringLiteral("catcher"));
+        QVERIFY(QTest::qWaitFor([&] { return QFile::exists(looping); }, WaitBoundMs));
+        QCOMPARE(PythonEngine::interrupt(), 0);
+        QVERIFY2(QTest::qWaitFor([&] { return QFile::exists(caught); }, WaitBoundMs),
+            "the first interrupt did not reach the loop");
+        QCOMPARE(PythonEngine::interrupt("stopped again"), 0);
+        QVERIFY2(runner.waitEnded(), "the second interrupt did not reach the loop");
+        QVERIFY(!runner.loaded());
+        QCOMPARE(runner.error(), QStringLiteral("stopped again"));
+    }
+
+    void anInterruptWhileTheInterpreterStartsEndsTheScript()
+    {
+        // Asked once, as early as it is taken: the interpreter's own start-up statements may
+        // still run, and the script that follows must end all the same. Several runs, so that
+        // some of them take it in the middle of the start-up.
+        module("endless", "while True:\n    pass\n");
+        for (int i = 0; i < 10; ++i) {
+            ScriptRunner runner(m_dir.path(), QStringLiteral("endless"));
+            QDeadlineTimer deadline(WaitBoundMs);
+            while (PythonEngine::interrupt("stopped early") != 0 && !deadline.hasExpired())
+                std::this_thread::sleep_for(std::chrono::microseconds(50));
+            QVERIFY2(!deadline.hasExpired(), "the interpreter never took the interrupt");
+            QVERIFY2(runner.waitEnded(),
+                qPrintable(QStringLiteral("run %1: the script did not end").arg(i + 1)));
+            QVERIFY(!runner.loaded());
+            QCOMPARE(runner.error(), QStringLiteral("stopped early"));
+        }
     }
 
     void sleepKeepsItsArgumentChecks()

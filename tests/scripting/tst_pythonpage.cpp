@@ -10,6 +10,7 @@
 #include "scripting/xpythonmessage.h"
 #include "scripting/xpythonthread.h"
 #include "tests/modbus/mbtestclient.h"
+#include "tests/scripting/referencerun.h"
 #include "tests/support/pipeopens.h"
 #include "tests/support/handshakelog.h"
 #include "tests/support/modalanswerer.h"
@@ -53,6 +54,7 @@ class TestPythonPage : public QObject {
     std::unique_ptr<TempAppDir> m_app;
     std::unique_ptr<SimDevice> m_dev;
     std::unique_ptr<Pythonprogram> m_page;
+    QString m_heldAtStart; // who held the interpreter as the row began (empty: nobody)
 
     void makePage() { m_page.reset(new Pythonprogram()); }
 
@@ -115,6 +117,12 @@ private slots:
         // The old folder goes first: its end resets the program's paths.
         m_page.reset();
         m_app.reset();
+        // A script that an earlier row could not end holds the process's one interpreter: the
+        // rows after it fail at once, saying so, instead of each waiting out its bounds.
+        m_heldAtStart = ScriptRunGuard::holder();
+        if (!m_heldAtStart.isEmpty())
+            QFAIL(qPrintable(QStringLiteral("an earlier row left the interpreter held by %1")
+                                 .arg(m_heldAtStart)));
         m_app.reset(new TempAppDir(TempAppDir::ShippedResources));
         QVERIFY(g_SysConfig.load());
         m_dev.reset(new SimDevice());
@@ -128,10 +136,14 @@ private slots:
     void cleanup()
     {
         m_page.reset();
-        QCOMPARE(ScriptRunGuard::holder(), QString());
+        const QString holder = ScriptRunGuard::holder();
+        // The link is closed before its device goes, also when the row failed: a device that
+        // hung up under an open link would fail the next row's open.
         g_QSerial.close();
         m_dev.reset();
         m_app.reset();
+        if (m_heldAtStart.isEmpty())
+            QCOMPARE(holder, QString());
     }
 
     void newPutsTheTemplateIntoTheEditor()
@@ -867,7 +879,8 @@ private slots:
                               "    print(-1 if s == 0 else h * 360)\n");
         QProcess python;
         python.start(QStringLiteral("python3"), { QStringLiteral("-c"), program });
-        QVERIFY(python.waitForFinished(20000));
+        const QString ran = ReferenceRun::wait(python);
+        QVERIFY2(ran.isEmpty(), qPrintable(ran));
         const QStringList hues = QString::fromUtf8(python.readAllStandardOutput()).split('\n');
         QVERIFY(hues.size() > colours.size());
         auto inRange
@@ -978,6 +991,20 @@ private slots:
         m_page->stopScript();
         QVERIFY(waitForEnd());
         QCOMPARE(output(), QStringList({ "Stop execution of Python.", "The script was stopped." }));
+    }
+
+    void stopEndsABusyScriptThatCaughtItsFirstInterrupt()
+    {
+        // The stop is asked again until the run ended: the second ask must reach a loop that
+        // makes no call and starts no thread as surely as the first did.
+        run(kHead
+            + "try:\n    receiveMessage('looping')\n    while True:\n        pass\n"
+              "except KeyboardInterrupt:\n    pass\nwhile True:\n    pass\n");
+        QTRY_VERIFY_WITH_TIMEOUT(output().contains(QStringLiteral("looping")), WaitBoundMs);
+        m_page->stopScript();
+        QVERIFY2(waitForEnd(), "the script still runs after the page asked it to stop again");
+        QCOMPARE(output(),
+            QStringList({ "looping", "Stop execution of Python.", "The script was stopped." }));
     }
 
     void closingEndsAScriptThatIgnoresTheStopWithinABound()

@@ -138,6 +138,8 @@ public:
         repeat->start(40);
     }
     int stopKeyReleases = 0;
+    // The page said that the run after STOP waits, before that run sent its first line.
+    bool sawWaiting() const { return m_sawWaiting; }
     // Run afterMs from now: the run after STOP.
     void runAgain(int afterMs);
     void stopAndRunAgain(int runAfterMs)
@@ -795,9 +797,32 @@ void stopTwice(ConvRow& row)
     row.later(150, [&row] { row.stopAndRunAgain(10); });
 }
 
+// A run after STOP that waits says so once it has waited WaitNoticeMs, counted from when the
+// page's run began to wait: on a loaded machine long after Run (an interpreter starts first).
+// A held STOP leaves little of the pause or homing to wait for, so from Run on the arm holds its
+// answers (the pause's or homing's, the marker's) until the page said that the run waits, or
+// until this bound when it never does: the run waits for what it was told, and a page that says
+// nothing still starts its run over a second after Run, which the row judges.
+constexpr int UntoldWaitMs = 10000;
+
 void stopHeld(ConvRow& row)
 {
-    row.holdStop(1400, [&row] { row.runAgain(10); });
+    row.holdStop(1400, [&row] {
+        row.arm->holdAnswers(true);
+        row.runAgain(10);
+        auto* watch = new QTimer(&row.scope);
+        auto since = std::make_shared<QElapsedTimer>();
+        since->start();
+        QObject::connect(watch, &QTimer::timeout, &row.scope, [&row, watch, since] {
+            if (!row.sawWaiting() && since->elapsed() < UntoldWaitMs)
+                return;
+            watch->stop();
+            // Answers that come due from now on wait behind the held ones.
+            row.arm->holdAnswers(false);
+            row.arm->releaseHeld();
+        });
+        watch->start(5);
+    });
 }
 
 // A held STOP sends "%" for every repeat the window got, and one marker once the burst is
