@@ -248,7 +248,9 @@ bool QSerial::open(const QString& name, int baud)
 
     bool wasOpen;
     ++m_portGeneration;
-    closePending = false;
+    // An error the old port reports as it closes (its device hung up) is this close's own: it
+    // is reported from inside the close, under the lock, and must close nothing more.
+    closePending = true;
     {
         QMutexLocker lock(&mutex);
         wasOpen = port.isOpen();
@@ -257,6 +259,7 @@ bool QSerial::open(const QString& name, int baud)
             port.close();
         }
     }
+    closePending = false;
     // The conversation with the device on the old port ends here, whatever the new one does.
     m_owed.forget(!wasOpen             ? ConversationEnd::Opened
             : name == currentPort ? ConversationEnd::Reopened

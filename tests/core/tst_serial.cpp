@@ -245,6 +245,40 @@ private slots:
         }
     }
 
+    // The device on the open port hung up, and the port is opened anew (another device, or the
+    // same one back) before the link heard of it: closing the dead port reports an error of its
+    // own as part of the open, which must not end the open nor the new conversation.
+    void openingAfterTheDeviceHungUpOpensTheNewPort()
+    {
+        SimDevice first;
+        SimDevice second;
+        QVERIFY(first.start());
+        QVERIFY(second.start());
+        setExtraPorts({ first.portPath(), second.portPath() });
+        QSerial serial;
+        serial.init();
+        serial.portEnumerator()->blockSignals(true);
+        QVERIFY(serial.open(first.portPath(), 115200));
+        first.hangUp();
+        // A hang of the open stops the test with its reason rather than at ctest's limit.
+        std::atomic<bool> done { false };
+        std::thread watchdog([&done] {
+            for (int i = 0; i < 300 && !done; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            if (!done)
+                qFatal("opening a port after the device hung up did not return within 30 s");
+        });
+        const bool opened = serial.open(second.portPath(), 115200);
+        done = true;
+        watchdog.join();
+        QVERIFY(opened);
+        QVERIFY(serial.isOpen());
+        QVERIFY(serial.send(QStringLiteral("after")));
+        QVERIFY(received(second, "after"));
+        QCoreApplication::processEvents();
+        QVERIFY2(serial.isOpen(), "the dead port's error closed the new one");
+    }
+
     void closeReportsEvenWithoutPort()
     {
         QSerial serial;
