@@ -60,8 +60,8 @@ bool TeachTable::rowsInView(int& first, int& last) const
 void TeachTable::doItemsLayout()
 {
     // Asked for by the new widgets of rows that come into view, which are placed where they are
-    // built: run, it measured the headers and placed every row in view again, for each row an
-    // export scrolled to.
+    // built; nothing else of the view changed. Run, it measured the headers and placed every
+    // row in view again for each row an export scrolled to.
     if (m_holdingLayout)
         return;
     ++m_layouts;
