@@ -10,7 +10,9 @@
 // By default the page is hidden (built and never shown, as the main window keeps a page whose
 // tab was never chosen); with --shown it is shown at its real size (run that under xvfb-run -a),
 // and the run scrolls the current row through the view. Each export's file is summed (its size
-// and a checksum of its bytes), so that two builds can be shown to write the same file.
+// and a checksum of its bytes), so that two builds can be shown to write the same file; the
+// widgets left in the table's viewport are counted, since a shown table that kept the widgets
+// of every row it scrolled past paid for all of them at each scroll.
 //   bench_teachexport [--shown] [counts...]
 #include "bench/callgrindsteps.h"
 #include "core/machineregistry.h"
@@ -84,6 +86,7 @@ struct Cost {
     qint64 bytes = -1;
     QByteArray sum;
     bool whole = false;
+    int viewportWidgets = 0; // after the export, those taken down deleted
 };
 
 Cost exportProgram(TempAppDir& dir, QArm* arm, int points, bool shown)
@@ -129,6 +132,11 @@ Cost exportProgram(TempAppDir& dir, QArm* arm, int points, bool shown)
     cost.cpuMs = (cpuSeconds() - cpuBefore) * 1000.0 / points;
     if (instructions >= 0)
         cost.instructions = double(instructions) / points;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    cost.viewportWidgets = page->form()
+                               ->tableWidget->viewport()
+                               ->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)
+                               .size();
 
     QFile gcode(dir.dataPath(gcodeName));
     if (gcode.open(QIODevice::ReadOnly)) {
@@ -189,8 +197,9 @@ int main(int argc, char** argv)
             static_cast<long long>(c.wallMs));
         if (c.instructions >= 0)
             std::printf(", %10.0f instructions a row", c.instructions);
-        std::printf("; file %lld bytes, sha1 %s%s\n", static_cast<long long>(c.bytes),
-            c.sum.constData(), c.whole ? "" : "  [the file does not hold every row]");
+        std::printf("; %d widgets in the table; file %lld bytes, sha1 %s%s\n", c.viewportWidgets,
+            static_cast<long long>(c.bytes), c.sum.constData(),
+            c.whole ? "" : "  [the file does not hold every row]");
         std::fflush(stdout);
         if (!c.whole)
             status = 1;

@@ -57,62 +57,24 @@ bool TeachTable::rowsInView(int& first, int& last) const
     return true;
 }
 
-void TeachTable::updateEditorGeometries()
+void TeachTable::doItemsLayout()
 {
-    int first = 0;
-    int last = -1;
-    if (m_prepare && !m_preparing && rowsInView(first, last)) {
-        // Every row in view gets its widgets before any is placed. A new cell widget posts a
-        // layout of the whole view, which the next visualRect runs, and that layout places the
-        // rows in view again: built and placed row by row, the view laid itself out (the
-        // headers' size hints, every widget in view) once for each row that came into view.
-        m_preparing = true;
-        for (int r = first; r <= last; ++r)
-            m_prepare(r);
-        m_preparing = false;
-        // The layout the new widgets posted places them, and so ends this pass.
-        const int placed = m_placements;
-        executeDelayedItemsLayout();
-        if (m_placements != placed)
-            return;
-    }
-    ++m_placements;
-    QVector<QPointer<QWidget>> shown;
-    QSet<QWidget*> shownSet;
-    if (rowsInView(first, last)) {
-        QStyleOptionViewItem option = viewOptions();
-        for (int r = first; r <= last; ++r) {
-            for (int c = 0; c < columnCount(); ++c) {
-                const QModelIndex index = model()->index(r, c);
-                QWidget* w = indexWidget(index);
-                if (!w)
-                    continue;
-                option.rect = visualRect(index);
-                if (!option.rect.isValid()) {
-                    w->hide();
-                    continue;
-                }
-                w->show();
-                if (QAbstractItemDelegate* delegate = itemDelegate(index))
-                    delegate->updateEditorGeometry(w, option, index);
-                shown << w;
-                shownSet.insert(w);
-            }
-        }
-    }
-    // Widgets that left the view are hidden, but for the one being typed into.
-    QWidget* focus = QApplication::focusWidget();
-    for (const QPointer<QWidget>& w : qAsConst(m_shown)) {
-        if (w && !shownSet.contains(w) && w != focus && !w->isAncestorOf(focus))
-            w->hide();
-    }
-    m_shown = shown;
+    // Asked for by the new widgets of rows that come into view, which are placed where they are
+    // built; nothing else of the view changed. Run, it measured the headers and placed every
+    // row in view again for each row an export scrolled to.
+    if (m_holdingLayout)
+        return;
+    ++m_layouts;
+    QTableWidgetEx::doItemsLayout();
 }
+
+void TeachTable::updateEditorGeometries() { followView(true); }
 
 void TeachTable::scrollContentsBy(int dx, int dy)
 {
+    // The viewport moved the widgets in view with itself.
     QTableWidgetEx::scrollContentsBy(dx, dy);
-    updateEditorGeometries();
+    followView(false);
 }
 
 void TeachTable::showEvent(QShowEvent* event)
@@ -121,4 +83,92 @@ void TeachTable::showEvent(QShowEvent* event)
     // Rows written while the table was hidden get their widgets now: a table shown again at
     // the size it had gets no resize, and so no other call.
     updateEditorGeometries();
+}
+
+bool TeachTable::holdsFocus(int row) const
+{
+    const QWidget* focus[] = { QApplication::focusWidget(), window()->focusWidget() };
+    for (int c = 0; c < columnCount(); ++c) {
+        const QWidget* w = cellWidget(row, c);
+        for (const QWidget* f : focus) {
+            if (w && f && (w == f || w->isAncestorOf(f)))
+                return true;
+        }
+    }
+    return false;
+}
+
+void TeachTable::placeRow(int row)
+{
+    QStyleOptionViewItem option = viewOptions();
+    for (int c = 0; c < columnCount(); ++c) {
+        const QModelIndex index = model()->index(row, c);
+        QWidget* w = indexWidget(index);
+        if (!w)
+            continue;
+        option.rect = visualRect(index);
+        if (!option.rect.isValid()) {
+            w->hide();
+            continue;
+        }
+        w->show();
+        if (QAbstractItemDelegate* delegate = itemDelegate(index))
+            delegate->updateEditorGeometry(w, option, index);
+    }
+}
+
+void TeachTable::followView(bool placeAll)
+{
+    int first = 0;
+    int last = -1;
+    if (m_following || !rowsInView(first, last))
+        return;
+    // A layout asked for before this pass (rows inserted, a column resized) runs now, and
+    // places every row in view itself; none is pending once the rows below get their widgets.
+    const int layouts = m_layouts;
+    executeDelayedItemsLayout();
+    if (m_layouts != layouts)
+        return;
+    m_following = true;
+
+    QSet<int> shown;
+    for (const QPersistentModelIndex& index : qAsConst(m_rowsShown)) {
+        if (index.isValid())
+            shown.insert(index.row());
+    }
+    QVector<int> entering;
+    for (int r = first; r <= last; ++r) {
+        if (placeAll || !shown.contains(r))
+            entering << r;
+    }
+    // Every entering row gets its widgets before any is placed. The first new cell widget asks
+    // for a layout of the whole view, which the next visualRect would run.
+    if (m_prepare && !entering.isEmpty()) {
+        m_holdingLayout = true;
+        for (int r : qAsConst(entering))
+            m_prepare(r);
+        executeDelayedItemsLayout();
+        m_holdingLayout = false;
+    }
+    for (int r : qAsConst(entering))
+        placeRow(r);
+
+    QVector<QPersistentModelIndex> kept;
+    kept.reserve(last - first + 1);
+    for (int r = first; r <= last; ++r)
+        kept << QPersistentModelIndex(model()->index(r, 0));
+    for (int r : qAsConst(shown)) {
+        if (r >= first && r <= last)
+            continue;
+        // The widget being typed into stays as it is.
+        if (holdsFocus(r)) {
+            kept << QPersistentModelIndex(model()->index(r, 0));
+            continue;
+        }
+        holdRow(r);
+        if (m_release)
+            m_release(r);
+    }
+    m_rowsShown = kept;
+    m_following = false;
 }

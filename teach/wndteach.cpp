@@ -164,6 +164,7 @@ WndTeach::WndTeach(QWidget* parent)
 
     QTableWidgetEx* table = ui->tableWidget;
     teachTable()->setRowPreparer([this](int row) { ensureRowWidgets(row); });
+    teachTable()->setRowReleaser([this](int row) { releaseRowWidgets(row); });
     table->setColumnCount(ColumnCount);
     QStringList headers;
     for (const char* h : Headers)
@@ -239,6 +240,8 @@ WndTeach::~WndTeach()
     // reach its slots on the way.
     for (QObject* child : findChildren<QObject*>())
         child->disconnect(this);
+    teachTable()->setRowPreparer(nullptr);
+    teachTable()->setRowReleaser(nullptr);
     ui->tableWidget->popupMenu = nullptr;
     delete editAction;
     delete updateAction;
@@ -506,6 +509,34 @@ void WndTeach::ensureRowWidgets(int row)
     first->setData(PendingRole, QVariant());
     m_filling = wasFilling;
     buildRowWidgets(row, pending.value<RowWidgets>());
+}
+
+void WndTeach::releaseRowWidgets(int row)
+{
+    QTableWidgetEx* table = ui->tableWidget;
+    QTableWidgetItem* first = table->item(row, ColFirstAxis);
+    if (!first || first->data(PendingRole).isValid() || !table->cellWidget(row, ColMotion))
+        return;
+    // The record holds what the widgets hold, as readRow reads them, so that the row reads,
+    // plays and saves the same and its widgets come back as they were. The value cell of a
+    // plain trigger and the mode are items, which stay.
+    TeachPoint point;
+    readRow(row, point);
+    RowWidgets widgets;
+    widgets.motion = point.motion;
+    widgets.triggerSelector = isExactly(table->cellWidget(row, ColTrigger), "QComboBoxEx");
+    widgets.trigger = point.trigger;
+    widgets.triggerValue = point.triggerValue;
+    widgets.accessory = point.accessory;
+    widgets.accessoryValues = point.accessoryValues;
+    for (int c : { ColMotion, ColTrigger, ColValue, ColAccessory, ColAccessoryValue }) {
+        if (table->cellWidget(row, c))
+            table->removeCellWidget(row, c); // deleted later by the view
+    }
+    const bool wasFilling = m_filling;
+    m_filling = true; // the point stays as it was
+    first->setData(PendingRole, QVariant::fromValue(widgets));
+    m_filling = wasFilling;
 }
 
 void WndTeach::buildRowWidgets(int row, const RowWidgets& widgets)

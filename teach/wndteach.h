@@ -208,6 +208,9 @@ private:
     // the row is in view (or read, or changed); until then the row keeps what they are to hold.
     void buildRow(const TeachPoint& point, int row, bool widgetsNow);
     void buildRowWidgets(int row, const RowWidgets& widgets);
+    // Takes down the widgets of a row that left the view, keeping what they hold for the row's
+    // next build: only the rows in view hold widgets.
+    void releaseRowWidgets(int row);
     // What a row's widgets are to hold for the point.
     RowWidgets rowWidgetsFor(const TeachPoint& point) const;
     void readPendingRow(const RowWidgets& widgets, TeachPoint& point) const;

@@ -97,6 +97,34 @@ QByteArray TeachBench::saved()
     return m_app.readFile(QStringLiteral("data/saved-by-bench.pmt"));
 }
 
+int TeachBench::rowsWithWidgets() const
+{
+    const QTableWidget* table = m_page->form()->tableWidget;
+    int rows = 0;
+    for (int r = 0; r < table->rowCount(); ++r)
+        rows += table->cellWidget(r, 0) ? 1 : 0;
+    return rows;
+}
+
+int TeachBench::viewportWidgets() const
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return m_page->form()
+        ->tableWidget->viewport()
+        ->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)
+        .size();
+}
+
+int TeachBench::rowsInView() const
+{
+    const QTableWidget* table = m_page->form()->tableWidget;
+    const int first = table->rowAt(0);
+    int last = table->rowAt(table->viewport()->height() - 1);
+    if (last < 0)
+        last = table->rowCount() - 1;
+    return first < 0 ? 0 : last - first + 1;
+}
+
 QByteArray TeachBench::line(const QString& name, double x, int mode)
 {
     return QString::asprintf("0, %s,%0.2f,0.00,0.00,0.00,0.00,0.00,2000.00,0.00,None,,None,||,%d",

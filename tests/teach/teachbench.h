@@ -4,8 +4,12 @@
 #include "tests/support/tempappdir.h"
 #include "tests/support/testwaits.h"
 
+#include <QHash>
+#include <QHeaderView>
+#include <QPair>
 #include <QString>
 #include <QStringList>
+#include <QStyledItemDelegate>
 
 #include <memory>
 
@@ -36,6 +40,12 @@ public:
     bool waitStopped(int ms = WaitBoundMs);
     // Puts the point-file text of the whole table together, as a save would.
     QByteArray saved();
+    // Rows whose widgets are built, and widgets in the table's viewport once those taken down
+    // are deleted: what a table of thousands of rows keeps alive.
+    int rowsWithWidgets() const;
+    int viewportWidgets() const;
+    // The rows the table shows, whole or in part.
+    int rowsInView() const;
 
     static QString machineFor(int family);
     // "0, name,...": a point line with the given six axes and mode, no trigger or accessory.
@@ -45,4 +55,46 @@ private:
     TempAppDir m_app;
     std::unique_ptr<XmlPanel> m_panel;
     std::unique_ptr<WndTeach> m_page;
+};
+
+// The stock delegate, counting how often the view places the widget of each cell. Cells, not
+// widgets: a widget taken down and built again is the same cell.
+class CellPlacements : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+        const QModelIndex& index) const override
+    {
+        ++placements[qMakePair(index.row(), index.column())];
+        QStyledItemDelegate::updateEditorGeometry(editor, option, index);
+    }
+    // The most times one cell was placed, and which.
+    int most(int* row = nullptr) const
+    {
+        int most = 0;
+        for (auto it = placements.cbegin(); it != placements.cend(); ++it) {
+            if (it.value() > most) {
+                most = it.value();
+                if (row)
+                    *row = it.key().first;
+            }
+        }
+        return most;
+    }
+    mutable QHash<QPair<int, int>, int> placements;
+};
+
+// A row header that counts the layouts of its view: each asks it for its size.
+class CountingRowHeader : public QHeaderView {
+public:
+    CountingRowHeader()
+        : QHeaderView(Qt::Vertical)
+    {
+    }
+    QSize sizeHint() const override
+    {
+        ++asked;
+        return QHeaderView::sizeHint();
+    }
+    mutable int asked = 0;
 };

@@ -20,6 +20,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QTextDocument>
@@ -163,6 +164,7 @@ private slots:
     void manyRowsKeepTheirOrder();
     void hiddenPageBuildsRowWidgetsOnceShown();
     void shownPagePlacesItsRowWidgetsOnce();
+    void scrolledRowsKeepWhatTheirWidgetsHeld();
     void undoAndRedoFollowTheHistory();
     void firstChangeCannotBeUndone();
     void missingDataFolderStopsUndoWithoutHarm();
@@ -1216,6 +1218,94 @@ void TestPointFiles::shownPagePlacesItsRowWidgetsOnce()
                        .arg(placed)
                        .arg(inView)));
     table()->setItemDelegate(nullptr);
+}
+
+void TestPointFiles::scrolledRowsKeepWhatTheirWidgetsHeld()
+{
+    // Only the rows in view hold widgets: a row that leaves the view gives them up and keeps
+    // what they held, and gets them back as they were once it returns. A table that kept the
+    // widgets of every row it had shown paid for all of them at each scroll.
+    QVERIFY(page()->readPointFile(
+        m_bench->writeData(QStringLiteral("scrolled.pmt"), variedProgram(300))));
+    page()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(page()));
+    // Shown, the table scrolls to the last row, which the open left current.
+    table()->scrollToTop();
+    QTRY_VERIFY(table()->cellWidget(4, 13) == nullptr && table()->cellWidget(4, 12)
+        && table()->cellWidget(4, 12)->isVisible());
+    const int inView = m_bench->rowsInView();
+    QVERIFY2(inView >= 8 && inView * 4 < m_bench->rows(),
+        qPrintable(QStringLiteral("%1 rows in view").arg(inView)));
+    const QByteArray opened = m_bench->saved();
+
+    // Changes made through the widgets, as a user makes them: a motion, a trigger and its key
+    // that the row did not have, a conveyor move in place of none.
+    auto widget = [this](int row, int col) { return table()->cellWidget(row, col); };
+    auto combo = [&widget](int row, int col) { return qobject_cast<QComboBox*>(widget(row, col)); };
+    QVERIFY(combo(2, 10) && combo(4, 12));
+    qobject_cast<QComboBox*>(widget(1, 0)->findChild<QComboBox*>("QComboBoxModel"))
+        ->setCurrentIndex(2);
+    combo(2, 10)->setCurrentText(QStringLiteral("Gripper"));
+    QTRY_VERIFY(combo(2, 11));
+    combo(2, 11)->setCurrentText(QStringLiteral("Off"));
+    combo(4, 12)->setCurrentText(QStringLiteral("Conveyor"));
+    QTRY_VERIFY(widget(4, 13) && widget(4, 13)->findChild<QLineEdit*>("lineEditSpeed"));
+    widget(4, 13)->findChild<QComboBox*>("comboBoxType")->setCurrentText("Absolute");
+    widget(4, 13)->findChild<QLineEdit*>("lineEditValue")->setText(QStringLiteral("-12"));
+    widget(4, 13)->findChild<QLineEdit*>("lineEditSpeed")->setText(QStringLiteral("345"));
+    const QByteArray edited = m_bench->saved();
+    QVERIFY(edited != opened);
+    QCOMPARE(m_bench->point(4).accessoryValues,
+        QStringList({ QStringLiteral("Absolute"), QStringLiteral("-12"), QStringLiteral("345") }));
+
+    // Paged through, row by row at the end, and back to the top.
+    const int bound = inView + 2; // a row cut at the bottom, and a row on its way out
+    const auto scrolledTo = [this](int row) {
+        table()->scrollTo(table()->model()->index(row, 0), QAbstractItemView::PositionAtTop);
+        QCoreApplication::processEvents();
+        return table()->rowAt(0);
+    };
+    for (int row = 0; row < m_bench->rows(); row += row < 250 ? inView / 2 : 1) {
+        scrolledTo(row);
+        QVERIFY2(m_bench->rowsWithWidgets() <= bound,
+            qPrintable(QStringLiteral("%1 rows hold widgets at row %2")
+                           .arg(m_bench->rowsWithWidgets())
+                           .arg(row)));
+    }
+    QVERIFY2(m_bench->viewportWidgets() <= bound * 5,
+        qPrintable(QStringLiteral("%1 widgets in the viewport").arg(m_bench->viewportWidgets())));
+    QCOMPARE(m_bench->saved(), edited);
+    QCOMPARE(scrolledTo(0), 0);
+    QTRY_VERIFY(widget(4, 13) && widget(4, 13)->isVisible());
+    QCOMPARE(widget(1, 0)->findChild<QComboBox*>("QComboBoxModel")->currentIndex(), 2);
+    QCOMPARE(combo(2, 10)->currentText(), QStringLiteral("Gripper"));
+    QCOMPARE(combo(2, 11)->currentText(), QStringLiteral("Off"));
+    QCOMPARE(combo(4, 12)->currentText(), QStringLiteral("Conveyor"));
+    QCOMPARE(widget(4, 13)->findChild<QComboBox*>("comboBoxType")->currentText(),
+        QStringLiteral("Absolute"));
+    QCOMPARE(widget(4, 13)->findChild<QLineEdit*>("lineEditValue")->text(), QStringLiteral("-12"));
+    QCOMPARE(widget(4, 13)->findChild<QLineEdit*>("lineEditSpeed")->text(), QStringLiteral("345"));
+    QCOMPARE(m_bench->saved(), edited);
+
+    // The edit being typed into stays while its row is out of view, and goes once it has lost
+    // the focus and a later scroll finds its row still out of view.
+    QPointer<QLineEdit> typing = widget(4, 13)->findChild<QLineEdit*>("lineEditValue");
+    page()->activateWindow();
+    typing->setFocus();
+    QTRY_VERIFY(typing->hasFocus());
+    typing->setText(QStringLiteral("77"));
+    scrolledTo(100);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(typing);
+    QVERIFY(typing->hasFocus());
+    QCOMPARE(m_bench->point(4).accessoryValues.value(1), QStringLiteral("77"));
+    table()->setFocus();
+    QTRY_VERIFY(!typing->hasFocus());
+    scrolledTo(101);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!typing);
+    QVERIFY(!widget(4, 13));
+    QCOMPARE(m_bench->point(4).accessoryValues.value(1), QStringLiteral("77"));
 }
 
 void TestPointFiles::undoAndRedoFollowTheHistory()

@@ -16,6 +16,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableWidget>
@@ -88,6 +89,7 @@ private slots:
     void exportOfAnEmptyTableAndToAnUnwritableFile();
     void exportStoppedOrUnwrittenKeepsTheOldFile();
     void exportAndRunPlayEveryAccessoryFormWithoutBuildingRows();
+    void shownExportScrollsRowByRowWithoutLayingOutTheView();
 
     void downloadStoresTheProgramOnTheBox_data();
     void downloadStoresTheProgramOnTheBox();
@@ -419,6 +421,88 @@ void TestTeachOutput::exportAndRunPlayEveryAccessoryFormWithoutBuildingRows()
     QVERIFY(stopped());
     QVERIFY(m_box->waitForLines(lines.size() + 1, WaitBoundMs));
     QCOMPARE(m_box->lines(), lines + Lines { "?" });
+}
+
+void TestTeachOutput::shownExportScrollsRowByRowWithoutLayingOutTheView()
+{
+    // The page shown, as the user presses Export: the table scrolls to each row played, builds
+    // the widgets of the row that comes into view and takes down those of the row that left.
+    // Laid out whole for each row, it placed every row in view again, and its cost per row grew
+    // with the table. The file holds the same bytes as ever: the six accessory forms played on
+    // the hidden page above, over and over, each row at an x of its own.
+    const char* const forms[] = {
+        "0, plain,X,0.00,0.00,0.00,0.00,0.00,2000.00,0.00,None,,None,||,0",
+        "0, slider,X,0.00,0.00,0.00,0.00,0.00,2000.00,0.00,None,,Slider,|-5|300,0",
+        "1, relative,X,0.00,0.00,0.00,0.00,0.00,2000.00,0.00,None,,Conveyor,Relative|10|500,1",
+        "0, absolute,X,0.00,0.00,0.00,0.00,0.00,2000.00,2.00,SuctionCup,On,"
+        "Conveyor,Absolute|-2000|9000,0",
+        "0, no move,X,0.00,0.00,0.00,0.00,0.00,2000.00,0.00,Gripper,Off,Conveyor,Relative||500,0",
+        "2, trigger,X,0.00,0.00,0.00,0.00,0.00,2000.00,0.00,Say,Hello,Slider,|7|100,1",
+    };
+    QByteArray rows;
+    Lines lines;
+    const auto x = [](int v) { return QByteArray::number(v) + ".00"; };
+    for (int b = 0; b < 90; b += 6) {
+        for (int i = 0; i < 6; ++i)
+            rows += QByteArray(forms[i]).replace(",X,", "," + x(b + i + 1) + ",") + '\n';
+        lines << at(b + 1) << at(b + 2) << "G01G90D-5F300"
+              << "M20 G90 G01 X" + x(b + 3) + " Y0.00 Z0.00 A0.00 B0.00 C0.00 F2000.00"
+              << "G01G91D10F500" << at(b + 4) << "M3S1000"
+              << "G01G90D-2000F9000"
+              << "G4 P2" << at(b + 5) << "M3S60"
+              << "M20 G90 G05 X" + x(b + 6) + " Y0.00 Z0.00 A0.00 B0.00 C0.00 F2000.00"
+              << "M117 \xe4\xbd\xa0\xe5\xa5\xbd"
+              << "M3S0"
+              << "G01G90D7F100";
+    }
+    QByteArray expected = joined(lines);
+    expected.replace(
+        "\xe4\xbd\xa0\xe5\xa5\xbd", toGbk(QString::fromUtf8("\xe4\xbd\xa0\xe5\xa5\xbd")));
+    openPointFile(QStringLiteral("shown.pmt"), rows);
+    QTableWidget* table = page()->form()->tableWidget;
+    page()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(page()));
+    QTRY_VERIFY(table->cellWidget(table->rowAt(0), 0)
+        && table->cellWidget(table->rowAt(0), 0)->isVisible());
+    const int inView = m_bench->rowsInView();
+    QVERIFY2(inView >= 8 && inView * 4 < table->rowCount(),
+        qPrintable(QStringLiteral("%1 rows in view").arg(inView)));
+    auto* placements = new CellPlacements(table);
+    table->setItemDelegate(placements);
+    auto* header = new CountingRowHeader();
+    header->setMinimumWidth(table->verticalHeader()->minimumWidth());
+    table->setVerticalHeader(header);
+    header->show();
+    QCoreApplication::processEvents();
+    header->asked = 0;
+    placements->placements.clear();
+
+    page()->form()->BtnExportGCode->click();
+    QVERIFY(stopped(3 * WaitBoundMs));
+    table->setItemDelegate(nullptr);
+    QCOMPARE(read(data("shown.gcode")), expected);
+
+    // The view is laid out at most as the run starts and ends (its buttons change), never for
+    // a row played.
+    QVERIFY2(header->asked <= 4,
+        qPrintable(QStringLiteral("the view was laid out %1 times").arg(header->asked)));
+    // Each cell's widget is placed as its row comes into view, and once more at most when the
+    // run starts or ends; a pass per row placed it once for each row played while it was in
+    // view.
+    int row = -1;
+    const int most = placements->most(&row);
+    QVERIFY2(most <= 3,
+        qPrintable(QStringLiteral("a widget of row %1 was placed %2 times").arg(row).arg(most)));
+    QVERIFY(!placements->placements.isEmpty());
+    // The table shows the last row played, selected, with its widgets.
+    const int last = table->rowCount() - 1;
+    QCOMPARE(table->currentRow(), last);
+    QVERIFY(
+        table->viewport()->rect().intersects(table->visualRect(table->model()->index(last, 0))));
+    QVERIFY(table->cellWidget(last, 0) && table->cellWidget(last, 0)->isVisible());
+    // Only the rows in view hold widgets, however many the export scrolled past.
+    QVERIFY2(m_bench->rowsWithWidgets() <= inView + 2,
+        qPrintable(QStringLiteral("%1 rows hold widgets").arg(m_bench->rowsWithWidgets())));
 }
 
 void TestTeachOutput::downloadStoresTheProgramOnTheBox_data()
