@@ -30,7 +30,10 @@ void MainWindow::onButtonZero()
         line = QStringLiteral("M21 G90 G00 X0 Y0 Z0 A0 F2000");
     else
         line = QStringLiteral("M21 G90 G00 X0 Y0 Z0 A0 B0 C0 F2000");
-    g_QSerial.send(line);
+    // The jog panel's fields show the zero pose only once its line went out; otherwise the
+    // panel says why and nothing follows.
+    if (!(m_xmlPanel ? m_xmlPanel->sendMove({ line }) : g_QSerial.send(line)))
+        return;
     if (onDrawingPage(ui))
         SwitchMode();
     if (m_xmlPanel)

@@ -333,6 +333,7 @@ void TestJogPose::jogsWithNoPortLeaveTheFields_data()
     QTest::newRow("key 1") << "key" << false;
     QTest::newRow("wheel in J1") << "wheel" << false;
     QTest::newRow("J=0") << "ZeroPosition" << false;
+    QTest::newRow("ZERO of the connection bar") << "btn_zeropos" << false;
     QTest::newRow("X + button, Cartesian") << "x_inc" << true;
 }
 
@@ -371,6 +372,8 @@ void TestJogPose::jogsWithNoPortLeaveTheFields()
             QWheelEvent wheel(at, pose("px")->mapToGlobal(at), QPoint(), QPoint(0, 120),
                 Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
             QApplication::sendEvent(pose("px"), &wheel);
+        } else if (control == QLatin1String("btn_zeropos")) {
+            m_window->form()->btn_zeropos->click();
         } else {
             auto* button = qobject_cast<QAbstractButton*>(panel()->findEdit(control));
             QVERIFY2(button, qPrintable(control));
