@@ -8,6 +8,7 @@
 #include "core/usertextfile.h"
 #include "tests/support/fulldisk.h"
 #include "tests/support/tempappdir.h"
+#include "tests/support/fileoverrides.h"
 
 #include <QDir>
 #include <QFile>
@@ -33,21 +34,6 @@ bool dropOwnerOverride()
         return false;
     data[0].effective &= ~(1u << CAP_FOWNER);
     data[0].permitted &= ~(1u << CAP_FOWNER);
-    return syscall(SYS_capset, &header, data) == 0;
-}
-
-// Drops, for the calling thread only, what lets root write in a folder whatever its mode: a
-// read-only folder then holds for it, and a save there must write in place.
-bool dropFileOverrides()
-{
-    __user_cap_header_struct header { _LINUX_CAPABILITY_VERSION_3, 0 };
-    __user_cap_data_struct data[2] {};
-    if (syscall(SYS_capget, &header, data) != 0)
-        return false;
-    const quint32 bypass
-        = (1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH) | (1u << CAP_FOWNER);
-    data[0].effective &= ~bypass;
-    data[0].permitted &= ~bypass;
     return syscall(SYS_capset, &header, data) == 0;
 }
 

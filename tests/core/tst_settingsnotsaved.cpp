@@ -8,6 +8,7 @@
 #include "tests/support/fulldisk.h"
 #include "tests/support/modalanswerer.h"
 #include "tests/support/tempappdir.h"
+#include "tests/support/fileoverrides.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -25,20 +26,6 @@
 #include <unistd.h>
 
 namespace {
-
-// Drops, for the calling thread only, what lets root read and write a file whatever its mode.
-bool dropFileOverrides()
-{
-    __user_cap_header_struct header { _LINUX_CAPABILITY_VERSION_3, 0 };
-    __user_cap_data_struct data[2] {};
-    if (syscall(SYS_capget, &header, data) != 0)
-        return false;
-    const quint32 bypass
-        = (1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH) | (1u << CAP_FOWNER);
-    data[0].effective &= ~bypass;
-    data[0].permitted &= ~bypass;
-    return syscall(SYS_capset, &header, data) == 0;
-}
 
 // What the process writes on its standard error while the call runs.
 QByteArray standardErrorOf(const std::function<void()>& call)

@@ -1,5 +1,6 @@
 #include "core/xsysconfig.h"
 #include "tests/support/tempappdir.h"
+#include "tests/support/fileoverrides.h"
 
 #include <QtTest>
 #include <tinyxml2.h>
@@ -22,20 +23,6 @@ static QString savedText(const TempAppDir& app, const char* parent, const char* 
     if (!node)
         return "<missing>";
     return QString::fromUtf8(node->GetText() ? node->GetText() : "");
-}
-
-// Drops, for the calling thread only, the capabilities that let root ignore file permissions.
-static bool dropFilePermissionOverride()
-{
-    __user_cap_header_struct header { _LINUX_CAPABILITY_VERSION_3, 0 };
-    __user_cap_data_struct data[2] {};
-    if (syscall(SYS_capget, &header, data) != 0)
-        return false;
-    const quint32 bypass = (1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH) | (1u << CAP_FOWNER);
-    data[0].effective &= ~bypass;
-    data[0].permitted &= ~bypass;
-    data[0].inheritable &= ~bypass;
-    return syscall(SYS_capset, &header, data) == 0;
 }
 
 class TestXSysConfig : public QObject
@@ -274,7 +261,7 @@ private slots:
         bool saved = false;
         bool arranged = false;
         std::thread saver([&] {
-            arranged = dropFilePermissionOverride() && !QFileInfo(folder).isWritable();
+            arranged = dropFileOverrides() && !QFileInfo(folder).isWritable();
             if (arranged)
                 saved = config.save();
         });

@@ -30,6 +30,7 @@
 #include "tests/support/pipeopens.h"
 #include "tests/support/simcontrolbox.h"
 #include "tests/support/testwaits.h"
+#include "tests/support/fileoverrides.h"
 #include "tests/teach/teachbench.h"
 
 #include <QComboBox>
@@ -54,22 +55,6 @@
 #include <unistd.h>
 
 namespace {
-
-// Drops, for the calling thread only, the capabilities that let root ignore file permissions,
-// so that a folder made read-only holds for it.
-bool dropFilePermissionOverride()
-{
-    __user_cap_header_struct header { _LINUX_CAPABILITY_VERSION_3, 0 };
-    __user_cap_data_struct data[2] {};
-    if (syscall(SYS_capget, &header, data) != 0)
-        return false;
-    const quint32 bypass
-        = (1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH) | (1u << CAP_FOWNER);
-    data[0].effective &= ~bypass;
-    data[0].permitted &= ~bypass;
-    data[0].inheritable &= ~bypass;
-    return syscall(SYS_capset, &header, data) == 0;
-}
 
 enum class Report { Box, Pane, Log };
 
@@ -267,7 +252,7 @@ class TestSaveTargets : public QObject {
                             | QFile::ReadOther | QFile::ExeOther));
                     bool arranged = false;
                     std::thread saver([&] {
-                        arranged = (::geteuid() != 0 || dropFilePermissionOverride())
+                        arranged = (::geteuid() != 0 || dropFileOverrides())
                             && !QFileInfo(folder).isWritable();
                         if (arranged)
                             write();
@@ -522,7 +507,7 @@ private slots:
         bool arranged = false;
         bool saved = true;
         std::thread saver([&] {
-            arranged = (::geteuid() != 0 || dropFilePermissionOverride())
+            arranged = (::geteuid() != 0 || dropFileOverrides())
                 && !QFileInfo(res).isWritable();
             if (arranged)
                 saved = config.save();

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QtGlobal>
+
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+// Drops, for the calling thread only, the capabilities that let root read and write a file or
+// folder whatever its mode (and that a program it started would inherit), so that a folder
+// made read-only holds for root as for anyone: a save there must write in place or fail. The
+// rows that need it run it on a thread of their own, which leaves the test's thread as it was.
+inline bool dropFileOverrides()
+{
+    __user_cap_header_struct header { _LINUX_CAPABILITY_VERSION_3, 0 };
+    __user_cap_data_struct data[2] {};
+    if (syscall(SYS_capget, &header, data) != 0)
+        return false;
+    const quint32 bypass
+        = (1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH) | (1u << CAP_FOWNER);
+    data[0].effective &= ~bypass;
+    data[0].permitted &= ~bypass;
+    data[0].inheritable &= ~bypass;
+    return syscall(SYS_capset, &header, data) == 0;
+}
