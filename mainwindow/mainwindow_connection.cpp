@@ -204,13 +204,8 @@ void MainWindow::onCurrentIndexChanged(int index)
         ui->comboBox->setCurrentText(running);
         return;
     }
-    int family = 6;
-    if (chosen == QLatin1String("ZK7/Q6"))
-        family = 4;
-    else if (chosen == QLatin1String("Brix3"))
-        family = 3;
     const XSysConfig::RestartChange change(g_SysConfig);
-    g_SysConfig.setMachineFamily(family);
+    g_SysConfig.setMachineFamily(ParamDialog::familyOfEntry(chosen));
     ResetWindow();
 }
 

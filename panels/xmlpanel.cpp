@@ -565,16 +565,18 @@ bool XmlPanel::sendMove(const QStringList& parts)
 void XmlPanel::jogNotSent(bool portWasOpen)
 {
     QString notice;
-    if (!portWasOpen)
+    const char* logged;
+    if (!portWasOpen) {
         notice = tr("The jog was not sent: no port is open.");
-    else if (!g_QSerial.isOpen())
+        logged = "no port is open";
+    } else if (!g_QSerial.isOpen()) {
         notice = tr("The jog was not sent: the port could not be written.");
-    else
+        logged = "the port could not be written";
+    } else {
         notice = tr("The jog was not sent: STOP dropped it.");
-    g_AppLog.log(QStringLiteral("jog not sent: %1")
-                     .arg(!portWasOpen ? QStringLiteral("no port is open")
-                             : !g_QSerial.isOpen() ? QStringLiteral("the port could not be written")
-                                                   : QStringLiteral("dropped by STOP")));
+        logged = "dropped by STOP";
+    }
+    g_AppLog.log(QStringLiteral("jog not sent: ") + QLatin1String(logged));
     showNotice(notice);
 }
 

@@ -640,16 +640,19 @@ void ParamDialog::onComboxbaseRovana(int index)
                "continue?"))
         == No)
         return;
-    const QString entry = combo->currentText();
-    int family = 6;
-    if (entry == QLatin1String("ZK7/Q6"))
-        family = 4;
-    else if (entry == QLatin1String("Brix3"))
-        family = 3;
     // The window's restart drops the change when its save is refused.
     const XSysConfig::RestartChange change(g_SysConfig);
-    g_SysConfig.setMachineFamily(family);
+    g_SysConfig.setMachineFamily(familyOfEntry(combo->currentText()));
     emit sigResetApp();
+}
+
+int ParamDialog::familyOfEntry(const QString& entry)
+{
+    if (entry == QLatin1String("ZK7/Q6"))
+        return 4;
+    if (entry == QLatin1String("Brix3"))
+        return 3;
+    return 6;
 }
 
 QString ParamDialog::runningFamilyEntry()

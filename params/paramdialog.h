@@ -37,6 +37,8 @@ public:
     static void selectComboText(const QString& text, QComboBox* combo);
     // The family boxes' entry (here and in the window's title bar) of the family this run is for.
     static QString runningFamilyEntry();
+    // The family (6, 4 or 3) a family box's entry stands for.
+    static int familyOfEntry(const QString& entry);
     // The language box shows the stored language and the two family boxes the running family
     // again, asking and sending nothing: after a change whose save was refused was dropped.
     void showRestartSettings();
