@@ -203,17 +203,10 @@ private slots:
         if (inPlace)
             QCOMPARE(::chmod(dir.constData(), 0555), 0);
 
-        bool arranged = true;
         QString failure;
         bool committed = false;
         bool damaged = false;
-        std::thread saver([&] {
-            if (inPlace) {
-                arranged = (::geteuid() != 0 || dropFileOverrides())
-                    && ::access(dir.constData(), W_OK) != 0;
-                if (!arranged)
-                    return;
-            }
+        const auto save = [&] {
             CheckedSave file(target);
             file.setDirectWriteFallback(true);
             if (!streamed) {
@@ -226,8 +219,13 @@ private slots:
             }
             failure = file.failure();
             damaged = file.damaged();
-        });
-        saver.join();
+        };
+        bool arranged = true;
+        if (inPlace)
+            arranged = runWithoutFileOverrides(
+                [&] { return ::access(dir.constData(), W_OK) != 0; }, save);
+        else
+            save();
         ::chmod(dir.constData(), 0755);
         if (!arranged)
             QSKIP("cannot make the folder read-only for this process");
@@ -255,26 +253,22 @@ private slots:
         QVERIFY(disk.fill());
         const QByteArray dir = QFile::encodeName(folder);
         QCOMPARE(::chmod(dir.constData(), 0555), 0);
-        bool arranged = false;
         bool opened = false;
         bool committed = true;
         bool damaged = false;
         QString failure;
-        std::thread saver([&] {
-            arranged
-                = (::geteuid() != 0 || dropFileOverrides()) && ::access(dir.constData(), W_OK) != 0;
-            if (!arranged)
-                return;
-            CheckedSave file(target);
-            file.setDirectWriteFallback(true);
-            opened = file.open();
-            disk.fill();
-            file.write(QByteArray(8192, 'n'));
-            committed = file.commit();
-            damaged = file.damaged();
-            failure = file.failure();
-        });
-        saver.join();
+        const bool arranged = runWithoutFileOverrides(
+            [&] { return ::access(dir.constData(), W_OK) != 0; },
+            [&] {
+                CheckedSave file(target);
+                file.setDirectWriteFallback(true);
+                opened = file.open();
+                disk.fill();
+                file.write(QByteArray(8192, 'n'));
+                committed = file.commit();
+                damaged = file.damaged();
+                failure = file.failure();
+            });
         ::chmod(dir.constData(), 0755);
         if (!arranged)
             QSKIP("cannot make the folder read-only for this process");
@@ -322,17 +316,12 @@ private slots:
         const QByteArray dir = QFile::encodeName(folder);
         QCOMPARE(::chmod(dir.constData(), 0555), 0);
 
-        bool arranged = false;
         bool swapped = !replaced;
         bool opened = false;
         bool committed = true;
         bool damaged = false;
         QString failure;
-        std::thread saver([&] {
-            arranged
-                = (::geteuid() != 0 || dropFileOverrides()) && ::access(dir.constData(), W_OK) != 0;
-            if (!arranged)
-                return;
+        const auto save = [&] {
             CheckedSave file(target);
             file.setDirectWriteFallback(true);
             CheckedSave::Seams seams;
@@ -369,8 +358,9 @@ private slots:
             }
             damaged = file.damaged();
             failure = file.failure();
-        });
-        saver.join();
+        };
+        const bool arranged
+            = runWithoutFileOverrides([&] { return ::access(dir.constData(), W_OK) != 0; }, save);
         ::chmod(dir.constData(), 0755);
         if (!arranged)
             QSKIP("cannot make the folder read-only for this process");

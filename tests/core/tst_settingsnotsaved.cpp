@@ -18,11 +18,8 @@
 
 #include <cstdio>
 #include <functional>
-#include <thread>
 
-#include <linux/capability.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace {
@@ -96,15 +93,13 @@ private slots:
         const QByteArray folder = QFile::encodeName(res);
         QCOMPARE(::chmod(file.constData(), readable ? 0600 : 0200), 0);
         QCOMPARE(::chmod(folder.constData(), 0555), 0);
-        bool arranged = false;
         bool saved = true;
-        std::thread saver([&] {
-            arranged = (::geteuid() != 0 || dropFileOverrides()) && !QFileInfo(res).isWritable()
-                && QFileInfo(target).isWritable() && QFileInfo(target).isReadable() == readable;
-            if (arranged)
-                saved = g_SysConfig.save();
-        });
-        saver.join();
+        const bool arranged = runWithoutFileOverrides(
+            [&] {
+                return !QFileInfo(res).isWritable() && QFileInfo(target).isWritable()
+                    && QFileInfo(target).isReadable() == readable;
+            },
+            [&] { saved = g_SysConfig.save(); });
         ::chmod(folder.constData(), 0755);
         ::chmod(file.constData(), 0644);
         if (!arranged)

@@ -5,9 +5,6 @@
 #include <QtTest>
 #include <tinyxml2.h>
 
-#include <linux/capability.h>
-#include <sys/syscall.h>
-#include <thread>
 #include <unistd.h>
 
 // Reads one element's text of a saved file, independent of the settings code.
@@ -259,13 +256,8 @@ private slots:
         // own that has given up the right to bypass file permissions (capabilities are per
         // thread; the rest of the process keeps them).
         bool saved = false;
-        bool arranged = false;
-        std::thread saver([&] {
-            arranged = dropFileOverrides() && !QFileInfo(folder).isWritable();
-            if (arranged)
-                saved = config.save();
-        });
-        saver.join();
+        const bool arranged = runWithoutFileOverrides(
+            [&] { return !QFileInfo(folder).isWritable(); }, [&] { saved = config.save(); });
         if (!arranged)
             QSKIP("cannot make the folder read-only for this process");
         QVERIFY(saved);

@@ -46,11 +46,8 @@
 
 #include <functional>
 #include <memory>
-#include <thread>
 
-#include <linux/capability.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
@@ -250,14 +247,8 @@ class TestSaveTargets : public QObject {
                     QVERIFY(QFile::setPermissions(folder,
                         QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup
                             | QFile::ReadOther | QFile::ExeOther));
-                    bool arranged = false;
-                    std::thread saver([&] {
-                        arranged = (::geteuid() != 0 || dropFileOverrides())
-                            && !QFileInfo(folder).isWritable();
-                        if (arranged)
-                            write();
-                    });
-                    saver.join();
+                    const bool arranged = runWithoutFileOverrides(
+                        [&] { return !QFileInfo(folder).isWritable(); }, write);
                     QFile::setPermissions(
                         folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
                     rig.skipped = !arranged;
@@ -504,15 +495,9 @@ private slots:
         QVERIFY(QFile::setPermissions(res,
             QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup
                 | QFile::ReadOther | QFile::ExeOther));
-        bool arranged = false;
         bool saved = true;
-        std::thread saver([&] {
-            arranged = (::geteuid() != 0 || dropFileOverrides())
-                && !QFileInfo(res).isWritable();
-            if (arranged)
-                saved = config.save();
-        });
-        saver.join();
+        const bool arranged = runWithoutFileOverrides(
+            [&] { return !QFileInfo(res).isWritable(); }, [&] { saved = config.save(); });
         QFile::setPermissions(res, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         if (!arranged)
             QSKIP("cannot make the folder read-only for this process");

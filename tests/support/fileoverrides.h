@@ -2,6 +2,9 @@
 
 #include <QtGlobal>
 
+#include <functional>
+#include <thread>
+
 #include <linux/capability.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -22,4 +25,20 @@ inline bool dropFileOverrides()
     data[0].permitted &= ~bypass;
     data[0].inheritable &= ~bypass;
     return syscall(SYS_capset, &header, data) == 0;
+}
+
+// Runs work on a thread of its own without those overrides (as root; as anyone else the thread
+// has none to drop), once locked() holds there: the folder or file the row made read-only is
+// read-only for that thread. False, work not run, when it could not be arranged: the row skips.
+inline bool runWithoutFileOverrides(
+    const std::function<bool()>& locked, const std::function<void()>& work)
+{
+    bool arranged = false;
+    std::thread worker([&] {
+        arranged = (::geteuid() != 0 || dropFileOverrides()) && locked();
+        if (arranged)
+            work();
+    });
+    worker.join();
+    return arranged;
 }
