@@ -73,7 +73,8 @@ Ext4Folder::Ext4Folder(const QString& folder)
 {
     if (!FullDisk::enterOwnNamespace()) {
         m_error = QStringLiteral("no ext4 file system can be mounted here: the test's own mount "
-                                 "namespace could not be made (it needs CAP_SYS_ADMIN)");
+                                 "namespace could not be made: ")
+            + FullDisk::namespaceError();
         return;
     }
     // A user's PATH may leave out the system's programs.
