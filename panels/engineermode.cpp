@@ -236,13 +236,13 @@ void engineermode::updateJointPose()
     QArm6* arm = currentArm();
     if (!arm || !m_xmlPanel || arm->getRunMode() != 0)
         return;
-    m_xmlPanel->setValue(QStringLiteral("px"), fixed2(arm->joint(4)));
-    m_xmlPanel->setValue(QStringLiteral("py"), fixed2(arm->joint(5)));
-    m_xmlPanel->setValue(QStringLiteral("pz"), fixed2(arm->joint(6)));
-    m_xmlPanel->setValue(QStringLiteral("pa"), fixed2(arm->joint(0)));
-    m_xmlPanel->setValue(QStringLiteral("pb"), fixed2(arm->joint(1)));
-    m_xmlPanel->setValue(QStringLiteral("pc"), fixed2(arm->joint(2)));
-    m_xmlPanel->setValue(QStringLiteral("slideEdit"), general(arm->joint(3)));
+    m_xmlPanel->showReportedValue(QStringLiteral("px"), fixed2(arm->joint(4)));
+    m_xmlPanel->showReportedValue(QStringLiteral("py"), fixed2(arm->joint(5)));
+    m_xmlPanel->showReportedValue(QStringLiteral("pz"), fixed2(arm->joint(6)));
+    m_xmlPanel->showReportedValue(QStringLiteral("pa"), fixed2(arm->joint(0)));
+    m_xmlPanel->showReportedValue(QStringLiteral("pb"), fixed2(arm->joint(1)));
+    m_xmlPanel->showReportedValue(QStringLiteral("pc"), fixed2(arm->joint(2)));
+    m_xmlPanel->showReportedValue(QStringLiteral("slideEdit"), general(arm->joint(3)));
 }
 
 void engineermode::updateCartesianPose()
@@ -250,13 +250,13 @@ void engineermode::updateCartesianPose()
     QArm6* arm = currentArm();
     if (!arm || !m_xmlPanel || arm->getRunMode() != 1)
         return;
-    m_xmlPanel->setValue(QStringLiteral("px"), fixed2(arm->cartesian(0)));
-    m_xmlPanel->setValue(QStringLiteral("py"), fixed2(arm->cartesian(1)));
-    m_xmlPanel->setValue(QStringLiteral("pz"), fixed2(arm->cartesian(2)));
-    m_xmlPanel->setValue(QStringLiteral("pa"), fixed2(arm->cartesian(3)));
-    m_xmlPanel->setValue(QStringLiteral("pb"), fixed2(arm->cartesian(4)));
-    m_xmlPanel->setValue(QStringLiteral("pc"), fixed2(arm->cartesian(5)));
-    m_xmlPanel->setValue(QStringLiteral("slideEdit"), general(arm->joint(3)));
+    m_xmlPanel->showReportedValue(QStringLiteral("px"), fixed2(arm->cartesian(0)));
+    m_xmlPanel->showReportedValue(QStringLiteral("py"), fixed2(arm->cartesian(1)));
+    m_xmlPanel->showReportedValue(QStringLiteral("pz"), fixed2(arm->cartesian(2)));
+    m_xmlPanel->showReportedValue(QStringLiteral("pa"), fixed2(arm->cartesian(3)));
+    m_xmlPanel->showReportedValue(QStringLiteral("pb"), fixed2(arm->cartesian(4)));
+    m_xmlPanel->showReportedValue(QStringLiteral("pc"), fixed2(arm->cartesian(5)));
+    m_xmlPanel->showReportedValue(QStringLiteral("slideEdit"), general(arm->joint(3)));
 }
 
 QString engineermode::maskSecrets(const QString& text)

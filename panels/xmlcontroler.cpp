@@ -469,13 +469,21 @@ void XmlControler::onSliderChanged(int value)
     g_QSerial.send(QStringLiteral("M3 S%1").arg(65 - 5 * value));
 }
 
+void XmlControler::showUnchecked(QLineEdit* edit, const QString& text)
+{
+    QLineEdit* const previous = m_unchecked;
+    m_unchecked = edit;
+    edit->setText(text);
+    m_unchecked = previous;
+}
+
 void XmlControler::onEditTextChanged(const QString&)
 {
     Busy guard(this);
     if (retired)
         return;
     auto* edit = qobject_cast<QLineEdit*>(sender());
-    if (!edit)
+    if (!edit || edit == m_unchecked)
         return;
     // Compared as float, the type the limits are kept in, so that a limit typed back in
     // exactly (-0.1) is not refused once more by the rounding of the double reading.

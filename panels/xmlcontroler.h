@@ -62,6 +62,9 @@ public:
     // The row that holds a widget (the widget itself, or one of its ancestors), or null.
     static XmlControler* rowOf(QObject* object);
 
+    // Writes a field without its limit check: for a value the user never typed there.
+    void showUnchecked(QLineEdit* edit, const QString& text);
+
     // Marks a row busy for the life of the guard; a row disposed meanwhile goes afterwards.
     class Busy
     {
@@ -100,6 +103,7 @@ private:
     XmlPanel* owner = nullptr;
     // The edit that saw the press of the Return or Enter key now held down.
     QPointer<QLineEdit> returnPressedOn;
+    QLineEdit* m_unchecked = nullptr; // being written by showUnchecked()
     bool retired = false;
     int busy = 0;
     bool disposePending = false;

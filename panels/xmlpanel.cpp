@@ -398,7 +398,14 @@ void XmlPanel::showJointTarget(int axis, const QString& angle)
     setValue(key, QString::asprintf("%0.2f", double(value)));
 }
 
-void XmlPanel::setValue(const QString& key, const QString& text)
+void XmlPanel::setValue(const QString& key, const QString& text) { writeValue(key, text, false); }
+
+void XmlPanel::showReportedValue(const QString& key, const QString& text)
+{
+    writeValue(key, text, true);
+}
+
+void XmlPanel::writeValue(const QString& key, const QString& text, bool reported)
 {
     if (key == QLatin1String("slideEdit") && toolPanel)
         toolPanel->setPosition(text);
@@ -409,8 +416,12 @@ void XmlPanel::setValue(const QString& key, const QString& text)
     if (!m_waiting)
         m_typed.remove(key);
     const QString shown = oneDecimal(text);
-    XmlControler::Busy guard(XmlControler::rowOf(w));
-    static_cast<QLineEdit*>(w)->setText(shown);
+    XmlControler* row = XmlControler::rowOf(w);
+    XmlControler::Busy guard(row);
+    if (reported && row)
+        row->showUnchecked(static_cast<QLineEdit*>(w), shown);
+    else
+        static_cast<QLineEdit*>(w)->setText(shown);
     if (key == QLatin1String("pz"))
         emit updateZNumber(shown);
 }

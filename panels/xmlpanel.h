@@ -50,6 +50,9 @@ public:
     QWidget* findEdit(const QString& key) const;
     QString getValue(const QString& key) const;
     void setValue(const QString& key, const QString& text);
+    // Where the arm reported it stands: shown as it came, even beyond the field's limits,
+    // which judge what the user types, not the arm's pose.
+    void showReportedValue(const QString& key, const QString& text);
     // Another page sent joint axis (0 for J1) to angle: in joint mode its field shows it, as
     // after a jog of the panel's own, until a status report tells the pose.
     void showJointTarget(int axis, const QString& angle);
@@ -128,6 +131,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void writeValue(const QString& key, const QString& text, bool reported);
     // A jog kept until the pose is known: a field stepped by delta, a key's axis, or the move
     // to the fields with one field's typed text.
     struct PendingJog {

@@ -70,6 +70,7 @@ private slots:
     void jogsWithNoPortLeaveTheFields();
     void portOpenedAfterAMoveFindsTheArm();
     void typedFieldsKeepTheirTextAfterTheWait();
+    void aPoseBeyondTheFieldsLimitsIsShownAsReported();
     void reportsThatDoNotShowTheStoodArm_data();
     void reportsThatDoNotShowTheStoodArm();
     void theWaitAsksTheArmItself();
@@ -438,6 +439,40 @@ void TestJogPose::typedFieldsKeepTheirTextAfterTheWait()
     QCOMPARE(jogLines(m_device->receivedLines()), Lines { jog });
     QCOMPARE(pose("px")->text(), QStringLiteral("30"));
     QCOMPARE(pose("py")->text(), QStringLiteral("20"));
+}
+
+// The panel's file bounds J1 to 170 degrees; an arm whose own limits are wider (or that was
+// turned by hand) stands at 175. Its report is shown as it came, with no warning about a value
+// nobody typed; a jog of J2 is then refused with J1's range rather than turning J1 to the
+// limit, and J1 typed within its range moves J1 alone.
+void TestJogPose::aPoseBeyondTheFieldsLimitsIsShownAsReported()
+{
+    QVERIFY(connect());
+    ModalAnswerer answerer; // a box beyond the queued answers is rejected and recorded
+    armStandsAt(0, 0);
+    g_QSerial.poseWatch().reset();
+    typeInConsole(QStringLiteral("M21 G90 G00 X175 Y0 Z0 A0 B0 C0 F2000"));
+    QVERIFY(received(*m_device, "M21 G90 G00 X175 Y0 Z0 A0 B0 C0 F2000"));
+    armStandsAt(175, 0);
+    QTRY_VERIFY_WITH_TIMEOUT(g_QSerial.poseWatch().isKnown(), WaitBoundMs);
+    QTRY_COMPARE_WITH_TIMEOUT(pose("px")->text(), QStringLiteral("175.0"), WaitBoundMs);
+    QVERIFY2(answerer.unexpected().isEmpty(), qPrintable(answerer.unexpected().value(0).text));
+    QVERIFY(clearDevice());
+
+    answerer.accept();
+    panel()->stepAndJog(pose("py"), 5);
+    QVERIFY(answerer.waitUntilAnswered());
+    QVERIFY2(answerer.last().text.contains(QLatin1String("outside its range of -170 to 170")),
+        qPrintable(answerer.last().text));
+    QCOMPARE(pose("px")->text(), QStringLiteral("175.0"));
+    QCOMPARE(pose("py")->text(), QStringLiteral("0.0"));
+
+    typeInto("px", QStringLiteral("170"));
+    panel()->jogMove(pose("px"));
+    const QByteArray jog = "M21 G90 G00 X170.00 Y0.00 Z0.00 A0.00 B0.00 C0.00 F2000.00";
+    QVERIFY2(received(*m_device, jog), qPrintable(describe(m_device->receivedLines())));
+    QCOMPARE(jogLines(m_device->receivedLines()), Lines { jog });
+    QVERIFY(answerer.unexpected().isEmpty());
 }
 
 // Reports that do not show where the arm stands once its moves are done make no pose known: a
