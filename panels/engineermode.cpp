@@ -236,13 +236,9 @@ void engineermode::updateJointPose()
     QArm6* arm = currentArm();
     if (!arm || !m_xmlPanel || arm->getRunMode() != 0)
         return;
-    m_xmlPanel->showReportedValue(QStringLiteral("px"), fixed2(arm->joint(4)));
-    m_xmlPanel->showReportedValue(QStringLiteral("py"), fixed2(arm->joint(5)));
-    m_xmlPanel->showReportedValue(QStringLiteral("pz"), fixed2(arm->joint(6)));
-    m_xmlPanel->showReportedValue(QStringLiteral("pa"), fixed2(arm->joint(0)));
-    m_xmlPanel->showReportedValue(QStringLiteral("pb"), fixed2(arm->joint(1)));
-    m_xmlPanel->showReportedValue(QStringLiteral("pc"), fixed2(arm->joint(2)));
-    m_xmlPanel->showReportedValue(QStringLiteral("slideEdit"), general(arm->joint(3)));
+    showReportedPose({ arm->joint(4), arm->joint(5), arm->joint(6), arm->joint(0), arm->joint(1),
+                         arm->joint(2) },
+        arm->joint(3));
 }
 
 void engineermode::updateCartesianPose()
@@ -250,13 +246,17 @@ void engineermode::updateCartesianPose()
     QArm6* arm = currentArm();
     if (!arm || !m_xmlPanel || arm->getRunMode() != 1)
         return;
-    m_xmlPanel->showReportedValue(QStringLiteral("px"), fixed2(arm->cartesian(0)));
-    m_xmlPanel->showReportedValue(QStringLiteral("py"), fixed2(arm->cartesian(1)));
-    m_xmlPanel->showReportedValue(QStringLiteral("pz"), fixed2(arm->cartesian(2)));
-    m_xmlPanel->showReportedValue(QStringLiteral("pa"), fixed2(arm->cartesian(3)));
-    m_xmlPanel->showReportedValue(QStringLiteral("pb"), fixed2(arm->cartesian(4)));
-    m_xmlPanel->showReportedValue(QStringLiteral("pc"), fixed2(arm->cartesian(5)));
-    m_xmlPanel->showReportedValue(QStringLiteral("slideEdit"), general(arm->joint(3)));
+    showReportedPose({ arm->cartesian(0), arm->cartesian(1), arm->cartesian(2), arm->cartesian(3),
+                         arm->cartesian(4), arm->cartesian(5) },
+        arm->joint(3));
+}
+
+void engineermode::showReportedPose(const std::array<float, 6>& pose, float rail)
+{
+    static const char* const keys[6] = { "px", "py", "pz", "pa", "pb", "pc" };
+    for (int i = 0; i < 6; ++i)
+        m_xmlPanel->showReportedValue(QLatin1String(keys[i]), fixed2(pose[i]));
+    m_xmlPanel->showReportedValue(QStringLiteral("slideEdit"), general(rail));
 }
 
 QString engineermode::maskSecrets(const QString& text)

@@ -7,6 +7,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <array>
+
 class QAction;
 class QCheckBox;
 class QHBoxLayout;
@@ -76,6 +78,8 @@ private:
     void buildForm();
     void updateJointPose();
     void updateCartesianPose();
+    // The jog panel's six pose fields (px .. pc) and the rail, as a status report tells them.
+    void showReportedPose(const std::array<float, 6>& pose, float rail);
 
     QHBoxLayout* horizontalLayout = nullptr;
     QVBoxLayout* verticalLayout_2 = nullptr;
