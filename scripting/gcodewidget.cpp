@@ -392,6 +392,13 @@ void GcodeWidget::onBtnStopClicked() { stop(); }
 
 void GcodeWidget::onBtnDownLoad()
 {
+    // A program is stored under the name of the file it came from: with none opened (or
+    // after Clear) the box would get a nameless program.
+    if (m_programName.isEmpty()) {
+        log(tr("Nothing was downloaded: no G-code file is open. Open one first."),
+            QLatin1String(FailColour));
+        return;
+    }
     // The lines as listed now: no button is disabled during a download, and Clear or Open in
     // the middle of it must not change what the box stores.
     QStringList lines;

@@ -116,7 +116,8 @@ private slots:
     void logOfALongRunKeepsItsNewestEntries();
 
     void downloadStoresTheListedLines();
-    void downloadOfAnEmptyListAfterClear();
+    void downloadWithNothingLoaded_data();
+    void downloadWithNothingLoaded();
     void openingLineFailureShowsTheBox_data();
     void openingLineFailureShowsTheBox();
     void failingProgramLineClosesTheBracket_data();
@@ -904,14 +905,43 @@ void TestGcodePage::downloadStoresTheListedLines()
     QVERIFY(m_page->form()->btnStop->isEnabled());
 }
 
-void TestGcodePage::downloadOfAnEmptyListAfterClear()
+// With no file opened, or after Clear, there is no program to store: nothing reaches the box
+// and the page says why. An opened file that is empty is a program: its bracket goes.
+void TestGcodePage::downloadWithNothingLoaded_data()
 {
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<Lines>("received");
+    const Lines none;
+    QTest::newRow("nothing opened") << "" << none;
+    QTest::newRow("after Clear") << "clear" << none;
+    QTest::newRow("an opened empty file") << "empty" << Lines({ "o120prog", "o121" });
+}
+
+void TestGcodePage::downloadWithNothingLoaded()
+{
+    QFETCH(QString, before);
+    QFETCH(Lines, received);
     QVERIFY(openBox());
-    load({ "G90" });
-    m_page->form()->btnClear->click();
+    if (before == QLatin1String("clear")) {
+        load({ "G90" });
+        m_page->form()->btnClear->click();
+    } else if (before == QLatin1String("empty")) {
+        QVERIFY(load({}).isEmpty());
+    }
+    const QStringList logBefore = logOf(*m_page);
     m_page->form()->btnDownload->click();
-    QCOMPARE(m_box->lines(), Lines({ "o120", "o121" }));
-    QVERIFY(logOf(*m_page).isEmpty());
+    // A line of the test's own, answered: whatever the page wrote has reached the box.
+    QByteArray reply;
+    QVERIFY(g_QSerial.sendAndWait(QStringLiteral("G4 P0"), reply, 2000, "ok"));
+    QCOMPARE(m_box->lines(), received + Lines({ "G4 P0" }));
+    const QStringList said = logOf(*m_page).mid(logBefore.size());
+    if (received.isEmpty())
+        QCOMPARE(said,
+            QStringList({ entry(GcodeWidget::FailColour,
+                "Nothing was downloaded: no G-code file is open. Open one first.") }));
+    else
+        QVERIFY2(!said.join(QLatin1Char('\n')).contains(QLatin1String("Nothing was downloaded")),
+            qPrintable(said.join(QLatin1Char('\n'))));
 }
 
 void TestGcodePage::openingLineFailureShowsTheBox_data()

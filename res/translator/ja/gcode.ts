@@ -32,6 +32,10 @@
         <translation>多機能コントローラ接続が失敗しました!</translation>
     </message>
     <message>
+        <source>Nothing was downloaded: no G-code file is open. Open one first.</source>
+        <translation>何もダウンロードされませんでした: G コードファイルが開かれていません。先にファイルを開いてください。</translation>
+    </message>
+    <message>
         <source>Warring</source>
         <translation>反り</translation>
     </message>

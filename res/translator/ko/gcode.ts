@@ -32,6 +32,10 @@
         <translation>다기능 컨트롤러 연결 실패!</translation>
     </message>
     <message>
+        <source>Nothing was downloaded: no G-code file is open. Open one first.</source>
+        <translation>아무것도 다운로드하지 않았습니다: 열린 G 코드 파일이 없습니다. 먼저 파일을 여십시오.</translation>
+    </message>
+    <message>
         <source>Warring</source>
         <translation>전쟁 수행</translation>
     </message>

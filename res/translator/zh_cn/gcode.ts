@@ -32,6 +32,10 @@
         <translation>多功能控制器连接失败!</translation>
     </message>
     <message>
+        <source>Nothing was downloaded: no G-code file is open. Open one first.</source>
+        <translation>未下载任何内容：没有打开的 G 代码文件。请先打开一个文件。</translation>
+    </message>
+    <message>
         <source>Warring</source>
         <translation>错误</translation>
     </message>
