@@ -55,11 +55,12 @@ bool PoseWatch::isReadOnly(const QString& wireLine)
     return line.startsWith(QLatin1String("o114"));
 }
 
-bool PoseWatch::sendOwnJog(const QString& line)
+MoveSent PoseWatch::sendOwnJog(const QString& line)
 {
-    m_ownJog = true;
-    const bool sent = m_link->send(line);
-    m_ownJog = false;
+    // By its text: while a kept-back jog is waited for, other senders' lines go out first.
+    m_ownJog = line.trimmed();
+    const MoveSent sent = m_link->sendMove(line);
+    m_ownJog.clear();
     return sent;
 }
 
@@ -129,7 +130,7 @@ void PoseWatch::takeSent(const QString& wireLine)
             m_queries.pop_front();
     } else if (!isReadOnly(wireLine) && m_link->linkMode() != 1) {
         m_lastMove = m_written;
-        if (!m_ownJog) {
+        if (m_ownJog.isEmpty() || wireLine.trimmed() != m_ownJog) {
             lose();
             m_followPending = true;
         }

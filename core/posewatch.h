@@ -27,6 +27,15 @@
 // Lives on the link's thread (the GUI thread); the link hands it every message first.
 class QSerial;
 
+// What became of a move line of the jog panel's own (QSerial::sendMove).
+enum class MoveSent {
+    Sent,
+    NoPort, // no port was open
+    PortClosed, // the line was kept back (a stop's hold) and the port closed meanwhile
+    NotWritten, // the port took the line but could not write it out (the device hung up)
+    Dropped, // the line was kept back and a further stop dropped it
+};
+
 class PoseWatch : public QObject {
     Q_OBJECT
 public:
@@ -46,9 +55,8 @@ public:
     // Status queries written whose reports have not come.
     int queriesInFlight() const { return int(m_queries.size()); }
 
-    // Sends the panel's own jog line: it keeps a known pose known. A line the link keeps back
-    // (after a stop) goes out later as any other sender's and makes the pose unknown.
-    bool sendOwnJog(const QString& line);
+    // Sends the panel's own jog line (QSerial::sendMove): it keeps a known pose known.
+    MoveSent sendOwnJog(const QString& line);
     // Forgets the conversation: the pose is as the panel shows it, nothing is awaited.
     void reset();
     // A port opened: the pose is unknown until the arm reports standing (with the virtual
@@ -75,7 +83,7 @@ private:
 
     QSerial* m_link;
     bool m_known = true;
-    bool m_ownJog = false;
+    QString m_ownJog; // the panel's jog line being written: its echo keeps the pose
     quint64 m_written = 0; // lines written in this conversation
     quint64 m_lastMove = 0; // the number of the last line that may move the arm
     std::deque<quint64> m_queries; // numbers of status queries whose reports are due

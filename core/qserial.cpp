@@ -636,11 +636,26 @@ bool QSerial::send(const QString& cmd, const OwedAnswers::Run& run, quint64* owe
     return sendLine(cmd, run, owedLine, keep, cancelled);
 }
 
+MoveSent QSerial::sendMove(const QString& cmd)
+{
+    MoveSent outcome = MoveSent::NoPort;
+    const quint64 conversation = m_owed.conversation();
+    // Asked before the write: a held line is waited for, and taken back by nothing but the
+    // link (a further stop, the conversation's end).
+    sendLine(cmd, OwedAnswers::Run(), nullptr, false, [] { return false; }, &outcome);
+    if (outcome == MoveSent::Dropped
+        && (!portIsOpen() || m_owed.conversation() != conversation))
+        outcome = MoveSent::PortClosed;
+    return outcome;
+}
+
 bool QSerial::sendLine(const QString& cmd, const OwedAnswers::Run& run, quint64* owedLine,
-    bool keep, const std::function<bool()>& cancelled)
+    bool keep, const std::function<bool()>& cancelled, MoveSent* move)
 {
     if (owedLine)
         *owedLine = 0;
+    if (move)
+        *move = portIsOpen() ? MoveSent::NotWritten : MoveSent::NoPort;
     if (cmd.isEmpty())
         return false;
     // An ended run's line goes nowhere, the virtual robot included.
@@ -658,6 +673,8 @@ bool QSerial::sendLine(const QString& cmd, const OwedAnswers::Run& run, quint64*
             *owedLine = owed;
         emit sigMessage(SerialSent, cmd);
         deliver(QStringLiteral("ok\n"), false);
+        if (move)
+            *move = MoveSent::Sent;
         return true;
     }
     if (!portIsOpen())
@@ -674,11 +691,20 @@ bool QSerial::sendLine(const QString& cmd, const OwedAnswers::Run& run, quint64*
     // Homing's number is that of its last line, the feed rate.
     const WriteResult r = writeLine(bytes, false, isSecretQuery(cmd),
         homing ? nullptr : owedLine, run, keep && !homing, cmd, cancelled);
-    if (r.written == EndedWrite)
+    if (r.written == EndedWrite) {
+        if (move)
+            *move = MoveSent::Dropped;
         return false;
+    }
     if (r.written == bytes.size()) {
         if (homing)
-            return sendLine(QStringLiteral("G01 F2000"), run, owedLine, keep, cancelled);
+            return sendLine(QStringLiteral("G01 F2000"), run, owedLine, keep, cancelled, move);
+        // A move's line counts once its bytes are out: the port takes them into its buffer
+        // even when the device is gone, and fails only as it writes them.
+        if (move && !r.flushed)
+            return false;
+        if (move)
+            *move = MoveSent::Sent;
         return true;
     }
     if (owedLine)

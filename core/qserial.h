@@ -105,6 +105,11 @@ public:
     // conversation ends, cancelled, or the time-out passes while other lines keep it back) the
     // line is taken back and never written: false with the reply NotSentReply. So "timeout"
     // always means a line the device got and did not answer in time.
+    // A move of the jog panel's own controls, sent on the link's thread: as send(), but the
+    // line counts as sent only once its bytes are out, so that the panel shows a pose only for
+    // a line the arm got. A line the link keeps back (a stop's hold) is waited for, this
+    // thread handling its events meanwhile.
+    MoveSent sendMove(const QString& cmd);
     bool sendAndWait(const QString& cmd, QByteArray& reply, int timeoutMs,
         const QByteArray& expect, const std::function<bool()>& cancelled = {},
         const OwedAnswers::Run& run = {});
@@ -222,7 +227,8 @@ private:
         const OwedAnswers::Run& run, bool keep = false, const QString& echo = QString(),
         const std::function<bool()>& cancelled = {});
     bool sendLine(const QString& cmd, const OwedAnswers::Run& run, quint64* owedLine,
-        bool keep = false, const std::function<bool()>& cancelled = {});
+        bool keep = false, const std::function<bool()>& cancelled = {},
+        MoveSent* move = nullptr);
     // Emits one received line, marked as a secret answer while the receivers run. A line
     // shown again pays nothing and carries the line and run it answered.
     struct Shown {

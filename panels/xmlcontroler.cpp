@@ -359,6 +359,8 @@ void XmlControler::runCopy(const QString& trimmed, QWidget* button)
     if (!edit || !source)
         return;
     edit->setText(general(toNumber(source->text())));
+    if (owner)
+        owner->noteTyped(edit);
 }
 
 void XmlControler::runSetPenHeight()
@@ -381,8 +383,8 @@ void XmlControler::runZeroPosition(const QString& command)
         sendCommands(command);
         return;
     }
-    // The fields show the zero pose only once its line went out.
-    if (!owner->sendMove(command.split(QLatin1Char(';'), Qt::KeepEmptyParts)))
+    // The fields show the zero pose only once its line went out; it replaces typed text.
+    if (!owner->sendMove(command.split(QLatin1Char(';'), Qt::KeepEmptyParts), XmlPanel::poseKeys()))
         return;
     QArm6* arm = currentArm();
     if (!arm)
@@ -392,10 +394,8 @@ void XmlControler::runZeroPosition(const QString& command)
         values[0] = general(arm->getHomeX());
         values[2] = general(arm->getHomeZ());
     }
-    for (int i = 0; i < 6; ++i) {
-        if (QLineEdit* edit = asLineEdit(owner->findEdit(QLatin1String(PoseKeys[i]))))
-            edit->setText(values[i]);
-    }
+    for (int i = 0; i < 6; ++i)
+        owner->showMovedTo(QLatin1String(PoseKeys[i]), values[i]);
 }
 
 void XmlControler::runSlide(const QString& command, QWidget* button)
@@ -430,8 +430,9 @@ void XmlControler::runSlide(const QString& command, QWidget* button)
     text = fillLowest(text, position);
     text = fillLowest(text, general(speed));
     // The rail's field shows the new position only once its move went out.
-    if (owner->sendMove(text.split(QLatin1Char(';'), Qt::KeepEmptyParts)))
-        slideEdit->setText(position);
+    if (owner->sendMove(text.split(QLatin1Char(';'), Qt::KeepEmptyParts),
+            { QStringLiteral("slideEdit") }))
+        owner->showMovedTo(QStringLiteral("slideEdit"), position);
 }
 
 void XmlControler::OnClickCheckBox()
@@ -527,6 +528,12 @@ bool XmlControler::eventFilter(QObject* watched, QEvent* event)
         returnKey = returnPressedOn == edit;
         returnPressedOn.clear();
     }
+    // Esc takes typed text back: the field shows the arm's pose again.
+    if (event->type() == QEvent::KeyPress && owner
+        && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape
+        && static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier
+        && owner->takeBackTyped(edit))
+        return true;
 
     if (myevent.contains(QLatin1String("wheel"))) {
         if (event->type() == QEvent::Wheel) {
@@ -547,10 +554,16 @@ bool XmlControler::eventFilter(QObject* watched, QEvent* event)
         auto it = controls.constFind(edit);
         if (it != controls.constEnd() && !it.value().commands.isEmpty()) {
             const QString command = it.value().commands.first().trimmed();
-            // The text that is checked is the text that is sent: the number, trimmed.
+            // The text that is checked is the text that is sent: the number, trimmed. The
+            // panel's line says why when it does not go out, and keeps the text typed.
             QString number;
-            if (checkedNumber(edit, &number))
-                g_QSerial.send(fillLowest(command, number));
+            if (checkedNumber(edit, &number)) {
+                const QString line = fillLowest(command, number);
+                if (owner)
+                    owner->sendMove({ line }, { it.value().pname });
+                else
+                    g_QSerial.send(line);
+            }
         }
     }
     return false;

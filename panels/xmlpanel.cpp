@@ -170,8 +170,7 @@ XmlPanel::XmlPanel(QWidget* parent)
         const int seconds = (jogWaitTiming().boundMs + 999) / 1000;
         g_AppLog.log(QStringLiteral("jog not sent: the arm reported no stand within %1 s")
                          .arg(seconds));
-        endJogWait(tr("The jog was not sent: the arm did not report standing within %1 s.")
-                       .arg(seconds));
+        endJogWait(noticeText(JogNotice::NoStand, seconds));
     });
     connect(&m_ask, &QTimer::timeout, this, &XmlPanel::askForStatus);
     // Queued: the page that shows the report writes it into the fields after this hears it.
@@ -200,6 +199,7 @@ void XmlPanel::clearPanel()
     toolPanel = nullptr;
     // What was typed belongs to the fields of that file (joint or Cartesian mode).
     m_typed.clear();
+    m_pose.clear();
 }
 
 QString XmlPanel::translateText(const char* text)
@@ -395,35 +395,56 @@ void XmlPanel::showJointTarget(int axis, const QString& angle)
         || (minimum.isValid() && value < minimum.toFloat()))
         return;
     // In the form of a report's angle, so the field reads alike whichever told it.
-    setValue(key, QString::asprintf("%0.2f", double(value)));
+    writeValue(key, QString::asprintf("%0.2f", double(value)), Writer::Target);
 }
 
-void XmlPanel::setValue(const QString& key, const QString& text) { writeValue(key, text, false); }
+void XmlPanel::setValue(const QString& key, const QString& text)
+{
+    writeValue(key, text, Writer::Own);
+}
 
 void XmlPanel::showReportedValue(const QString& key, const QString& text)
 {
-    writeValue(key, text, true);
+    writeValue(key, text, Writer::Report);
 }
 
-void XmlPanel::writeValue(const QString& key, const QString& text, bool reported)
+void XmlPanel::writeValue(const QString& key, const QString& text, Writer writer)
 {
     if (key == QLatin1String("slideEdit") && toolPanel)
         toolPanel->setPosition(text);
     QWidget* w = findEdit(key);
     if (!isPlainLineEdit(w))
         return;
-    // The field shows the arm's pose again; during a wait the typed text comes back at its end.
-    if (!m_waiting)
-        m_typed.remove(key);
+    auto* edit = static_cast<QLineEdit*>(w);
     const QString shown = oneDecimal(text);
+    m_pose.insert(key, shown);
+    if (writer == Writer::Own)
+        setTyped(edit, key, false);
+    else if (m_typed.contains(key))
+        return;
     XmlControler* row = XmlControler::rowOf(w);
     XmlControler::Busy guard(row);
-    if (reported && row)
-        row->showUnchecked(static_cast<QLineEdit*>(w), shown);
+    // A user who selected the whole text to type over it still has it selected.
+    const bool allSelected = writer != Writer::Own && edit->hasFocus() && edit->hasSelectedText()
+        && edit->selectedText() == edit->text();
+    if (writer == Writer::Report && row)
+        row->showUnchecked(edit, shown);
     else
-        static_cast<QLineEdit*>(w)->setText(shown);
+        edit->setText(shown);
+    if (allSelected)
+        edit->selectAll();
     if (key == QLatin1String("pz"))
         emit updateZNumber(shown);
+}
+
+void XmlPanel::showMovedTo(const QString& key, const QString& text)
+{
+    auto* edit = qobject_cast<QLineEdit*>(findEdit(key));
+    if (!edit)
+        return;
+    setTyped(edit, key, false);
+    m_pose.insert(key, text);
+    edit->setText(text);
 }
 
 float XmlPanel::getAxisOffset(int index) const
@@ -506,14 +527,15 @@ bool XmlPanel::moveLine(QString* line, const QLineEdit* stepped, const QString& 
 
 void XmlPanel::jogMove() { jogMove(nullptr); }
 
-void XmlPanel::jogMove(QLineEdit* typed)
+void XmlPanel::jogMove(QLineEdit* field)
 {
+    // The move goes to every field as it is once the pose is known: the typed ones keep their
+    // text, the others show where the arm stands.
     PendingJog jog;
     jog.kind = PendingJog::Move;
-    if (typed) {
-        jog.key = poseKeyOf(typed);
-        jog.field = typed;
-        jog.typed = typed->text();
+    if (field) {
+        jog.key = poseKeyOf(field);
+        jog.field = field;
     }
     if (!poseReadyFor(jog))
         return;
@@ -523,72 +545,160 @@ void XmlPanel::jogMove(QLineEdit* typed)
         sendJog(line);
 }
 
+QStringList XmlPanel::poseKeys()
+{
+    QStringList keys;
+    for (const AxisInfo& axis : Axes)
+        keys << QLatin1String(axis.poseKey);
+    return keys;
+}
+
 void XmlPanel::watchTyping()
 {
-    for (const AxisInfo& axis : Axes) {
-        const QString key = QLatin1String(axis.poseKey);
+    // Where nothing was reported yet, Esc brings back what the file showed.
+    const QStringList keys = poseKeys() << QStringLiteral("slideEdit");
+    for (const QString& key : keys) {
         QWidget* w = findEdit(key);
         if (!isPlainLineEdit(w))
             continue;
-        connect(static_cast<QLineEdit*>(w), &QLineEdit::textEdited, this,
-            [this, key](const QString& text) { m_typed.insert(key, text); });
+        auto* edit = static_cast<QLineEdit*>(w);
+        m_pose.insert(key, edit->text());
+        connect(edit, &QLineEdit::textEdited, this,
+            [this, edit, key] { setTyped(edit, key, true); });
     }
 }
 
-void XmlPanel::restoreTypedFields()
+void XmlPanel::setTyped(QLineEdit* field, const QString& key, bool typed)
 {
-    for (auto it = m_typed.cbegin(); it != m_typed.cend(); ++it) {
-        if (auto* edit = qobject_cast<QLineEdit*>(findEdit(it.key()))) {
-            XmlControler::Busy guard(XmlControler::rowOf(edit));
-            edit->setText(it.value());
-        }
+    if (typed == m_typed.contains(key))
+        return;
+    if (typed)
+        m_typed.insert(key);
+    else
+        m_typed.remove(key);
+    // Tinted as the panel's notices are: text that no line carried yet.
+    field->setStyleSheet(
+        typed ? QStringLiteral("QLineEdit{background:rgb(255,244,214);}") : QString());
+}
+
+void XmlPanel::dropTyped(const QStringList& keys)
+{
+    for (const QString& key : keys) {
+        if (auto* edit = qobject_cast<QLineEdit*>(findEdit(key)))
+            setTyped(edit, key, false);
     }
+}
+
+void XmlPanel::noteTyped(QLineEdit* field)
+{
+    const QString key = poseKeyOf(field);
+    if (!key.isEmpty())
+        setTyped(field, key, true);
+    else if (field && findEdit(QStringLiteral("slideEdit")) == field)
+        setTyped(field, QStringLiteral("slideEdit"), true);
+}
+
+bool XmlPanel::takeBackTyped(QLineEdit* field)
+{
+    QString key = poseKeyOf(field);
+    if (key.isEmpty() && field && findEdit(QStringLiteral("slideEdit")) == field)
+        key = QStringLiteral("slideEdit");
+    if (key.isEmpty() || !m_typed.contains(key))
+        return false;
+    setTyped(field, key, false);
+    // The pose as the arm reported it, beyond the field's limits too.
+    XmlControler* row = XmlControler::rowOf(field);
+    XmlControler::Busy guard(row);
+    if (row)
+        row->showUnchecked(field, m_pose.value(key));
+    else
+        field->setText(m_pose.value(key));
+    if (key == QLatin1String("pz"))
+        emit updateZNumber(field->text());
+    showNotice(QString());
+    return true;
 }
 
 bool XmlPanel::sendJog(const QString& line)
 {
-    const bool wasOpen = g_QSerial.isOpen();
-    if (!g_QSerial.poseWatch().sendOwnJog(line)) {
-        jogNotSent(wasOpen);
+    const MoveSent sent = g_QSerial.poseWatch().sendOwnJog(line);
+    if (sent != MoveSent::Sent) {
+        jogNotSent(sent);
         return false;
     }
-    // The fields are the pose the arm was sent to, typed ones included.
-    m_typed.clear();
+    // The line carried all six fields: the typed ones are the pose the arm was sent to.
+    dropTyped(poseKeys());
     return true;
 }
 
-bool XmlPanel::sendMove(const QStringList& parts)
+bool XmlPanel::sendMove(const QStringList& parts, const QStringList& carries)
 {
-    const bool wasOpen = g_QSerial.isOpen();
     showNotice(QString());
     for (const QString& part : parts) {
         // An empty part is none of the move's lines: the link would refuse it.
         if (part.isEmpty())
             continue;
-        if (!g_QSerial.send(part)) {
-            jogNotSent(wasOpen);
+        // A line kept back until the stop's end is known goes out once it is.
+        if (g_QSerial.isOpen() && g_QSerial.owedAnswers().holding())
+            showNotice(noticeText(JogNotice::WaitingForStop));
+        const MoveSent sent = g_QSerial.sendMove(part);
+        if (sent != MoveSent::Sent) {
+            jogNotSent(sent);
             return false;
         }
+        showNotice(QString());
     }
+    dropTyped(carries);
     return true;
 }
 
-void XmlPanel::jogNotSent(bool portWasOpen)
+QString XmlPanel::noticeText(JogNotice notice, int seconds)
 {
-    QString notice;
-    const char* logged;
-    if (!portWasOpen) {
-        notice = tr("The jog was not sent: no port is open.");
-        logged = "no port is open";
-    } else if (!g_QSerial.isOpen()) {
-        notice = tr("The jog was not sent: the port could not be written.");
+    switch (notice) {
+    case JogNotice::WaitingForStand:
+        return tr("Waiting for the arm to stand before the jog...");
+    case JogNotice::WaitingForStop:
+        return tr("Waiting for the arm to end its stop before the jog...");
+    case JogNotice::NoStand:
+        return tr("The jog was not sent: the arm did not report standing within %1 s.")
+            .arg(seconds);
+    case JogNotice::Cancelled:
+        return tr("The waiting jog was cancelled.");
+    case JogNotice::PortClosed:
+        return tr("The jog was not sent: the port closed.");
+    case JogNotice::NoPort:
+        return tr("The jog was not sent: no port is open.");
+    case JogNotice::NotWritten:
+        return tr("The jog was not sent: the port could not be written.");
+    case JogNotice::Dropped:
+        return tr("The jog was not sent: STOP dropped it.");
+    }
+    return QString();
+}
+
+void XmlPanel::jogNotSent(MoveSent why)
+{
+    JogNotice notice = JogNotice::NoPort;
+    const char* logged = "no port is open";
+    switch (why) {
+    case MoveSent::Sent:
+    case MoveSent::NoPort:
+        break;
+    case MoveSent::PortClosed:
+        notice = JogNotice::PortClosed;
+        logged = "the port closed";
+        break;
+    case MoveSent::NotWritten:
+        notice = JogNotice::NotWritten;
         logged = "the port could not be written";
-    } else {
-        notice = tr("The jog was not sent: STOP dropped it.");
+        break;
+    case MoveSent::Dropped:
+        notice = JogNotice::Dropped;
         logged = "dropped by STOP";
+        break;
     }
     g_AppLog.log(QStringLiteral("jog not sent: ") + QLatin1String(logged));
-    showNotice(notice);
+    showNotice(noticeText(notice));
 }
 
 void XmlPanel::stepAndJog(QLineEdit* field, double delta)
@@ -632,7 +742,7 @@ bool XmlPanel::poseReadyFor(const PendingJog& jog)
         return true;
     m_waiting = true;
     m_pending = jog;
-    showNotice(tr("Waiting for the arm to stand before the jog..."));
+    showNotice(noticeText(JogNotice::WaitingForStand));
     qApp->installEventFilter(this);
     m_waitBound.start(jogWaitTiming().boundMs);
     m_lastAsk = 0;
@@ -672,15 +782,13 @@ void XmlPanel::endJogWait(const QString& notice)
     m_waitBound.stop();
     m_ask.stop();
     qApp->removeEventFilter(this);
-    // The reports of the wait rewrote every field; what the user typed stays theirs.
-    restoreTypedFields();
     showNotice(notice);
 }
 
 void XmlPanel::cancelJogWait()
 {
     if (m_waiting)
-        endJogWait(tr("The waiting jog was cancelled."));
+        endJogWait(noticeText(JogNotice::Cancelled));
 }
 
 void XmlPanel::runJog(const PendingJog& jog)
@@ -699,11 +807,6 @@ void XmlPanel::runJog(const PendingJog& jog)
         keyJogNow(jog.axis, jog.sign);
         return;
     case PendingJog::Move:
-        // The field Return was pressed in keeps its text, typed or not.
-        if (field) {
-            XmlControler::Busy guard(XmlControler::rowOf(field));
-            field->setText(jog.typed);
-        }
         jogMove(nullptr);
         return;
     }
@@ -734,11 +837,14 @@ void XmlPanel::resizeEvent(QResizeEvent* event)
 
 bool XmlPanel::eventFilter(QObject* watched, QEvent* event)
 {
-    // Esc in the panel's window ends the wait; the key goes on to where it was going.
+    // Esc in the panel's window ends the wait, and only that: typed text stays for the next
+    // Esc to take back.
     if (m_waiting && event->type() == QEvent::KeyPress
         && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && watched->isWidgetType()
-        && static_cast<QWidget*>(watched)->window() == window())
+        && static_cast<QWidget*>(watched)->window() == window()) {
         cancelJogWait();
+        return true;
+    }
     return QListWidget::eventFilter(watched, event);
 }
 
@@ -861,10 +967,8 @@ void XmlPanel::resetPositionEdits()
         values[1] = QString::number(0.0, 'f', 2);
         values[2] = QString::number(arm->getHomeZ(), 'f', 2);
     }
-    for (int i = 0; i < 6; ++i) {
-        if (auto* edit = qobject_cast<QLineEdit*>(findEdit(QLatin1String(Axes[i].poseKey))))
-            edit->setText(values[i]);
-    }
+    for (int i = 0; i < 6; ++i)
+        showMovedTo(QLatin1String(Axes[i].poseKey), values[i]);
 }
 
 QString XmlPanel::extractSettingValue(const QString& line, const QString& key)
@@ -890,7 +994,7 @@ void XmlPanel::onSerialMessage(int type, QString message)
         if (type == SerialSent && OwedAnswers::isStop(message))
             cancelJogWait();
         else if (type == SerialClosed)
-            endJogWait(tr("The jog was not sent: the port closed."));
+            endJogWait(noticeText(JogNotice::PortClosed));
     }
     if (runMode != 0 || (type != SerialSent && type != SerialReceived))
         return;

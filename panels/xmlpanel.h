@@ -4,6 +4,7 @@
 #include <QList>
 #include <QListWidget>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
@@ -13,6 +14,7 @@ class QLabel;
 class QLineEdit;
 class ToolContorl;
 class XmlControler;
+enum class MoveSent;
 
 // The jog panel: a list of rows built from the machine's panel file (Angle.xml in joint mode,
 // Cartesian.xml in Cartesian mode). Holds the pose fields and sends absolute jog moves.
@@ -24,9 +26,12 @@ class XmlControler;
 // and further jogs are ignored. The wait ends unsent with its reason past its bound, at STOP,
 // at Esc in the panel's window, and when the port closes.
 //
-// A field the user typed into keeps its text over the reports until a jog is sent or a report
-// written outside a wait shows the arm's pose in it: the jog after a wait goes to the typed
-// fields over the stood pose. A jog that is not sent (no port, a write error) leaves every
+// Text the user typed into a pose field or the rail's field is theirs from the first key that
+// changed it until a move that carries it was sent, or until Esc in the field takes it back
+// (the field then shows where the arm was last reported); meanwhile no report, nor another
+// page's target, replaces it, while the other fields follow the arm, and the field is tinted
+// as not sent. So Return moves the typed fields to their typed values and every other axis to
+// where the arm stands. A jog that is not sent (no port, a write error, STOP) leaves every
 // field as it was and says why.
 class XmlPanel : public QListWidget
 {
@@ -51,11 +56,15 @@ public:
     QString getValue(const QString& key) const;
     void setValue(const QString& key, const QString& text);
     // Where the arm reported it stands: shown as it came, even beyond the field's limits,
-    // which judge what the user types, not the arm's pose.
+    // which judge what the user types, not the arm's pose. A field holding typed text keeps
+    // it and only remembers the pose for Esc.
     void showReportedValue(const QString& key, const QString& text);
     // Another page sent joint axis (0 for J1) to angle: in joint mode its field shows it, as
-    // after a jog of the panel's own, until a status report tells the pose.
+    // after a jog of the panel's own, until a status report tells the pose (typed text stays).
     void showJointTarget(int axis, const QString& angle);
+    // A move of the panel's own controls put the field's axis at text (the zero pose): the
+    // field shows it as given, typed text included.
+    void showMovedTo(const QString& key, const QString& text);
     int getMode() const { return runMode; }
     void setMode(int mode) { runMode = mode; }
     float getAxisOffset(int index) const;
@@ -63,9 +72,8 @@ public:
     // Sends the move to the pose of the six fields, when each of them holds a number of its
     // range (a field that the panel lacks counts 0); otherwise warns and sends nothing.
     void jogMove();
-    // The same for Return in a field: after a wait for the arm's pose the field keeps what was
-    // typed in it.
-    void jogMove(QLineEdit* typed);
+    // The same for Return in a field.
+    void jogMove(QLineEdit* field);
     // A field's number moved by delta, then the move there (jog buttons, the wheel). The field
     // shows its new number only once the whole move has passed its checks: a refused jog
     // leaves every field as it was, so no later move carries a step that was not sent.
@@ -94,6 +102,19 @@ public:
     // last wait ended).
     bool isJogWaiting() const { return m_waiting; }
     QString jogNotice() const;
+    // Every text the panel shows under its rows, translated; NoStand names seconds.
+    enum class JogNotice {
+        WaitingForStand,
+        WaitingForStop,
+        NoStand,
+        Cancelled,
+        PortClosed,
+        NoPort,
+        NotWritten,
+        Dropped,
+    };
+    static constexpr int JogNoticeCount = int(JogNotice::Dropped) + 1;
+    static QString noticeText(JogNotice notice, int seconds = 0);
     // Ends a waiting jog unsent (STOP, Esc).
     void cancelJogWait();
     // Shows a text about the jog under the rows, wrapped whole at the panel's width; an empty
@@ -101,10 +122,19 @@ public:
     void showNotice(const QString& text);
     // Sends a line of the panel's own controls that moves the arm (the zero pose, the rail):
     // true when every part went out; otherwise the panel says why and the caller leaves its
-    // fields as they were.
-    bool sendMove(const QStringList& parts);
-    // The fields typed into since they last showed the arm's pose, by pname.
-    QStringList typedFields() const { return m_typed.keys(); }
+    // fields as they were. A line kept back by a stop's hold is waited for, said under the
+    // rows. carries: the fields whose text the line took, which are no longer typed once sent.
+    bool sendMove(const QStringList& parts, const QStringList& carries);
+    // The fields holding typed text not yet sent, by pname.
+    QStringList typedFields() const { return m_typed.values(); }
+    // Esc in a field: its typed text gives way to the pose last reported; false when it held
+    // none.
+    bool takeBackTyped(QLineEdit* field);
+    // A control of the panel wrote a number into the field for the user (a copy button): the
+    // text is theirs as if typed.
+    void noteTyped(QLineEdit* field);
+    // The pnames of the six pose fields, J1 (X) to J6 (C).
+    static QStringList poseKeys();
 
 signals:
     void penHeightChanged();
@@ -131,9 +161,12 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void writeValue(const QString& key, const QString& text, bool reported);
+    // Who writes a field: the panel's own sent move (typed text goes), another page's target
+    // or the arm's report (typed text stays; the report unchecked by the field's limits).
+    enum class Writer { Own, Target, Report };
+    void writeValue(const QString& key, const QString& text, Writer writer);
     // A jog kept until the pose is known: a field stepped by delta, a key's axis, or the move
-    // to the fields with one field's typed text.
+    // to the fields.
     struct PendingJog {
         enum Kind { Step, Key, Move } kind = Move;
         QString key; // the field's pname
@@ -141,7 +174,6 @@ private:
         double delta = 0;
         int axis = -1;
         double sign = 0;
-        QString typed;
     };
     // True when the jog may be computed now; otherwise it waits (or is ignored while another
     // one waits).
@@ -153,9 +185,10 @@ private:
     void runJog(const PendingJog& jog);
     // Sends the jog's line; a jog that did not go out says why. True when it went out.
     bool sendJog(const QString& line);
-    void jogNotSent(bool portWasOpen);
-    void restoreTypedFields();
+    void jogNotSent(MoveSent why);
     void watchTyping();
+    void setTyped(QLineEdit* field, const QString& key, bool typed);
+    void dropTyped(const QStringList& keys);
     void stepAndJogNow(QLineEdit* field, double delta);
     void keyJogNow(int axis, double sign);
     static QString translateText(const char* text);
@@ -184,5 +217,6 @@ private:
     QTimer m_ask;
     qint64 m_lastAsk = 0;
     QLabel* m_notice = nullptr;
-    QHash<QString, QString> m_typed; // pname -> text typed since the field showed the pose
+    QSet<QString> m_typed; // pnames of the fields holding typed text not yet sent
+    QHash<QString, QString> m_pose; // pname -> the text the field shows when nothing is typed
 };

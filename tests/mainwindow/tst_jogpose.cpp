@@ -2,7 +2,8 @@
 // arm with its motion: a jog carries where the arm stands, never an older pose nor a pose
 // reported while the arm moved; a jog pressed before the pose is known waits for the arm to
 // stand, says so, and ends unsent at its bound, at STOP and at Esc. A port that opens finds the
-// arm where it stands; a jog that is not sent leaves the fields; typed fields keep their text.
+// arm where it stands; a jog that is not sent leaves the fields and says why; text typed into a
+// field stays the user's, whatever the arm reports, until a jog carries it or Esc takes it back.
 #include "mainwindow/devicerunstate.h"
 #include "mainwindow/mainwindow.h"
 #include "ui_mainwindow.h"
@@ -52,9 +53,19 @@ class TestJogPose : public QObject, private SettingsWindowFixture {
     Q_OBJECT
 private slots:
     void initTestCase() { g_QSerial.init(); }
-    void init() { setUpWindow(); }
+    void init()
+    {
+        setUpWindow();
+        m_reports = 0;
+        m_reportCount = QObject::connect(&g_QSerial, &QSerial::sigMessage,
+            [this](int type, const QString& line) {
+                if (type == SerialReceived && OwedAnswers::isStatusReport(line))
+                    ++m_reports;
+            });
+    }
     void cleanup()
     {
+        QObject::disconnect(m_reportCount);
         XmlPanel::jogWaitTiming() = XmlPanel::JogWaitTiming();
         busyPollTiming() = BusyPollTiming();
         tearDownWindow();
@@ -70,6 +81,13 @@ private slots:
     void jogsWithNoPortLeaveTheFields();
     void portOpenedAfterAMoveFindsTheArm();
     void typedFieldsKeepTheirTextAfterTheWait();
+    void typedTextStaysThroughTheReportsOfAMove();
+    void aSentJogEndsTheTypedText();
+    void escTakesTypedTextBack();
+    void aJogTheDeviceNeverGotSaysSo_data();
+    void aJogTheDeviceNeverGotSaysSo();
+    void aRailMoveDuringAStopsHold_data();
+    void aRailMoveDuringAStopsHold();
     void aPoseBeyondTheFieldsLimitsIsShownAsReported();
     void reportsThatDoNotShowTheStoodArm_data();
     void reportsThatDoNotShowTheStoodArm();
@@ -125,13 +143,29 @@ private:
         standing.joints[4] = j1;
         return standing.report() + "\r\n";
     }
+    // The six pose fields and the rail's.
     QStringList poseTexts() const
     {
         QStringList texts;
-        for (const char* key : { "px", "py", "pz", "pa", "pb", "pc" })
+        for (const char* key : { "px", "py", "pz", "pa", "pb", "pc", "slideEdit" })
             texts << pose(key)->text();
         return texts;
     }
+    QAbstractButton* railButton() const
+    {
+        // The first of the rail's buttons: "-10".
+        return qobject_cast<QAbstractButton*>(panel()->findEdit(QStringLiteral("slide")));
+    }
+    // A report of the arm now, once it came: the fields that follow the arm show it.
+    bool reportNow()
+    {
+        const int before = m_reports;
+        g_QSerial.send(QStringLiteral("?"));
+        return QTest::qWaitFor([&] { return m_reports > before; }, WaitBoundMs);
+    }
+    // Status reports read since the function began.
+    int m_reports = 0;
+    QMetaObject::Connection m_reportCount;
     bool setPort(bool open)
     {
         if (g_QSerial.isOpen() != open)
@@ -336,6 +370,7 @@ void TestJogPose::jogsWithNoPortLeaveTheFields_data()
     QTest::newRow("J=0") << "ZeroPosition" << false;
     QTest::newRow("ZERO of the connection bar") << "btn_zeropos" << false;
     QTest::newRow("X + button, Cartesian") << "x_inc" << true;
+    QTest::newRow("rail -10 button") << "slide" << false;
 }
 
 void TestJogPose::jogsWithNoPortLeaveTheFields()
@@ -375,6 +410,9 @@ void TestJogPose::jogsWithNoPortLeaveTheFields()
             QApplication::sendEvent(pose("px"), &wheel);
         } else if (control == QLatin1String("btn_zeropos")) {
             m_window->form()->btn_zeropos->click();
+        } else if (control == QLatin1String("slide")) {
+            QVERIFY(railButton());
+            railButton()->click();
         } else {
             auto* button = qobject_cast<QAbstractButton*>(panel()->findEdit(control));
             QVERIFY2(button, qPrintable(control));
@@ -388,6 +426,13 @@ void TestJogPose::jogsWithNoPortLeaveTheFields()
 
     QVERIFY(setPort(true));
     QVERIFY(clearDevice());
+    if (control == QLatin1String("slide")) {
+        // In absolute mode the rail goes one step from where its field says it stands.
+        railButton()->click();
+        QVERIFY(received(*m_device, "G90 G00 D-10 F2000"));
+        QCOMPARE(pose("slideEdit")->text(), QStringLiteral("-10"));
+        return;
+    }
     const QByteArray expected = cartesian
         ? "M20 G90 G00 X200.00 Y5.00 Z150.00 A0.00 B0.00 C0.00 F2000.00"
         : "M21 G90 G00 X40.00 Y30.00 Z0.00 A0.00 B0.00 C0.00 F2000.00";
@@ -439,6 +484,184 @@ void TestJogPose::typedFieldsKeepTheirTextAfterTheWait()
     QCOMPARE(jogLines(m_device->receivedLines()), Lines { jog });
     QCOMPARE(pose("px")->text(), QStringLiteral("30"));
     QCOMPARE(pose("py")->text(), QStringLiteral("20"));
+}
+
+// The user types into two fields while another sender's slow move runs, and the window's
+// reports of the moving arm come between the two fields and between two keys of the second:
+// each typed text stays as typed, the other fields follow the arm, and Return moves the typed
+// joints to their typed values and the rest to where the arm came to stand.
+void TestJogPose::typedTextStaysThroughTheReportsOfAMove()
+{
+    noFollow();
+    QVERIFY(connect());
+    QVERIFY2(m_device->setMotion(true), qPrintable(m_device->errorString()));
+    m_device->useManualClock();
+    QVERIFY(askTheArm());
+    const QByteArray move = "M21 G90 G01 X30 Y10 Z20 A0 B0 C0 F150";
+    typeInConsole(QString::fromLatin1(move));
+    QVERIFY(received(*m_device, move));
+    m_device->advanceClock(1000);
+
+    typeInto("px", QStringLiteral("45"));
+    QVERIFY(reportNow());
+    QVERIFY2(pose("py")->text().toDouble() > 0, qPrintable(pose("py")->text()));
+    QCOMPARE(pose("px")->text(), QStringLiteral("45"));
+    QVERIFY(!pose("px")->styleSheet().isEmpty());
+    QVERIFY(pose("py")->styleSheet().isEmpty());
+
+    typeInto("pz", QStringLiteral("1"));
+    const QString j2 = pose("py")->text();
+    m_device->advanceClock(1000);
+    QVERIFY(reportNow());
+    QVERIFY2(pose("py")->text() != j2, qPrintable(pose("py")->text()));
+    QTest::keyClicks(pose("pz"), QStringLiteral("0"));
+    QCOMPARE(pose("pz")->text(), QStringLiteral("10"));
+    QCOMPARE(pose("px")->text(), QStringLiteral("45"));
+
+    QVERIFY(clearDevice());
+    QTest::keyClick(pose("pz"), Qt::Key_Return);
+    QVERIFY(panel()->isJogWaiting());
+    QVERIFY(m_device->stepArm());
+    const QByteArray jog = "M21 G90 G00 X45.00 Y10.00 Z10.00 A0.00 B0.00 C0.00 F2000.00";
+    QVERIFY2(received(*m_device, jog), qPrintable(describe(m_device->receivedLines())));
+    QCOMPARE(jogLines(m_device->receivedLines()), Lines { jog });
+    QVERIFY(panel()->typedFields().isEmpty());
+    QVERIFY(pose("px")->styleSheet().isEmpty());
+}
+
+// J1 typed and sent; another sender then takes J1 back to 0. The text is no longer the user's:
+// the next jog of J2 finds J1 where the arm stands, and leaves it there.
+void TestJogPose::aSentJogEndsTheTypedText()
+{
+    noFollow();
+    QVERIFY(connect());
+    armStandsAt(0, 0);
+    QVERIFY(askTheArm());
+    typeInto("px", QStringLiteral("30"));
+    QTest::keyClick(pose("px"), Qt::Key_Return);
+    QVERIFY(received(*m_device, "M21 G90 G00 X30.00 Y0.00 Z0.00 A0.00 B0.00 C0.00 F2000.00"));
+    typeInConsole(QStringLiteral("M21 G90 G00 X0 Y0 Z0 A0 B0 C0 F2000"));
+    QVERIFY(received(*m_device, "M21 G90 G00 X0 Y0 Z0 A0 B0 C0 F2000"));
+    QVERIFY(clearDevice());
+    QCOMPARE(jogYOnce(), QByteArray("M21 G90 G00 X0.00 Y5.00 Z0.00 A0.00 B0.00 C0.00 F2000.00"));
+    QCOMPARE(pose("px")->text(), QStringLiteral("0.0"));
+}
+
+// Esc in a field with typed text shows the pose last reported there again, so the next jog
+// carries that; Esc while a jog waits only ends the wait, and the text stays.
+void TestJogPose::escTakesTypedTextBack()
+{
+    noFollow();
+    QVERIFY(connect());
+    armStandsAt(12, 0);
+    QVERIFY(askTheArm());
+    QTRY_COMPARE_WITH_TIMEOUT(pose("px")->text(), QStringLiteral("12.0"), WaitBoundMs);
+    typeInto("px", QStringLiteral("45"));
+
+    // A move of another sender, reported under way: Return in J2 waits for the arm.
+    SimStatus moving;
+    moving.state = "Run";
+    moving.joints[4] = 12;
+    m_device->setStatus(moving);
+    typeInConsole(QStringLiteral("M21 G90 G00 X12 Y0 Z0 A0 B0 C0 F2000"));
+    QVERIFY(received(*m_device, "M21 G90 G00 X12 Y0 Z0 A0 B0 C0 F2000"));
+    QVERIFY(clearDevice());
+    panel()->jogMove(pose("py"));
+    QVERIFY(panel()->isJogWaiting());
+    QTest::keyClick(pose("px"), Qt::Key_Escape);
+    QVERIFY(!panel()->isJogWaiting());
+    QCOMPARE(pose("px")->text(), QStringLiteral("45"));
+    QCOMPARE(panel()->typedFields(), QStringList { QStringLiteral("px") });
+
+    QTest::keyClick(pose("px"), Qt::Key_Escape);
+    QCOMPARE(pose("px")->text(), QStringLiteral("12.0"));
+    QVERIFY(panel()->typedFields().isEmpty());
+    QVERIFY(pose("px")->styleSheet().isEmpty());
+    armStandsAt(12, 0);
+    QCOMPARE(jogYOnce(), QByteArray("M21 G90 G00 X12.00 Y5.00 Z0.00 A0.00 B0.00 C0.00 F2000.00"));
+}
+
+// The device hung up and the link has not heard of it yet: the jog's line cannot be written
+// out. The panel says so and every field stays as it was.
+void TestJogPose::aJogTheDeviceNeverGotSaysSo_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::newRow("J2 + button") << "y_inc";
+    QTest::newRow("ZERO of the connection bar") << "btn_zeropos";
+    QTest::newRow("rail -10 button") << "slide";
+}
+
+void TestJogPose::aJogTheDeviceNeverGotSaysSo()
+{
+    QFETCH(QString, control);
+    noFollow();
+    QVERIFY(connect());
+    armStandsAt(12, 3);
+    QVERIFY(askTheArm());
+    QTRY_COMPARE_WITH_TIMEOUT(pose("px")->text(), QStringLiteral("12.0"), WaitBoundMs);
+    const QStringList stood = poseTexts();
+    m_device->hangUp();
+    if (control == QLatin1String("btn_zeropos"))
+        m_window->form()->btn_zeropos->click();
+    else if (control == QLatin1String("slide"))
+        railButton()->click();
+    else
+        qobject_cast<QAbstractButton*>(panel()->findEdit(control))->click();
+    QVERIFY2(panel()->jogNotice().contains(QLatin1String("the port could not be written")),
+        qPrintable(panel()->jogNotice()));
+    QCOMPARE(poseTexts(), stood);
+}
+
+// The rail pressed right after STOP, while the arm ends a dwell: its line waits for the stop's
+// end, the panel saying so, and goes then; or a second STOP drops it, the rail's field stays,
+// and the panel says that STOP dropped it.
+void TestJogPose::aRailMoveDuringAStopsHold_data()
+{
+    QTest::addColumn<bool>("secondStop");
+    QTest::newRow("the arm ends its dwell") << false;
+    QTest::newRow("STOP again while it waits") << true;
+}
+
+void TestJogPose::aRailMoveDuringAStopsHold()
+{
+    QFETCH(bool, secondStop);
+    noFollow();
+    QVERIFY(connect());
+    armStandsAt(0, 0);
+    QVERIFY(askTheArm());
+    const QStringList before = poseTexts();
+    m_device->setRealtimeStop(true);
+    m_device->setReply("G4 P3", SimReply::lines({ "ok" }, 1500));
+    QVERIFY(g_QSerial.send(QStringLiteral("G4 P3")));
+    QVERIFY(received(*m_device, "G4 P3"));
+    m_window->form()->btn_stop->click();
+    QVERIFY(g_QSerial.owedAnswers().holding());
+    QString shownWhileHeld;
+    // Runs inside the rail's wait for its kept-back line (and goes with this function).
+    QTimer during;
+    during.setSingleShot(true);
+    QObject::connect(&during, &QTimer::timeout, [&] {
+        shownWhileHeld = panel()->jogNotice();
+        if (secondStop)
+            m_window->form()->btn_stop->click();
+    });
+    during.start(0);
+    railButton()->click();
+    QCOMPARE(shownWhileHeld, XmlPanel::noticeText(XmlPanel::JogNotice::WaitingForStop));
+    QVERIFY(QTest::qWaitFor([] { return g_QSerial.owedAnswers().isClear(); }, WaitBoundMs));
+    g_QSerial.send(QStringLiteral("MARK"));
+    QVERIFY(received(*m_device, "MARK"));
+    const Lines got = m_device->receivedLines();
+    if (!secondStop) {
+        QVERIFY2(got.contains("G90 G00 D-10 F2000"), qPrintable(describe(got)));
+        QVERIFY(panel()->jogNotice().isEmpty());
+        QCOMPARE(pose("slideEdit")->text(), QStringLiteral("-10"));
+        return;
+    }
+    QVERIFY2(!got.contains("G90 G00 D-10 F2000"), qPrintable(describe(got)));
+    QVERIFY2(panel()->jogNotice().contains(QLatin1String("STOP dropped it")),
+        qPrintable(panel()->jogNotice()));
+    QCOMPARE(poseTexts(), before);
 }
 
 // The panel's file bounds J1 to 170 degrees; an arm whose own limits are wider (or that was

@@ -410,15 +410,9 @@ void inspectJogNotices(XmlPanel* panel, Inspector& inspector, const QString& nam
         inspector.misfits << QStringLiteral("jogNotice: the jog panel has no notice");
         return;
     }
-    const char* const notices[] = { "Waiting for the arm to stand before the jog...",
-        "The jog was not sent: the arm did not report standing within %1 s.",
-        "The waiting jog was cancelled.", "The jog was not sent: the port closed.",
-        "The jog was not sent: no port is open.",
-        "The jog was not sent: the port could not be written.",
-        "The jog was not sent: STOP dropped it." };
     int shown = 0;
-    for (const char* source : notices) {
-        const QString text = QCoreApplication::translate("XmlPanel", source).arg(15);
+    for (int i = 0; i < XmlPanel::JogNoticeCount; ++i) {
+        const QString text = XmlPanel::noticeText(XmlPanel::JogNotice(i), 15);
         panel->showNotice(text);
         settle();
         if (notice->text() != text || notice->visibleRegion() != QRegion(notice->rect()))

@@ -111,6 +111,10 @@
         <source>The jog was not sent: STOP dropped it.</source>
         <translation>ジョグは送信されませんでした: STOP で破棄されました。</translation>
     </message>
+    <message>
+        <source>Waiting for the arm to end its stop before the jog...</source>
+        <translation>ジョグの前に、アームが停止を終えるのを待っています...</translation>
+    </message>
 </context>
 <context>
     <name>XmlControler</name>

@@ -111,6 +111,10 @@
         <source>The jog was not sent: STOP dropped it.</source>
         <translation>조그를 보내지 않았습니다: STOP으로 버려졌습니다.</translation>
     </message>
+    <message>
+        <source>Waiting for the arm to end its stop before the jog...</source>
+        <translation>조그 전에 암이 정지를 마치기를 기다리는 중...</translation>
+    </message>
 </context>
 <context>
     <name>XmlControler</name>

@@ -111,6 +111,10 @@
         <source>The jog was not sent: STOP dropped it.</source>
         <translation>未发送点动：已被 STOP 丢弃。</translation>
     </message>
+    <message>
+        <source>Waiting for the arm to end its stop before the jog...</source>
+        <translation>点动前正在等待机械臂结束停止...</translation>
+    </message>
 </context>
 <context>
     <name>XmlControler</name>
