@@ -400,7 +400,7 @@ void XmlPanel::showJointTarget(int axis, const QString& angle)
 
 void XmlPanel::setValue(const QString& key, const QString& text)
 {
-    writeValue(key, text, Writer::Own);
+    writeValue(key, text, Writer::User);
 }
 
 void XmlPanel::showReportedValue(const QString& key, const QString& text)
@@ -417,15 +417,22 @@ void XmlPanel::writeValue(const QString& key, const QString& text, Writer writer
         return;
     auto* edit = static_cast<QLineEdit*>(w);
     const QString shown = oneDecimal(text);
-    m_pose.insert(key, shown);
-    if (writer == Writer::Own)
-        setTyped(edit, key, false);
-    else if (m_typed.contains(key))
-        return;
+    if (writer == Writer::User) {
+        // Not where the arm stands: a value to move to, the user's as if typed.
+        if (m_pose.contains(key))
+            setTyped(edit, key, true);
+    } else {
+        m_pose.insert(key, shown);
+        if (writer == Writer::Own)
+            setTyped(edit, key, false);
+        else if (m_typed.contains(key))
+            return;
+    }
     XmlControler* row = XmlControler::rowOf(w);
     XmlControler::Busy guard(row);
     // A user who selected the whole text to type over it still has it selected.
-    const bool allSelected = writer != Writer::Own && edit->hasFocus() && edit->hasSelectedText()
+    const bool allSelected = (writer == Writer::Target || writer == Writer::Report)
+        && edit->hasFocus() && edit->hasSelectedText()
         && edit->selectedText() == edit->text();
     if (writer == Writer::Report && row)
         row->showUnchecked(edit, shown);
@@ -921,7 +928,7 @@ void XmlPanel::keyJogNow(int axis, double sign)
     if (!moveLine(&line, field, next) || !sendJog(line))
         return;
     if (field)
-        setValue(key, next);
+        writeValue(key, next, Writer::Own);
 }
 
 void XmlPanel::keyPressEvent(QKeyEvent* event)

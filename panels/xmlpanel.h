@@ -54,6 +54,8 @@ public:
     // The control with this pname in the first row that has one, or null.
     QWidget* findEdit(const QString& key) const;
     QString getValue(const QString& key) const;
+    // A value put into the field for the user to move to (a teaching point to edit): in a
+    // pose field or the rail's it is theirs as typed text is.
     void setValue(const QString& key, const QString& text);
     // Where the arm reported it stands: shown as it came, even beyond the field's limits,
     // which judge what the user types, not the arm's pose. A field holding typed text keeps
@@ -161,9 +163,10 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    // Who writes a field: the panel's own sent move (typed text goes), another page's target
-    // or the arm's report (typed text stays; the report unchecked by the field's limits).
-    enum class Writer { Own, Target, Report };
+    // Who writes a field: the panel's own sent move (typed text goes), a value for the user
+    // (it becomes typed text), another page's target or the arm's report (typed text stays;
+    // the report unchecked by the field's limits).
+    enum class Writer { Own, User, Target, Report };
     void writeValue(const QString& key, const QString& text, Writer writer);
     // A jog kept until the pose is known: a field stepped by delta, a key's axis, or the move
     // to the fields.

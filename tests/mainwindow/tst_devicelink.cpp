@@ -969,8 +969,8 @@ void TestDeviceLink::simulatedArmMovesWhenJogged()
         WaitBoundMs));
     plus->click();
     QVERIFY(received(*device, "M21 G90 G00 X10.00 Y0.00 Z0.00 A0.00 B0.00 C0.00 F2000.00"));
-    // The panel's own field goes back to 0: only the device's report can show the move.
-    panel->setValue(QStringLiteral("px"), QStringLiteral("0"));
+    // The field shows 0 as an old report would: only the device's report can show the move.
+    panel->showReportedValue(QStringLiteral("px"), QStringLiteral("0"));
     const bool shown = QTest::qWaitFor(
         [&] {
             g_QSerial.send(QStringLiteral("?"));

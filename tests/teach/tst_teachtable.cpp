@@ -752,6 +752,9 @@ void TestTeachTable::editAndUpdateMovePosesWithTheJogPanel()
     const QStringList expected = { "10.0", "20.0", "30.0", "40.0", "50.0", "60.0", "1500.0" };
     for (int i = 0; i < keys.size(); ++i)
         QCOMPARE(panel->getValue(keys.at(i)), expected.at(i));
+    // The point being edited is not where the arm stands: a report does not replace it.
+    panel->showReportedValue(QStringLiteral("px"), QStringLiteral("99.00"));
+    QCOMPARE(panel->getValue(QStringLiteral("px")), QStringLiteral("10.0"));
 
     const QStringList pose = { "-5.5", "6", "7", "8", "9", "100.5", "900" };
     for (int i = 0; i < keys.size(); ++i)
