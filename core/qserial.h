@@ -90,6 +90,11 @@ public:
     // window): true drops the line unsent, as a run stopped while its line waited.
     bool send(const QString& cmd, const OwedAnswers::Run& run, quint64* line = nullptr,
         bool keep = false, const std::function<bool()>& cancelled = {});
+    // A move of the jog panel's own controls, sent on the link's thread: as send(), but the
+    // line counts as sent only once its bytes are out, so that the panel shows a pose only for
+    // a line the arm got. A line the link keeps back (a stop's hold) is waited for, this
+    // thread handling its events meanwhile.
+    MoveSent sendMove(const QString& cmd);
     // A line that owes an answer waits for its own answer, by its number: true for "ok", false
     // for an error reply (the whole reply is shown again as a received message). A line that
     // owes none (a question, a box read) waits until its reply holds expect; an empty expect
@@ -105,11 +110,6 @@ public:
     // conversation ends, cancelled, or the time-out passes while other lines keep it back) the
     // line is taken back and never written: false with the reply NotSentReply. So "timeout"
     // always means a line the device got and did not answer in time.
-    // A move of the jog panel's own controls, sent on the link's thread: as send(), but the
-    // line counts as sent only once its bytes are out, so that the panel shows a pose only for
-    // a line the arm got. A line the link keeps back (a stop's hold) is waited for, this
-    // thread handling its events meanwhile.
-    MoveSent sendMove(const QString& cmd);
     bool sendAndWait(const QString& cmd, QByteArray& reply, int timeoutMs,
         const QByteArray& expect, const std::function<bool()>& cancelled = {},
         const OwedAnswers::Run& run = {});

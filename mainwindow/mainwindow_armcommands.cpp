@@ -32,7 +32,9 @@ void MainWindow::onButtonZero()
         line = QStringLiteral("M21 G90 G00 X0 Y0 Z0 A0 B0 C0 F2000");
     // The jog panel's fields show the zero pose only once its line went out; otherwise the
     // panel says why and nothing follows.
-    if (!(m_xmlPanel ? m_xmlPanel->sendMove({ line }, XmlPanel::poseKeys()) : g_QSerial.send(line)))
+    const bool sent
+        = m_xmlPanel ? m_xmlPanel->sendMove({ line }, XmlPanel::poseKeys()) : g_QSerial.send(line);
+    if (!sent)
         return;
     if (onDrawingPage(ui))
         SwitchMode();

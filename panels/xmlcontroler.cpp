@@ -384,7 +384,8 @@ void XmlControler::runZeroPosition(const QString& command)
         return;
     }
     // The fields show the zero pose only once its line went out; it replaces typed text.
-    if (!owner->sendMove(command.split(QLatin1Char(';'), Qt::KeepEmptyParts), XmlPanel::poseKeys()))
+    if (!owner->sendMove(
+            command.split(QLatin1Char(';'), Qt::KeepEmptyParts), XmlPanel::poseKeys()))
         return;
     QArm6* arm = currentArm();
     if (!arm)
