@@ -1,6 +1,6 @@
 # rovana_add_test(<name> SOURCES <files...> [LIBS <targets...>] [XVFB] [TIMEOUT <s>] [ARGS <args...>])
 # Registers one QtTest executable with CTest. Widget tests run offscreen; web engine tests
-# need a real display and run under Xvfb.
+# need a real display and run under Xvfb, and must leave their temporary folder empty.
 # TIMEOUT (default 300 s) only catches a hang: it is at least five times what the test takes on a
 # loaded two-core machine (ctest -j2 pinned to two cores beside three busy loops), and 600 s or
 # more for a test that takes over a minute there.
@@ -18,7 +18,8 @@ function(rovana_add_test name)
         set(T_TIMEOUT 300)
     endif()
     if(T_XVFB)
-        add_test(NAME ${name} COMMAND xvfb-run -a $<TARGET_FILE:${name}> ${T_ARGS})
+        rovana_xvfb_command(command ${name})
+        add_test(NAME ${name} COMMAND ${command} $<TARGET_FILE:${name}> ${T_ARGS})
         # A web engine test starts a browser's worth of processes and threads: one at a time, so
         # that two of them on a two-core machine do not starve each other's page loads. Other
         # tests still run beside it under ctest -j.
@@ -30,6 +31,15 @@ function(rovana_add_test name)
         set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
     endif()
     rovana_test_timeout(${name} ${T_TIMEOUT})
+endfunction()
+
+# rovana_xvfb_command(<variable> <test>)
+# The start of a web engine test's command: on a display of its own, with a temporary folder of
+# its own that the test must leave empty (tests/support/owntmpdir.sh), made below the build
+# folder so that a run ended by its time limit leaves nothing in the system's.
+function(rovana_xvfb_command variable name)
+    set(${variable} bash ${CMAKE_SOURCE_DIR}/tests/support/owntmpdir.sh
+        ${CMAKE_BINARY_DIR}/testtmp/${name} xvfb-run -a PARENT_SCOPE)
 endfunction()
 
 # rovana_test_timeout(<test> <s>)

@@ -26,6 +26,7 @@
 #include "teach/wndteachform.h"
 #include "tests/mainwindow/devicefaults/faultbench.h"
 #include "tests/mainwindow/devicefaults/teachrows.h"
+#include "tests/support/tempwebstorage.h"
 
 #include <QAction>
 #include <QApplication>
@@ -632,7 +633,6 @@ Q_DECLARE_METATYPE(HeldThrough)
 class TestAltShortcuts : public QObject {
     Q_OBJECT
 
-    QTemporaryDir m_profile;
     std::unique_ptr<FaultBench> m_bench;
 
     // Shows the field's page in the active window and focuses the field with some text in it.
@@ -683,8 +683,7 @@ private slots:
 void TestAltShortcuts::initTestCase()
 {
     // The web storage of this run only.
-    qputenv("XDG_DATA_HOME", QFile::encodeName(m_profile.path() + "/data"));
-    qputenv("XDG_CACHE_HOME", QFile::encodeName(m_profile.path() + "/cache"));
+    QVERIFY(!TempWebStorage::use().isEmpty());
     // The link reads the device's answers, as main has it do.
     g_QSerial.init();
     // The simulated device does not reset when its port opens, as a board does.

@@ -10,6 +10,7 @@
 #include "scripting/blocklywindow.h"
 #include "scripting/scratchwidget.h"
 #include "tests/support/tempappdir.h"
+#include "tests/support/tempwebstorage.h"
 
 #include <QDir>
 #include <QPushButton>
@@ -65,17 +66,14 @@ const char* const CountBlocks
 class TestWebPagesOnShow : public QObject {
     Q_OBJECT
 
-    QTemporaryDir m_profile;
     std::unique_ptr<TempAppDir> m_dir;
     std::unique_ptr<MainWindow> m_window;
 
 private slots:
     void initTestCase()
     {
-        // The web storage of this run only. Not through the profile: asking for it would start
-        // the web engine before the window.
-        qputenv("XDG_DATA_HOME", QFile::encodeName(m_profile.path() + "/data"));
-        qputenv("XDG_CACHE_HOME", QFile::encodeName(m_profile.path() + "/cache"));
+        // The web storage of this run only.
+        QVERIFY(!TempWebStorage::use().isEmpty());
     }
     void init()
     {

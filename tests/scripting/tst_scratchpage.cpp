@@ -10,6 +10,7 @@
 #include "tests/support/modalanswerer.h"
 #include "tests/support/simdevice.h"
 #include "tests/support/tempappdir.h"
+#include "tests/support/tempwebstorage.h"
 #include "tests/support/testwaits.h"
 
 #include <QDir>
@@ -23,7 +24,6 @@
 #include <QTextBrowser>
 #include <QWebChannel>
 #include <QWebEnginePage>
-#include <QWebEngineProfile>
 #include <QWebEngineView>
 #include <QtTest>
 
@@ -122,15 +122,12 @@ private:
     QProgressBar* progress() { return m_page->form()->progressBar; }
     void deviceSays(const QString& line) { emit g_QSerial.sigMessage(4, line); }
 
-    QTemporaryDir m_profile;
-
 private slots:
     void initTestCase()
     {
         g_QSerial.init();
         // The web storage of this run only: other runs of this test may go on at the same time.
-        QWebEngineProfile::defaultProfile()->setPersistentStoragePath(m_profile.path() + "/storage");
-        QWebEngineProfile::defaultProfile()->setCachePath(m_profile.path() + "/cache");
+        QVERIFY(!TempWebStorage::use().isEmpty());
     }
     void init()
     {
