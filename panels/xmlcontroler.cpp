@@ -549,7 +549,7 @@ bool XmlControler::eventFilter(QObject* watched, QEvent* event)
             event->accept();
             return true;
         } else if (returnKey && owner) {
-            owner->jogMove(edit);
+            owner->jogMove();
         }
     } else if (myevent.contains(QLatin1String("enter")) && returnKey) {
         auto it = controls.constFind(edit);

@@ -532,18 +532,12 @@ bool XmlPanel::moveLine(QString* line, const QLineEdit* stepped, const QString& 
     return true;
 }
 
-void XmlPanel::jogMove() { jogMove(nullptr); }
-
-void XmlPanel::jogMove(QLineEdit* field)
+void XmlPanel::jogMove()
 {
     // The move goes to every field as it is once the pose is known: the typed ones keep their
     // text, the others show where the arm stands.
     PendingJog jog;
     jog.kind = PendingJog::Move;
-    if (field) {
-        jog.key = poseKeyOf(field);
-        jog.field = field;
-    }
     if (!poseReadyFor(jog))
         return;
     showNotice(QString());
@@ -596,20 +590,26 @@ void XmlPanel::dropTyped(const QStringList& keys)
     }
 }
 
+QString XmlPanel::typingKeyOf(const QLineEdit* field) const
+{
+    // The fields watchTyping() watches are the ones with a pose to take back.
+    for (auto it = m_pose.cbegin(); it != m_pose.cend(); ++it) {
+        if (field && findEdit(it.key()) == field)
+            return it.key();
+    }
+    return QString();
+}
+
 void XmlPanel::noteTyped(QLineEdit* field)
 {
-    const QString key = poseKeyOf(field);
+    const QString key = typingKeyOf(field);
     if (!key.isEmpty())
         setTyped(field, key, true);
-    else if (field && findEdit(QStringLiteral("slideEdit")) == field)
-        setTyped(field, QStringLiteral("slideEdit"), true);
 }
 
 bool XmlPanel::takeBackTyped(QLineEdit* field)
 {
-    QString key = poseKeyOf(field);
-    if (key.isEmpty() && field && findEdit(QStringLiteral("slideEdit")) == field)
-        key = QStringLiteral("slideEdit");
+    const QString key = typingKeyOf(field);
     if (key.isEmpty() || !m_typed.contains(key))
         return false;
     setTyped(field, key, false);
@@ -814,7 +814,7 @@ void XmlPanel::runJog(const PendingJog& jog)
         keyJogNow(jog.axis, jog.sign);
         return;
     case PendingJog::Move:
-        jogMove(nullptr);
+        jogMove();
         return;
     }
 }

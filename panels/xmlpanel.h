@@ -71,11 +71,10 @@ public:
     void setMode(int mode) { runMode = mode; }
     float getAxisOffset(int index) const;
     float jogStep() const;
-    // Sends the move to the pose of the six fields, when each of them holds a number of its
-    // range (a field that the panel lacks counts 0); otherwise warns and sends nothing.
+    // Sends the move to the pose of the six fields (Return in one of them), when each of them
+    // holds a number of its range (a field that the panel lacks counts 0); otherwise warns and
+    // sends nothing.
     void jogMove();
-    // The same for Return in a field.
-    void jogMove(QLineEdit* field);
     // A field's number moved by delta, then the move there (jog buttons, the wheel). The field
     // shows its new number only once the whole move has passed its checks: a refused jog
     // leaves every field as it was, so no later move carries a step that was not sent.
@@ -182,6 +181,8 @@ private:
     // one waits).
     bool poseReadyFor(const PendingJog& jog);
     QString poseKeyOf(const QLineEdit* field) const;
+    // The pname of a pose field or the rail's (the fields whose typing is watched), or empty.
+    QString typingKeyOf(const QLineEdit* field) const;
     void askForStatus();
     void finishJogWait();
     void endJogWait(const QString& notice);

@@ -213,6 +213,14 @@ private:
         g_QSerial.send(QStringLiteral("?"));
         return QTest::qWaitFor([] { return g_QSerial.poseWatch().isKnown(); }, WaitBoundMs);
     }
+    // Connected, with the pose known: the arm (without its motion) reported standing there.
+    bool connectWithTheArmAt(double j1, double j2)
+    {
+        if (!connect())
+            return false;
+        armStandsAt(j1, j2);
+        return askTheArm();
+    }
     // The panel's follow of the arm after another sender's move never asks: only a jog's wait
     // does.
     static void noFollow() { busyPollTiming().tickMs = 3600 * 1000; }
@@ -477,7 +485,7 @@ void TestJogPose::typedFieldsKeepTheirTextAfterTheWait()
     QVERIFY(clearDevice());
     typeInto("px", QStringLiteral("30"));
     typeInto("py", QStringLiteral("20"));
-    panel()->jogMove(pose("py"));
+    panel()->jogMove();
     QVERIFY(panel()->isJogWaiting());
     const QByteArray jog = "M21 G90 G00 X30.00 Y20.00 Z10.00 A0.00 B0.00 C0.00 F2000.00";
     QVERIFY2(received(*m_device, jog), qPrintable(describe(m_device->receivedLines())));
@@ -534,9 +542,7 @@ void TestJogPose::typedTextStaysThroughTheReportsOfAMove()
 void TestJogPose::aSentJogEndsTheTypedText()
 {
     noFollow();
-    QVERIFY(connect());
-    armStandsAt(0, 0);
-    QVERIFY(askTheArm());
+    QVERIFY(connectWithTheArmAt(0, 0));
     typeInto("px", QStringLiteral("30"));
     QTest::keyClick(pose("px"), Qt::Key_Return);
     QVERIFY(received(*m_device, "M21 G90 G00 X30.00 Y0.00 Z0.00 A0.00 B0.00 C0.00 F2000.00"));
@@ -552,9 +558,7 @@ void TestJogPose::aSentJogEndsTheTypedText()
 void TestJogPose::escTakesTypedTextBack()
 {
     noFollow();
-    QVERIFY(connect());
-    armStandsAt(12, 0);
-    QVERIFY(askTheArm());
+    QVERIFY(connectWithTheArmAt(12, 0));
     QTRY_COMPARE_WITH_TIMEOUT(pose("px")->text(), QStringLiteral("12.0"), WaitBoundMs);
     typeInto("px", QStringLiteral("45"));
 
@@ -566,7 +570,7 @@ void TestJogPose::escTakesTypedTextBack()
     typeInConsole(QStringLiteral("M21 G90 G00 X12 Y0 Z0 A0 B0 C0 F2000"));
     QVERIFY(received(*m_device, "M21 G90 G00 X12 Y0 Z0 A0 B0 C0 F2000"));
     QVERIFY(clearDevice());
-    panel()->jogMove(pose("py"));
+    panel()->jogMove();
     QVERIFY(panel()->isJogWaiting());
     QTest::keyClick(pose("px"), Qt::Key_Escape);
     QVERIFY(!panel()->isJogWaiting());
@@ -595,9 +599,7 @@ void TestJogPose::aJogTheDeviceNeverGotSaysSo()
 {
     QFETCH(QString, control);
     noFollow();
-    QVERIFY(connect());
-    armStandsAt(12, 3);
-    QVERIFY(askTheArm());
+    QVERIFY(connectWithTheArmAt(12, 3));
     QTRY_COMPARE_WITH_TIMEOUT(pose("px")->text(), QStringLiteral("12.0"), WaitBoundMs);
     const QStringList stood = poseTexts();
     m_device->hangUp();
@@ -626,9 +628,7 @@ void TestJogPose::aRailMoveDuringAStopsHold()
 {
     QFETCH(bool, secondStop);
     noFollow();
-    QVERIFY(connect());
-    armStandsAt(0, 0);
-    QVERIFY(askTheArm());
+    QVERIFY(connectWithTheArmAt(0, 0));
     const QStringList before = poseTexts();
     m_device->setRealtimeStop(true);
     m_device->setReply("G4 P3", SimReply::lines({ "ok" }, 1500));
@@ -691,7 +691,7 @@ void TestJogPose::aPoseBeyondTheFieldsLimitsIsShownAsReported()
     QCOMPARE(pose("py")->text(), QStringLiteral("0.0"));
 
     typeInto("px", QStringLiteral("170"));
-    panel()->jogMove(pose("px"));
+    panel()->jogMove();
     const QByteArray jog = "M21 G90 G00 X170.00 Y0.00 Z0.00 A0.00 B0.00 C0.00 F2000.00";
     QVERIFY2(received(*m_device, jog), qPrintable(describe(m_device->receivedLines())));
     QCOMPARE(jogLines(m_device->receivedLines()), Lines { jog });
@@ -810,9 +810,7 @@ void TestJogPose::portClosingEndsTheWait()
 void TestJogPose::followStartsOnceTheMoveIsAnswered()
 {
     busyPollTiming().tickMs = 50;
-    QVERIFY(connect());
-    armStandsAt(0, 0);
-    QVERIFY(askTheArm());
+    QVERIFY(connectWithTheArmAt(0, 0));
     QVERIFY(clearDevice());
     m_device->holdAnswers(true);
     typeInConsole(QStringLiteral("M21 G90 G00 X15 Y0 Z0 A0 B0 C0 F2000"));

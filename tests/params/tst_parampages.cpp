@@ -1014,7 +1014,7 @@ void TestParamPages::jogAfterCalibrationKeepsThePagesJoints()
     auto* px = qobject_cast<QLineEdit*>(panel->findEdit(QStringLiteral("px")));
     px->selectAll();
     QTest::keyClicks(px, QStringLiteral("30"));
-    panel->jogMove(px);
+    panel->jogMove();
     QVERIFY(received(*m_device, "M21 G90 G00 X30.00 Y0.00 Z0.00 A0.00 B0.00 C0.00 F2000.00"));
 
     ModalAnswerer answerer;
