@@ -1256,6 +1256,12 @@ QString QSerial::autoConnect(QByteArray& reply)
             m_owed.forget(ConversationEnd::Opened);
             m_owed.identified();
             currentPort = info.portName;
+            // The same open event as every other road to a port: the receivers start a new
+            // conversation (the arm's pose among it is unknown until it reports).
+            const QByteArray portText = info.portName.toUtf8();
+            emit sigMessage(SerialOpened,
+                QString::asprintf("init serial with port:%s,baudrate:%d success!",
+                    portText.constData(), kBaud));
             return info.portName;
         }
         QMutexLocker lock(&mutex);

@@ -14,6 +14,7 @@
 #include "panels/engineermode.h"
 #include "panels/xmlpanel.h"
 #include "params/paramdialog.h"
+#include "scripting/scratchwidget.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -137,9 +138,12 @@ void MainWindow::autoConnect(bool force)
         XMessageBox::warning(this, tr("Error"), tr("No devices available"));
         return;
     }
+    // The link's open event has reached the window (and every other receiver) already; it
+    // knew the port was probed by this scan.
     g_SysConfig.setSerialPort(name);
     selectPortQuietly(name);
-    OnSerialMessage(SerialOpened, QStringLiteral("rovana"));
+    if (m_scratchWidget)
+        m_scratchWidget->portName = name;
     cover.close();
     identifyDevice(reply);
 }

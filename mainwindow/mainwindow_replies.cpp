@@ -70,8 +70,9 @@ void MainWindow::OnSerialMessage(int type, QString message)
         if (g_QSerial.isOpen()) {
             ui->btn_connect->setIcon(Pictures::icon(QStringLiteral(":/res/images/8x/connect.png")));
             ui->btn_connect->setText(tr("CONNECTED"));
-            // The scan marker says that the port was probed already.
-            if (message != QLatin1String("rovana")) {
+            // The scan marker, or an open by the scan itself, says that the port was probed
+            // already.
+            if (message != QLatin1String("rovana") && !deviceRunState().scanning) {
                 QByteArray reply;
                 const QString port = ui->comPort->currentText();
                 if (g_QSerial.probe(port, reply)) {

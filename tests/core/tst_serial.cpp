@@ -768,7 +768,10 @@ private slots:
         QVERIFY(reply.contains("Q6,") && reply.contains("ok"));
         QVERIFY(otherChip.receivedLines().isEmpty());
         QVERIFY(silent.receivedLines().contains("$v"));
-        QCOMPARE(log.all, (QList<Message> { { SerialReset, QString() } }));
+        // The scan's open is the same event as any other open.
+        const QString opened
+            = QStringLiteral("init serial with port:%1,baudrate:115200 success!").arg(found);
+        QCOMPARE(log.all, (QList<Message> { { SerialReset, QString() }, { SerialOpened, opened } }));
         // The port stays open for use.
         QVERIFY(serial.sendAndWait("G0 X1", reply, 3000, "ok"));
     }
