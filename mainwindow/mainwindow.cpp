@@ -131,8 +131,10 @@ MainWindow::MainWindow(QWidget* parent)
     connect(ui->buttonHome, SIGNAL(clicked()), this, SLOT(ShowHomeWidget()));
 
     connect(ui->btn_connect, SIGNAL(clicked()), this, SLOT(ConnectSerial()));
-    connect(ui->btn_mode_joint, SIGNAL(clicked()), this, SLOT(SwitchMode()));
-    connect(ui->btn_mode_coord, SIGNAL(clicked()), this, SLOT(SwitchMode()));
+    // Each button selects its own mode; Alt+M toggles (SwitchMode).
+    connect(ui->btn_mode_joint, &QToolButton::clicked, this, [this] { selectRunMode(ArmJointMode); });
+    connect(ui->btn_mode_coord, &QToolButton::clicked, this,
+        [this] { selectRunMode(ArmCartesianMode); });
     connect(ui->btn_reset, SIGNAL(clicked()), this, SLOT(slotReset()));
     connect(ui->btn_stop, SIGNAL(clicked()), this, SLOT(slotStop()));
     connect(ui->btn_continue, SIGNAL(clicked()), this, SLOT(onBtnContinue()));

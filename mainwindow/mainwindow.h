@@ -172,6 +172,12 @@ private:
     // Shows a feature page in the content area and highlights its tab; false when it was not built.
     bool showPage(QWidget* page, QWidget* tab);
     void sendStatusQuery();
+    // A run-mode button: puts the arm in its own mode (ArmJointMode, ArmCartesianMode). The
+    // button of the mode the window shows sends nothing, unless the shown mode is unsure; on
+    // the drawing page, which keeps the arm in Cartesian mode, joint mode is not taken.
+    void selectRunMode(int mode);
+    // Sends the run-mode line of mode and then the status query whose report sets it.
+    void sendRunMode(int mode);
     // Asks the teaching player and the block and Python scripts to stop.
     void stopScriptRuns();
     void sendSetupLinesLater();

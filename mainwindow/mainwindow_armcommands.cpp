@@ -52,8 +52,25 @@ void MainWindow::SwitchMode()
         return;
     if (mode != ArmJointMode && mode != ArmCartesianMode)
         return;
+    sendRunMode(mode == ArmJointMode ? ArmCartesianMode : ArmJointMode);
+}
+
+void MainWindow::selectRunMode(int mode)
+{
+    auto* arm = qobject_cast<QArm*>(g_MachineRegistry.currentMachine());
+    if (!arm)
+        return;
+    if (arm->getRunMode() == mode && !m_modeUnsure)
+        return;
+    if (onDrawingPage(ui) && mode == ArmJointMode)
+        return;
+    sendRunMode(mode);
+}
+
+void MainWindow::sendRunMode(int mode)
+{
     const QString line
-        = mode == ArmJointMode ? g_SysConfig.getGcodeCartesian() : g_SysConfig.getGcodeAngle();
+        = mode == ArmCartesianMode ? g_SysConfig.getGcodeCartesian() : g_SysConfig.getGcodeAngle();
     // After STOP the line waits in the link until the arm has ended what it was doing (a
     // pause, homing); the status line says so meanwhile.
     QLabel* status = ui->labelSysState;

@@ -80,7 +80,9 @@ private slots:
     void connectionBarLinesPerFamily_data();
     void connectionBarLinesPerFamily();
     void pauseStopContinue();
-    void modeButtonsToggleTheRunMode();
+    void modeButtonsSelectTheirOwnMode_data();
+    void modeButtonsSelectTheirOwnMode();
+    void drawingPageKeepsACartesianArm();
     void modeButtonDuringAStopsHold_data();
     void modeButtonDuringAStopsHold();
     void drawingPageSwitchesAJointArmBackToCartesian();
@@ -687,30 +689,63 @@ void TestDeviceLink::pauseStopContinue()
     QCOMPARE(device->receivedLines(), QList<QByteArray>({ "!", "%", "~", "$v" }));
 }
 
-void TestDeviceLink::modeButtonsToggleTheRunMode()
+void TestDeviceLink::modeButtonsSelectTheirOwnMode_data()
+{
+    QTest::addColumn<int>("shown");
+    QTest::addColumn<bool>("unsure");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QList<QByteArray>>("lines");
+    const int joint = ArmJointMode;
+    const int cartesian = ArmCartesianMode;
+    using Lines = QList<QByteArray>;
+    // The line of the button's own mode, then the status query whose report sets the mode.
+    QTest::newRow("COORD MODE in joint mode") << joint << false << "btn_mode_coord"
+                                              << Lines { "M20", "?" };
+    QTest::newRow("JOINT MODE in Cartesian mode") << cartesian << false << "btn_mode_joint"
+                                                  << Lines { "M21", "?" };
+    // The button of the mode on sends nothing.
+    QTest::newRow("JOINT MODE in joint mode") << joint << false << "btn_mode_joint" << Lines {};
+    QTest::newRow("COORD MODE in Cartesian mode") << cartesian << false << "btn_mode_coord"
+                                                  << Lines {};
+    // A sent "M20" that no report has confirmed yet: joint mode may be off.
+    QTest::newRow("JOINT MODE with an M20 not yet reported") << joint << true << "btn_mode_joint"
+                                                             << Lines { "M21", "?" };
+}
+
+void TestDeviceLink::modeButtonsSelectTheirOwnMode()
+{
+    QFETCH(int, shown);
+    QFETCH(bool, unsure);
+    QFETCH(QString, button);
+    QFETCH(QList<QByteArray>, lines);
+    SimDevice* device = addDevice(SimDevice::Kelvary);
+    QVERIFY(device);
+    MainWindow* w = makeWindow();
+    QVERIFY(w);
+    QVERIFY(connectFirstDevice(w));
+    currentArm()->SwitchRunMode(shown);
+    QCOMPARE(w->jogPanel()->getMode(), shown);
+    if (unsure) {
+        g_QSerial.send(QStringLiteral("M20"));
+        QVERIFY(received(*device, "M20"));
+    }
+    device->clearReceived();
+    w->findChild<QToolButton*>(button)->click();
+    g_QSerial.send(QStringLiteral("MARK"));
+    QVERIFY(received(*device, "MARK"));
+    QCOMPARE(device->receivedLines().mid(0, lines.size() + 1), lines + QList<QByteArray> { "MARK" });
+    if (lines.isEmpty())
+        QCOMPARE(w->jogPanel()->getMode(), shown);
+}
+
+void TestDeviceLink::drawingPageKeepsACartesianArm()
 {
     SimDevice* device = addDevice(SimDevice::Kelvary);
     QVERIFY(device);
     MainWindow* w = makeWindow();
     QVERIFY(w);
     QVERIFY(connectFirstDevice(w));
-    QCOMPARE(currentArm()->getRunMode(), int(ArmJointMode));
-
-    // Either button toggles: joint mode sends the Cartesian line, then the status query.
-    w->form()->btn_mode_joint->click();
-    QVERIFY(received(*device, "?"));
-    QCOMPARE(device->receivedLines().mid(0, 2), QList<QByteArray>({ "M20", "?" }));
-
-    currentArm()->SwitchRunMode(ArmCartesianMode);
-    QCOMPARE(w->form()->btn_mode_coord->styleSheet(),
-        QStringLiteral("background:rgb(255,255,255);color:rgb(0,0,0);border-left:4px solid "
-                       "rgb(240,203,98);"));
-    device->clearReceived();
-    w->form()->btn_mode_coord->click();
-    QVERIFY(received(*device, "?"));
-    QCOMPARE(device->receivedLines().mid(0, 2), QList<QByteArray>({ "M21", "?" }));
-
-    // On the drawing page a Cartesian arm stays as it is.
+    // On the drawing page a Cartesian arm stays as it is, whichever button is pressed.
     SimStatus cartesian;
     cartesian.mode = ArmCartesianMode;
     device->setStatus(cartesian);
@@ -721,6 +756,7 @@ void TestDeviceLink::modeButtonsToggleTheRunMode()
     QCOMPARE(currentArm()->getRunMode(), int(ArmCartesianMode));
     device->clearReceived();
     w->form()->btn_mode_joint->click();
+    w->form()->btn_mode_coord->click();
     g_QSerial.send(QStringLiteral("MARK"));
     QVERIFY(received(*device, "MARK"));
     QCOMPARE(device->receivedLines(), QList<QByteArray>({ "MARK" }));
@@ -756,7 +792,7 @@ void TestDeviceLink::modeButtonDuringAStopsHold()
         if (secondStop)
             w->form()->btn_stop->click();
     });
-    w->form()->btn_mode_joint->click();
+    w->form()->btn_mode_coord->click();
     // A later "ok" clears the status line after a while: read it as the click left it.
     const QString shownAfter = w->form()->labelSysState->text();
     QCOMPARE(shownWhileWaiting, OwedAnswers::stoppedWaitingText());
@@ -816,11 +852,11 @@ void TestDeviceLink::shownModeFollowsTheDeviceAfterARun()
     const QString active = QStringLiteral(
         "background:rgb(255,255,255);color:rgb(0,0,0);border-left:4px solid rgb(240,203,98);");
     // Cartesian mode, asked for and reported.
-    w->form()->btn_mode_joint->click();
+    w->form()->btn_mode_coord->click();
     QTRY_COMPARE_WITH_TIMEOUT(currentArm()->getRunMode(), int(ArmCartesianMode), WaitBoundMs);
     QCOMPARE(w->form()->btn_mode_coord->styleSheet(), active);
-    // The toggle wrote its lines within the click, and the mode follows the report that answers
-    // its query: with that report taken in, nothing of the toggle is left to arrive.
+    // The button wrote its lines within the click, and the mode follows the report that answers
+    // its query: with that report taken in, nothing of the switch is left to arrive.
     QVERIFY(received(*device, "?"));
     device->clearReceived();
 
