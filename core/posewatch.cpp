@@ -67,8 +67,8 @@ MoveSent PoseWatch::sendOwnJog(const QString& line)
 void PoseWatch::reset()
 {
     m_known = true;
-    m_written = 0;
-    m_lastMove = 0;
+    // Whatever was written so far is before the conversation: a query from now on is after it.
+    m_lastMove = m_written;
     m_queries.clear();
     m_followPending = false;
     m_quiet.stop();
@@ -149,6 +149,7 @@ void PoseWatch::takeReport(const QString& report)
     }
     if (!carriesPose(report))
         return;
+    m_lastReportAsked = query;
     const bool stands = stateWord(report) == QLatin1String("Idle");
     OwedAnswers& owed = m_link->owedAnswers();
     if (stands && query > m_lastMove && owed.owed() == 0 && !owed.holding()) {

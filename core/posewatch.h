@@ -54,6 +54,14 @@ public:
     bool isKnown() const { return m_known; }
     // Status queries written whose reports have not come.
     int queriesInFlight() const { return int(m_queries.size()); }
+    // The lines written since the link was built, whoever sent them: the number of the last
+    // one. It never goes back, so a line's number tells what was written before it, across
+    // conversations too.
+    quint64 linesWritten() const { return m_written; }
+    // The number of the status query that the last report carrying a pose answered; 0 when it
+    // answered none that was written (the device sent it unasked). A report that answers a
+    // query written before a move shows the arm from before that move.
+    quint64 lastReportAsked() const { return m_lastReportAsked; }
 
     // Sends the panel's own jog line (QSerial::sendMove): it keeps a known pose known.
     MoveSent sendOwnJog(const QString& line);
@@ -84,8 +92,9 @@ private:
     QSerial* m_link;
     bool m_known = true;
     QString m_ownJog; // the panel's jog line being written: its echo keeps the pose
-    quint64 m_written = 0; // lines written in this conversation
+    quint64 m_written = 0; // lines written since the link was built
     quint64 m_lastMove = 0; // the number of the last line that may move the arm
+    quint64 m_lastReportAsked = 0;
     std::deque<quint64> m_queries; // numbers of status queries whose reports are due
     bool m_followPending = false;
     QTimer m_quiet;

@@ -8,6 +8,7 @@
 #include "panels/toolglobals.h"
 #include "panels/wheelguard.h"
 #include "panels/xmlcontroler.h"
+#include "panels/xmlpanel.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -359,6 +360,11 @@ float ToolContorl::step() const
 
 bool ToolContorl::checked(QLineEdit* edit, QString* text, double* value)
 {
+    return FieldText::numberForWire(this, numberField(edit), text, value);
+}
+
+FieldText::NumberField ToolContorl::numberField(QLineEdit* edit) const
+{
     // The validators' ranges: a validator still lets an empty or half-typed text stand.
     FieldText::NumberField field { edit, QString(), { 1, 20000, true } };
     if (edit == ui->lineSpeed) {
@@ -374,7 +380,7 @@ bool ToolContorl::checked(QLineEdit* edit, QString* text, double* value)
             + edit->placeholderText();
         field.range = { -100, 100 };
     }
-    return FieldText::numberForWire(this, field, text, value);
+    return field;
 }
 
 bool ToolContorl::checkedSpeed(QString* text, double* value)
@@ -390,6 +396,11 @@ bool ToolContorl::checkedStep(QString* text, double* value)
 void ToolContorl::setPosition(const QString& text)
 {
     ui->lineEditNumber->setText(text);
+}
+
+QLineEdit* ToolContorl::positionField() const
+{
+    return ui->lineEditNumber;
 }
 
 void ToolContorl::setToolCoordinate(const QString& x, const QString& y, const QString& z)
@@ -434,18 +445,43 @@ void ToolContorl::onBtnPowerOffClicked()
     g_QSerial.send(QStringLiteral("M3S0"));
 }
 
+XmlPanel* ToolContorl::ownerPanel() const
+{
+    XmlControler* row = XmlControler::rowOf(const_cast<ToolContorl*>(this));
+    return row ? row->getOwner() : nullptr;
+}
+
 void ToolContorl::moveRelative(int sign)
 {
     XmlControler::Busy guard(XmlControler::rowOf(this));
+    XmlPanel* panel = ownerPanel();
     QString speed;
     double position = 0;
     double step = 0;
-    if (!checked(ui->lineEditNumber, nullptr, &position) || !checked(ui->lineStep, nullptr, &step)
-        || !checked(ui->lineSpeed, &speed, nullptr))
+    if (!checked(ui->lineStep, nullptr, &step) || !checked(ui->lineSpeed, &speed, nullptr))
         return;
-    // The field only shows where the axis should be; the move itself is relative.
-    ui->lineEditNumber->setText(general(position + sign * step));
-    g_QSerial.send(QStringLiteral("G91 G01 D%1 F%2").arg(qint64(sign * step)).arg(speed));
+    // The move is relative: it starts from where the axis was last sent or reported, not from
+    // text typed into the field, which it does not carry (that text stays the user's).
+    const FieldText::NumberField field = numberField(ui->lineEditNumber);
+    const QString from = panel ? panel->shownPose(QStringLiteral("slideEdit"))
+                               : ui->lineEditNumber->text();
+    FieldText::NumberVerdict verdict = FieldText::judgeNumber(from, field.range, nullptr, &position);
+    const QString next = general(position + sign * step);
+    if (verdict == FieldText::NumberVerdict::Number)
+        verdict = FieldText::judgeNumber(next, field.range);
+    if (verdict != FieldText::NumberVerdict::Number) {
+        FieldText::refuseNumber(this, field, verdict);
+        return;
+    }
+    const QString line = QStringLiteral("G91 G01 D%1 F%2").arg(qint64(sign * step)).arg(speed);
+    if (!panel) {
+        g_QSerial.send(line);
+        ui->lineEditNumber->setText(next);
+        return;
+    }
+    // The field shows where the axis should be only once its move went out.
+    if (panel->sendMove({ line }, {}))
+        panel->showMovedTo(QStringLiteral("slideEdit"), next);
 }
 
 void ToolContorl::onbtnTypeReduceClicked()
@@ -465,7 +501,14 @@ void ToolContorl::onNumberEditingFinished()
     QString position;
     if (!checked(ui->lineEditNumber, &position, nullptr) || !checked(ui->lineSpeed, &speed, nullptr))
         return;
-    g_QSerial.send(QStringLiteral("G90 G00 D%1 F%2").arg(position, speed));
+    const QString line = QStringLiteral("G90 G00 D%1 F%2").arg(position, speed);
+    XmlPanel* panel = ownerPanel();
+    if (!panel) {
+        g_QSerial.send(line);
+        return;
+    }
+    if (panel->sendMove({ line }, { XmlPanel::toolAxisKey() }))
+        panel->showMovedTo(QStringLiteral("slideEdit"), position);
 }
 
 void ToolContorl::onComboxToolsActivated(int index)

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include "panels/fieldtext.h"
+
 class QCheckBox;
 class QComboBox;
 class QHBoxLayout;
@@ -10,6 +12,7 @@ class QLabel;
 class QLineEdit;
 class QSlider;
 class QToolButton;
+class XmlPanel;
 
 // The fixed-position form of the end-tool and extra-axis panel (278 x 354).
 struct Ui_ToolContorl {
@@ -61,7 +64,10 @@ struct Ui_ToolContorl {
 
 // The jog panel's block for the end tool (suction, servo gripper, custom power), the extra
 // axis D (slider rail, conveyor, custom) and the tool offsets "$46=" .. "$48=". Its speed is
-// the feed of every jog move and its step the jog step.
+// the feed of every jog move and its step the jog step. Inside the jog panel its extra-axis row
+// keeps the panel's rules for the rail: its moves go through XmlPanel::sendMove (a move not
+// sent changes no field and the panel says why) and its field is one of the panel's watched
+// fields (typed text stays the user's until sent or taken back with Esc).
 class ToolContorl : public QWidget
 {
     Q_OBJECT
@@ -76,6 +82,9 @@ public:
     bool checkedSpeed(QString* text, double* value = nullptr);
     bool checkedStep(QString* text, double* value = nullptr);
     void setPosition(const QString& text);
+    // The extra axis' position field: inside the jog panel, the panel decides what it shows
+    // (XmlPanel::showField) and sends its moves.
+    QLineEdit* positionField() const;
     void setToolCoordinate(const QString& x, const QString& y, const QString& z);
 
     // Up and Down change the step; the jog panel hands its own Up and Down keys here too.
@@ -103,7 +112,10 @@ public slots:
 
 private:
     void moveRelative(int sign);
+    // The jog panel that holds this panel, or null for a panel on its own.
+    XmlPanel* ownerPanel() const;
     bool checked(QLineEdit* edit, QString* text, double* value);
+    FieldText::NumberField numberField(QLineEdit* edit) const;
 
     Ui_ToolContorl* ui;
     bool sliderDragging = false;

@@ -529,13 +529,6 @@ bool XmlControler::eventFilter(QObject* watched, QEvent* event)
         returnKey = returnPressedOn == edit;
         returnPressedOn.clear();
     }
-    // Esc takes typed text back: the field shows the arm's pose again.
-    if (event->type() == QEvent::KeyPress && owner
-        && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape
-        && static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier
-        && owner->takeBackTyped(edit))
-        return true;
-
     if (myevent.contains(QLatin1String("wheel"))) {
         if (event->type() == QEvent::Wheel) {
             // Only a field the user clicked or tabbed into jogs; otherwise the turn scrolls
@@ -560,10 +553,11 @@ bool XmlControler::eventFilter(QObject* watched, QEvent* event)
             QString number;
             if (checkedNumber(edit, &number)) {
                 const QString line = fillLowest(command, number);
-                if (owner)
-                    owner->sendMove({ line }, { it.value().pname });
-                else
+                const QString pname = it.value().pname;
+                if (!owner)
                     g_QSerial.send(line);
+                else if (owner->sendMove({ line }, { pname }))
+                    owner->showMovedTo(pname, number);
             }
         }
     }

@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QScopeGuard>
 #include <QStyledItemDelegate>
 #include <QToolButton>
 
@@ -197,9 +198,11 @@ void XmlPanel::clearPanel()
     }
     rows.clear();
     toolPanel = nullptr;
-    // What was typed belongs to the fields of that file (joint or Cartesian mode).
+    // What was typed, sent and reported belongs to the fields of that file (joint or
+    // Cartesian mode).
     m_typed.clear();
-    m_pose.clear();
+    m_watched.clear();
+    m_axes.clear();
 }
 
 QString XmlPanel::translateText(const char* text)
@@ -384,7 +387,7 @@ void XmlPanel::showJointTarget(int axis, const QString& angle)
         return;
     const QString key = QLatin1String(Axes[axis].poseKey);
     QWidget* field = findEdit(key);
-    if (!field)
+    if (!field || !m_axes.contains(key))
         return;
     // An angle beyond the field's limits is left to the status report: the field would clamp
     // it and warn about a value the user never typed there.
@@ -395,63 +398,97 @@ void XmlPanel::showJointTarget(int axis, const QString& angle)
         || (minimum.isValid() && value < minimum.toFloat()))
         return;
     // In the form of a report's angle, so the field reads alike whichever told it.
-    writeValue(key, QString::asprintf("%0.2f", double(value)), Writer::Target);
+    m_axes[key].takeTarget(oneDecimal(QString::asprintf("%0.2f", double(value))),
+        g_QSerial.poseWatch().linesWritten());
+    showAxis(key, true);
 }
 
 void XmlPanel::setValue(const QString& key, const QString& text)
 {
-    writeValue(key, text, Writer::User);
-}
-
-void XmlPanel::showReportedValue(const QString& key, const QString& text)
-{
-    writeValue(key, text, Writer::Report);
-}
-
-void XmlPanel::writeValue(const QString& key, const QString& text, Writer writer)
-{
-    if (key == QLatin1String("slideEdit") && toolPanel)
+    // Not where the arm stands: a value to move to, the user's as if typed.
+    if (key == QLatin1String("slideEdit") && toolPanel) {
         toolPanel->setPosition(text);
+        setTyped(toolAxisKey(), true);
+    }
     QWidget* w = findEdit(key);
     if (!isPlainLineEdit(w))
         return;
     auto* edit = static_cast<QLineEdit*>(w);
     const QString shown = oneDecimal(text);
-    if (writer == Writer::User) {
-        // Not where the arm stands: a value to move to, the user's as if typed.
-        if (m_pose.contains(key))
-            setTyped(edit, key, true);
-    } else {
-        m_pose.insert(key, shown);
-        if (writer == Writer::Own)
-            setTyped(edit, key, false);
-        else if (m_typed.contains(key))
-            return;
-    }
-    XmlControler* row = XmlControler::rowOf(w);
-    XmlControler::Busy guard(row);
-    // A user who selected the whole text to type over it still has it selected.
-    const bool allSelected = (writer == Writer::Target || writer == Writer::Report)
-        && edit->hasFocus() && edit->hasSelectedText()
-        && edit->selectedText() == edit->text();
-    if (writer == Writer::Report && row)
-        row->showUnchecked(edit, shown);
-    else
-        edit->setText(shown);
-    if (allSelected)
-        edit->selectAll();
+    if (watchedOf(edit))
+        setTyped(key, true);
+    XmlControler::Busy guard(XmlControler::rowOf(w));
+    edit->setText(shown);
     if (key == QLatin1String("pz"))
         emit updateZNumber(shown);
 }
 
+void XmlPanel::showReportedValue(const QString& key, const QString& text)
+{
+    auto axis = m_axes.find(key);
+    if (axis == m_axes.end())
+        return;
+    axis->takeReport(text, g_QSerial.poseWatch().lastReportAsked());
+    showAxis(key, true);
+}
+
 void XmlPanel::showMovedTo(const QString& key, const QString& text)
 {
-    auto* edit = qobject_cast<QLineEdit*>(findEdit(key));
-    if (!edit)
+    auto axis = m_axes.find(key);
+    if (axis == m_axes.end())
         return;
-    setTyped(edit, key, false);
-    m_pose.insert(key, text);
-    edit->setText(text);
+    axis->takeTarget(text, g_QSerial.poseWatch().linesWritten());
+    showAxis(key, false);
+}
+
+QString XmlPanel::shownPose(const QString& axis) const
+{
+    return m_axes.value(axis).text();
+}
+
+const XmlPanel::Watched* XmlPanel::watchedOf(const QLineEdit* edit) const
+{
+    for (const Watched& field : m_watched) {
+        if (edit && field.edit == edit)
+            return &field;
+    }
+    return nullptr;
+}
+
+void XmlPanel::showAxis(const QString& axis, bool tellZ)
+{
+    // A copy: the drawing page that hears the new Z may have the panel reloaded.
+    const QList<Watched> fields = m_watched;
+    for (const Watched& field : fields) {
+        if (field.axis == axis)
+            showField(field, tellZ);
+    }
+}
+
+void XmlPanel::showField(const Watched& field, bool tellZ)
+{
+    QLineEdit* edit = field.edit;
+    if (!edit || m_typed.contains(field.key))
+        return;
+    const ShownPose pose = m_axes.value(field.axis);
+    // The pose fields take one decimal; a report brings two.
+    const QString text = pose.showsTarget() || field.tool ? pose.text() : oneDecimal(pose.text());
+    if (edit->text() != text) {
+        XmlControler* row = XmlControler::rowOf(edit);
+        XmlControler::Busy guard(row);
+        // A user who selected the whole text to type over it still has it selected.
+        const bool allSelected = edit->hasFocus() && edit->hasSelectedText()
+            && edit->selectedText() == edit->text();
+        // Unchecked: the field's limits judge what the user types, not the arm's pose.
+        if (row && !field.tool)
+            row->showUnchecked(edit, text);
+        else
+            edit->setText(text);
+        if (allSelected)
+            edit->selectAll();
+    }
+    if (tellZ && field.key == QLatin1String("pz"))
+        emit updateZNumber(text);
 }
 
 float XmlPanel::getAxisOffset(int index) const
@@ -480,37 +517,48 @@ bool XmlPanel::checkedStep(double* step)
 
 bool XmlPanel::checkedValue(const QString& key, double* value)
 {
-    return checkedValue(key, value, nullptr, QString());
+    return checkedValue(key, value, nullptr, QString(), nullptr);
 }
 
-bool XmlPanel::checkedValue(
-    const QString& key, double* value, const QLineEdit* stepped, const QString& steppedText)
+bool XmlPanel::checkedValue(const QString& key, double* value, const QLineEdit* stepped,
+    const QString& steppedText, QString* text)
 {
     *value = 0;
+    if (text)
+        text->clear();
     QWidget* w = findEdit(key);
     XmlControler* row = isPlainLineEdit(w) ? XmlControler::rowOf(w) : nullptr;
     if (!row)
         return true;
     auto* edit = static_cast<QLineEdit*>(w);
     if (edit != stepped)
-        return row->checkedNumber(edit, nullptr, value);
+        return row->checkedNumber(edit, text, value);
     const FieldText::NumberField field = row->numberField(edit);
     const FieldText::NumberVerdict verdict
-        = FieldText::judgeNumber(steppedText, field.range, nullptr, value);
+        = FieldText::judgeNumber(steppedText, field.range, text, value);
     if (verdict == FieldText::NumberVerdict::Number)
         return true;
     FieldText::refuseNumber(row, field, verdict);
     return false;
 }
 
-bool XmlPanel::moveLine(QString* line, const QLineEdit* stepped, const QString& steppedText)
+bool XmlPanel::moveLine(
+    QString* line, QStringList* carried, const QLineEdit* stepped, const QString& steppedText)
 {
     double values[6];
+    carried->clear();
     for (int i = 0; i < 6; ++i) {
-        if (!checkedValue(QLatin1String(Axes[i].poseKey), &values[i], stepped, steppedText))
+        QString text;
+        if (!checkedValue(
+                QLatin1String(Axes[i].poseKey), &values[i], stepped, steppedText, &text))
             return false;
+        *carried << text;
         values[i] += getAxisOffset(i);
     }
+    // The axes the family's line leaves out are not moved: their fields keep what they hold.
+    const int axes = g_SysConfig.is3Axis() ? 3 : g_SysConfig.is4Axis() ? 4 : 6;
+    for (int i = axes; i < 6; ++i)
+        (*carried)[i].clear();
     double feed = 2000.0;
     if (toolPanel && !toolPanel->checkedSpeed(nullptr, &feed))
         return false;
@@ -542,8 +590,9 @@ void XmlPanel::jogMove()
         return;
     showNotice(QString());
     QString line;
-    if (moveLine(&line))
-        sendJog(line);
+    QStringList carried;
+    if (moveLine(&line, &carried))
+        sendJog(line, carried);
 }
 
 QStringList XmlPanel::poseKeys()
@@ -556,91 +605,110 @@ QStringList XmlPanel::poseKeys()
 
 void XmlPanel::watchTyping()
 {
-    // Where nothing was reported yet, Esc brings back what the file showed.
+    // Until a report or a move, a field shows what the file wrote into it.
     const QStringList keys = poseKeys() << QStringLiteral("slideEdit");
     for (const QString& key : keys) {
         QWidget* w = findEdit(key);
-        if (!isPlainLineEdit(w))
-            continue;
-        auto* edit = static_cast<QLineEdit*>(w);
-        m_pose.insert(key, edit->text());
-        connect(edit, &QLineEdit::textEdited, this,
-            [this, edit, key] { setTyped(edit, key, true); });
+        if (isPlainLineEdit(w))
+            m_watched.append({ key, key, static_cast<QLineEdit*>(w), false });
+    }
+    // The tool panel's extra axis is the rail: one axis, its own typed text.
+    if (toolPanel)
+        m_watched.append({ toolAxisKey(), QStringLiteral("slideEdit"), toolPanel->positionField(),
+            true });
+    for (const Watched& field : qAsConst(m_watched)) {
+        if (!m_axes.contains(field.axis))
+            m_axes.insert(field.axis, ShownPose(field.edit->text()));
+        const QString key = field.key;
+        connect(field.edit.data(), &QLineEdit::textEdited, this,
+            [this, key] { setTyped(key, true); });
+        // Esc takes typed text back (eventFilter).
+        field.edit->installEventFilter(this);
     }
 }
 
-void XmlPanel::setTyped(QLineEdit* field, const QString& key, bool typed)
+void XmlPanel::setTyped(const QString& key, bool typed)
 {
     if (typed == m_typed.contains(key))
+        return;
+    const Watched* field = nullptr;
+    for (const Watched& each : qAsConst(m_watched)) {
+        if (each.key == key)
+            field = &each;
+    }
+    if (!field || !field->edit)
         return;
     if (typed)
         m_typed.insert(key);
     else
         m_typed.remove(key);
     // Tinted as the panel's notices are: text that no line carried yet.
-    field->setStyleSheet(
+    field->edit->setStyleSheet(
         typed ? QStringLiteral("QLineEdit{background:rgb(255,244,214);}") : QString());
 }
 
 void XmlPanel::dropTyped(const QStringList& keys)
 {
-    for (const QString& key : keys) {
-        if (auto* edit = qobject_cast<QLineEdit*>(findEdit(key)))
-            setTyped(edit, key, false);
-    }
-}
-
-QString XmlPanel::typingKeyOf(const QLineEdit* field) const
-{
-    // The fields watchTyping() watches are the ones with a pose to take back.
-    for (auto it = m_pose.cbegin(); it != m_pose.cend(); ++it) {
-        if (field && findEdit(it.key()) == field)
-            return it.key();
-    }
-    return QString();
+    for (const QString& key : keys)
+        setTyped(key, false);
 }
 
 void XmlPanel::noteTyped(QLineEdit* field)
 {
-    const QString key = typingKeyOf(field);
-    if (!key.isEmpty())
-        setTyped(field, key, true);
+    if (const Watched* watched = watchedOf(field))
+        setTyped(watched->key, true);
 }
 
 bool XmlPanel::takeBackTyped(QLineEdit* field)
 {
-    const QString key = typingKeyOf(field);
-    if (key.isEmpty() || !m_typed.contains(key))
+    const Watched* watched = watchedOf(field);
+    if (!watched || !m_typed.contains(watched->key))
         return false;
-    setTyped(field, key, false);
-    // The pose as the arm reported it, beyond the field's limits too.
-    XmlControler* row = XmlControler::rowOf(field);
-    XmlControler::Busy guard(row);
-    if (row)
-        row->showUnchecked(field, m_pose.value(key));
-    else
-        field->setText(m_pose.value(key));
-    if (key == QLatin1String("pz"))
-        emit updateZNumber(field->text());
+    setTyped(watched->key, false);
+    showField(*watched, true);
     showNotice(QString());
     return true;
 }
 
-bool XmlPanel::sendJog(const QString& line)
+bool XmlPanel::takePress()
 {
+    if (!m_waiting && !m_sending)
+        return true;
+    g_AppLog.log(QStringLiteral("jog not sent: an earlier jog still waits"));
+    showNotice(noticeText(JogNotice::Ignored));
+    return false;
+}
+
+bool XmlPanel::sendJog(const QString& line, const QStringList& carried, const QString& toldZ)
+{
+    m_sending = true;
     const MoveSent sent = g_QSerial.poseWatch().sendOwnJog(line);
+    m_sending = false;
     if (sent != MoveSent::Sent) {
         jogNotSent(sent);
         return false;
     }
-    // The line carried all six fields: the typed ones are the pose the arm was sent to.
-    dropTyped(poseKeys());
+    // Every axis the line carried was sent where it says: typed or not, that is what the
+    // fields show until a report asked after the line.
+    const quint64 at = g_QSerial.poseWatch().linesWritten();
+    for (int i = 0; i < 6 && i < carried.size(); ++i) {
+        const QString key = QLatin1String(Axes[i].poseKey);
+        if (carried.at(i).isEmpty() || !m_axes.contains(key))
+            continue;
+        setTyped(key, false);
+        m_axes[key].takeTarget(carried.at(i), at);
+        showAxis(key, key == toldZ);
+    }
     return true;
 }
 
 bool XmlPanel::sendMove(const QStringList& parts, const QStringList& carries)
 {
+    if (!takePress())
+        return false;
     showNotice(QString());
+    m_sending = true;
+    const auto sending = qScopeGuard([this] { m_sending = false; });
     for (const QString& part : parts) {
         // An empty part is none of the move's lines: the link would refuse it.
         if (part.isEmpty())
@@ -679,6 +747,8 @@ QString XmlPanel::noticeText(JogNotice notice, int seconds)
         return tr("The jog was not sent: the port could not be written.");
     case JogNotice::Dropped:
         return tr("The jog was not sent: STOP dropped it.");
+    case JogNotice::Ignored:
+        return tr("This press was not sent: an earlier jog is still waiting.");
     }
     return QString();
 }
@@ -734,16 +804,15 @@ void XmlPanel::stepAndJogNow(QLineEdit* field, double delta)
     XmlControler::Busy fieldGuard(XmlControler::rowOf(field));
     QString next;
     QString line;
-    if (!steppedValue(field, delta, &next) || !moveLine(&line, field, next))
-        return;
+    QStringList carried;
     // The field shows its step only once the step went out.
-    if (sendJog(line))
-        field->setText(next);
+    if (steppedValue(field, delta, &next) && moveLine(&line, &carried, field, next))
+        sendJog(line, carried);
 }
 
 bool XmlPanel::poseReadyFor(const PendingJog& jog)
 {
-    if (m_waiting)
+    if (!takePress())
         return false;
     if (g_QSerial.poseWatch().isKnown() || !g_QSerial.isOpen())
         return true;
@@ -844,13 +913,21 @@ void XmlPanel::resizeEvent(QResizeEvent* event)
 
 bool XmlPanel::eventFilter(QObject* watched, QEvent* event)
 {
-    // Esc in the panel's window ends the wait, and only that: typed text stays for the next
-    // Esc to take back.
-    if (m_waiting && event->type() == QEvent::KeyPress
-        && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && watched->isWidgetType()
-        && static_cast<QWidget*>(watched)->window() == window()) {
-        cancelJogWait();
-        return true;
+    if (event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        // Esc in the panel's window ends the wait, and only that: typed text stays for the
+        // next Esc to take back.
+        if (m_waiting && watched->isWidgetType()
+            && static_cast<QWidget*>(watched)->window() == window()) {
+            cancelJogWait();
+            return true;
+        }
+        // Esc alone in a watched field takes its typed text back; with nothing typed it goes
+        // on as any other key.
+        auto* edit = qobject_cast<QLineEdit*>(watched);
+        if (edit && static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier
+            && takeBackTyped(edit))
+            return true;
     }
     return QListWidget::eventFilter(watched, event);
 }
@@ -925,10 +1002,9 @@ void XmlPanel::keyJogNow(int axis, double sign)
         next = oneDecimal(next);
     }
     QString line;
-    if (!moveLine(&line, field, next) || !sendJog(line))
-        return;
-    if (field)
-        writeValue(key, next, Writer::Own);
+    QStringList carried;
+    if (moveLine(&line, &carried, field, next))
+        sendJog(line, carried, key);
 }
 
 void XmlPanel::keyPressEvent(QKeyEvent* event)

@@ -1,13 +1,16 @@
 // The jog panel's pose after other senders' moves, in the main window against the simulated
 // arm with its motion: a jog carries where the arm stands, never an older pose nor a pose
 // reported while the arm moved; a jog pressed before the pose is known waits for the arm to
-// stand, says so, and ends unsent at its bound, at STOP and at Esc. A port that opens finds the
-// arm where it stands; a jog that is not sent leaves the fields and says why; text typed into a
-// field stays the user's, whatever the arm reports, until a jog carries it or Esc takes it back.
+// stand, says so, and ends unsent at its bound, at STOP and at Esc. A port that opens, by
+// whichever road, finds the arm where it stands; a move that is not sent leaves the fields and
+// says why, and a press while one waits is not sent; text typed into a watched field stays the
+// user's, whatever the arm reports, until a move carries it or Esc takes it back, and Esc never
+// brings back a pose from before a move that was sent.
 #include "mainwindow/devicerunstate.h"
 #include "mainwindow/mainwindow.h"
 #include "ui_mainwindow.h"
 #include "panels/engineermode.h"
+#include "panels/toolcontorl.h"
 #include "panels/xmlpanel.h"
 #include "scripting/gcodewidget.h"
 #include "tests/params/settingswindow.h"
@@ -77,15 +80,20 @@ private slots:
     void waitRunsOutSendingNothing();
     void stopOrEscEndsTheWait_data();
     void stopOrEscEndsTheWait();
-    void jogsWithNoPortLeaveTheFields_data();
-    void jogsWithNoPortLeaveTheFields();
+    void aMoveNotSentLeavesTheFields_data();
+    void aMoveNotSentLeavesTheFields();
     void portOpenedAfterAMoveFindsTheArm();
+    void everyRoadToAPortFindsTheArm_data();
+    void everyRoadToAPortFindsTheArm();
     void typedFieldsKeepTheirTextAfterTheWait();
     void typedTextStaysThroughTheReportsOfAMove();
     void aSentJogEndsTheTypedText();
     void escTakesTypedTextBack();
-    void aJogTheDeviceNeverGotSaysSo_data();
-    void aJogTheDeviceNeverGotSaysSo();
+    void typedTextInEveryWatchedField_data();
+    void typedTextInEveryWatchedField();
+    void escAfterASentMoveShowsItsTarget_data();
+    void escAfterASentMoveShowsItsTarget();
+    void aReportAskedBeforeAJogDoesNotBringItsPoseBack();
     void aRailMoveDuringAStopsHold_data();
     void aRailMoveDuringAStopsHold();
     void aPoseBeyondTheFieldsLimitsIsShownAsReported();
@@ -136,20 +144,74 @@ private:
         standing.mode = mode;
         m_device->setStatus(standing);
     }
-    // A report of a standing arm with J1 at j1, as the device writes it.
-    static QByteArray standingReport(double j1)
+    // The arm stands with J1 to J3 and the rail at these positions, in joint mode.
+    void armStandsAt(double j1, double j2, double j3, double rail)
     {
         SimStatus standing;
         standing.joints[4] = j1;
+        standing.joints[5] = j2;
+        standing.joints[6] = j3;
+        standing.joints[3] = rail;
+        m_device->setStatus(standing);
+    }
+    // A report of a standing arm with J1 at j1 and J2 at j2, as the device writes it.
+    static QByteArray standingReport(double j1, double j2 = 0)
+    {
+        SimStatus standing;
+        standing.joints[4] = j1;
+        standing.joints[5] = j2;
         return standing.report() + "\r\n";
     }
-    // The six pose fields and the rail's.
+    // A watched field by key: a pose field, the rail's, or the tool panel's extra-axis field.
+    QLineEdit* field(const QString& key) const
+    {
+        if (key == XmlPanel::toolAxisKey())
+            return panel()->getToolPanel()->positionField();
+        return pose(qPrintable(key));
+    }
+    // The six pose fields, the rail's and the tool panel's extra-axis field.
     QStringList poseTexts() const
     {
         QStringList texts;
         for (const char* key : { "px", "py", "pz", "pa", "pb", "pc", "slideEdit" })
             texts << pose(key)->text();
+        texts << field(XmlPanel::toolAxisKey())->text();
         return texts;
+    }
+    QAbstractButton* toolButton(const char* name) const
+    {
+        return panel()->getToolPanel()->findChild<QAbstractButton*>(QLatin1String(name));
+    }
+    // A control of the panel pressed as a user does: a button by pname, a tool panel button by
+    // object name, "key1", "key2", "wheel:<pname>", "return:<key>" (Return in a watched
+    // field), "btn_zeropos" (ZERO of the connection bar).
+    void press(const QString& control)
+    {
+        if (control.startsWith(QLatin1String("key"))) {
+            QTest::keyClick(panel(), Qt::Key(Qt::Key_0 + control.mid(3).toInt()));
+        } else if (control.startsWith(QLatin1String("wheel:"))) {
+            // Only a field the user clicked into in the active window turns with the wheel.
+            QLineEdit* edit = field(control.mid(6));
+            QApplication::setActiveWindow(m_window.get());
+            QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+            QTest::mouseClick(edit, Qt::LeftButton);
+            const QPoint at = edit->rect().center();
+            QWheelEvent wheel(at, edit->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton,
+                Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(edit, &wheel);
+        } else if (control.startsWith(QLatin1String("return:"))) {
+            QTest::keyClick(field(control.mid(7)), Qt::Key_Return);
+        } else if (control == QLatin1String("btn_zeropos")) {
+            m_window->form()->btn_zeropos->click();
+        } else if (control == QLatin1String("slide")) {
+            railButton()->click();
+        } else if (control.startsWith(QLatin1String("btn"))) {
+            toolButton(qPrintable(control))->click();
+        } else {
+            auto* button = qobject_cast<QAbstractButton*>(panel()->findEdit(control));
+            QVERIFY2(button, qPrintable(control));
+            button->click();
+        }
     }
     QAbstractButton* railButton() const
     {
@@ -178,13 +240,35 @@ private:
             && QTest::qWaitFor(
                 [] { return g_QSerial.owedAnswers().owed() == 0; }, WaitBoundMs);
     }
-    // The user types text into a pose field, as keys.
-    void typeInto(const char* key, const QString& text)
+    // The user types text into a watched field, as keys.
+    void typeInto(const QString& key, const QString& text)
     {
-        QLineEdit* field = pose(key);
-        field->setFocus(Qt::MouseFocusReason);
-        field->selectAll();
-        QTest::keyClicks(field, text);
+        QLineEdit* edit = field(key);
+        edit->setFocus(Qt::MouseFocusReason);
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+    }
+    // A window at a first start, not connected: the arm runs, its port listed, and saved in
+    // the settings or not; the panel shows its file's fields.
+    bool startUnconnected(bool savedPort)
+    {
+        m_device.reset(new SimDevice(SimDevice::Kelvary));
+        m_device->setModel(SimDevice::Kelvary, "V2.0.1.7");
+        m_device->setSettingsDump(true);
+        if (!m_device->start())
+            return false;
+        m_echoes.reset(new LinkEchoes(*m_device));
+        qputenv("ROVANA_EXTRA_PORTS", m_device->portPath().toUtf8());
+        QList<QPair<QString, QString>> changes = { { "<showHelp>0</showHelp>", "<showHelp>1</showHelp>" },
+            { "<debug>0</debug>", "<debug>1</debug>" } };
+        if (savedPort)
+            changes.append({ "<port></port>", "<port>" + m_device->portPath() + "</port>" });
+        if (!m_dir->replaceInFile(QStringLiteral("res/config.xml"), changes) || !g_SysConfig.load())
+            return false;
+        m_window.reset(new MainWindow());
+        m_window->resize(1200, 800);
+        m_window->show();
+        return !g_QSerial.isOpen();
     }
     // From a pose the panel knew, a console move that leaves J1 standing at 15 (the arm's
     // motion off); what the device got is forgotten.
@@ -366,25 +450,62 @@ void TestJogPose::stopOrEscEndsTheWait()
         qPrintable(describe(m_device->receivedLines())));
 }
 
-// Jogs pressed while no port is open send nothing, leave every field as it was and say why; the
-// first jog after the port opened moves only its own joint from where the arm stands.
-void TestJogPose::jogsWithNoPortLeaveTheFields_data()
+// A move of the panel's own controls on a link that fails (no port open, or the device hung up
+// and the link has not heard of it yet) sends nothing, leaves every field as it was and says
+// why; with no port, the first press after the port opened moves only what it names.
+void TestJogPose::aMoveNotSentLeavesTheFields_data()
 {
     QTest::addColumn<QString>("control");
     QTest::addColumn<bool>("cartesian");
-    QTest::newRow("J1 + button") << "x_inc" << false;
-    QTest::newRow("key 1") << "key" << false;
-    QTest::newRow("wheel in J1") << "wheel" << false;
-    QTest::newRow("J=0") << "ZeroPosition" << false;
-    QTest::newRow("ZERO of the connection bar") << "btn_zeropos" << false;
-    QTest::newRow("X + button, Cartesian") << "x_inc" << true;
-    QTest::newRow("rail -10 button") << "slide" << false;
+    QTest::addColumn<bool>("hungUp");
+    // What the first press after connecting sends (no port rows), and what its field shows.
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<QString>("shownKey");
+    QTest::addColumn<QString>("shown");
+    const QByteArray jointJ1 = "M21 G90 G00 X45.00 Y25.00 Z0.00 A0.00 B0.00 C0.00 F2000.00";
+    const QByteArray railTo25 = "G90 G00 D25 F2000";
+    const QString tool = XmlPanel::toolAxisKey();
+    QTest::newRow("J1 + button, no port") << "x_inc" << false << false << jointJ1 << "px" << "45";
+    QTest::newRow("key 1, no port") << "key1" << false << false << jointJ1 << "px" << "45";
+    QTest::newRow("wheel in J1, no port")
+        << "wheel:px" << false << false
+        << QByteArray("M21 G90 G00 X41.00 Y25.00 Z0.00 A0.00 B0.00 C0.00 F2000.00") << "px" << "41";
+    QTest::newRow("J=0, no port") << "ZeroPosition" << false << false
+                                  << QByteArray("M21 G90 G00 X0 Y0 Z0 A0 B0 C0 F2000") << "px"
+                                  << "0";
+    QTest::newRow("ZERO of the connection bar, no port")
+        << "btn_zeropos" << false << false
+        << QByteArray("M21 G90 G00 X0 Y0 Z0 A0 B0 C0 F2000") << "px" << "0";
+    QTest::newRow("X + button, Cartesian, no port")
+        << "x_inc" << true << false
+        << QByteArray("M20 G90 G00 X205.00 Y0.00 Z150.00 A0.00 B0.00 C0.00 F2000.00") << "px"
+        << "205";
+    QTest::newRow("rail -10 button, no port")
+        << "slide" << false << false << QByteArray("G90 G00 D-10 F2000") << "slideEdit" << "-10";
+    QTest::newRow("Return in the rail's field, no port")
+        << "return:slideEdit" << false << false << railTo25 << "slideEdit" << "25";
+    QTest::newRow("J7 + button, no port")
+        << "btnTypeAdd" << false << false << QByteArray("G91 G01 D5 F2000") << tool << "5";
+    QTest::newRow("Return in J7's field, no port")
+        << "return:" + tool << false << false << railTo25 << tool << "25";
+    QTest::newRow("J2 + button, hung up") << "y_inc" << false << true << QByteArray() << "" << "";
+    QTest::newRow("ZERO of the connection bar, hung up")
+        << "btn_zeropos" << false << true << QByteArray() << "" << "";
+    QTest::newRow("rail -10 button, hung up") << "slide" << false << true << QByteArray() << ""
+                                              << "";
+    QTest::newRow("J7 + button, hung up") << "btnTypeAdd" << false << true << QByteArray() << ""
+                                          << "";
 }
 
-void TestJogPose::jogsWithNoPortLeaveTheFields()
+void TestJogPose::aMoveNotSentLeavesTheFields()
 {
     QFETCH(QString, control);
     QFETCH(bool, cartesian);
+    QFETCH(bool, hungUp);
+    QFETCH(QByteArray, line);
+    QFETCH(QString, shownKey);
+    QFETCH(QString, shown);
+    noFollow();
     QVERIFY(connect());
     // The command page, where the user turns the wheel (its first showing may connect).
     m_window->ShowDebugPanel();
@@ -400,51 +521,37 @@ void TestJogPose::jogsWithNoPortLeaveTheFields()
     QTRY_COMPARE_WITH_TIMEOUT(pose("px")->text(), cartesian ? QStringLiteral("200.0")
                                                             : QStringLiteral("40.0"),
         WaitBoundMs);
-    const QStringList stood = poseTexts();
+    // Return moves to what the user typed.
+    if (control.startsWith(QLatin1String("return:")))
+        typeInto(control.mid(7), QStringLiteral("25"));
+    const QStringList before = poseTexts();
+    const QStringList typed = panel()->typedFields();
 
-    QVERIFY(setPort(false));
     QVERIFY(clearDevice());
-    for (int i = 0; i < 3; ++i) {
-        if (control == QLatin1String("key")) {
-            QTest::keyClick(panel(), Qt::Key_1);
-        } else if (control == QLatin1String("wheel")) {
-            // Only a field the user clicked into in the active window turns with the wheel.
-            QApplication::setActiveWindow(m_window.get());
-            QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
-            QTest::mouseClick(pose("px"), Qt::LeftButton);
-            const QPoint at = pose("px")->rect().center();
-            QWheelEvent wheel(at, pose("px")->mapToGlobal(at), QPoint(), QPoint(0, 120),
-                Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-            QApplication::sendEvent(pose("px"), &wheel);
-        } else if (control == QLatin1String("btn_zeropos")) {
-            m_window->form()->btn_zeropos->click();
-        } else if (control == QLatin1String("slide")) {
-            QVERIFY(railButton());
-            railButton()->click();
-        } else {
-            auto* button = qobject_cast<QAbstractButton*>(panel()->findEdit(control));
-            QVERIFY2(button, qPrintable(control));
-            button->click();
-        }
-        QCOMPARE(poseTexts(), stood);
-        QVERIFY2(panel()->jogNotice().contains(QLatin1String("no port is open")),
-            qPrintable(panel()->jogNotice()));
+    if (hungUp)
+        m_device->hangUp();
+    else
+        QVERIFY(setPort(false));
+    const QString notice = hungUp ? QStringLiteral("The jog was not sent: the port could not be written.")
+                                  : QStringLiteral("The jog was not sent: no port is open.");
+    for (int i = 0; i < (hungUp ? 1 : 3); ++i) {
+        press(control);
+        QCOMPARE(poseTexts(), before);
+        QCOMPARE(panel()->typedFields(), typed);
+        QCOMPARE(panel()->jogNotice(), notice);
     }
+    if (hungUp)
+        return;
     QVERIFY(m_device->receivedLines().isEmpty());
 
     QVERIFY(setPort(true));
+    QVERIFY(askTheArm());
     QVERIFY(clearDevice());
-    if (control == QLatin1String("slide")) {
-        // In absolute mode the rail goes one step from where its field says it stands.
-        railButton()->click();
-        QVERIFY(received(*m_device, "G90 G00 D-10 F2000"));
-        QCOMPARE(pose("slideEdit")->text(), QStringLiteral("-10"));
-        return;
-    }
-    const QByteArray expected = cartesian
-        ? "M20 G90 G00 X200.00 Y5.00 Z150.00 A0.00 B0.00 C0.00 F2000.00"
-        : "M21 G90 G00 X40.00 Y30.00 Z0.00 A0.00 B0.00 C0.00 F2000.00";
-    QCOMPARE(jogYOnce(), expected);
+    press(control);
+    QVERIFY2(received(*m_device, line), qPrintable(describe(m_device->receivedLines())));
+    QTRY_COMPARE_WITH_TIMEOUT(field(shownKey)->text(), shown, WaitBoundMs);
+    QVERIFY(panel()->typedFields().isEmpty());
+    QVERIFY(panel()->jogNotice().isEmpty());
 }
 
 // The port closed while a move was under way and opened once the arm stood: the fields that
@@ -472,6 +579,57 @@ void TestJogPose::portOpenedAfterAMoveFindsTheArm()
     QVERIFY(setPort(true));
     QVERIFY(clearDevice());
     QCOMPARE(jogYOnce(), QByteArray("M21 G90 G00 X40.00 Y5.00 Z0.00 A0.00 B0.00 C0.00 F2000.00"));
+}
+
+// Every road that opens a port is one open event: the arm moved while no port was open (or
+// stood there before the program started), and J2 + pressed at once after the open asks the
+// arm first and then moves J2 alone from where the arm stands.
+void TestJogPose::everyRoadToAPortFindsTheArm_data()
+{
+    QTest::addColumn<QString>("road");
+    QTest::newRow("connection button") << "button";
+    QTest::newRow("saved port at start-up") << "saved";
+    QTest::newRow("scan at start-up") << "startScan";
+    QTest::newRow("scan button") << "scanButton";
+    QTest::newRow("device found again") << "arrival";
+}
+
+void TestJogPose::everyRoadToAPortFindsTheArm()
+{
+    QFETCH(QString, road);
+    noFollow();
+    ModalAnswerer answerer;
+    if (road == QLatin1String("saved") || road == QLatin1String("startScan")) {
+        QVERIFY(startUnconnected(road == QLatin1String("saved")));
+        QCOMPARE(pose("px")->text(), QStringLiteral("0"));
+    } else {
+        QVERIFY(connectWithTheArmAt(5, 5));
+        QTRY_COMPARE_WITH_TIMEOUT(pose("py")->text(), QStringLiteral("5.0"), WaitBoundMs);
+        QVERIFY(setPort(false));
+        // A scan finds what no saved port names.
+        if (road != QLatin1String("button"))
+            g_SysConfig.setSerialPort(QString());
+    }
+    armStandsAt(30, 20, 10, 0);
+    QVERIFY(clearDevice());
+
+    if (road == QLatin1String("button"))
+        m_window->form()->btn_connect->click();
+    else if (road == QLatin1String("scanButton"))
+        m_window->form()->btnAutoScanCom->click();
+    else if (road == QLatin1String("arrival"))
+        m_window->OnSerialDeviceChanged(1, m_device->portPath());
+    else
+        m_window->ShowDebugPanel();
+    QVERIFY(g_QSerial.isOpen());
+    QVERIFY2(answerer.seen().isEmpty(), qPrintable(answerer.last().text));
+
+    press(QStringLiteral("y_inc"));
+    const QByteArray jog = "M21 G90 G00 X30.00 Y25.00 Z10.00 A0.00 B0.00 C0.00 F2000.00";
+    QVERIFY2(received(*m_device, jog), qPrintable(describe(m_device->receivedLines())));
+    const Lines got = m_device->receivedLines();
+    QVERIFY2(got.indexOf("?") >= 0 && got.indexOf("?") < got.indexOf(jog), qPrintable(describe(got)));
+    QCOMPARE(jogLines(got), Lines { jog });
 }
 
 // Two fields typed and Return in the second right after another sender's move: after the wait
@@ -585,50 +743,184 @@ void TestJogPose::escTakesTypedTextBack()
     QCOMPARE(jogYOnce(), QByteArray("M21 G90 G00 X12.00 Y5.00 Z0.00 A0.00 B0.00 C0.00 F2000.00"));
 }
 
-// The device hung up and the link has not heard of it yet: the jog's line cannot be written
-// out. The panel says so and every field stays as it was.
-void TestJogPose::aJogTheDeviceNeverGotSaysSo_data()
+// Text typed into each watched field (a pose field, the rail's, the tool panel's extra axis)
+// is the user's: tinted, kept over the arm's reports and over Shift+Esc; Esc takes it back to
+// the reported pose (and a second Esc changes nothing); typed again, Return sends it and the
+// field shows it, no longer tinted.
+void TestJogPose::typedTextInEveryWatchedField_data()
 {
-    QTest::addColumn<QString>("control");
-    QTest::newRow("J2 + button") << "y_inc";
-    QTest::newRow("ZERO of the connection bar") << "btn_zeropos";
-    QTest::newRow("rail -10 button") << "slide";
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("reported");
+    QTest::addColumn<QByteArray>("line");
+    QTest::newRow("J1") << "px" << "13.0"
+                        << QByteArray("M21 G90 G00 X25.00 Y3.00 Z0.00 A0.00 B0.00 C0.00 F2000.00");
+    QTest::newRow("the rail's field") << "slideEdit" << "41" << QByteArray("G90 G00 D25 F2000");
+    QTest::newRow("J7's field") << XmlPanel::toolAxisKey() << "41"
+                                << QByteArray("G90 G00 D25 F2000");
 }
 
-void TestJogPose::aJogTheDeviceNeverGotSaysSo()
+void TestJogPose::typedTextInEveryWatchedField()
 {
-    QFETCH(QString, control);
+    QFETCH(QString, key);
+    QFETCH(QString, reported);
+    QFETCH(QByteArray, line);
+    noFollow();
+    QVERIFY(connect());
+    armStandsAt(12, 3, 0, 40);
+    QVERIFY(askTheArm());
+    QTRY_COMPARE_WITH_TIMEOUT(pose("px")->text(), QStringLiteral("12.0"), WaitBoundMs);
+    QLineEdit* edit = field(key);
+    typeInto(key, QStringLiteral("25"));
+    QCOMPARE(panel()->typedFields(), QStringList { key });
+    QVERIFY(!edit->styleSheet().isEmpty());
+
+    // The arm moved (another program, a hand): its report leaves the typed text.
+    armStandsAt(13, 3, 0, 41);
+    QVERIFY(reportNow());
+    QTRY_COMPARE_WITH_TIMEOUT(pose("pa")->text(), QStringLiteral("0.0"), WaitBoundMs);
+    QCOMPARE(edit->text(), QStringLiteral("25"));
+    QTest::keyClick(edit, Qt::Key_Escape, Qt::ShiftModifier);
+    QCOMPARE(edit->text(), QStringLiteral("25"));
+    QCOMPARE(panel()->typedFields(), QStringList { key });
+
+    QTest::keyClick(edit, Qt::Key_Escape);
+    QCOMPARE(edit->text(), reported);
+    QVERIFY(panel()->typedFields().isEmpty());
+    QVERIFY(edit->styleSheet().isEmpty());
+    QTest::keyClick(edit, Qt::Key_Escape);
+    QCOMPARE(edit->text(), reported);
+
+    typeInto(key, QStringLiteral("25"));
+    QVERIFY(clearDevice());
+    QTest::keyClick(edit, Qt::Key_Return);
+    QVERIFY2(received(*m_device, line), qPrintable(describe(m_device->receivedLines())));
+    QCOMPARE(edit->text(), QStringLiteral("25"));
+    QVERIFY(panel()->typedFields().isEmpty());
+    QVERIFY(edit->styleSheet().isEmpty());
+}
+
+// A move that went out, then a key typed by mistake into a field of its axis and Esc: the field
+// shows where the move sent the axis, not the pose reported before it, and the next press goes
+// on from there (J1 + for the joints: the others stay where they were sent).
+void TestJogPose::escAfterASentMoveShowsItsTarget_data()
+{
+    QTest::addColumn<QString>("move");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("next");
+    QTest::addColumn<QByteArray>("line");
+    const QByteArray j1From12 = "M21 G90 G00 X17.00 Y%1 Z0.00 A0.00 B0.00 C0.00 F2000.00";
+    auto j1With = [&j1From12](const char* y) { return QByteArray(j1From12).replace("%1", y); };
+    QTest::newRow("J2 + button") << "y_inc" << "py" << "8" << "x_inc" << j1With("8.00");
+    QTest::newRow("wheel in J2") << "wheel:py" << "py" << "4" << "x_inc" << j1With("4.00");
+    QTest::newRow("key 2") << "key2" << "py" << "8" << "x_inc" << j1With("8.00");
+    QTest::newRow("Return in J2") << "return:py" << "py" << "9" << "x_inc" << j1With("9.00");
+    // The arm reports standing where the zero move sent it before the J1 jog is computed.
+    const QByteArray fromZero = "M21 G90 G00 X5.00 Y0.00 Z0.00 A0.00 B0.00 C0.00 F2000.00";
+    QTest::newRow("ZERO of the connection bar") << "btn_zeropos" << "py" << "0" << "x_inc"
+                                                << fromZero;
+    QTest::newRow("J=0") << "ZeroPosition" << "py" << "0" << "x_inc" << fromZero;
+    QTest::newRow("rail -10") << "slide" << "slideEdit" << "-10" << "slide"
+                              << QByteArray("G90 G00 D-20 F2000");
+    QTest::newRow("J7 +") << "btnTypeAdd" << XmlPanel::toolAxisKey() << "5" << "btnTypeAdd"
+                          << QByteArray("G91 G01 D5 F2000");
+}
+
+void TestJogPose::escAfterASentMoveShowsItsTarget()
+{
+    QFETCH(QString, move);
+    QFETCH(QString, key);
+    QFETCH(QString, shown);
+    QFETCH(QString, next);
+    QFETCH(QByteArray, line);
     noFollow();
     QVERIFY(connectWithTheArmAt(12, 3));
-    QTRY_COMPARE_WITH_TIMEOUT(pose("px")->text(), QStringLiteral("12.0"), WaitBoundMs);
-    const QStringList stood = poseTexts();
-    m_device->hangUp();
-    if (control == QLatin1String("btn_zeropos"))
-        m_window->form()->btn_zeropos->click();
-    else if (control == QLatin1String("slide"))
-        railButton()->click();
-    else
-        qobject_cast<QAbstractButton*>(panel()->findEdit(control))->click();
-    QVERIFY2(panel()->jogNotice().contains(QLatin1String("the port could not be written")),
-        qPrintable(panel()->jogNotice()));
-    QCOMPARE(poseTexts(), stood);
+    // The command page, where the user turns the wheel; the query its showing may send is
+    // answered before the move.
+    m_window->ShowDebugPanel();
+    QTRY_COMPARE_WITH_TIMEOUT(g_QSerial.poseWatch().queriesInFlight(), 0, WaitBoundMs);
+    QTRY_COMPARE_WITH_TIMEOUT(pose("py")->text(), QStringLiteral("3.0"), WaitBoundMs);
+    if (move == QLatin1String("return:py"))
+        typeInto(QStringLiteral("py"), QStringLiteral("9"));
+    QVERIFY(clearDevice());
+    press(move);
+    // The field shows the move's target once the move went out.
+    QTRY_COMPARE_WITH_TIMEOUT(field(key)->text(), shown, WaitBoundMs);
+    QVERIFY(!m_device->receivedLines().isEmpty() || m_device->waitForLines(1, WaitBoundMs));
+    if (move.contains(QLatin1String("zero"), Qt::CaseInsensitive))
+        armStandsAt(0, 0);
+
+    typeInto(key, QStringLiteral("7"));
+    QTest::keyClick(field(key), Qt::Key_Escape);
+    QCOMPARE(field(key)->text(), shown);
+    QVERIFY(clearDevice());
+    press(next);
+    QVERIFY2(received(*m_device, line), qPrintable(describe(m_device->receivedLines())));
+    if (next == QLatin1String("x_inc"))
+        QCOMPARE(jogLines(m_device->receivedLines()), Lines { line });
+}
+
+// A status query written before a jog is answered after it, with the pose from before: the
+// field keeps the jog's target, Esc shows it, and the next jog asks the arm again.
+void TestJogPose::aReportAskedBeforeAJogDoesNotBringItsPoseBack()
+{
+    noFollow();
+    QVERIFY(connectWithTheArmAt(12, 3));
+    QTRY_COMPARE_WITH_TIMEOUT(pose("py")->text(), QStringLiteral("3.0"), WaitBoundMs);
+    m_device->setReply("?", SimReply::silence());
+    g_QSerial.send(QStringLiteral("?"));
+    QVERIFY(received(*m_device, "?"));
+    press(QStringLiteral("y_inc"));
+    QVERIFY(received(*m_device, "M21 G90 G00 X12.00 Y8.00 Z0.00 A0.00 B0.00 C0.00 F2000.00"));
+    QCOMPARE(pose("py")->text(), QStringLiteral("8"));
+
+    const int before = m_reports;
+    m_device->write(standingReport(12, 3));
+    QVERIFY(QTest::qWaitFor([&] { return m_reports > before; }, WaitBoundMs));
+    QCOMPARE(pose("py")->text(), QStringLiteral("8"));
+    QVERIFY(!g_QSerial.poseWatch().isKnown());
+    typeInto(QStringLiteral("py"), QStringLiteral("7"));
+    QTest::keyClick(pose("py"), Qt::Key_Escape);
+    QCOMPARE(pose("py")->text(), QStringLiteral("8"));
+
+    m_device->removeReply("?");
+    armStandsAt(12, 8);
+    QVERIFY(clearDevice());
+    press(QStringLiteral("x_inc"));
+    const QByteArray jog = "M21 G90 G00 X17.00 Y8.00 Z0.00 A0.00 B0.00 C0.00 F2000.00";
+    QVERIFY2(received(*m_device, jog), qPrintable(describe(m_device->receivedLines())));
+    QVERIFY(m_device->receivedLines().indexOf("?") < m_device->receivedLines().indexOf(jog));
 }
 
 // The rail pressed right after STOP, while the arm ends a dwell: its line waits for the stop's
-// end, the panel saying so, and goes then; or a second STOP drops it, the rail's field stays,
-// and the panel says that STOP dropped it.
+// end, the panel saying so, and goes then; a second press meanwhile is not sent (it would read
+// the field the first has not written yet), and the panel says so; a second STOP drops the
+// waiting line, or the port closes under it: the rail's field stays, and the panel says why.
 void TestJogPose::aRailMoveDuringAStopsHold_data()
 {
-    QTest::addColumn<bool>("secondStop");
-    QTest::newRow("the arm ends its dwell") << false;
-    QTest::newRow("STOP again while it waits") << true;
+    QTest::addColumn<QString>("meanwhile");
+    QTest::addColumn<QString>("noticeMeanwhile");
+    QTest::addColumn<QString>("notice");
+    QTest::addColumn<int>("sent");
+    const QString waiting = QStringLiteral("Waiting for the arm to end its stop before the jog...");
+    QTest::newRow("the arm ends its dwell") << "" << waiting << "" << 1;
+    QTest::newRow("pressed again while it waits")
+        << "press" << "This press was not sent: an earlier jog is still waiting." << "" << 1;
+    QTest::newRow("STOP again while it waits")
+        << "stop" << waiting << "The jog was not sent: STOP dropped it." << 0;
+    QTest::newRow("the port closes while it waits")
+        << "close" << waiting << "The jog was not sent: the port closed." << 0;
 }
 
 void TestJogPose::aRailMoveDuringAStopsHold()
 {
-    QFETCH(bool, secondStop);
+    QFETCH(QString, meanwhile);
+    QFETCH(QString, noticeMeanwhile);
+    QFETCH(QString, notice);
+    QFETCH(int, sent);
     noFollow();
     QVERIFY(connectWithTheArmAt(0, 0));
+    QTRY_COMPARE_WITH_TIMEOUT(pose("px")->text(), QStringLiteral("0.0"), WaitBoundMs);
     const QStringList before = poseTexts();
     m_device->setRealtimeStop(true);
     m_device->setReply("G4 P3", SimReply::lines({ "ok" }, 1500));
@@ -637,31 +929,48 @@ void TestJogPose::aRailMoveDuringAStopsHold()
     m_window->form()->btn_stop->click();
     QVERIFY(g_QSerial.owedAnswers().holding());
     QString shownWhileHeld;
-    // Runs inside the rail's wait for its kept-back line (and goes with this function).
+    QString shownMeanwhile;
+    // Run inside the rail's wait for its kept-back line (and go with this function).
     QTimer during;
     during.setSingleShot(true);
-    QObject::connect(&during, &QTimer::timeout, [&] {
-        shownWhileHeld = panel()->jogNotice();
-        if (secondStop)
+    QObject::connect(&during, &QTimer::timeout, [&] { shownWhileHeld = panel()->jogNotice(); });
+    QTimer later;
+    later.setSingleShot(true);
+    QObject::connect(&later, &QTimer::timeout, [&] {
+        if (meanwhile == QLatin1String("press"))
+            railButton()->click();
+        else if (meanwhile == QLatin1String("stop"))
             m_window->form()->btn_stop->click();
+        else if (meanwhile == QLatin1String("close"))
+            m_window->form()->btn_connect->click();
+        shownMeanwhile = panel()->jogNotice();
     });
     during.start(0);
+    later.start(300);
     railButton()->click();
-    QCOMPARE(shownWhileHeld, XmlPanel::noticeText(XmlPanel::JogNotice::WaitingForStop));
+    QCOMPARE(shownWhileHeld, QStringLiteral("Waiting for the arm to end its stop before the jog..."));
+    QCOMPARE(shownMeanwhile, noticeMeanwhile);
+    QCOMPARE(panel()->jogNotice(), notice);
+    if (meanwhile == QLatin1String("close")) {
+        QVERIFY(!g_QSerial.isOpen());
+        QVERIFY(clearDevice());
+        QCOMPARE(poseTexts(), before);
+        return;
+    }
     QVERIFY(QTest::qWaitFor([] { return g_QSerial.owedAnswers().isClear(); }, WaitBoundMs));
     g_QSerial.send(QStringLiteral("MARK"));
     QVERIFY(received(*m_device, "MARK"));
     const Lines got = m_device->receivedLines();
-    if (!secondStop) {
-        QVERIFY2(got.contains("G90 G00 D-10 F2000"), qPrintable(describe(got)));
-        QVERIFY(panel()->jogNotice().isEmpty());
-        QCOMPARE(pose("slideEdit")->text(), QStringLiteral("-10"));
+    QCOMPARE(got.count("G90 G00 D-10 F2000"), sent);
+    if (!sent) {
+        QCOMPARE(poseTexts(), before);
         return;
     }
-    QVERIFY2(!got.contains("G90 G00 D-10 F2000"), qPrintable(describe(got)));
-    QVERIFY2(panel()->jogNotice().contains(QLatin1String("STOP dropped it")),
-        qPrintable(panel()->jogNotice()));
-    QCOMPARE(poseTexts(), before);
+    QCOMPARE(pose("slideEdit")->text(), QStringLiteral("-10"));
+    // The next press, with nothing waiting, goes on from there.
+    QVERIFY(clearDevice());
+    railButton()->click();
+    QVERIFY2(received(*m_device, "G90 G00 D-20 F2000"), qPrintable(describe(m_device->receivedLines())));
 }
 
 // The panel's file bounds J1 to 170 degrees; an arm whose own limits are wider (or that was

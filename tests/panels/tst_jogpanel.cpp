@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QScopeGuard>
+#include <QAbstractButton>
 #include <QSignalSpy>
 #include <QToolButton>
 #include <QtTest>
@@ -470,6 +472,119 @@ private slots:
         QCOMPARE(bare.getMode(), 0);
         bare.setMode(1);
         QCOMPARE(bare.getMode(), 1);
+    }
+
+    // A report or another page's joint target written into a field whose whole text the user
+    // selected keeps it selected, so the next key replaces the text instead of appending.
+    void aWrittenFieldKeepsAWholeSelection_data()
+    {
+        QTest::addColumn<bool>("report");
+        QTest::newRow("a report") << true;
+        QTest::newRow("another page's joint target") << false;
+    }
+    void aWrittenFieldKeepsAWholeSelection()
+    {
+        QFETCH(bool, report);
+        std::unique_ptr<XmlPanel> panel(makePanel(writeJog()));
+        panel->setMode(0);
+        auto* px = control<QLineEdit>(*panel, "px");
+        QVERIFY(focusControl(px));
+        px->selectAll();
+        if (report)
+            panel->showReportedValue("px", "7.25");
+        else
+            panel->showJointTarget(0, "7.25");
+        QCOMPARE(px->text(), QString("7.2"));
+        QCOMPARE(px->selectedText(), QString("7.2"));
+        QTest::keyClicks(px, "3");
+        QCOMPARE(px->text(), QString("3"));
+        QCOMPARE(panel->typedFields(), QStringList { "px" });
+    }
+
+    // Esc in a field with typed text shows its axis' pose again, ends the notice under the rows
+    // and tells the drawing page the Z shown; Esc in a field with nothing typed changes
+    // nothing. Another page's joint target leaves typed text, and Esc then shows that target.
+    void escTakesTypedTextBackAndSaysSo()
+    {
+        std::unique_ptr<XmlPanel> panel(makePanel(writeJog({ "0", "0", "7.5" })));
+        panel->setMode(0);
+        auto* pz = control<QLineEdit>(*panel, "pz");
+        QSignalSpy z(panel.get(), &XmlPanel::updateZNumber);
+        panel->showNotice("The jog was not sent: no port is open.");
+        QTest::keyClick(pz, Qt::Key_Escape);
+        QCOMPARE(pz->text(), QString("7.5"));
+        QCOMPARE(panel->jogNotice(), QString("The jog was not sent: no port is open."));
+        QCOMPARE(z.count(), 0);
+
+        QVERIFY(focusControl(pz));
+        pz->selectAll();
+        QTest::keyClicks(pz, "12");
+        panel->showJointTarget(2, "20");
+        QCOMPARE(pz->text(), QString("12"));
+        QCOMPARE(z.count(), 0);
+        QTest::keyClick(pz, Qt::Key_Escape);
+        QCOMPARE(pz->text(), QString("20.0"));
+        QVERIFY(panel->typedFields().isEmpty());
+        QVERIFY(panel->jogNotice().isEmpty());
+        QCOMPARE(z.count(), 1);
+        QCOMPARE(z.first().first().toString(), QString("20.0"));
+        QCOMPARE(m_bench.sent, QStringList {});
+    }
+
+    // A copy button's number is put into a pose field for the user to move to: it is typed
+    // text, tinted and kept over reports, until Esc takes it back.
+    void aCopyButtonsNumberIsTypedText()
+    {
+        XmlPanel panel;
+        panel.loadPanelFile(m_bench.writeGroups("copypose.xml", R"(
+  <group><edit pname="px">0</edit><button pname="copy" gcode="@px">12.5</button></group>)"));
+        auto* px = control<QLineEdit>(panel, "px");
+        control<QToolButton>(panel, "copy")->click();
+        QCOMPARE(px->text(), QString("12.5"));
+        QCOMPARE(panel.typedFields(), QStringList { "px" });
+        QVERIFY(!px->styleSheet().isEmpty());
+        panel.showReportedValue("px", "3.00");
+        QCOMPARE(px->text(), QString("12.5"));
+        QTest::keyClick(px, Qt::Key_Escape);
+        QCOMPARE(px->text(), QString("3.0"));
+        QVERIFY(px->styleSheet().isEmpty());
+        QCOMPARE(m_bench.sent, QStringList {});
+    }
+
+    // With the virtual robot (no device) a move of the panel's own controls counts as sent: its
+    // field moves and nothing is said.
+    void aMoveCountsAsSentWithTheVirtualRobot_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("J1 + button") << "x_inc" << "px" << "5"
+                                     << "M21 G90 G00 X5.00 Y0.00 Z0.00 A0.00 B0.00 C0.00 F2000.00";
+        QTest::newRow("rail -10 button") << "slide" << "slideEdit" << "-10" << "G90 G00 D-10 F2000";
+        QTest::newRow("J7 + button") << "btnTypeAdd" << "slideEdit" << "5" << "G91 G01 D5 F2000";
+    }
+    void aMoveCountsAsSentWithTheVirtualRobot()
+    {
+        QFETCH(QString, control);
+        QFETCH(QString, key);
+        QFETCH(QString, shown);
+        QFETCH(QString, line);
+        g_QSerial.startModbus(QStringLiteral("127.0.0.1"), 0, 1, 1, 1, 1);
+        const auto serialAgain = qScopeGuard(
+            [] { g_QSerial.startModbus(QStringLiteral("127.0.0.1"), 0, 1, 0, 1, 1); });
+        QCOMPARE(g_QSerial.linkMode(), 1);
+        std::unique_ptr<XmlPanel> panel(
+            makePanel(m_bench.app().path() + QStringLiteral("/res/Kelvary/Angle.xml")));
+        panel->setMode(0);
+        auto* button = control == "btnTypeAdd"
+            ? panel->getToolPanel()->findChild<QAbstractButton*>(control)
+            : qobject_cast<QAbstractButton*>(panel->findEdit(control));
+        QVERIFY(button);
+        button->click();
+        QCOMPARE(m_bench.sent, QStringList { line });
+        QCOMPARE(panel->getValue(key), shown);
+        QVERIFY(panel->jogNotice().isEmpty());
     }
 
     void settingValueIsScannedAfterTheKey_data()

@@ -23,7 +23,8 @@ public:
         connect(
             &g_QSerial, &QSerial::sigMessage, this,
             [this](int type, const QString&) {
-                if (type == SerialSent)
+                // The virtual robot echoes its lines without writing them.
+                if (type == SerialSent && g_QSerial.linkMode() != 1)
                     ++m_written;
             },
             Qt::DirectConnection);

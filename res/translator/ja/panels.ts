@@ -112,6 +112,10 @@
         <translation>ジョグは送信されませんでした: STOP で破棄されました。</translation>
     </message>
     <message>
+        <source>This press was not sent: an earlier jog is still waiting.</source>
+        <translation>この操作は送信されませんでした: 前のジョグがまだ待機中です。</translation>
+    </message>
+    <message>
         <source>Waiting for the arm to end its stop before the jog...</source>
         <translation>ジョグの前に、アームが停止を終えるのを待っています...</translation>
     </message>

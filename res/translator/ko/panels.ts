@@ -112,6 +112,10 @@
         <translation>조그를 보내지 않았습니다: STOP으로 버려졌습니다.</translation>
     </message>
     <message>
+        <source>This press was not sent: an earlier jog is still waiting.</source>
+        <translation>이 입력은 전송되지 않았습니다: 이전 조그가 아직 대기 중입니다.</translation>
+    </message>
+    <message>
         <source>Waiting for the arm to end its stop before the jog...</source>
         <translation>조그 전에 암이 정지를 마치기를 기다리는 중...</translation>
     </message>

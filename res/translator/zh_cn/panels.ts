@@ -112,6 +112,10 @@
         <translation>未发送点动：已被 STOP 丢弃。</translation>
     </message>
     <message>
+        <source>This press was not sent: an earlier jog is still waiting.</source>
+        <translation>此次操作未发送：之前的点动仍在等待。</translation>
+    </message>
+    <message>
         <source>Waiting for the arm to end its stop before the jog...</source>
         <translation>点动前正在等待机械臂结束停止...</translation>
     </message>
