@@ -341,8 +341,8 @@ void TestJogPose::jogAfterConsoleMoveCarriesTheArmsPose()
     panel()->stepAndJog(pose("py"), 5);
     if (during) {
         QVERIFY(panel()->isJogWaiting());
-        QVERIFY2(panel()->jogNotice().contains(QLatin1String("Waiting")),
-            qPrintable(panel()->jogNotice()));
+        QCOMPARE(panel()->jogNotice(),
+            QStringLiteral("Waiting for the arm to stand before the jog..."));
         QVERIFY(jogLines(m_device->receivedLines()).isEmpty());
     }
     const QByteArray jog = during ? "M21 G90 G00 X45.00 Y5.00 Z0.00 A0.00 B0.00 C0.00 F2000.00"
@@ -408,9 +408,8 @@ void TestJogPose::waitRunsOutSendingNothing()
     // It asks the arm meanwhile.
     QVERIFY(received(*m_device, "?"));
     QTRY_VERIFY_WITH_TIMEOUT(!panel()->isJogWaiting(), WaitBoundMs);
-    QVERIFY2(panel()->jogNotice().contains(QLatin1String("not sent"))
-            && panel()->jogNotice().contains(QLatin1String("standing")),
-        qPrintable(panel()->jogNotice()));
+    QCOMPARE(panel()->jogNotice(),
+        QStringLiteral("The jog was not sent: the arm did not report standing within 1 s."));
     // The arm stands afterwards: the jog that ran out stays unsent.
     m_device->setStatus(SimStatus());
     QTest::qWait(300);
@@ -441,8 +440,7 @@ void TestJogPose::stopOrEscEndsTheWait()
     else
         QTest::keyClick(panel(), Qt::Key_Escape);
     QVERIFY(!panel()->isJogWaiting());
-    QVERIFY2(panel()->jogNotice().contains(QLatin1String("cancelled")),
-        qPrintable(panel()->jogNotice()));
+    QCOMPARE(panel()->jogNotice(), QStringLiteral("The waiting jog was cancelled."));
     // The arm stands afterwards: the jog whose wait ended stays unsent.
     m_device->setStatus(SimStatus());
     QTest::qWait(500);
@@ -527,11 +525,12 @@ void TestJogPose::aMoveNotSentLeavesTheFields()
     const QStringList before = poseTexts();
     const QStringList typed = panel()->typedFields();
 
-    QVERIFY(clearDevice());
+    // Whatever the link wrote before the port closed is no press of this test's.
     if (hungUp)
         m_device->hangUp();
     else
         QVERIFY(setPort(false));
+    QVERIFY(hungUp || clearDevice());
     const QString notice = hungUp ? QStringLiteral("The jog was not sent: the port could not be written.")
                                   : QStringLiteral("The jog was not sent: no port is open.");
     for (int i = 0; i < (hungUp ? 1 : 3); ++i) {
@@ -777,7 +776,11 @@ void TestJogPose::typedTextInEveryWatchedField()
     // The arm moved (another program, a hand): its report leaves the typed text.
     armStandsAt(13, 3, 0, 41);
     QVERIFY(reportNow());
-    QTRY_COMPARE_WITH_TIMEOUT(pose("pa")->text(), QStringLiteral("0.0"), WaitBoundMs);
+    // The other fields follow the arm.
+    if (key == QLatin1String("px"))
+        QCOMPARE(pose("slideEdit")->text(), QStringLiteral("41"));
+    else
+        QCOMPARE(pose("px")->text(), QStringLiteral("13.0"));
     QCOMPARE(edit->text(), QStringLiteral("25"));
     QTest::keyClick(edit, Qt::Key_Escape, Qt::ShiftModifier);
     QCOMPARE(edit->text(), QStringLiteral("25"));
@@ -1102,8 +1105,7 @@ void TestJogPose::portClosingEndsTheWait()
     QVERIFY(panel()->isJogWaiting());
     QVERIFY(setPort(false));
     QVERIFY(!panel()->isJogWaiting());
-    QVERIFY2(panel()->jogNotice().contains(QLatin1String("port closed")),
-        qPrintable(panel()->jogNotice()));
+    QCOMPARE(panel()->jogNotice(), QStringLiteral("The jog was not sent: the port closed."));
     armStandsAt(15, 0);
     QVERIFY(setPort(true));
     QVERIFY(clearDevice());
