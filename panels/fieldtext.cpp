@@ -158,11 +158,21 @@ bool FieldText::numberForWire(
 bool FieldText::steppedNumber(
     QWidget* parent, const NumberField& field, double delta, QString* next)
 {
+    // Judged as numberForWire judges the field: a missing field counts as empty.
+    return steppedNumber(parent, field, field.edit ? field.edit->text() : QString(), delta, next);
+}
+
+bool FieldText::steppedNumber(QWidget* parent, const NumberField& field, const QString& from,
+    double delta, QString* next)
+{
     double current = 0;
-    if (!numberForWire(parent, field, nullptr, &current))
+    NumberVerdict verdict = judgeNumber(from, field.range, nullptr, &current);
+    if (verdict != NumberVerdict::Number) {
+        refuseNumber(parent, field, verdict);
         return false;
+    }
     const QString text = PanelFormat::general(current + delta);
-    const NumberVerdict verdict = judgeNumber(text, field.range);
+    verdict = judgeNumber(text, field.range);
     if (verdict != NumberVerdict::Number) {
         refuseNumber(parent, field, verdict);
         return false;

@@ -69,6 +69,10 @@ public:
     // step past the range leaves the field and the arm where they are, never a clipped value.
     static bool steppedNumber(
         QWidget* parent, const NumberField& field, double delta, QString* next);
+    // The same from a text that is not the field's own (where the field's axis was sent or
+    // reported); the warning still names the field.
+    static bool steppedNumber(QWidget* parent, const NumberField& field, const QString& from,
+        double delta, QString* next);
 
     // The warning for a field that fails as verdict says (also for a value computed from the
     // field, such as a jog step past the range); the field takes the focus.

@@ -456,23 +456,16 @@ void ToolContorl::moveRelative(int sign)
     XmlControler::Busy guard(XmlControler::rowOf(this));
     XmlPanel* panel = ownerPanel();
     QString speed;
-    double position = 0;
     double step = 0;
     if (!checked(ui->lineStep, nullptr, &step) || !checked(ui->lineSpeed, &speed, nullptr))
         return;
     // The move is relative: it starts from where the axis was last sent or reported, not from
     // text typed into the field, which it does not carry (that text stays the user's).
-    const FieldText::NumberField field = numberField(ui->lineEditNumber);
     const QString from = panel ? panel->shownPose(QStringLiteral("slideEdit"))
                                : ui->lineEditNumber->text();
-    FieldText::NumberVerdict verdict = FieldText::judgeNumber(from, field.range, nullptr, &position);
-    const QString next = general(position + sign * step);
-    if (verdict == FieldText::NumberVerdict::Number)
-        verdict = FieldText::judgeNumber(next, field.range);
-    if (verdict != FieldText::NumberVerdict::Number) {
-        FieldText::refuseNumber(this, field, verdict);
+    QString next;
+    if (!FieldText::steppedNumber(this, numberField(ui->lineEditNumber), from, sign * step, &next))
         return;
-    }
     const QString line = QStringLiteral("G91 G01 D%1 F%2").arg(qint64(sign * step)).arg(speed);
     if (!panel) {
         g_QSerial.send(line);

@@ -555,7 +555,8 @@ bool XmlPanel::moveLine(
         *carried << text;
         values[i] += getAxisOffset(i);
     }
-    // The axes the family's line leaves out are not moved: their fields keep what they hold.
+    // The family's line carries three, four or six axes; those it leaves out are not moved, and
+    // their fields keep what they hold.
     const int axes = g_SysConfig.is3Axis() ? 3 : g_SysConfig.is4Axis() ? 4 : 6;
     for (int i = axes; i < 6; ++i)
         (*carried)[i].clear();
@@ -563,10 +564,10 @@ bool XmlPanel::moveLine(
     if (toolPanel && !toolPanel->checkedSpeed(nullptr, &feed))
         return false;
 
-    if (g_SysConfig.is3Axis()) {
+    if (axes == 3) {
         *line = QString::asprintf(
             "G90 G00 X%0.2f Y%0.2f Z%0.2f F%0.2f", values[0], values[1], values[2], feed);
-    } else if (g_SysConfig.is4Axis()) {
+    } else if (axes == 4) {
         *line = QString::asprintf("G90 G00 X%0.2f Y%0.2f Z%0.2f A%0.2f F%0.2f", values[0],
             values[1], values[2], values[3], feed);
     } else {
